@@ -1,0 +1,61 @@
+# Shared build helpers: one static library per area, sources picked up from the folder.
+
+set(CW_PCH_HEADER ${CMAKE_SOURCE_DIR}/cmake/pch.h)
+
+# One precompiled header for the whole tree, built once and reused by every target.
+file(WRITE ${CMAKE_BINARY_DIR}/cw_pch.cpp "// carries the shared precompiled header\n")
+add_library(cw_pch STATIC ${CMAKE_BINARY_DIR}/cw_pch.cpp)
+target_link_libraries(cw_pch PUBLIC Qt6::Widgets Qt6::Network)
+target_compile_definitions(cw_pch PUBLIC
+  CW_API_BASE_URL="${CW_API_BASE_URL}"
+  CW_WEBSITE_URL="${CW_WEBSITE_URL}"
+  CW_BUNDLE_IDENTIFIER="${CW_BUNDLE_IDENTIFIER}")
+target_precompile_headers(cw_pch PRIVATE ${CW_PCH_HEADER})
+target_compile_options(cw_pch PRIVATE -Wall -Wextra)
+
+function(cw_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
+
+# cw_library(<area> [DEPS libs...])  ->  target cw_<area> from src/<area>/**/*.cpp|h|qrc
+function(cw_library area)
+  cmake_parse_arguments(A "" "" "DEPS;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  foreach(x ${A_EXCLUDE})
+    list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${x})
+  endforeach()
+  if(NOT srcs)
+    set(stub ${CMAKE_CURRENT_BINARY_DIR}/cw_${area}_empty.cpp)
+    file(WRITE ${stub} "// area has no sources yet\n")
+    set(srcs ${stub})
+  endif()
+  add_library(cw_${area} STATIC ${srcs})
+  target_include_directories(cw_${area} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(cw_${area} PUBLIC ${A_DEPS})
+  target_link_libraries(cw_${area} PUBLIC cw_pch)
+  target_precompile_headers(cw_${area} REUSE_FROM cw_pch)
+  cw_warnings(cw_${area})
+endfunction()
+
+# cw_tests(<area> LIBS libs...)  ->  one Qt Test executable per tests/<area>/tst_*.cpp
+# Test files may pair with a fixture folder; every test runs offscreen in a temporary HOME.
+function(cw_tests area)
+  cmake_parse_arguments(A "" "" "LIBS;LABELS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+  file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/helper_*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/helper_*.h)
+  foreach(t ${tests})
+    get_filename_component(name ${t} NAME_WE)
+    set(exe ${area}_${name})
+    add_executable(${exe} ${t} ${helpers})
+    target_link_libraries(${exe} PRIVATE ${A_LIBS} cw_testsupport Qt6::Test)
+    target_compile_definitions(${exe} PRIVATE CW_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+    target_precompile_headers(${exe} REUSE_FROM cw_pch)
+    cw_warnings(${exe})
+    add_test(NAME ${exe} COMMAND ${exe})
+    set_tests_properties(${exe} PROPERTIES
+      LABELS "${area};${A_LABELS}"
+      TIMEOUT 300
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu;CW_TEST_NAME=${exe}")
+  endforeach()
+endfunction()

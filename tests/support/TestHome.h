@@ -1,0 +1,28 @@
+#pragma once
+// Every test process runs in a fresh HOME so the real settings file and data folder
+// are exercised without touching the developer's own.
+#include <QString>
+#include <QtTest>
+
+namespace cwtest {
+
+// Creates a fresh temporary HOME (and XDG folders under it) and points the process at it.
+// Call before any QCoreApplication is constructed; returns the folder.
+QString prepareTestHome();
+
+// The temporary HOME of this process.
+QString testHome();
+
+} // namespace cwtest
+
+// Like QTEST_MAIN, with a temporary HOME set up before the application exists.
+#define CW_TEST_MAIN(TestObject)                                  \
+    int main(int argc, char *argv[])                              \
+    {                                                             \
+        cwtest::prepareTestHome();                                \
+        QApplication app(argc, argv);                             \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                  \
+        TestObject tc;                                            \
+        QTEST_SET_MAIN_SOURCE_PATH                                \
+        return QTest::qExec(&tc, argc, argv);                     \
+    }
