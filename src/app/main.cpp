@@ -1,7 +1,7 @@
-#include <QApplication>
+#include "app/AppDelegate.h"
+#include "platform/NSApplicationMain.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    return app.exec();
+    return NSApplicationMain(argc, argv, [] { return std::make_unique<AppDelegate>(); });
 }

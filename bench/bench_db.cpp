@@ -1,0 +1,112 @@
+// Database timings: replacing the play queue, the library scan's saves, and the grouped load.
+#include "TestHome.h"
+
+#include "db/TQDBHelper.h"
+#include "db/TQLocalHiresDB.h"
+#include "db/TQPlayListDB.h"
+#include "foundation/TQAppConfig.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+QList<TQLocalMusicModelPtr> queueOf(int generation, int count)
+{
+    QList<TQLocalMusicModelPtr> list;
+    for (int i = 0; i < count; ++i) {
+        auto m = std::make_shared<TQLocalMusicModel>();
+        if (i % 4 == 3) {
+            m->url = QStringLiteral("file:///Music/Album %1/%2 - Track.flac").arg(generation).arg(i);
+        } else {
+            m->musicId = qint64(generation) * 1000000 + i;
+            m->indexId = i % 2 ? m->musicId + 7 : 0;
+        }
+        m->title = QStringLiteral("Track %1").arg(i);
+        m->artist = QStringLiteral("Artist %1").arg(i % 37);
+        list << m;
+    }
+    return list;
+}
+
+TQLocalMusicModelPtr libraryRow(int i, const QByteArray &cover)
+{
+    auto m = std::make_shared<TQLocalMusicModel>();
+    const int album = i / 12;
+    m->url = QStringLiteral("file:///Music/Artist %1/Album %2/%3.flac").arg(album % 150).arg(album).arg(i);
+    m->parentUrl = QStringLiteral("file:///Music");
+    m->title = QStringLiteral("Track %1").arg(i);
+    m->artist = QStringLiteral("Artist %1").arg(album % 150);
+    m->album = QStringLiteral("Album %1").arg(album);
+    m->initials = QString(QChar('A' + album % 26));
+    m->track = QString::number(12 - i % 12);
+    m->bitrate = QStringLiteral("24");
+    m->samplerate = QStringLiteral("96.0");
+    m->image = cover;
+    return m;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // A fresh HOME: never the user's own database.
+    cwtest::prepareTestHome();
+    QCoreApplication app(argc, argv);
+    QDir().mkpath(TQAppConfig::containerPath());
+    TQDBHelper::shared();
+
+    QList<double> replaceMs;
+    for (int round = 0; round < 10; ++round) {
+        const auto entries = queueOf(round, 1000);
+        QElapsedTimer t;
+        t.start();
+        if (!TQPlayListDB::ReplaceAllPlayLists(entries)) {
+            std::printf("replacing the play queue failed\n");
+            return 1;
+        }
+        replaceMs << t.nsecsElapsed() / 1e6;
+    }
+    std::printf("replace play queue, 1000 entries: median %.1f ms, worst %.1f ms (aim < 100 ms)\n", median(replaceMs),
+                *std::max_element(replaceMs.begin(), replaceMs.end()));
+
+    const QByteArray cover(4096, '\x5a');
+    constexpr int kRows = 10000;
+    QList<TQLocalMusicModelPtr> rows;
+    for (int i = 0; i < kRows; ++i)
+        rows << libraryRow(i, cover);
+    double saveMs = 0;
+    int saved = 0;
+    std::thread scan([&] {
+        QElapsedTimer t;
+        t.start();
+        for (const auto &row : rows)
+            saved += TQLocalHiresDB::SaveLocalHiresModel(row) ? 1 : 0;
+        saveMs = t.nsecsElapsed() / 1e6;
+    });
+    scan.join();
+    std::printf("save %d library rows (4 KiB cover each) from a scan thread: %.1f ms (aim < 1000 ms)\n", saved, saveMs);
+
+    QList<double> loadMs;
+    qsizetype albums = 0;
+    for (int round = 0; round < 5; ++round) {
+        QElapsedTimer t;
+        t.start();
+        albums = TQLocalHiresDB::GetAllLocalHireLocalAlbums().size();
+        loadMs << t.nsecsElapsed() / 1e6;
+    }
+    std::printf("load %d rows grouped into %lld albums: median %.1f ms, worst %.1f ms (aim < 200 ms)\n", kRows,
+                static_cast<long long>(albums), median(loadMs), *std::max_element(loadMs.begin(), loadMs.end()));
+    return 0;
+}

@@ -1,0 +1,103 @@
+// 1,000 requests to the local service: our request layer against a bare QNetworkAccessManager
+// loop sending the same envelope to the same server, one request after another and all at once.
+#include "LocalService.h"
+#include "TestHome.h"
+
+#include "foundation/TQUserManager.h"
+#include "net/HTTPTool.h"
+#include "net/TQHttpTool.h"
+#include "platform/NSUserDefaults.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int kRequests = 1000;
+
+// Runs `send(done)` kRequests times, `parallel` at a time, and answers the elapsed milliseconds.
+double run(int parallel, const std::function<void(std::function<void()>)> &send)
+{
+    QEventLoop loop;
+    int started = 0;
+    int finished = 0;
+    std::function<void()> next;
+    next = [&] {
+        if (started >= kRequests)
+            return;
+        ++started;
+        send([&] {
+            if (++finished == kRequests)
+                loop.quit();
+            else
+                next();
+        });
+    };
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < parallel; ++i)
+        next();
+    loop.exec();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+void report(const char *what, double bareMs, double oursMs)
+{
+    std::printf("%-22s bare %8.1f req/s (%6.3f ms/req)   ours %8.1f req/s (%6.3f ms/req)   ratio %.2fx   overhead %+.3f ms/req\n",
+                what, kRequests * 1000.0 / bareMs, bareMs / kRequests, kRequests * 1000.0 / oursMs, oursMs / kRequests,
+                oursMs / bareMs, (oursMs - bareMs) / kRequests);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    cwtest::prepareTestHome();
+    QApplication app(argc, argv);
+    LocalService service;
+    if (!service.start(0)) {
+        std::fprintf(stderr, "bench_http: %s\n", qPrintable(service.lastError()));
+        return 1;
+    }
+    NSUserDefaults::standardUserDefaults()->setObject(service.baseUrl(), QStringLiteral("APIBaseURL"));
+    TQUserManager::shared()->saveUserInfo(QVariantMap{{QStringLiteral("coraWaveId"), QStringLiteral("bench-user")}});
+
+    const QString url = TQHttpTool::httpToolUrl(QStringLiteral("streaming/album/brand"));
+    QNetworkAccessManager bare;
+    auto bareSend = [&](std::function<void()> done) {
+        QNetworkRequest req{QUrl(url)};
+        req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+        QNetworkReply *reply = bare.post(req, HTTPTool::envelope(std::nullopt));
+        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done] {
+            QJsonDocument::fromJson(reply->readAll());
+            reply->deleteLater();
+            done();
+        });
+    };
+    int failures = 0;
+    auto oursSend = [&](std::function<void()> done) {
+        TQHttpTool::request_getMoreBrand([done](const QJsonObject &) { done(); },
+                                         [done, &failures](const HTTPError &) { ++failures; done(); });
+    };
+
+    // Warm both paths (connections, first-use set-up) before timing.
+    run(6, bareSend);
+    run(6, oursSend);
+
+    std::printf("bench_http: %d POSTs of streaming/album/brand to %s\n", kRequests, qPrintable(service.baseUrl()));
+    const double bareSeq = run(1, bareSend);
+    const double oursSeq = run(1, oursSend);
+    report("one at a time", bareSeq, oursSeq);
+    const double barePar = run(6, bareSend);
+    const double oursPar = run(6, oursSend);
+    report("six in flight", barePar, oursPar);
+    if (failures)
+        std::printf("bench_http: %d requests failed\n", failures);
+    service.stop();
+    return failures ? 1 : 0;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Owns the one database file and the queue every table operation runs on.
+#include "db/TQDatabase.h"
+#include "db/TQDatabaseQueue.h"
+
+#include <QString>
+#include <QVariantList>
+
+#include <memory>
+#include <mutex>
+
+class TQDBHelper
+{
+public:
+    // The one helper of the process, on "<container>/RUDid.sqlite"; created on first use.
+    static TQDBHelper *shared();
+
+    // The file under the application's container folder.
+    TQDBHelper();
+    // Any other file (tools and tests).
+    explicit TQDBHelper(const QString &dbPath);
+    TQDBHelper(const TQDBHelper &) = delete;
+    TQDBHelper &operator=(const TQDBHelper &) = delete;
+
+    static QString defaultDBPath();
+
+    QString dbPath() const { return m_dbPath; }
+    std::shared_ptr<TQDatabaseQueue> queue() const;
+    void setQueue(std::shared_ptr<TQDatabaseQueue> queue);
+
+    // Creates the tables that are missing; existing tables are left as they are.
+    void createTable();
+
+    // True when the query returns at least one row. `ok`, when given, tells whether it ran.
+    static bool isExistDB(TQDatabase &db, const QString &sql, const QVariantList &argu, bool *ok = nullptr);
+    bool isExistsTable(TQDatabase &db, const QString &tableName);
+    // Deletes every row of one of our tables; refuses any other name.
+    bool clearTableDB(TQDatabase &db, const QString &tableName);
+
+    // What opening the file sets up: the journal mode, the tables and the columns added since.
+    static void prepareDatabase(TQDatabase &db);
+
+private:
+    static void createTables(TQDatabase &db);
+
+    QString m_dbPath;
+    mutable std::mutex m_queueMutex;
+    std::shared_ptr<TQDatabaseQueue> m_queue;
+};

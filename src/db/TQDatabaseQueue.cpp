@@ -1,0 +1,156 @@
+#include "db/TQDatabaseQueue.h"
+
+#include <QDebug>
+
+#include <utility>
+
+TQDatabaseQueue::TQDatabaseQueue(const QString &path, std::function<void(TQDatabase &)> onOpen)
+    : m_path(path), m_onOpen(std::move(onOpen))
+{
+    std::lock_guard lock(m_mutex);
+    ensureOpen();
+}
+
+TQDatabaseQueue::~TQDatabaseQueue()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopFlusher = true;
+    }
+    m_batchChanged.notify_all();
+    if (m_flusher.joinable())
+        m_flusher.join();
+    std::lock_guard lock(m_mutex);
+    commitBatch();
+    m_db.close();
+}
+
+void TQDatabaseQueue::commitBatch()
+{
+    if (!m_batchOpen)
+        return;
+    m_batchOpen = false;
+    m_batchCount = 0;
+    if (m_db.inTransaction() && !m_db.commit())
+        m_db.rollback();
+}
+
+void TQDatabaseQueue::flush()
+{
+    std::lock_guard lock(m_mutex);
+    commitBatch();
+}
+
+void TQDatabaseQueue::runFlusher()
+{
+    std::unique_lock lock(m_mutex);
+    while (!m_stopFlusher) {
+        if (!m_batchOpen) {
+            m_batchChanged.wait(lock);
+            continue;
+        }
+        const auto due = m_lastBatchWrite + kBatchIdle;
+        if (std::chrono::steady_clock::now() >= due)
+            commitBatch();
+        else
+            m_batchChanged.wait_until(lock, due);
+    }
+}
+
+bool TQDatabaseQueue::inDatabaseBatched(const std::function<void(TQDatabase &)> &fn)
+{
+    if (m_owner.load() == std::this_thread::get_id()) {
+        qWarning() << "db: a database callback tried to enter the queue again; refused";
+        return false;
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        if (!ensureOpen()) {
+            qWarning().noquote() << "db: database" << m_path << "is not open";
+            return false;
+        }
+        if (!m_batchOpen && !m_db.inTransaction()) {
+            // Deferred: the write lock is taken by the first write, as it would be without a batch.
+            // If this fails the write commits on its own and reports its own failure.
+            m_db.setLogsErrors(false);
+            m_batchOpen = m_db.executeStatements(QStringLiteral("begin transaction"));
+            m_db.setLogsErrors(true);
+        }
+        m_owner = std::this_thread::get_id();
+        fn(m_db);
+        m_owner = std::thread::id();
+        if (m_batchOpen && !m_db.inTransaction()) {
+            // SQLite rolled the transaction back on a failure: the earlier writes are gone with it.
+            qWarning() << "db: a batch of writes was rolled back";
+            m_batchOpen = false;
+            m_batchCount = 0;
+        }
+        if (m_batchOpen && ++m_batchCount >= kBatchLimit)
+            commitBatch();
+        m_lastBatchWrite = std::chrono::steady_clock::now();
+        if (m_batchOpen && !m_flusher.joinable())
+            m_flusher = std::thread([this] { runFlusher(); });
+    }
+    m_batchChanged.notify_all();
+    return true;
+}
+
+bool TQDatabaseQueue::ensureOpen()
+{
+    if (m_db.isOpen())
+        return true;
+    // An unopenable file is reported once; later attempts stay quiet until one works.
+    m_db.setLogsErrors(!m_openFailedLogged);
+    const bool ok = m_db.open(m_path);
+    m_db.setLogsErrors(true);
+    if (!ok) {
+        m_openFailedLogged = true;
+        return false;
+    }
+    m_openFailedLogged = false;
+    if (m_onOpen) {
+        m_owner = std::this_thread::get_id();
+        m_onOpen(m_db);
+        m_owner = std::thread::id();
+    }
+    return true;
+}
+
+bool TQDatabaseQueue::inDatabase(const std::function<void(TQDatabase &)> &fn)
+{
+    if (m_owner.load() == std::this_thread::get_id()) {
+        // Waiting here would wait for ourselves.
+        qWarning() << "db: a database callback tried to enter the queue again; refused";
+        return false;
+    }
+    std::lock_guard lock(m_mutex);
+    if (!ensureOpen()) {
+        qWarning().noquote() << "db: database" << m_path << "is not open";
+        return false;
+    }
+    // Every other caller sees the scan's writes as committed.
+    commitBatch();
+    m_owner = std::this_thread::get_id();
+    fn(m_db);
+    // A callback that left a transaction open must not leak it into the next caller's.
+    if (m_db.inTransaction()) {
+        qWarning() << "db: a callback left a transaction open; rolled back";
+        m_db.rollback();
+    }
+    m_owner = std::thread::id();
+    return true;
+}
+
+bool TQDatabaseQueue::inTransaction(const std::function<bool(TQDatabase &)> &fn)
+{
+    bool committed = false;
+    inDatabase([&](TQDatabase &db) {
+        if (!db.beginTransaction())
+            return;
+        if (fn(db))
+            committed = db.commit();
+        if (!committed)
+            db.rollback();
+    });
+    return committed;
+}

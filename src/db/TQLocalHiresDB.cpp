@@ -1,0 +1,242 @@
+#include "db/TQLocalHiresDB.h"
+
+#include "db/TQDBHelper.h"
+#include "db/TQDBSchema.h"
+
+#include <QDebug>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+namespace {
+const QString &table() { return TQDBSchema::kLocalHiresDB; }
+const QString kUnknown = QStringLiteral("未知");
+
+// The number a track text starts with ("3/12", " 07", "10a"); none when it starts otherwise.
+std::optional<qint64> leadingNumber(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    qint64 n = 0;
+    qsizetype digits = 0;
+    for (; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            break;
+        if (n < (std::numeric_limits<qint64>::max() - 9) / 10)
+            n = n * 10 + (c.unicode() - '0');
+        ++digits;
+    }
+    if (digits == 0)
+        return std::nullopt;
+    return n;
+}
+} // namespace
+
+bool TQLocalHiresDB::trackLessThan(const QString &a, const QString &b)
+{
+    const auto na = leadingNumber(a);
+    const auto nb = leadingNumber(b);
+    if (na && nb && *na != *nb)
+        return *na < *nb;
+    if (na.has_value() != nb.has_value())
+        return na.has_value(); // numbered tracks before the others
+    return a < b;
+}
+
+void TQLocalHiresDB::sortByTrack(QList<TQLocalMusicModelPtr> &list)
+{
+    std::stable_sort(list.begin(), list.end(), [](const TQLocalMusicModelPtr &x, const TQLocalMusicModelPtr &y) {
+        return trackLessThan(x->track, y->track);
+    });
+}
+
+bool TQLocalHiresDB::isExistsDB(TQDatabase &db, const QString &url)
+{
+    return TQDBHelper::isExistDB(db, QStringLiteral("select * from %1 where url=?;").arg(table()), {url});
+}
+
+bool TQLocalHiresDB::SaveLocalHiresModel(const TQLocalMusicModelPtr &model)
+{
+    if (!model)
+        return false;
+    bool result = false;
+    // The scan saves file after file: those writes share a transaction instead of one each.
+    TQDBHelper::shared()->queue()->inDatabaseBatched([&](TQDatabase &db) {
+        bool ran = true;
+        const bool exists = TQDBHelper::isExistDB(
+            db, QStringLiteral("select * from %1 where url=?;").arg(table()), {model->url}, &ran);
+        if (!ran || exists)
+            return;
+        if (model->artist.isEmpty())
+            model->artist = kUnknown;
+        if (model->album.isEmpty())
+            model->album = kUnknown;
+        if (model->track.isEmpty())
+            model->track = QStringLiteral("1");
+        result = db.executeUpdate(
+            QStringLiteral("insert into %1 (url,artist,album,title,image,parentUrl,initials,bitrate ,samplerate,track) "
+                           "values(?,?,?,?,?,?,?,?,?,?)")
+                .arg(table()),
+            {model->url, model->artist, model->album, model->title, model->image, model->parentUrl, model->initials,
+             model->bitrate, model->samplerate, model->track});
+    });
+    return result;
+}
+
+TQLocalMusicModelPtr TQLocalHiresDB::readRow(const TQResultSet &rows)
+{
+    auto m = std::make_shared<TQLocalMusicModel>();
+    m->url = rows.stringForColumn(QStringLiteral("url"));
+    m->artist = rows.stringForColumn(QStringLiteral("artist"));
+    m->album = rows.stringForColumn(QStringLiteral("album"));
+    m->title = rows.stringForColumn(QStringLiteral("title"));
+    m->image = rows.dataForColumn(QStringLiteral("image"));
+    m->parentUrl = rows.stringForColumn(QStringLiteral("parentUrl"));
+    m->initials = rows.stringForColumn(QStringLiteral("initials"));
+    m->samplerate = rows.stringForColumn(QStringLiteral("samplerate"));
+    m->bitrate = rows.stringForColumn(QStringLiteral("bitrate"));
+    m->track = rows.stringForColumn(QStringLiteral("track"));
+    return m;
+}
+
+QList<TQLocalMusicModelPtr> TQLocalHiresDB::GetAllLocalHires()
+{
+    QList<TQLocalMusicModelPtr> list;
+    TQDBHelper::shared()->queue()->inDatabase([&](TQDatabase &db) {
+        TQResultSet rows = db.executeQuery(QStringLiteral("select * from %1").arg(table()));
+        while (rows.next())
+            list.append(readRow(rows));
+        if (rows.failed())
+            list.clear();
+    });
+    return list;
+}
+
+namespace {
+// The records by key, keys in the order of their first appearance: one pass over the rows
+// instead of one pass per key.
+struct Grouped
+{
+    QStringList keys;
+    QHash<QString, QList<TQLocalMusicModelPtr>> members;
+};
+
+template <class KeyOf> Grouped groupBy(const QList<TQLocalMusicModelPtr> &all, KeyOf keyOf)
+{
+    Grouped g;
+    for (const TQLocalMusicModelPtr &m : all) {
+        const QString &key = keyOf(*m);
+        auto it = g.members.find(key);
+        if (it == g.members.end()) {
+            g.keys.append(key);
+            it = g.members.insert(key, {});
+        }
+        it->append(m);
+    }
+    return g;
+}
+} // namespace
+
+QList<TQLocalAlbumModelPtr> TQLocalHiresDB::GetAllLocalHireLocalAlbums()
+{
+    const Grouped albums = groupBy(GetAllLocalHires(), [](const TQLocalMusicModel &m) -> const QString & {
+        return m.album;
+    });
+    QList<TQLocalAlbumModelPtr> result;
+    result.reserve(albums.keys.size());
+    for (const QString &key : albums.keys) {
+        QList<TQLocalMusicModelPtr> tracks = albums.members.value(key);
+        sortByTrack(tracks);
+        auto album = std::make_shared<TQLocalAlbumModel>();
+        const TQLocalMusicModelPtr &first = tracks.constFirst();
+        album->artist = first->artist;
+        album->album = first->album;
+        album->image = first->image;
+        album->localMusics = tracks;
+        result.append(album);
+    }
+    return result;
+}
+
+QList<TQLocalMusicModelPtr> TQLocalHiresDB::GetAllLocalHireAlbums()
+{
+    const Grouped albums = groupBy(GetAllLocalHires(), [](const TQLocalMusicModel &m) -> const QString & {
+        return m.album;
+    });
+    QList<TQLocalMusicModelPtr> result;
+    result.reserve(albums.keys.size());
+    for (const QString &key : albums.keys)
+        result.append(albums.members.value(key).constFirst());
+    return result;
+}
+
+QStringList TQLocalHiresDB::GetAllLocalHireParents()
+{
+    QStringList result;
+    QSet<QString> seen;
+    for (const TQLocalMusicModelPtr &m : GetAllLocalHires()) {
+        if (!seen.contains(m->parentUrl)) {
+            seen.insert(m->parentUrl);
+            result.append(m->parentUrl);
+        }
+    }
+    return result;
+}
+
+QList<QList<TQLocalMusicModelPtr>> TQLocalHiresDB::GetAllLocalHireArtistGroups()
+{
+    const Grouped byInitial = groupBy(GetAllLocalHires(), [](const TQLocalMusicModel &m) -> const QString & {
+        return m.initials;
+    });
+    QStringList initials = byInitial.keys;
+    std::sort(initials.begin(), initials.end());
+    QList<QList<TQLocalMusicModelPtr>> groups;
+    groups.reserve(initials.size());
+    for (const QString &initial : initials) {
+        QList<TQLocalMusicModelPtr> group;
+        QSet<QString> artists;
+        for (const TQLocalMusicModelPtr &m : byInitial.members.value(initial)) {
+            if (artists.contains(m->artist))
+                continue;
+            artists.insert(m->artist);
+            group.append(m);
+        }
+        groups.append(group);
+    }
+    return groups;
+}
+
+QList<TQLocalMusicModelPtr> TQLocalHiresDB::GetAllLocalHiresCondition(const QVariantMap &condition)
+{
+    QList<TQLocalMusicModelPtr> list;
+    if (condition.size() != 1)
+        return list;
+    const QString column = condition.firstKey();
+    if (!TQDBSchema::isColumnName(table(), column)) {
+        qWarning().noquote() << "db: no column" << column << "in" << table();
+        return list;
+    }
+    const QVariant value = condition.first();
+    TQDBHelper::shared()->queue()->inDatabase([&](TQDatabase &db) {
+        TQResultSet rows = db.executeQuery(QStringLiteral("select * from %1 where %2=?").arg(table(), column), {value});
+        while (rows.next())
+            list.append(readRow(rows));
+        if (rows.failed())
+            list.clear();
+    });
+    sortByTrack(list);
+    return list;
+}
+
+bool TQLocalHiresDB::DeleteAllLocalHires()
+{
+    bool result = false;
+    TQDBHelper::shared()->queue()->inDatabase(
+        [&](TQDatabase &db) { result = db.executeUpdate(QStringLiteral("delete from %1").arg(table())); });
+    return result;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The local library (table LocalHiresDB): one row per scanned file, grouped in memory into
+// albums, folders and artist groups.
+#include "db/TQDatabase.h"
+#include "net/models/TQLocalAlbumModel.h"
+#include "net/models/TQLocalMusicModel.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+class TQLocalHiresDB
+{
+public:
+    // Stores the record unless its url is stored already. Before storing, a missing artist or
+    // album becomes "未知" and a missing track "1", in the caller's record too.
+    static bool SaveLocalHiresModel(const TQLocalMusicModelPtr &model);
+    static QList<TQLocalMusicModelPtr> GetAllLocalHires();
+    // One album per distinct album name, its tracks in track order.
+    static QList<TQLocalAlbumModelPtr> GetAllLocalHireLocalAlbums();
+    // The first row of each distinct album name.
+    static QList<TQLocalMusicModelPtr> GetAllLocalHireAlbums();
+    static QStringList GetAllLocalHireParents();
+    // One group per initial (ascending), one record per artist in each.
+    static QList<QList<TQLocalMusicModelPtr>> GetAllLocalHireArtistGroups();
+    // The rows whose column (one entry: column name -> value) equals the value, in track order.
+    static QList<TQLocalMusicModelPtr> GetAllLocalHiresCondition(const QVariantMap &condition);
+    static bool DeleteAllLocalHires();
+
+    static bool isExistsDB(TQDatabase &db, const QString &url);
+
+    // Track order: the leading track number, then the text ("1", "2", "10", "10a", "B").
+    static bool trackLessThan(const QString &a, const QString &b);
+    static void sortByTrack(QList<TQLocalMusicModelPtr> &list);
+
+private:
+    static TQLocalMusicModelPtr readRow(const TQResultSet &rows);
+};

@@ -1,0 +1,35 @@
+#pragma once
+// The stored play queue (table PlayListDB). Entries come back in queue order.
+#include "db/TQDatabase.h"
+#include "net/models/TQLocalMusicModel.h"
+
+#include <QList>
+#include <QString>
+
+class TQPlayListDB
+{
+public:
+    // Appends the track, or, when it is already stored, only moves its time stamp (its place in
+    // the queue stays). A streamed track is stored by its music id and index id, a local file by
+    // its url; a track with none of them is not stored.
+    static bool SavePlayName(const QString &title, const QString &artist, qint64 musicId, const QString &url,
+                             qint64 indexId = 0);
+    // The stored queue in queue order.
+    static QList<TQLocalMusicModelPtr> GetAllPlayLists();
+    static bool DeleteAllPlayLists();
+    // Deletes the rows with this music id (0 deletes nothing).
+    static bool DeleteSinglePlayList(qint64 musicId);
+    // Deletes the entry by what identifies it: music id, else index id, else url.
+    static bool DeleteSinglePlayList(const TQLocalMusicModel &entry);
+    // Replaces the whole stored queue with these entries, in this order, as one change: a crash
+    // leaves either the old queue or the new one.
+    static bool ReplaceAllPlayLists(const QList<TQLocalMusicModelPtr> &entries);
+
+    static bool isExistsDB(TQDatabase &db, qint64 musicId, const QString &localUrl);
+    static bool isExistsDB(TQDatabase &db, qint64 musicId);
+    static bool isExistsDB(TQDatabase &db, const QString &localUrl);
+
+private:
+    static bool save(TQDatabase &db, const QString &title, const QString &artist, qint64 musicId,
+                     const QString &url, qint64 indexId, const QString &now);
+};

@@ -1,0 +1,102 @@
+#include "db/TQTrackTable.h"
+
+#include "db/TQDBHelper.h"
+
+#include <QDateTime>
+
+TQTrackTable::Identity TQTrackTable::identityOf(const TQLocalMusicModel &model)
+{
+    return Identity{model.musicId, model.indexId, model.url};
+}
+
+bool TQTrackTable::existsByMusicId(TQDatabase &db, const QString &table, qint64 musicId)
+{
+    if (musicId == 0)
+        return false;
+    return TQDBHelper::isExistDB(db, QStringLiteral("select * from %1 where musicId=?;").arg(table), {musicId});
+}
+
+bool TQTrackTable::existsByIndexId(TQDatabase &db, const QString &table, qint64 indexId)
+{
+    if (indexId == 0)
+        return false;
+    return TQDBHelper::isExistDB(db, QStringLiteral("select * from %1 where indexId=?;").arg(table), {indexId});
+}
+
+bool TQTrackTable::existsByUrl(TQDatabase &db, const QString &table, const QString &url)
+{
+    // An empty url names no file: two tracks without one are not the same track.
+    if (url.isEmpty())
+        return false;
+    return TQDBHelper::isExistDB(db, QStringLiteral("select * from %1 where url=?;").arg(table), {url});
+}
+
+TQTrackTable::Match TQTrackTable::find(TQDatabase &db, const QString &table, const Identity &identity, bool *ok)
+{
+    *ok = true;
+    struct Probe
+    {
+        Match match;
+        const char *column;
+        QVariant value;
+        bool usable;
+    };
+    const Probe probes[] = {
+        {Match::MusicId, "musicId", identity.musicId, identity.musicId != 0},
+        {Match::IndexId, "indexId", identity.indexId, identity.indexId != 0},
+        {Match::Url, "url", identity.url, !identity.url.isEmpty()},
+    };
+    for (const Probe &p : probes) {
+        if (!p.usable)
+            continue;
+        bool ran = true;
+        const bool found = TQDBHelper::isExistDB(
+            db, QStringLiteral("select * from %1 where %2=?;").arg(table, QLatin1String(p.column)), {p.value}, &ran);
+        if (!ran) {
+            *ok = false;
+            return Match::None;
+        }
+        if (found)
+            return p.match;
+    }
+    return Match::None;
+}
+
+bool TQTrackTable::touch(TQDatabase &db, const QString &table, Match match, const Identity &identity,
+                         const QString &now)
+{
+    switch (match) {
+    case Match::MusicId:
+        return db.executeUpdate(QStringLiteral("update %1 set time=? where musicId = ?").arg(table),
+                                {now, identity.musicId});
+    case Match::IndexId:
+        return db.executeUpdate(QStringLiteral("update %1 set time=? where indexId = ?").arg(table),
+                                {now, identity.indexId});
+    case Match::Url:
+        return db.executeUpdate(QStringLiteral("update %1 set time=? where url = ?").arg(table), {now, identity.url});
+    case Match::None:
+        break;
+    }
+    return false;
+}
+
+bool TQTrackTable::remove(TQDatabase &db, const QString &table, const Identity &identity)
+{
+    if (identity.musicId != 0)
+        return db.executeUpdate(QStringLiteral("delete from %1 where musicId = ?").arg(table), {identity.musicId});
+    if (identity.indexId != 0)
+        return db.executeUpdate(QStringLiteral("delete from %1 where indexId = ?").arg(table), {identity.indexId});
+    if (!identity.url.isEmpty())
+        return db.executeUpdate(QStringLiteral("delete from %1 where url = ?").arg(table), {identity.url});
+    return false;
+}
+
+QString TQTrackTable::currentTime()
+{
+    return QString::asprintf("%0.f", double(QDateTime::currentMSecsSinceEpoch()) / 1000.0);
+}
+
+QVariant TQTrackTable::idValue(qint64 id)
+{
+    return id == 0 ? QVariant() : QVariant(id);
+}

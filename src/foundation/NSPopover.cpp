@@ -1,0 +1,157 @@
+#include "foundation/NSPopover.h"
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QWidget>
+
+// The popup window; painted in the dark panel material unless content paints over it.
+class PopoverFrame : public QWidget
+{
+public:
+    explicit PopoverFrame(NSPopover *owner)
+        : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint), m_owner(owner)
+    {
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        setObjectName(QStringLiteral("NSPopoverFrame"));
+    }
+    void detach() { m_owner = nullptr; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(30, 30, 30));
+    }
+    void hideEvent(QHideEvent *event) override
+    {
+        QWidget::hideEvent(event);
+        if (m_owner)
+            m_owner->frameHidden();
+    }
+
+private:
+    NSPopover *m_owner;
+};
+
+std::shared_ptr<NSPopover> NSPopover::create()
+{
+    return std::shared_ptr<NSPopover>(new NSPopover);
+}
+
+NSPopover::~NSPopover()
+{
+    if (auto *frame = static_cast<PopoverFrame *>(m_frame.data())) {
+        frame->detach();
+        // The content view belongs to its controller, which may show it again elsewhere.
+        if (m_content && m_content->isViewLoaded() && m_content->view()->parentWidget() == frame)
+            m_content->view()->setParent(nullptr);
+        delete frame;
+    }
+}
+
+namespace {
+
+QRect placed(const QRect &anchor, const QSize &size, int edge)
+{
+    QRect r(QPoint(), size);
+    switch (edge) {
+    case NSPopover::MinXEdge:
+        r.moveTopRight(QPoint(anchor.left() - 1, anchor.center().y() - size.height() / 2));
+        break;
+    case NSPopover::MaxXEdge:
+        r.moveTopLeft(QPoint(anchor.right() + 1, anchor.center().y() - size.height() / 2));
+        break;
+    case NSPopover::MaxYEdge:
+        r.moveBottomLeft(QPoint(anchor.center().x() - size.width() / 2, anchor.top() - 1));
+        break;
+    case NSPopover::MinYEdge:
+    default:
+        r.moveTopLeft(QPoint(anchor.center().x() - size.width() / 2, anchor.bottom() + 1));
+        break;
+    }
+    return r;
+}
+
+int opposite(int edge)
+{
+    switch (edge) {
+    case NSPopover::MinXEdge: return NSPopover::MaxXEdge;
+    case NSPopover::MaxXEdge: return NSPopover::MinXEdge;
+    case NSPopover::MaxYEdge: return NSPopover::MinYEdge;
+    default: return NSPopover::MaxYEdge;
+    }
+}
+
+bool fitsAcross(const QRect &r, const QRect &screen, int edge)
+{
+    if (edge == NSPopover::MinXEdge || edge == NSPopover::MaxXEdge)
+        return r.left() >= screen.left() && r.right() <= screen.right();
+    return r.top() >= screen.top() && r.bottom() <= screen.bottom();
+}
+
+} // namespace
+
+void NSPopover::showRelativeToRect(const QRect &rect, QWidget *view, int edge)
+{
+    if (!view || !m_content)
+        return;
+    if (m_shown)
+        close();
+    auto *frame = static_cast<PopoverFrame *>(m_frame.data());
+    if (!frame) {
+        frame = new PopoverFrame(this);
+        m_frame = frame;
+    }
+    QWidget *content = m_content->view();
+    content->setParent(frame);
+    content->move(0, 0);
+    content->show();
+    const QSize size = content->size();
+    frame->resize(size);
+
+    const QRect anchor(view->mapToGlobal(rect.topLeft()), rect.size());
+    QScreen *screen = view->screen() ? view->screen() : QGuiApplication::primaryScreen();
+    const QRect avail = screen ? screen->availableGeometry() : QRect();
+    int used = (edge >= MinXEdge && edge <= MaxYEdge) ? edge : MinYEdge;
+    QRect r = placed(anchor, size, used);
+    if (avail.isValid() && !fitsAcross(r, avail, used)) {
+        const QRect other = placed(anchor, size, opposite(used));
+        if (fitsAcross(other, avail, opposite(used))) {
+            used = opposite(used);
+            r = other;
+        }
+    }
+    if (avail.isValid()) {
+        // Slide along the edge to stay on screen.
+        r.moveLeft(qBound(avail.left(), r.left(), qMax(avail.left(), avail.right() - r.width() + 1)));
+        r.moveTop(qBound(avail.top(), r.top(), qMax(avail.top(), avail.bottom() - r.height() + 1)));
+    }
+    m_shownEdge = used;
+    frame->move(r.topLeft());
+
+    m_selfWhileShown = shared_from_this();
+    m_shown = true;
+    frame->show();
+    emit didShow();
+}
+
+void NSPopover::close()
+{
+    if (m_shown && m_frame)
+        m_frame->hide(); // frameHidden() finishes the close
+}
+
+void NSPopover::frameHidden()
+{
+    if (!m_shown)
+        return;
+    m_shown = false;
+    // Stay alive until the close has been told to everyone and the frame's hide has returned.
+    auto keep = std::move(m_selfWhileShown);
+    if (m_delegate)
+        m_delegate->popoverDidClose(this);
+    emit didClose();
+    if (keep)
+        QMetaObject::invokeMethod(qApp, [keep] {}, Qt::QueuedConnection);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// A one-column table of row views in a scroll view: rows come from a data source, row views are
+// reused by identifier, and a press on a row asks the data source whether it may be selected.
+#include <QHash>
+#include <QList>
+#include <QScrollArea>
+
+class TQTableView;
+
+class TQTableViewDataSource
+{
+public:
+    virtual ~TQTableViewDataSource() = default;
+    virtual int numberOfRows(TQTableView *table) = 0;
+    virtual int heightOfRow(TQTableView *table, int row) = 0;
+    // The view showing the row; get one with makeViewWithIdentifier() where possible.
+    virtual QWidget *viewForRow(TQTableView *table, int row) = 0;
+    virtual bool shouldSelectRow(TQTableView *, int) { return true; }
+};
+
+class TQTableView : public QScrollArea
+{
+    Q_OBJECT
+public:
+    explicit TQTableView(QWidget *parent = nullptr);
+
+    void setDataSource(TQTableViewDataSource *source) { m_source = source; }
+    TQTableViewDataSource *dataSource() const { return m_source; }
+
+    // Asks the data source again for every row.
+    void reloadData();
+    int numberOfRows() const { return int(m_rows.size()); }
+    QWidget *viewAtRow(int row) const;
+    // In the table's document coordinates.
+    QRect rectOfRow(int row) const;
+    int rowAt(const QPoint &documentPos) const;
+    int selectedRow() const { return m_selected; }
+    void scrollRowToVisible(int row);
+
+    // A pooled row view made earlier with this identifier, or null.
+    QWidget *makeViewWithIdentifier(const QString &identifier);
+    static void setIdentifier(QWidget *view, const QString &identifier);
+    static QString identifier(const QWidget *view);
+
+    void setBackgroundColor(const QColor &color);
+    QWidget *documentView() const { return widget(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void layoutRows();
+
+    TQTableViewDataSource *m_source = nullptr;
+    QList<QWidget *> m_rows;
+    QList<int> m_heights;
+    QHash<QString, QList<QWidget *>> m_pool;
+    int m_selected = -1;
+};

@@ -1,0 +1,81 @@
+#include "foundation/TQUserManager.h"
+
+#include "platform/NSUserDefaults.h"
+
+namespace {
+const QString kUser = QStringLiteral("user");
+const QString kMembership = QStringLiteral("Membership");
+const QString kMute = QStringLiteral("Mute");
+const QString kVolume = QStringLiteral("PlayerVolumn");
+
+NSUserDefaults *defaults()
+{
+    return NSUserDefaults::standardUserDefaults();
+}
+} // namespace
+
+TQUserManager *TQUserManager::shared()
+{
+    static TQUserManager *manager = new TQUserManager;
+    return manager;
+}
+
+void TQUserManager::saveUserInfo(const QVariantMap &user)
+{
+    QVariantMap stored = user;
+    stored.remove(QStringLiteral("password"));
+    stored.remove(QStringLiteral("emailtoken"));
+    defaults()->setObject(stored, kUser);
+    defaults()->synchronize();
+}
+
+void TQUserManager::saveUserInfo(const QJsonObject &user)
+{
+    saveUserInfo(user.toVariantMap());
+}
+
+TQUserModelPtr TQUserManager::getUserInfo() const
+{
+    return TQUserModel::UserModelWithDict(defaults()->dictionaryForKey(kUser));
+}
+
+void TQUserManager::saveMute(bool mute)
+{
+    defaults()->setObject(mute, kMute);
+    defaults()->synchronize();
+}
+
+bool TQUserManager::getMuted() const
+{
+    return defaults()->boolForKey(kMute);
+}
+
+void TQUserManager::saveVolumn(float volume)
+{
+    defaults()->setObject(volume, kVolume);
+    defaults()->synchronize();
+}
+
+float TQUserManager::getVolumn() const
+{
+    return defaults()->floatForKey(kVolume);
+}
+
+void TQUserManager::saveUserMembership(const QVariantMap &membership)
+{
+    defaults()->setObject(membership, kMembership);
+    defaults()->synchronize();
+}
+
+void TQUserManager::saveUserMembership(const QJsonObject &membership)
+{
+    saveUserMembership(membership.toVariantMap());
+}
+
+TQUserMembershipModelPtr TQUserManager::getUserMembership() const
+{
+    const QVariant stored = defaults()->objectForKey(kMembership);
+    if (!stored.isValid())
+        return nullptr;
+    return ModelMapping::objectWithKeyValues<TQUserMembershipModel>(stored.toMap());
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include "foundation/TQUserMembershipModel.h"
+#include "foundation/TQUserModel.h"
+
+#include <QJsonObject>
+#include <QVariantMap>
+
+// The session (user and membership) and the two player preferences, written through to the
+// user defaults at once. Every read builds a fresh record, so a write is seen everywhere at the
+// next read. Safe from any thread.
+class TQUserManager
+{
+public:
+    static TQUserManager *shared();
+
+    // Stores the user dictionary without its "password" and "emailtoken" entries.
+    void saveUserInfo(const QVariantMap &user);
+    void saveUserInfo(const QJsonObject &user);
+    TQUserModelPtr getUserInfo() const; // never null; all empty when nothing is stored
+
+    void saveMute(bool mute);
+    bool getMuted() const;
+
+    void saveVolumn(float volume);
+    float getVolumn() const; // 0 when never stored
+
+    void saveUserMembership(const QVariantMap &membership);
+    void saveUserMembership(const QJsonObject &membership);
+    TQUserMembershipModelPtr getUserMembership() const; // null when never stored
+
+private:
+    TQUserManager() = default;
+};

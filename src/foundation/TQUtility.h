@@ -1,0 +1,9 @@
+#pragma once
+class QWidget;
+
+class TQUtility
+{
+public:
+    // A new plain view without background; the caller colours, sizes and places it.
+    static QWidget *line(QWidget *parent = nullptr);
+};

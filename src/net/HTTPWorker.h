@@ -1,0 +1,34 @@
+#pragma once
+// The one network client: a QNetworkAccessManager owned by a thread of its own. Transfers may be
+// submitted from any thread; they run on the worker thread and report there.
+#include "net/HTTPTransfer.h"
+
+#include <QObject>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QThread;
+
+class HTTPWorker : public QObject
+{
+    Q_OBJECT
+public:
+    // Created, with its thread, on first use; stopped when the application object goes away.
+    static HTTPWorker *shared();
+
+    void submit(HTTPTransfer transfer);
+    void submitDownload(HTTPDownload download);
+
+    // Transfers started and not yet ended (worker thread's count, readable anywhere).
+    int inFlight() const;
+
+private:
+    HTTPWorker();
+    void start(HTTPTransfer transfer);
+    void startDownload(HTTPDownload download);
+    QNetworkAccessManager *manager();
+    static void shutdown();
+
+    QNetworkAccessManager *m_manager = nullptr;
+    QThread *m_thread = nullptr;
+};

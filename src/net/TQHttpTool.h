@@ -1,0 +1,131 @@
+#pragma once
+// One request operation per service endpoint. Each is a thin entry point into one table-driven
+// code path (see TQHttpEndpoint.h): it may be called from any thread, runs exactly one of its
+// callbacks on the main thread (none when its precondition fails), and drops the reply when the
+// optional `context` was destroyed before it came.
+#include "net/HTTPTool.h"
+#include "net/TQHttpEndpoint.h"
+#include "net/TQPlayListModel.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+
+class TQHttpTool : public QObject
+{
+    Q_OBJECT
+public:
+    using Success = HTTPTool::Success;
+    using Failure = HTTPTool::Failure;
+
+    explicit TQHttpTool(QObject *parent = nullptr) : QObject(parent) {}
+
+    // API base URL + path + "/v1/mac".
+    static QString httpToolUrl(const QString &path);
+
+    // The common path of every operation: precondition, URL, "content" from the table, transport.
+    static void send(TQHttpOp op, const QVariantList &arguments, Success success, Failure failure,
+                     QObject *context = nullptr);
+    // The "content" an operation sends for these arguments (absent when it sends none).
+    static std::optional<QJsonObject> contentFor(const TQHttpEndpoint &endpoint, const QVariantList &arguments);
+
+    // --- Catalogue and home ---
+    static void request_HomeDataSuccess(Success s, Failure f, QObject *ctx = nullptr);
+    static void request_RecommendedDetailListId(const QVariant &albumId, Success s, Failure f, QObject *ctx = nullptr);
+    static void request_getRecommendPage(qint64 page, qint64 size, Success s, Failure f, QObject *ctx = nullptr);
+    static void request_getNewReleasePage(qint64 page, qint64 size, Success s, Failure f, QObject *ctx = nullptr);
+    static void request_RecommendedAlbums(Success s, Failure f, QObject *ctx = nullptr);
+    static void request_AllCategoriesSuccess(Success s, Failure f, QObject *ctx = nullptr);
+    static void request_TopCategoriesSuccess(Success s, Failure f, QObject *ctx = nullptr);
+    static void request_getMoreBrand(Success s, Failure f, QObject *ctx = nullptr);
+    static void request_GetCategoryAlbumsPid(qint64 pId, qint64 subId, qint64 grade, const QVariant &format,
+                                             const QVariant &bitrate, const QVariant &brandId,
+                                             const QVariant &orderBy, qint64 pageNo, qint64 pageSize, Success s,
+                                             Failure f, QObject *ctx = nullptr);
+    static void request_FilterTagsSuccess(Success s, Failure f, QObject *ctx = nullptr);
+    static void request_RankType(const QString &type, Success s, Failure f, QObject *ctx = nullptr);
+    // "grade" always goes out as 0.
+    static void request_RankDetailType(const QString &type, qint64 categoryId, qint64 grade, Success s, Failure f,
+                                       QObject *ctx = nullptr);
+    static void request_SongMenuCategoriesSuccess(Success s, Failure f, QObject *ctx = nullptr);
+    static void request_CategorySuccess(Success s, Failure f, QObject *ctx = nullptr);
+    static void request_SongMenuCategoryId(const QVariant &categoryId, qint64 page, qint64 size, Success s,
+                                           Failure f, QObject *ctx = nullptr);
+    static void request_SongMenuPage(qint64 page, qint64 size, Success s, Failure f, QObject *ctx = nullptr);
+    static void request_SongMenuDetail(qint64 categoryId, qint64 grade, qint64 musiclistId, Success s, Failure f,
+                                       QObject *ctx = nullptr);
+    static void request_RecommandMusicListDetailWithCategoryID(qint32 categoryId, qint32 grade, qint32 musicListId,
+                                                               Success s, Failure f, QObject *ctx = nullptr);
+
+    // --- Tracks, favourites, own song lists ---
+    static void request_SongDetail(qint64 musicId, Success s, Failure f, QObject *ctx = nullptr);
+    static void request_MusicSliceInfoWithIndex(qint32 indexId, Success s, Failure f, QObject *ctx = nullptr);
+    static void request_freeTrialPlayListSuccess(Success s, Failure f, QObject *ctx = nullptr);
+    static void request_freeTrialSegmentInfoByIndexId(qint32 indexId, Success s, Failure f, QObject *ctx = nullptr);
+    static void request_freeTrialSongDetail(qint32 musicId, Success s, Failure f, QObject *ctx = nullptr);
+    static void request_MusicInfoSuccess(Success s, Failure f, QObject *ctx = nullptr);
+    static void request_CollectionAlbumId(qint64 albumId, bool isFollow, Success s, Failure f, QObject *ctx = nullptr);
+    // Logged out: shows "请登录", sends nothing, runs neither callback.
+    static void request_CollectionMusicId(qint64 musicId, bool isFollow, Success s, Failure f, QObject *ctx = nullptr);
+    static void request_CollectionMusiclistId(qint64 musiclistId, bool isFollow, Success s, Failure f,
+                                              QObject *ctx = nullptr);
+    static void request_CollectionAlbumsCategoryId(qint64 categoryId, qint64 grade, qint64 pageNo, qint64 pageSize,
+                                                   Success s, Failure f, QObject *ctx = nullptr);
+    static void request_CollectionMusicsCategoryId(qint64 categoryId, qint64 grade, qint64 pageNo, qint64 pageSize,
+                                                   Success s, Failure f, QObject *ctx = nullptr);
+    static void request_CollectionMusiclistsPageNo(qint64 pageNo, qint64 pageSize, Success s, Failure f,
+                                                   QObject *ctx = nullptr);
+    static void request_findUserPlaylist(Success s, Failure f, QObject *ctx = nullptr);
+    static void request_UserPlayList(Success s, Failure f, QObject *ctx = nullptr);
+    static void request_PlayListSuccess(Success s, Failure f, QObject *ctx = nullptr);
+    static void request_findUserPlaylistId(const QString &playlistId, Success s, Failure f, QObject *ctx = nullptr);
+    // musicIds: decimal ids joined with ",", one id, or "" to save only the name.
+    static void request_saveUserPlaylistName(const QString &name, qint64 playlistId, const QString &musicIds,
+                                             Success s, Failure f, QObject *ctx = nullptr);
+    static void request_CreatePlayList(const QString &name, Success s, Failure f, QObject *ctx = nullptr);
+    static void request_deleteUserPlaylist(const QStringList &playlistIds, Success s, Failure f,
+                                           QObject *ctx = nullptr);
+
+    // Instance operations nothing calls: fetch the own lists into records, create a list.
+    void request_PlayList();
+    void request_CreatePlayList(const QString &name);
+    QList<TQPlayListModel> playLists() const { return m_playLists; }
+
+    // --- Comments ---
+    static void request_GetAlbumComments(const QString &albumId, Success s, Failure f, QObject *ctx = nullptr);
+    static void request_Save_AlbumId(const QString &albumId, const QString &title, const QString &content, Success s,
+                                     Failure f, QObject *ctx = nullptr);
+    static void request_SongMenuCommentMusiclistId(qint64 musiclistId, qint64 page, qint64 size, Success s,
+                                                   Failure f, QObject *ctx = nullptr);
+    static void request_RankDetailCommentType(const QString &type, qint64 categoryId, Success s, Failure f,
+                                              QObject *ctx = nullptr);
+
+    // --- Search ---
+    static void request_HotWordsSuccess(Success s, Failure f, QObject *ctx = nullptr);
+    static void request_SearchSuggestWithWord(const QString &keyword, Success s, Failure f, QObject *ctx = nullptr);
+    // The label filter (corporationId) travels as "brandId"; pages of 999.
+    static void request_SearchType(const QString &type, const QString &keyword, qint32 pageNo, const QString &grade,
+                                   const QString &format, const QString &bitRate, const QString &typeId,
+                                   const QString &corporationId, Success s, Failure f, QObject *ctx = nullptr);
+    static void request_SearchAllKeyword(const QString &keyword, Success s, Failure f, QObject *ctx = nullptr);
+    static void request_SearchMusic(const QString &keyword, Success s, Failure f, QObject *ctx = nullptr);
+    static void request_SearchAlbum(const QString &keyword, Success s, Failure f, QObject *ctx = nullptr);
+    static void request_SearchSonglist(const QString &keyword, Success s, Failure f, QObject *ctx = nullptr);
+    static void request_SearchArtist(const QString &keyword, Success s, Failure f, QObject *ctx = nullptr);
+
+    // --- Account, membership, coupons, messages, version ---
+    static void request_LoginRegister(Success s, Failure f, QObject *ctx = nullptr);
+    static void request_userMembershipInfoSuccess(Success s, Failure f, QObject *ctx = nullptr);
+    static void request_LoginTypesSuccess(Success s, Failure f, QObject *ctx = nullptr);
+    static void request_GetCouponsGrade(qint64 grade, Success s, Failure f, QObject *ctx = nullptr);
+    static void request_GetExperienceCouponsSuccess(Success s, Failure f, QObject *ctx = nullptr);
+    static void request_exchangeCouponCode(const QString &code, Success s, Failure f, QObject *ctx = nullptr);
+    static void request_activeCouponCode(const QString &couponId, Success s, Failure f, QObject *ctx = nullptr);
+    static void request_Noti(Success s, Failure f, QObject *ctx = nullptr);
+    static void request_NotiDeleteId(qint64 messageId, Success s, Failure f, QObject *ctx = nullptr);
+    static void request_checkUpdate(Success s, Failure f, QObject *ctx = nullptr);
+
+private:
+    QList<TQPlayListModel> m_playLists;
+};

@@ -1,0 +1,68 @@
+#pragma once
+#include <QCache>
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QPixmap>
+#include <QPointer>
+#include <QSet>
+#include <QUrl>
+#include <functional>
+
+class QLabel;
+class QNetworkAccessManager;
+
+// Fills views with images from URLs, through a memory cache and a disk cache. Each view shows
+// the image of the URL it was given last: a reply for an earlier URL, or for a view that is gone,
+// is dropped. Network fetches have a time-out; disk reads, writes and decoding run on worker
+// threads. Main thread only.
+class ImageLoader : public QObject
+{
+    Q_OBJECT
+public:
+    using Apply = std::function<void(const QPixmap &)>;
+
+    static ImageLoader *shared();
+
+    // Shows `placeholder` (when given) at once, then the image when it arrives.
+    void setImage(QLabel *view, const QUrl &url, const QPixmap &placeholder = {});
+    // The general form: `apply` runs on the main thread with the image, only while `target`
+    // lives and `url` is still its latest. An empty or non-http(s) URL just forgets the target.
+    void loadImage(QObject *target, const QUrl &url, Apply apply);
+    // Forgets the target's pending image.
+    void cancel(QObject *target);
+
+    QString diskCachePath() const;
+    void setRequestTimeout(int ms) { m_timeoutMs = ms; }
+    int requestTimeout() const { return m_timeoutMs; }
+    void clearMemoryCache();
+    bool isInMemory(const QUrl &url) const;
+
+    static constexpr int kDefaultTimeoutMs = 15000;
+    static constexpr qint64 kMaxImageBytes = 20 * 1024 * 1024;
+
+signals:
+    // One fetch of `url` ended (from disk or network); `ok` false when no image came.
+    void fetched(const QUrl &url, bool ok, bool fromNetwork);
+
+private:
+    explicit ImageLoader(QObject *parent = nullptr);
+
+    struct Waiter
+    {
+        QPointer<QObject> target;
+        Apply apply;
+    };
+
+    void startFetch(const QUrl &url);
+    void fetchFromNetwork(const QUrl &url);
+    void finish(const QUrl &url, const QImage &image, bool fromNetwork);
+    QString diskFile(const QUrl &url) const;
+
+    QNetworkAccessManager *m_network = nullptr;
+    QCache<QString, QPixmap> m_memory;
+    QHash<QString, QList<Waiter>> m_waiting; // by URL text, fetch in flight
+    QHash<QObject *, QString> m_latest;      // each target's latest URL
+    QSet<QObject *> m_watched;
+    int m_timeoutMs = kDefaultTimeoutMs;
+};

@@ -1,0 +1,107 @@
+#include "platform/NSImage.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QMutex>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QSet>
+#include <QSvgRenderer>
+
+namespace {
+
+qreal pixelRatio()
+{
+    return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+}
+
+void reportMissing(const QString &name)
+{
+    static QMutex mutex;
+    static QSet<QString> reported;
+    QMutexLocker lock(&mutex);
+    if (!reported.contains(name)) {
+        reported.insert(name);
+        qWarning() << "NSImage: no image named" << name;
+    }
+}
+
+QPixmap render(const QString &path, const QSize &requested)
+{
+    const qreal ratio = pixelRatio();
+    if (path.endsWith(QLatin1String(".svg"))) {
+        QSvgRenderer renderer(path);
+        if (!renderer.isValid())
+            return {};
+        const QSize logical = requested.isValid() ? requested : renderer.defaultSize();
+        QPixmap pm(logical * ratio);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        renderer.render(&p);
+        p.end();
+        pm.setDevicePixelRatio(ratio);
+        return pm;
+    }
+    QPixmap pm(path);
+    if (pm.isNull() || !requested.isValid())
+        return pm;
+    QPixmap scaled = pm.scaled(requested * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(ratio);
+    return scaled;
+}
+
+} // namespace
+
+QString NSImage::resourcePath(const QString &name)
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('/')))
+        return {};
+    for (const char *ext : {".svg", ".png"}) {
+        const QString path = QStringLiteral(":/icons/") + name + QLatin1String(ext);
+        if (QFile::exists(path))
+            return path;
+    }
+    return {};
+}
+
+bool NSImage::exists(const QString &name)
+{
+    return !resourcePath(name).isEmpty();
+}
+
+QPixmap NSImage::imageNamed(const QString &name)
+{
+    return imageNamed(name, QSize());
+}
+
+QPixmap NSImage::imageNamed(const QString &name, const QSize &size)
+{
+    const QString key = QStringLiteral("nsimage:%1:%2x%3@%4").arg(name).arg(size.width()).arg(size.height()).arg(pixelRatio());
+    QPixmap pm;
+    if (QPixmapCache::find(key, &pm))
+        return pm;
+    const QString path = resourcePath(name);
+    if (!path.isEmpty())
+        pm = render(path, size);
+    if (pm.isNull()) {
+        reportMissing(name);
+        return placeholder(size.isValid() ? size : QSize(16, 16));
+    }
+    QPixmapCache::insert(key, pm);
+    return pm;
+}
+
+QPixmap NSImage::placeholder(const QSize &size)
+{
+    const qreal ratio = pixelRatio();
+    QPixmap pm(size * ratio);
+    pm.setDevicePixelRatio(ratio);
+    pm.fill(QColor(255, 0, 255, 90));
+    QPainter p(&pm);
+    p.setPen(QPen(QColor(255, 0, 255), 1));
+    const QRectF r(0.5, 0.5, size.width() - 1.0, size.height() - 1.0);
+    p.drawRect(r);
+    p.drawLine(r.topLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomLeft());
+    return pm;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+enum class NSLineBreakMode {
+    ByWordWrapping,
+    ByCharWrapping,
+    ByClipping,
+    ByTruncatingHead,
+    ByTruncatingTail,
+    ByTruncatingMiddle,
+};

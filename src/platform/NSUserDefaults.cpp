@@ -1,0 +1,145 @@
+#include "platform/NSUserDefaults.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+// Values that cannot go into the file (nulls of a parsed reply) are dropped, recursively.
+QVariant storable(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull() || v.typeId() == QMetaType::Nullptr)
+        return {};
+    if (v.typeId() == QMetaType::QVariantMap) {
+        QVariantMap out;
+        const QVariantMap in = v.toMap();
+        for (auto it = in.begin(); it != in.end(); ++it) {
+            QVariant s = storable(it.value());
+            if (s.isValid())
+                out.insert(it.key(), s);
+        }
+        return out;
+    }
+    if (v.typeId() == QMetaType::QVariantList) {
+        QVariantList out;
+        for (const QVariant &item : v.toList()) {
+            QVariant s = storable(item);
+            if (s.isValid())
+                out.append(s);
+        }
+        return out;
+    }
+    return v;
+}
+
+bool readJson(QIODevice &device, QSettings::SettingsMap &map)
+{
+    const QByteArray data = device.readAll();
+    if (data.trimmed().isEmpty())
+        return true;
+    QJsonParseError err{};
+    const QJsonDocument doc = QJsonDocument::fromJson(data, &err);
+    if (err.error != QJsonParseError::NoError || !doc.isObject()) {
+        // Start empty rather than refuse to write: the file is rewritten on the next change.
+        qWarning() << "NSUserDefaults: preferences file unreadable, starting empty:" << err.errorString();
+        return true;
+    }
+    const QJsonObject obj = doc.object();
+    for (auto it = obj.begin(); it != obj.end(); ++it)
+        map.insert(it.key(), it.value().toVariant());
+    return true;
+}
+
+bool writeJson(QIODevice &device, const QSettings::SettingsMap &map)
+{
+    QJsonObject obj;
+    for (auto it = map.begin(); it != map.end(); ++it)
+        obj.insert(it.key(), QJsonValue::fromVariant(it.value()));
+    return device.write(QJsonDocument(obj).toJson(QJsonDocument::Indented)) >= 0;
+}
+
+QSettings::Format jsonFormat()
+{
+    static const QSettings::Format format = QSettings::registerFormat("json", readJson, writeJson);
+    return format;
+}
+
+} // namespace
+
+NSUserDefaults *NSUserDefaults::standardUserDefaults()
+{
+    static NSUserDefaults *defaults = new NSUserDefaults;
+    return defaults;
+}
+
+NSUserDefaults::NSUserDefaults()
+    : m_settings(std::make_unique<QSettings>(jsonFormat(), QSettings::UserScope, QStringLiteral(CW_BUNDLE_IDENTIFIER)))
+{
+    m_settings->setFallbacksEnabled(false);
+}
+
+QVariant NSUserDefaults::objectForKey(const QString &key) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_settings->value(key);
+}
+
+void NSUserDefaults::setObject(const QVariant &value, const QString &key)
+{
+    const QVariant v = storable(value);
+    QMutexLocker lock(&m_mutex);
+    if (v.isValid())
+        m_settings->setValue(key, v);
+    else
+        m_settings->remove(key);
+}
+
+void NSUserDefaults::removeObjectForKey(const QString &key)
+{
+    QMutexLocker lock(&m_mutex);
+    m_settings->remove(key);
+}
+
+bool NSUserDefaults::boolForKey(const QString &key) const
+{
+    return objectForKey(key).toBool();
+}
+
+float NSUserDefaults::floatForKey(const QString &key) const
+{
+    return objectForKey(key).toFloat();
+}
+
+qint64 NSUserDefaults::integerForKey(const QString &key) const
+{
+    return objectForKey(key).toLongLong();
+}
+
+QString NSUserDefaults::stringForKey(const QString &key) const
+{
+    const QVariant v = objectForKey(key);
+    return v.typeId() == QMetaType::QString ? v.toString() : QString();
+}
+
+QVariantMap NSUserDefaults::dictionaryForKey(const QString &key) const
+{
+    const QVariant v = objectForKey(key);
+    return v.typeId() == QMetaType::QVariantMap ? v.toMap() : QVariantMap();
+}
+
+bool NSUserDefaults::synchronize()
+{
+    QMutexLocker lock(&m_mutex);
+    m_settings->sync();
+    if (m_settings->status() != QSettings::NoError) {
+        qWarning() << "NSUserDefaults: could not write" << m_settings->fileName();
+        return false;
+    }
+    return true;
+}
+
+QString NSUserDefaults::filePath() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_settings->fileName();
+}

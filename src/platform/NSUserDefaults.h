@@ -1,0 +1,34 @@
+#pragma once
+#include <QMutex>
+#include <QSettings>
+#include <QVariant>
+#include <memory>
+
+// The per-user preferences domain, kept in one settings file under the user's config folder
+// ("<bundle id>.json"). Values keep their types (numbers, booleans, texts, lists, maps).
+// Safe to use from any thread.
+class NSUserDefaults
+{
+public:
+    static NSUserDefaults *standardUserDefaults();
+
+    QVariant objectForKey(const QString &key) const; // invalid when absent
+    void setObject(const QVariant &value, const QString &key); // an invalid value removes the key
+    void removeObjectForKey(const QString &key);
+
+    bool boolForKey(const QString &key) const; // false when absent
+    float floatForKey(const QString &key) const; // 0 when absent
+    qint64 integerForKey(const QString &key) const; // 0 when absent
+    QString stringForKey(const QString &key) const; // null when absent or not text
+    QVariantMap dictionaryForKey(const QString &key) const; // empty when absent or not a map
+
+    // Writes pending changes to disk; returns false when the file could not be written.
+    bool synchronize();
+
+    QString filePath() const;
+
+private:
+    NSUserDefaults();
+    mutable QMutex m_mutex;
+    std::unique_ptr<QSettings> m_settings;
+};

@@ -1,0 +1,151 @@
+#include "platform/audio/AudioConverter.h"
+
+extern "C" {
+#include <libavutil/opt.h>
+}
+
+namespace cwaudio {
+
+SourceFormat::SourceFormat(const SourceFormat &o) : sampleRate(o.sampleRate), sampleFormat(o.sampleFormat)
+{
+    av_channel_layout_copy(&layout, &o.layout);
+}
+
+SourceFormat &SourceFormat::operator=(const SourceFormat &o)
+{
+    if (this != &o) {
+        sampleRate = o.sampleRate;
+        sampleFormat = o.sampleFormat;
+        av_channel_layout_uninit(&layout);
+        av_channel_layout_copy(&layout, &o.layout);
+    }
+    return *this;
+}
+
+SourceFormat::~SourceFormat() { av_channel_layout_uninit(&layout); }
+
+SourceFormat SourceFormat::ofFrame(const AVFrame *frame)
+{
+    SourceFormat f;
+    f.sampleRate = frame->sample_rate;
+    f.sampleFormat = frame->format;
+    if (frame->ch_layout.nb_channels <= 0) {
+        av_channel_layout_default(&f.layout, 2);
+    } else if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
+        // No layout given: take the usual one for that many channels.
+        av_channel_layout_default(&f.layout, frame->ch_layout.nb_channels);
+    } else {
+        av_channel_layout_copy(&f.layout, &frame->ch_layout);
+    }
+    return f;
+}
+
+bool SourceFormat::operator==(const SourceFormat &o) const
+{
+    return sampleRate == o.sampleRate && sampleFormat == o.sampleFormat
+        && av_channel_layout_compare(&layout, &o.layout) == 0;
+}
+
+bool AudioConverter::configure(const SourceFormat &in, int outRate)
+{
+    if (swr_ && in == in_ && outRate == outRate_)
+        return true;
+    swr_.reset();
+    if (!in.isValid() || outRate <= 0)
+        return false;
+    AVChannelLayout outLayout = AV_CHANNEL_LAYOUT_STEREO;
+    AVChannelLayout inLayout{};
+    av_channel_layout_copy(&inLayout, &in.layout);
+    SwrContext *raw = nullptr;
+    if (swr_alloc_set_opts2(&raw, &outLayout, AV_SAMPLE_FMT_S16, outRate, &inLayout,
+                            AVSampleFormat(in.sampleFormat), in.sampleRate, 0, nullptr) < 0 || !raw) {
+        av_channel_layout_uninit(&inLayout);
+        fprintf(stderr, "error: swr_alloc_set_opts()\n");
+        swr_free(&raw);
+        return false;
+    }
+    av_channel_layout_uninit(&inLayout);
+    SwrContextPtr ctx(raw);
+    if (swr_init(ctx.get()) < 0) {
+        fprintf(stderr, "error: swr_init()\n");
+        return false;
+    }
+    swr_ = std::move(ctx);
+    in_ = in;
+    outRate_ = outRate;
+    return true;
+}
+
+bool AudioConverter::run(const uint8_t **in, int inCount, QByteArray &out)
+{
+    for (;;) {
+        const int room = swr_get_out_samples(swr_.get(), inCount);
+        if (room < 0)
+            return false;
+        if (room == 0 && inCount == 0)
+            return true;
+        const qsizetype old = out.size();
+        out.resize(old + qsizetype(room) * kBytesPerFrame);
+        uint8_t *dst = reinterpret_cast<uint8_t *>(out.data() + old);
+        const int n = swr_convert(swr_.get(), &dst, room, in, inCount);
+        if (n < 0) {
+            out.resize(old);
+            fprintf(stderr, "error: swr_convert()\n");
+            return false;
+        }
+        out.resize(old + qsizetype(n) * kBytesPerFrame);
+        // Input is consumed in one call; with no input, keep draining until nothing comes.
+        if (inCount > 0 || n == 0)
+            return true;
+    }
+}
+
+bool AudioConverter::convert(const AVFrame *frame, int skip, QByteArray &out)
+{
+    if (!swr_ || skip >= frame->nb_samples)
+        return bool(swr_);
+    const uint8_t *planes[AV_NUM_DATA_POINTERS] = {};
+    const int channels = in_.layout.nb_channels;
+    const int bps = av_get_bytes_per_sample(AVSampleFormat(frame->format));
+    const bool planar = av_sample_fmt_is_planar(AVSampleFormat(frame->format));
+    const int planeCount = planar ? channels : 1;
+    if (planeCount > AV_NUM_DATA_POINTERS && !frame->extended_data)
+        return false;
+    std::vector<const uint8_t *> ext;
+    const uint8_t **in = planes;
+    if (planeCount > AV_NUM_DATA_POINTERS) {
+        ext.resize(size_t(planeCount));
+        in = ext.data();
+    }
+    const int offset = skip * bps * (planar ? 1 : channels);
+    for (int i = 0; i < planeCount; ++i)
+        in[i] = frame->extended_data[i] + offset;
+    return run(in, frame->nb_samples - skip, out);
+}
+
+bool AudioConverter::drain(QByteArray &out)
+{
+    if (!swr_)
+        return true;
+    return run(nullptr, 0, out);
+}
+
+void AudioConverter::reset()
+{
+    if (!swr_)
+        return;
+    // Dropping the delay line is what a fresh init does; keep the configuration.
+    SourceFormat in = in_;
+    const int rate = outRate_;
+    swr_.reset();
+    configure(in, rate);
+}
+
+void AudioConverter::clear()
+{
+    swr_.reset();
+    in_ = SourceFormat();
+    outRate_ = 0;
+}
+
+} // namespace cwaudio

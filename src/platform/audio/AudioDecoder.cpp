@@ -1,0 +1,208 @@
+#include "platform/audio/AudioDecoder.h"
+#include <cmath>
+
+namespace cwaudio {
+
+FormatContextPtr openInput(const char *path)
+{
+    AVFormatContext *raw = nullptr;
+    if (avformat_open_input(&raw, path, nullptr, nullptr) < 0)
+        return {};
+    return FormatContextPtr(raw);
+}
+
+AudioDecoder::AudioDecoder() = default;
+AudioDecoder::~AudioDecoder() = default;
+
+int AudioDecoder::findAudioStream(AVFormatContext *fmt)
+{
+    if (!fmt)
+        return -1;
+    for (unsigned i = 0; i < fmt->nb_streams; ++i) {
+        if (fmt->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
+            return int(i);
+    }
+    return -1;
+}
+
+void AudioDecoder::close()
+{
+    codec_.reset();
+    fmt_.reset();
+    streamIndex_ = -1;
+    draining_ = false;
+    ended_ = false;
+    skipUntil_ = -1;
+}
+
+bool AudioDecoder::open(const QString &path, int outRate, bool keepConverter, QByteArray *tail)
+{
+    close();
+    const QByteArray local = path.toUtf8();
+    fmt_ = openInput(local.constData());
+    if (!fmt_) {
+        fprintf(stderr, "error: avformat_open_input()\n");
+        return false;
+    }
+    if (avformat_find_stream_info(fmt_.get(), nullptr) < 0)
+        fprintf(stderr, "error: avformat_find_stream_info()\n");
+    streamIndex_ = findAudioStream(fmt_.get());
+    if (streamIndex_ < 0) {
+        fprintf(stderr, "error: no audio stream found\n");
+        close();
+        return false;
+    }
+    const AVCodecParameters *par = fmt_->streams[streamIndex_]->codecpar;
+    const AVCodec *codec = avcodec_find_decoder(par->codec_id);
+    if (!codec) {
+        fprintf(stderr, "error: avcodec_find_decoder()\n");
+        close();
+        return false;
+    }
+    codec_.reset(avcodec_alloc_context3(codec));
+    if (!codec_ || avcodec_parameters_to_context(codec_.get(), par) < 0
+        || avcodec_open2(codec_.get(), codec, nullptr) < 0) {
+        fprintf(stderr, "error: avcodec_open2()\n");
+        close();
+        return false;
+    }
+    if (!packet_)
+        packet_.reset(av_packet_alloc());
+    if (!frame_)
+        frame_.reset(av_frame_alloc());
+    // Throw away other streams' packets in the demuxer already.
+    for (unsigned i = 0; i < fmt_->nb_streams; ++i) {
+        if (int(i) != streamIndex_ && !(fmt_->streams[i]->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            fmt_->streams[i]->discard = AVDISCARD_ALL;
+    }
+    // A kept resampler goes on only if the new file's format matches (decided on its
+    // first frame, where a different format drains the old one first).
+    if (!keepConverter || outRate != outRate_) {
+        if (tail && converter_.isConfigured())
+            converter_.drain(*tail);
+        converter_.clear();
+    }
+    outRate_ = outRate;
+    return true;
+}
+
+bool AudioDecoder::ensureConverter(QByteArray &out)
+{
+    const SourceFormat f = SourceFormat::ofFrame(frame_.get());
+    if (converter_.isConfigured() && converter_.inputFormat() == f && converter_.outputRate() == outRate_)
+        return true;
+    if (converter_.isConfigured())
+        converter_.drain(out);
+    return converter_.configure(f, outRate_);
+}
+
+bool AudioDecoder::deliverFrames(QByteArray &out)
+{
+    for (;;) {
+        const int r = avcodec_receive_frame(codec_.get(), frame_.get());
+        if (r == AVERROR(EAGAIN))
+            return true;
+        if (r == AVERROR_EOF) {
+            ended_ = true;
+            return true;
+        }
+        if (r < 0)
+            return false;
+        int skip = 0;
+        if (skipUntil_ >= 0) {
+            const AVStream *st = fmt_->streams[streamIndex_];
+            int64_t pts = frame_->best_effort_timestamp;
+            if (pts == AV_NOPTS_VALUE)
+                pts = frame_->pts;
+            if (pts != AV_NOPTS_VALUE) {
+                const int64_t first = av_rescale_q(pts - (st->start_time != AV_NOPTS_VALUE ? st->start_time : 0),
+                                                   st->time_base, AVRational{1, frame_->sample_rate});
+                const int64_t end = first + frame_->nb_samples;
+                if (end <= skipUntil_) {
+                    av_frame_unref(frame_.get());
+                    continue;
+                }
+                if (first < skipUntil_)
+                    skip = int(skipUntil_ - first);
+            }
+            skipUntil_ = -1;
+        }
+        const bool ok = ensureConverter(out) && converter_.convert(frame_.get(), skip, out);
+        av_frame_unref(frame_.get());
+        if (!ok)
+            return false;
+    }
+}
+
+AudioDecoder::Status AudioDecoder::read(int maxPackets, QByteArray &out, bool drainConverter)
+{
+    if (!fmt_ || !codec_)
+        return Status::EndOfFile;
+    for (int tries = 0; tries < maxPackets && !ended_; ++tries) {
+        if (draining_) {
+            deliverFrames(out);
+            ended_ = true;
+            break;
+        }
+        const int r = av_read_frame(fmt_.get(), packet_.get());
+        if (r < 0) {
+            // End of file (or an unreadable rest): let the decoder give up what it holds.
+            avcodec_send_packet(codec_.get(), nullptr);
+            draining_ = true;
+            deliverFrames(out);
+            ended_ = true;
+            break;
+        }
+        if (packet_->stream_index != streamIndex_) {
+            av_packet_unref(packet_.get());
+            continue;
+        }
+        const int s = avcodec_send_packet(codec_.get(), packet_.get());
+        av_packet_unref(packet_.get());
+        if (s < 0 && s != AVERROR(EAGAIN)) {
+            fprintf(stderr, "error: avcodec_send_packet()\n");
+            continue;
+        }
+        if (!deliverFrames(out))
+            fprintf(stderr, "error: avcodec_receive_frame()\n");
+    }
+    if (!ended_)
+        return Status::Data;
+    if (drainConverter)
+        converter_.drain(out);
+    return Status::EndOfFile;
+}
+
+bool AudioDecoder::seek(double seconds)
+{
+    if (!fmt_ || !codec_)
+        return false;
+    if (seconds < 0)
+        seconds = 0;
+    const AVStream *st = fmt_->streams[streamIndex_];
+    const int64_t ts = int64_t(seconds * AV_TIME_BASE);
+    if (avformat_seek_file(fmt_.get(), -1, INT64_MIN, ts, ts, 0) < 0
+        && av_seek_frame(fmt_.get(), -1, ts, AVSEEK_FLAG_BACKWARD) < 0)
+        return false;
+    avcodec_flush_buffers(codec_.get());
+    converter_.reset();
+    draining_ = false;
+    ended_ = false;
+    const int rate = st->codecpar->sample_rate > 0 ? st->codecpar->sample_rate : codec_->sample_rate;
+    skipUntil_ = int64_t(std::llround(seconds * rate));
+    return true;
+}
+
+double AudioDecoder::durationSeconds() const
+{
+    if (!fmt_ || fmt_->duration == AV_NOPTS_VALUE || fmt_->duration < 0)
+        return 0;
+    return double(fmt_->duration) / AV_TIME_BASE;
+}
+
+int AudioDecoder::sourceSampleRate() const
+{
+    return codec_ ? codec_->sample_rate : 0;
+}
+
+} // namespace cwaudio

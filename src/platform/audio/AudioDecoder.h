@@ -1,0 +1,62 @@
+#pragma once
+#include "platform/audio/AudioConverter.h"
+#include <QByteArray>
+#include <QString>
+
+namespace cwaudio {
+
+// Opens one local audio file and decodes its first audio stream (send/receive),
+// converting to interleaved signed 16-bit stereo at the output rate.
+// Audio already decoded is never dropped: a packet of another stream or one that
+// yields no frame only counts as a try.
+class AudioDecoder
+{
+public:
+    AudioDecoder();
+    ~AudioDecoder();
+    AudioDecoder(const AudioDecoder &) = delete;
+    AudioDecoder &operator=(const AudioDecoder &) = delete;
+
+    // Opens `path` for decoding to `outRate`. With `keepConverter`, a resampler of the
+    // same input format is kept (gapless joins); if the format differs, what the old
+    // resampler still held is appended to `tail` first.
+    bool open(const QString &path, int outRate, bool keepConverter = false, QByteArray *tail = nullptr);
+    void close();
+    bool isOpen() const { return bool(fmt_); }
+
+    enum class Status { Data, EndOfFile };
+    // Reads up to `maxPackets` packets and appends their converted audio to `out`.
+    // At the end of the file the decoder is drained (without the resampler when
+    // `drainConverter` is false, so the next file can continue it) and EndOfFile is returned.
+    Status read(int maxPackets, QByteArray &out, bool drainConverter = true);
+
+    // Seeks so that the next sample out is the one at `seconds` (clamped to the file).
+    bool seek(double seconds);
+
+    double durationSeconds() const;
+    int sourceSampleRate() const;
+    int outputRate() const { return outRate_; }
+    AudioConverter &converter() { return converter_; }
+    AVFormatContext *formatContext() const { return fmt_.get(); }
+    int streamIndex() const { return streamIndex_; }
+
+    // The file's first audio stream, or -1.
+    static int findAudioStream(AVFormatContext *fmt);
+
+private:
+    bool deliverFrames(QByteArray &out);
+    bool ensureConverter(QByteArray &out);
+
+    FormatContextPtr fmt_;
+    CodecContextPtr codec_;
+    PacketPtr packet_;
+    FramePtr frame_;
+    AudioConverter converter_;
+    int streamIndex_ = -1;
+    int outRate_ = 0;
+    bool draining_ = false;
+    bool ended_ = false;
+    int64_t skipUntil_ = -1;     // source sample to start at after a seek
+};
+
+} // namespace cwaudio

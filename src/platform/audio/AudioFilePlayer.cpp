@@ -1,0 +1,395 @@
+#include "platform/audio/AudioFilePlayer.h"
+#include "platform/audio/AudioDevice.h"
+#include <algorithm>
+#include <cstring>
+
+namespace cwaudio {
+
+namespace {
+constexpr int kPacketsPerRead = 4;
+
+QString localPath(const QUrl &url)
+{
+    if (url.isLocalFile())
+        return url.toLocalFile();
+    if (url.scheme().isEmpty())
+        return url.toString();
+    return url.path();   // "file://localhost/..." and the like
+}
+} // namespace
+
+AudioFilePlayer::AudioFilePlayer()
+{
+    thread_ = std::thread([this] { run(); });
+}
+
+AudioFilePlayer::~AudioFilePlayer()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        quit_ = true;
+    }
+    cv_.notify_all();
+    thread_.join();
+    if (queue_)
+        queue_->stop(true);
+    queue_.reset();
+}
+
+void AudioFilePlayer::setDelegate(AudioFilePlayerDelegate *delegate)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    delegate_ = delegate;
+}
+
+void AudioFilePlayer::post(std::function<void()> fn)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        commands_.push_back(std::move(fn));
+    }
+    cv_.notify_all();
+}
+
+void AudioFilePlayer::dispatch(std::function<void()> fn)
+{
+    post(std::move(fn));
+}
+
+void AudioFilePlayer::setState(int s)
+{
+    const int old = state_.exchange(s);
+    if (old == s)
+        return;
+    AudioFilePlayerDelegate *d;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        d = delegate_;
+    }
+    if (d)
+        d->audioFilePlayerStateChanged(this, s);
+}
+
+void AudioFilePlayer::play(const QUrl &url)
+{
+    const quint64 run = ++run_;
+    setState(Playing);
+    post([this, url, run] {
+        if (run != run_.load())
+            return;
+        flushOutput();
+        queuedNext_ = QUrl();
+        if (!ensureQueue() || !openFile(url, false)) {
+            active_ = false;
+            if (queue_)
+                queue_->stop(true);
+            if (run == run_.load())
+                setState(Stopped);
+            return;
+        }
+        markSegment(0);
+        if (state_.load() != Paused)
+            queue_->start();
+    });
+}
+
+void AudioFilePlayer::setNextURL(const QUrl &url, bool flush)
+{
+    if (!flush) {
+        post([this, url] { queuedNext_ = url; });
+        return;
+    }
+    if (state_.load() == Stopped) {
+        play(url);
+        return;
+    }
+    const quint64 run = run_.load();
+    post([this, url, run] {
+        if (run != run_.load())
+            return;
+        flushOutput();
+        queuedNext_ = QUrl();
+        if (!ensureQueue() || !openFile(url, false)) {
+            active_ = false;
+            queue_->stop(true);
+            setState(Stopped);
+            return;
+        }
+        markSegment(0);
+        if (state_.load() == Playing)
+            queue_->start();
+    });
+}
+
+void AudioFilePlayer::seekToTime(double seconds, bool flush)
+{
+    post([this, seconds, flush] {
+        if (!active_ && !draining_)
+            return;
+        if (!decoder_.isOpen())
+            return;
+        if (flush)
+            flushOutput();
+        decoder_.seek(seconds);
+        active_ = true;
+        if (draining_) {
+            // The play-out of the end was under way; the file goes on from the new place.
+            draining_ = false;
+            if (state_.load() == Playing)
+                queue_->start();
+        }
+        markSegment(seconds);
+    });
+}
+
+void AudioFilePlayer::pause()
+{
+    if (state_.load() == Stopped)
+        return;
+    setState(Paused);
+    post([this] {
+        if (queue_)
+            queue_->pause();
+    });
+}
+
+void AudioFilePlayer::resume()
+{
+    if (state_.load() != Paused)
+        return;
+    setState(Playing);
+    post([this] {
+        if (queue_ && (active_ || draining_))
+            queue_->start();
+    });
+}
+
+void AudioFilePlayer::stop()
+{
+    ++run_;
+    setState(Stopped);
+    post([this] {
+        active_ = false;
+        draining_ = false;
+        queuedNext_ = QUrl();
+        decoder_.close();
+        if (queue_)
+            queue_->stop(true);
+        pending_.clear();
+    });
+}
+
+void AudioFilePlayer::setVolume(double volume)
+{
+    volume = std::clamp(volume, 0.0, 100.0);
+    volume_.store(volume);
+    post([this, volume] {
+        if (queue_)
+            queue_->setVolume(float(volume / 100.0));
+    });
+}
+
+bool AudioFilePlayer::ensureQueue()
+{
+    const double nominal = AudioDevice::defaultNominalSampleRate();
+    const int rate = nominal > 0 ? int(nominal) : 0;
+    if (queue_ && queue_->isValid() && (rate <= 0 || queue_->format().sampleRate == rate))
+        return true;
+    if (rate <= 0)
+        return false;
+    if (queue_)
+        queue_->stop(true);
+    queue_.reset();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        free_.clear();
+    }
+    PcmFormat f;
+    f.sampleRate = rate;
+    auto q = AudioQueue::create(f);
+    if (!q || !q->isValid())
+        return false;
+    q->setOutputCallback([this](AudioQueueBuffer *b) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            free_.push_back(b);
+        }
+        cv_.notify_all();
+    });
+    std::deque<AudioQueueBuffer *> buffers;
+    for (int i = 0; i < kBufferCount; ++i)
+        buffers.push_back(q->allocateBuffer(kBufferFrames * uint32_t(f.bytesPerFrame())));
+    q->setVolume(float(volume_.load() / 100.0));
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        free_ = std::move(buffers);
+    }
+    queue_ = std::move(q);
+    outputRate_.store(rate);
+    return true;
+}
+
+bool AudioFilePlayer::openFile(const QUrl &url, bool keepConverter)
+{
+    const QString path = localPath(url);
+    if (path.isEmpty())
+        return false;
+    QByteArray tail;
+    const bool ok = decoder_.open(path, queue_->format().sampleRate, keepConverter, &tail);
+    if (!tail.isEmpty()) {
+        pending_.append(tail);
+        producedFrames_ += tail.size() / 4;
+    }
+    active_ = ok;
+    draining_ = false;
+    return ok;
+}
+
+void AudioFilePlayer::markSegment(double secondsAtStart)
+{
+    std::lock_guard<std::mutex> lock(segMutex_);
+    segments_.push_back({producedFrames_, secondsAtStart});
+    while (segments_.size() > 64)
+        segments_.pop_front();
+}
+
+void AudioFilePlayer::flushOutput()
+{
+    pending_.clear();
+    if (queue_)
+        queue_->reset();
+    enqueuedFrames_ = producedFrames_;
+    std::lock_guard<std::mutex> lock(segMutex_);
+    floorFrame_ = producedFrames_;
+}
+
+double AudioFilePlayer::secondsPlayed() const
+{
+    if (!queue_ || state_.load() == Stopped)
+        return 0;
+    const AudioQueue::PlayHead head = queue_->playHead();
+    const int rate = outputRate_.load();
+    if (rate <= 0)
+        return 0;
+    std::lock_guard<std::mutex> lock(segMutex_);
+    qint64 frame = head.valid ? qint64(head.tag) + head.framesInto : 0;
+    if (frame < floorFrame_)
+        frame = floorFrame_;
+    const Segment *seg = nullptr;
+    for (const Segment &s : segments_) {
+        if (s.frame <= frame)
+            seg = &s;
+    }
+    if (!seg)
+        return 0;
+    return seg->seconds + double(frame - seg->frame) / rate;
+}
+
+void AudioFilePlayer::enqueuePending(bool all)
+{
+    const qint64 bufferBytes = qint64(kBufferFrames) * 4;
+    for (;;) {
+        if (pending_.isEmpty())
+            return;
+        if (!all && pending_.size() < bufferBytes)
+            return;
+        AudioQueueBuffer *b = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (free_.empty())
+                return;
+            b = free_.front();
+            free_.pop_front();
+        }
+        const qint64 n = std::min<qint64>(bufferBytes, pending_.size());
+        std::memcpy(b->data.get(), pending_.constData(), size_t(n));
+        b->byteSize = uint32_t(n);
+        b->tag = quint64(enqueuedFrames_);
+        b->tagTime = 0;
+        pending_.remove(0, n);
+        enqueuedFrames_ += n / 4;
+        queue_->enqueueBuffer(b);
+    }
+}
+
+void AudioFilePlayer::produce()
+{
+    const qint64 bufferBytes = qint64(kBufferFrames) * 4;
+    while (active_ && pending_.size() < bufferBytes) {
+        const qint64 before = pending_.size();
+        const AudioDecoder::Status st = decoder_.read(kPacketsPerRead, pending_, false);
+        producedFrames_ += (pending_.size() - before) / 4;
+        if (st == AudioDecoder::Status::Data)
+            continue;
+        // End of this file: go on with the next one, straight behind it.
+        QUrl next = queuedNext_;
+        queuedNext_ = QUrl();
+        if (next.isEmpty()) {
+            AudioFilePlayerDelegate *d;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                d = delegate_;
+            }
+            const quint64 run = run_.load();
+            if (d)
+                next = d->audioFilePlayerNextURL(this);
+            // The delegate may have stopped or restarted us meanwhile.
+            if (run != run_.load())
+                return;
+        }
+        if (!next.isEmpty() && openFile(next, true)) {
+            markSegment(0);
+            continue;
+        }
+        // Nothing follows (or it cannot be opened): play out what is left.
+        const qint64 b2 = pending_.size();
+        decoder_.converter().drain(pending_);
+        producedFrames_ += (pending_.size() - b2) / 4;
+        active_ = false;
+        draining_ = true;
+    }
+}
+
+void AudioFilePlayer::finishDrain()
+{
+    // Every buffer is back: the last file has been heard to its end.
+    draining_ = false;
+    decoder_.close();
+    if (queue_)
+        queue_->stop(true);
+    setState(Stopped);
+}
+
+void AudioFilePlayer::run()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        auto drained = [&] { return draining_ && pending_.isEmpty() && free_.size() == size_t(kBufferCount); };
+        cv_.wait(lock, [&] {
+            return quit_ || !commands_.empty()
+                || ((active_ || (draining_ && !pending_.isEmpty())) && !free_.empty()) || drained();
+        });
+        if (quit_)
+            return;
+        if (!commands_.empty()) {
+            auto fn = std::move(commands_.front());
+            commands_.pop_front();
+            lock.unlock();
+            fn();
+            lock.lock();
+            continue;
+        }
+        if (drained()) {
+            lock.unlock();
+            finishDrain();
+            lock.lock();
+            continue;
+        }
+        lock.unlock();
+        produce();
+        enqueuePending(draining_);
+        lock.lock();
+    }
+}
+
+} // namespace cwaudio

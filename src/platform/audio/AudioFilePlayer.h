@@ -1,0 +1,118 @@
+#pragma once
+#include "platform/audio/AudioDecoder.h"
+#include "platform/audio/AudioQueue.h"
+#include <QUrl>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace cwaudio {
+
+class AudioFilePlayer;
+
+class AudioFilePlayerDelegate
+{
+public:
+    virtual ~AudioFilePlayerDelegate() = default;
+    // Called on the player's queue when the current file has been read to its end,
+    // while its last buffers still play. An empty URL means there is no next file.
+    virtual QUrl audioFilePlayerNextURL(AudioFilePlayer *player) = 0;
+    virtual void audioFilePlayerStateChanged(AudioFilePlayer *, int /*state*/) {}
+};
+
+// Plays local audio files (FLAC in practice) one after another with no gap: the next
+// file is decoded straight behind the current one into the same output stream, and the
+// resampler goes on across the join when the format stays the same.
+// All work runs on one processing queue (a thread of its own); the public calls only
+// post to it, so they may be made from any thread, the delegate's callbacks included.
+class AudioFilePlayer
+{
+public:
+    enum State { Stopped = 0, Playing = 1, Paused = 2 };
+
+    AudioFilePlayer();
+    ~AudioFilePlayer();
+    AudioFilePlayer(const AudioFilePlayer &) = delete;
+    AudioFilePlayer &operator=(const AudioFilePlayer &) = delete;
+
+    void setDelegate(AudioFilePlayerDelegate *delegate);
+
+    // Plays `url` from its start, dropping whatever played before.
+    void play(const QUrl &url);
+    // With flush: drop what is buffered and go on with `url` at once. Without: `url`
+    // follows the current file (in place of asking the delegate).
+    void setNextURL(const QUrl &url, bool flush);
+    // Seeks in the current file; with flush the buffered audio is dropped, without it
+    // plays out first.
+    void seekToTime(double seconds, bool flush);
+    // Runs `fn` on the processing queue, in order with the calls above.
+    void dispatch(std::function<void()> fn);
+
+    void pause();
+    void resume();
+    void stop();
+
+    int state() const { return state_.load(); }
+    // Seconds of the file now heard (the join moves it to the next file's start).
+    double secondsPlayed() const;
+    // 0..100
+    void setVolume(double volume);
+    double volume() const { return volume_.load(); }
+
+    int outputRate() const { return outputRate_.load(); }
+    AudioQueue *outputQueue() const { return queue_.get(); }
+
+    // Frames per output buffer and number of buffers (about 1.5 s ahead at 44.1 kHz).
+    static constexpr uint32_t kBufferFrames = 16384;
+    static constexpr int kBufferCount = 4;
+
+private:
+    void post(std::function<void()> fn);
+    void run();
+    void setState(int s);
+    bool ensureQueue();
+    bool openFile(const QUrl &url, bool keepConverter);
+    void markSegment(double secondsAtStart);
+    void flushOutput();
+    void produce();
+    void enqueuePending(bool all);
+    void finishDrain();
+
+    struct Segment {
+        qint64 frame;
+        double seconds;
+    };
+
+    AudioFilePlayerDelegate *delegate_ = nullptr;
+    std::unique_ptr<AudioQueue> queue_;
+    AudioDecoder decoder_;
+
+    mutable std::mutex mutex_;
+    std::condition_variable cv_;
+    std::deque<std::function<void()>> commands_;
+    std::deque<AudioQueueBuffer *> free_;
+    bool quit_ = false;
+
+    // Processing-queue state.
+    bool active_ = false;          // a file is open and being read
+    bool draining_ = false;        // last file read; the queue plays out
+    QUrl queuedNext_;
+    QByteArray pending_;           // decoded, not yet in a buffer
+    qint64 producedFrames_ = 0;    // frames put into the output stream so far
+    qint64 enqueuedFrames_ = 0;
+
+    mutable std::mutex segMutex_;
+    std::deque<Segment> segments_;
+    qint64 floorFrame_ = 0;
+
+    std::atomic<int> state_{Stopped};
+    std::atomic<double> volume_{100};
+    std::atomic<int> outputRate_{0};
+    std::atomic<quint64> run_{0};
+    std::thread thread_;
+};
+
+} // namespace cwaudio

@@ -1,0 +1,287 @@
+#include "platform/audio/AudioQueue.h"
+#include "platform/audio/QtAudioQueue.h"
+#include <algorithm>
+#include <cstring>
+#include <QString>
+
+namespace cwaudio {
+
+namespace {
+std::mutex g_factoryMutex;
+AudioQueue::Factory &factoryRef()
+{
+    static AudioQueue::Factory f;
+    return f;
+}
+} // namespace
+
+AudioQueue::AudioQueue(const PcmFormat &format) : format_(format) {}
+AudioQueue::~AudioQueue() = default;
+
+std::unique_ptr<AudioQueue> AudioQueue::create(const PcmFormat &format)
+{
+    Factory f;
+    {
+        std::lock_guard<std::mutex> lock(g_factoryMutex);
+        f = factoryRef();
+    }
+    if (f)
+        return f(format);
+    return std::make_unique<QtAudioQueue>(format);
+}
+
+void AudioQueue::setFactory(Factory factory)
+{
+    std::lock_guard<std::mutex> lock(g_factoryMutex);
+    factoryRef() = std::move(factory);
+}
+
+void AudioQueue::setOutputCallback(OutputCallback cb)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    outputCb_ = std::move(cb);
+}
+
+void AudioQueue::setRunningCallback(RunningCallback cb)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    runningCb_ = std::move(cb);
+}
+
+AudioQueueBuffer *AudioQueue::allocateBuffer(uint32_t capacity)
+{
+    std::unique_ptr<AudioQueueBuffer> b;
+    try {
+        b = std::make_unique<AudioQueueBuffer>(capacity);
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    allocated_.push_back(std::move(b));
+    return allocated_.back().get();
+}
+
+bool AudioQueue::enqueueBuffer(AudioQueueBuffer *buffer)
+{
+    if (!buffer || buffer->byteSize > buffer->capacity())
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        queued_.push_back(buffer);
+        queuedBytes_ += buffer->byteSize;
+    }
+    wake();
+    return true;
+}
+
+void AudioQueue::notifyRunning(bool running)
+{
+    RunningCallback cb;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (running_ == running)
+            return;
+        running_ = running;
+        cb = runningCb_;
+    }
+    if (cb)
+        cb(running);
+}
+
+bool AudioQueue::start()
+{
+    called(QStringLiteral("start"));
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        playing_ = true;
+        clockValid_ = true;
+    }
+    deviceStart();
+    notifyRunning(true);
+    wake();
+    return true;
+}
+
+bool AudioQueue::pause()
+{
+    called(QStringLiteral("pause"));
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        playing_ = false;
+    }
+    devicePause();
+    wake();
+    return true;
+}
+
+bool AudioQueue::reset()
+{
+    called(QStringLiteral("reset"));
+    dropQueued();
+    wake();
+    return true;
+}
+
+void AudioQueue::dropQueued()
+{
+    std::deque<AudioQueueBuffer *> dropped;
+    OutputCallback cb;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        dropped.swap(queued_);
+        stopping_ = false;
+        headOffset_ = 0;
+        queuedBytes_ = 0;
+        cb = outputCb_;
+    }
+    if (cb) {
+        for (AudioQueueBuffer *b : dropped)
+            cb(b);
+    }
+}
+
+bool AudioQueue::flush()
+{
+    called(QStringLiteral("flush"));
+    return true;
+}
+
+bool AudioQueue::stop(bool immediately)
+{
+    called(immediately ? QStringLiteral("stop 1") : QStringLiteral("stop 0"));
+    if (!immediately) {
+        bool drained;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+            drained = queued_.empty();
+        }
+        // What is enqueued plays out (once started, if it is not yet).
+        if (!drained) {
+            wake();
+            return true;
+        }
+    }
+    dropQueued();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        playing_ = false;
+        stopping_ = false;
+        clockValid_ = false;
+        framesPlayed_ = 0;
+        head_ = PlayHead();
+    }
+    devicePause();
+    notifyRunning(false);
+    wake();
+    return true;
+}
+
+bool AudioQueue::isRunning() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return running_;
+}
+
+bool AudioQueue::currentTime(double *sampleTime) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!clockValid_)
+        return false;
+    if (sampleTime)
+        *sampleTime = double(framesPlayed_);
+    return true;
+}
+
+bool AudioQueue::setVolume(float v)
+{
+    v = std::clamp(v, 0.0f, 1.0f);
+    called(QStringLiteral("volume %1").arg(double(v)));
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        volume_ = v;
+    }
+    deviceVolume(v);
+    return true;
+}
+
+float AudioQueue::volume() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return volume_;
+}
+
+AudioQueue::PlayHead AudioQueue::playHead() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return head_;
+}
+
+qint64 AudioQueue::queuedBytes() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return queuedBytes_;
+}
+
+bool AudioQueue::wantsData() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return playing_ && !queued_.empty();
+}
+
+qint64 AudioQueue::render(char *dst, qint64 maxBytes)
+{
+    std::vector<AudioQueueBuffer *> done;
+    OutputCallback cb;
+    bool endOfStop = false;
+    qint64 written = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!playing_)
+            return 0;
+        const int bpf = format_.bytesPerFrame();
+        maxBytes -= maxBytes % bpf;
+        while (written < maxBytes && !queued_.empty()) {
+            AudioQueueBuffer *b = queued_.front();
+            const qint64 n = std::min<qint64>(maxBytes - written, qint64(b->byteSize) - headOffset_);
+            if (n > 0) {
+                std::memcpy(dst + written, b->data.get() + headOffset_, size_t(n));
+                written += n;
+                headOffset_ += n;
+                queuedBytes_ -= n;
+            }
+            head_.valid = true;
+            head_.tag = b->tag;
+            head_.tagTime = b->tagTime;
+            head_.framesInto = headOffset_ / bpf;
+            if (headOffset_ >= qint64(b->byteSize)) {
+                queued_.pop_front();
+                headOffset_ = 0;
+                done.push_back(b);
+            }
+        }
+        framesPlayed_ += written / bpf;
+        cb = outputCb_;
+        endOfStop = stopping_ && queued_.empty();
+    }
+    if (cb) {
+        for (AudioQueueBuffer *b : done)
+            cb(b);
+    }
+    if (endOfStop) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            // A buffer enqueued from the callback keeps the queue going.
+            if (!queued_.empty() || !stopping_)
+                return written;
+            playing_ = false;
+            stopping_ = false;
+            clockValid_ = false;
+            framesPlayed_ = 0;
+        }
+        notifyRunning(false);
+    }
+    return written;
+}
+
+} // namespace cwaudio

@@ -1,0 +1,128 @@
+#pragma once
+// A small output queue in the manner of a system audio queue: the caller allocates
+// buffers from it, fills and enqueues them; the queue plays them in order and hands
+// each one back through the output callback once played. The backend (a real device
+// or a recorder) pulls the bytes from its own thread.
+#include <QByteArray>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace cwaudio {
+
+// Interleaved signed 16-bit PCM.
+struct PcmFormat {
+    int sampleRate = 0;
+    int channels = 2;
+    int bytesPerFrame() const { return channels * 2; }
+};
+
+struct AudioQueueBuffer {
+    // Left uninitialised: large buffers cost no memory until they are written.
+    explicit AudioQueueBuffer(uint32_t capacity) : data(new char[capacity]), capacity_(capacity) {}
+    std::unique_ptr<char[]> data;
+    uint32_t byteSize = 0;         // bytes that hold audio
+    quint64 tag = 0;               // caller's marks, carried along unchanged
+    double tagTime = 0;
+    uint32_t capacity() const { return capacity_; }
+
+private:
+    uint32_t capacity_;
+};
+
+class AudioQueue
+{
+public:
+    using OutputCallback = std::function<void(AudioQueueBuffer *)>;
+    using RunningCallback = std::function<void(bool)>;
+
+    virtual ~AudioQueue();
+
+    // The backend chosen for new queues: the real device unless a test installed another.
+    using Factory = std::function<std::unique_ptr<AudioQueue>(const PcmFormat &)>;
+    static std::unique_ptr<AudioQueue> create(const PcmFormat &format);
+    static void setFactory(Factory factory);   // empty: back to the real device
+
+    const PcmFormat &format() const { return format_; }
+    // False when the backend could not be opened.
+    virtual bool isValid() const { return true; }
+
+    // Callbacks run on the queue's own thread (or on the caller's for reset/stop).
+    void setOutputCallback(OutputCallback cb);
+    void setRunningCallback(RunningCallback cb);
+
+    AudioQueueBuffer *allocateBuffer(uint32_t capacity);
+    bool enqueueBuffer(AudioQueueBuffer *buffer);
+
+    bool start();
+    bool pause();
+    // Drops every enqueued buffer (each goes back through the output callback).
+    bool reset();
+    // Everything enqueued is decoded already; nothing to do for PCM.
+    bool flush();
+    // Immediately: drop what is enqueued; otherwise let it play out first.
+    // Either way the clock starts again from 0.
+    bool stop(bool immediately);
+
+    bool isRunning() const;
+    // Frames played since the last start after a stop; false when not started.
+    bool currentTime(double *sampleTime) const;
+    bool setVolume(float v);
+    float volume() const;
+
+    // The buffer now playing (or last played) and how far into it, for position reports.
+    struct PlayHead {
+        bool valid = false;
+        quint64 tag = 0;
+        double tagTime = 0;
+        qint64 framesInto = 0;
+    };
+    PlayHead playHead() const;
+
+    // Bytes enqueued and not yet played.
+    qint64 queuedBytes() const;
+
+protected:
+    explicit AudioQueue(const PcmFormat &format);
+
+    // Called by the backend thread: fills up to `maxBytes` from the enqueued buffers.
+    // Returns the bytes of audio written (the rest is the backend's silence).
+    qint64 render(char *dst, qint64 maxBytes);
+    // True while the backend should pull (started, not paused).
+    bool wantsData() const;
+
+    // Backend hooks, called without the queue's lock held.
+    virtual void deviceStart() {}
+    virtual void devicePause() {}
+    virtual void deviceVolume(float) {}
+    // Each public call by name, for backends that keep a log.
+    virtual void called(const QString &) {}
+    // Something changed that a waiting backend thread should look at.
+    virtual void wake() {}
+
+    mutable std::mutex mutex_;
+
+private:
+    void notifyRunning(bool running);
+    void dropQueued();
+
+    PcmFormat format_;
+    std::vector<std::unique_ptr<AudioQueueBuffer>> allocated_;
+    std::deque<AudioQueueBuffer *> queued_;
+    qint64 headOffset_ = 0;
+    qint64 queuedBytes_ = 0;
+    OutputCallback outputCb_;
+    RunningCallback runningCb_;
+    bool running_ = false;
+    bool playing_ = false;        // started and not paused
+    bool stopping_ = false;       // stop after what is enqueued
+    bool clockValid_ = false;
+    qint64 framesPlayed_ = 0;
+    float volume_ = 1.0f;
+    PlayHead head_;
+};
+
+} // namespace cwaudio

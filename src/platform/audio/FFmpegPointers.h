@@ -1,0 +1,37 @@
+#pragma once
+// Owning handles for the FFmpeg objects we use; each frees its object exactly once.
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswresample/swresample.h>
+}
+#include <memory>
+
+namespace cwaudio {
+
+struct FormatContextCloser {
+    void operator()(AVFormatContext *c) const { avformat_close_input(&c); }
+};
+struct CodecContextFreer {
+    void operator()(AVCodecContext *c) const { avcodec_free_context(&c); }
+};
+struct SwrFreer {
+    void operator()(SwrContext *c) const { swr_free(&c); }
+};
+struct PacketFreer {
+    void operator()(AVPacket *p) const { av_packet_free(&p); }
+};
+struct FrameFreer {
+    void operator()(AVFrame *f) const { av_frame_free(&f); }
+};
+
+using FormatContextPtr = std::unique_ptr<AVFormatContext, FormatContextCloser>;
+using CodecContextPtr = std::unique_ptr<AVCodecContext, CodecContextFreer>;
+using SwrContextPtr = std::unique_ptr<SwrContext, SwrFreer>;
+using PacketPtr = std::unique_ptr<AVPacket, PacketFreer>;
+using FramePtr = std::unique_ptr<AVFrame, FrameFreer>;
+
+// Opens a file for reading; empty on failure.
+FormatContextPtr openInput(const char *path);
+
+} // namespace cwaudio

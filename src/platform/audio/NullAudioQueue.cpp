@@ -1,0 +1,120 @@
+#include "platform/audio/NullAudioQueue.h"
+#include <atomic>
+#include <chrono>
+
+namespace cwaudio {
+
+namespace {
+std::mutex g_lastMutex;
+NullAudioQueue *g_last = nullptr;
+}
+
+NullAudioQueue::NullAudioQueue(const PcmFormat &format, Clock clock, bool record)
+    : AudioQueue(format), clock_(clock), record_(record)
+{
+    thread_ = std::thread([this] { run(); });
+}
+
+NullAudioQueue::~NullAudioQueue()
+{
+    {
+        std::lock_guard<std::mutex> lock(wakeMutex_);
+        quit_ = true;
+    }
+    cv_.notify_all();
+    thread_.join();
+    std::lock_guard<std::mutex> lock(g_lastMutex);
+    if (g_last == this)
+        g_last = nullptr;
+}
+
+void NullAudioQueue::install(Clock clock, bool record)
+{
+    AudioQueue::setFactory([clock, record](const PcmFormat &f) -> std::unique_ptr<AudioQueue> {
+        auto q = std::make_unique<NullAudioQueue>(f, clock, record);
+        std::lock_guard<std::mutex> lock(g_lastMutex);
+        g_last = q.get();
+        return q;
+    });
+}
+
+NullAudioQueue *NullAudioQueue::last()
+{
+    std::lock_guard<std::mutex> lock(g_lastMutex);
+    return g_last;
+}
+
+QByteArray NullAudioQueue::recorded() const
+{
+    std::lock_guard<std::mutex> lock(recMutex_);
+    return recorded_;
+}
+
+void NullAudioQueue::clearRecorded()
+{
+    std::lock_guard<std::mutex> lock(recMutex_);
+    recorded_.clear();
+}
+
+QStringList NullAudioQueue::events() const
+{
+    std::lock_guard<std::mutex> lock(recMutex_);
+    return events_;
+}
+
+void NullAudioQueue::log(const QString &e)
+{
+    std::lock_guard<std::mutex> lock(recMutex_);
+    events_ << e;
+}
+
+void NullAudioQueue::called(const QString &what) { log(what); }
+
+void NullAudioQueue::wake()
+{
+    {
+        std::lock_guard<std::mutex> lock(wakeMutex_);
+        ++wakes_;
+    }
+    cv_.notify_all();
+}
+
+void NullAudioQueue::run()
+{
+    using clock = std::chrono::steady_clock;
+    const int rate = format().sampleRate > 0 ? format().sampleRate : 44100;
+    // 10 ms periods, like a device would ask for.
+    const qint64 periodFrames = std::max(1, rate / 100);
+    const qint64 periodBytes = periodFrames * format().bytesPerFrame();
+    QByteArray period(int(periodBytes), '\0');
+    auto next = clock::now();
+    bool wasPlaying = false;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(wakeMutex_);
+            if (quit_)
+                return;
+            if (!wantsData()) {
+                const quint64 seen = wakes_;
+                cv_.wait(lock, [&] { return quit_ || wakes_ != seen; });
+                wasPlaying = false;
+                continue;
+            }
+            if (clock_ == Clock::RealTime) {
+                if (!wasPlaying)
+                    next = clock::now();
+                else if (cv_.wait_until(lock, next, [&] { return quit_; }))
+                    return;
+            }
+        }
+        wasPlaying = true;
+        const qint64 n = render(period.data(), periodBytes);
+        if (record_ && n > 0) {
+            std::lock_guard<std::mutex> lock(recMutex_);
+            recorded_.append(period.constData(), n);
+        }
+        next += std::chrono::microseconds(periodFrames * 1000000 / rate);
+    }
+}
+
+} // namespace cwaudio

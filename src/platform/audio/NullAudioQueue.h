@@ -1,0 +1,49 @@
+#pragma once
+#include "platform/audio/AudioQueue.h"
+#include <QStringList>
+#include <thread>
+
+namespace cwaudio {
+
+// An output queue with no device: it records what it plays, for tests and benchmarks.
+// In real time it plays at the format's rate; on a virtual clock it plays every buffer
+// as soon as it is enqueued, and its clock is the frames played.
+class NullAudioQueue : public AudioQueue
+{
+public:
+    enum class Clock { RealTime, Virtual };
+
+    NullAudioQueue(const PcmFormat &format, Clock clock, bool record = true);
+    ~NullAudioQueue() override;
+
+    // Everything played so far, in order.
+    QByteArray recorded() const;
+    void clearRecorded();
+    // The calls received ("start", "pause", "reset", "stop 1", "volume 0.5", ...).
+    QStringList events() const;
+
+    // Installs a factory that makes null queues, remembering the last one made.
+    static void install(Clock clock, bool record = true);
+    static NullAudioQueue *last();
+
+protected:
+    void called(const QString &what) override;
+    void wake() override;
+
+private:
+    void run();
+    void log(const QString &e);
+
+    Clock clock_;
+    bool record_;
+    mutable std::mutex recMutex_;
+    QByteArray recorded_;
+    QStringList events_;
+    std::mutex wakeMutex_;
+    std::condition_variable cv_;
+    bool quit_ = false;
+    quint64 wakes_ = 0;
+    std::thread thread_;
+};
+
+} // namespace cwaudio

@@ -1,0 +1,92 @@
+#pragma once
+#include "player/QXAudioOutputQueue.h"
+#include "player/TQFileWrapper.h"
+#include "player/TQPlayerStatus.h"
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+// The one playback engine. Two roads share its status, volume, pause/stop/seek
+// requests and the pause wait: streamed tracks (slices through the audio file player)
+// and local files (decoded here and fed to the output queue). The local road lives in
+// QXAudioEngineLocal.cpp; the shared part in QXAudioEngine.cpp.
+class QXAudioEngine : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(quint64 status READ status NOTIFY statusChanged)
+
+public:
+    explicit QXAudioEngine(QObject *parent = nullptr);
+    ~QXAudioEngine() override;
+
+    // Shared by both roads.
+    quint64 status() const { return status_.load(); }
+    bool isPlayingOrWaiting() const;
+    void setStatusInternal(quint64 status);
+    void play();
+    void pause();
+    void _resume();
+    void stop();
+    void playStop();
+    double progress();
+    void setProgress(double fraction);
+    double duration();
+    void setPlayerVolume(float volume);
+    float playerVolume() const { return playerVolume_.load(); }
+    // Nominal rate of the default output device in Hz, -1.0 when it cannot be read.
+    static double fetchSampleRate();
+
+    // Local-file road.
+    void prepareToPlayDSD(const QString &path);
+    void playDSD();
+    void threadMainDSD();
+    bool createAudioQueue();
+    void cleanupDSD(bool endOfFile);
+    void cleanupDSD();
+    bool failed() const { return failed_.load(); }
+    bool bDSD() const { return bDSD_.load(); }
+    quint64 dsdDuration() const { return dsdDuration_.load(); }
+    bool started() const { return started_.load(); }
+    std::shared_ptr<QXAudioOutputQueue> ffmpegQueue() const;
+
+    static constexpr quint32 kLocalBufferSize = 8855360;
+
+signals:
+    // Observers connect with a queued connection when they need the main thread.
+    void statusChanged(quint64 status);
+    // The current track has ended and no next one is chained: play the next queue entry.
+    void playNextRequested();
+
+private:
+    void openLocalFile(const QString &path);
+    void joinFinishedWorker();
+    bool waitWhilePaused();
+
+    // Shared state.
+    std::atomic<quint64> status_{TQPlayerStatusStopped};
+    std::atomic<bool> started_{false};
+    std::atomic<bool> pauseRequired_{false};
+    std::atomic<bool> stopRequired_{false};
+    std::atomic<bool> seekRequired_{false};
+    std::atomic<double> seekTime_{0};
+    std::atomic<double> timingOffset_{0};
+    std::atomic<double> lastPlayTime_{0};
+    std::atomic<float> playerVolume_{1.0f};
+    std::mutex mutex_;                  // the pause wait
+    std::condition_variable cond_;
+    std::thread thread_;
+
+    // Local-file road.
+    std::atomic<bool> bDSD_{false};
+    std::atomic<quint64> dsdDuration_{0};
+    std::atomic<bool> failed_{false};
+    mutable std::mutex queueMutex_;
+    std::shared_ptr<QXAudioOutputQueue> ffmpegQueue_;
+    quint32 bufferSize_ = 0;
+    TQFileWrapper *fileHandler_;
+    quint64 openGeneration_ = 0;        // later prepare calls win over delayed ones
+};

@@ -1,0 +1,106 @@
+#pragma once
+#include "platform/audio/AudioQueue.h"
+#include "player/QXAudioQueueBuffer.h"
+#include <QByteArray>
+#include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+// The linear PCM description of the queue's data.
+struct QXAudioStreamDescription {
+    double mSampleRate = 0;
+    quint32 mFormatID = 0x6c70636d;   // 'lpcm'
+    quint32 mFormatFlags = 12;        // signed integer, packed
+    quint32 mBytesPerPacket = 4;
+    quint32 mFramesPerPacket = 1;
+    quint32 mBytesPerFrame = 4;
+    quint32 mChannelsPerFrame = 2;
+    quint32 mBitsPerChannel = 16;
+    quint32 mReserved = 0;
+};
+
+struct QXAudioPacketDescription {
+    qint64 mStartOffset = 0;
+    quint32 mVariableFramesInPacket = 0;
+    quint32 mDataByteSize = 0;
+};
+
+// Properties and parameters the queue answers.
+enum QXAudioQueueProperty : quint32 {
+    QXAudioQueuePropertyIsRunning = 0x6171726e,      // 'aqrn', UInt32
+    QXAudioQueuePropertyMagicCookie = 0x61716d63,    // 'aqmc', bytes
+};
+enum QXAudioQueueParameter : quint32 {
+    QXAudioQueueParamVolume = 1,
+};
+
+// Wraps one output queue with five large buffers that are recycled: the writer blocks
+// while all of them are enqueued and is woken when the queue hands one back.
+class QXAudioOutputQueue
+{
+public:
+    static constexpr int kBufferCount = 5;
+
+    QXAudioOutputQueue(const QXAudioStreamDescription &format, quint32 bufferSize, const QByteArray &macgicCookie = {});
+    ~QXAudioOutputQueue();
+    QXAudioOutputQueue(const QXAudioOutputQueue &) = delete;
+    QXAudioOutputQueue &operator=(const QXAudioOutputQueue &) = delete;
+
+    static bool _errorForOSStatus(int status, QString *error);
+
+    bool _start();
+    bool resume();
+    bool pause();
+    bool reset();
+    bool flush();
+    bool stop(bool immediately);
+    bool playData(const QByteArray &data, bool isEof);
+    bool playData(const QByteArray &data, quint32 packetCount, const QXAudioPacketDescription *packetDescriptions, bool isEof);
+
+    bool setProperty(quint32 propertyID, quint32 dataSize, const void *data, QString *error = nullptr);
+    bool getProperty(quint32 propertyID, quint32 *dataSize, void *data, QString *error = nullptr);
+    bool setParameter(quint32 parameterID, float value, QString *error = nullptr);
+    bool getParameter(quint32 parameterID, float *value, QString *error = nullptr);
+
+    double playedTime();
+    bool available() const { return bool(audioQueue_); }
+    bool isRunning() const { return isRunning_.load(); }
+    bool started() const;
+    void setVolume(float v);
+    float volume() const { return volume_; }
+    const QXAudioStreamDescription &format() const { return format_; }
+    quint32 bufferSize() const { return bufferSize_; }
+    int freeBufferCount() const;
+    cwaudio::AudioQueue *audioQueue() const { return audioQueue_.get(); }
+
+    // Sleeps until the queue stops running or `interrupted` says so (checked on each wake).
+    void waitWhileRunning(const std::function<bool()> &interrupted);
+    // Wakes whoever sleeps in the call above, so it looks at its request flags again.
+    void wakeWaiters();
+
+private:
+    void _createAudioOutputQueue(const QByteArray &cookie);
+    void outputCallback(cwaudio::AudioQueueBuffer *buffer);
+    void propertyCallback(bool running);
+
+    std::unique_ptr<cwaudio::AudioQueue> audioQueue_;
+    QXAudioStreamDescription format_;
+    quint32 bufferSize_;
+    std::vector<std::unique_ptr<QXAudioQueueBuffer>> buffers_;
+    std::deque<QXAudioQueueBuffer *> reusableBuffers_;
+    bool started_ = false;
+    std::atomic<bool> isRunning_{false};
+    double playedTime_ = 0;
+    float volume_ = 1.0f;
+    QByteArray cookie_;
+    mutable std::mutex mutex_;          // the free list
+    std::condition_variable cond_;
+    std::mutex runMutex_;               // the is-running flag, for waitWhileRunning
+    std::condition_variable runCond_;
+    quint64 wakeCount_ = 0;
+};

@@ -1,0 +1,199 @@
+#include "player/TQFFmpeg.h"
+#include "platform/audio/AudioDevice.h"
+#include <QStringDecoder>
+#include <cstdio>
+
+using cwaudio::AudioDecoder;
+using cwaudio::FormatContextPtr;
+using cwaudio::openInput;
+
+namespace {
+
+// Opens the file and reads its stream information; `infoOk` tells whether that worked.
+FormatContextPtr openForFacts(const char *path, bool *infoOk)
+{
+    FormatContextPtr fmt = openInput(path);
+    if (!fmt) {
+        printf("error: avformat_open_input()\n");
+        return fmt;
+    }
+    *infoOk = avformat_find_stream_info(fmt.get(), nullptr) >= 0;
+    if (!*infoOk)
+        printf("error: avformat_find_stream_info()\n");
+    return fmt;
+}
+
+const AVCodecParameters *firstAudio(AVFormatContext *fmt)
+{
+    const int i = AudioDecoder::findAudioStream(fmt);
+    return i < 0 ? nullptr : fmt->streams[i]->codecpar;
+}
+
+bool validUtf8(const char *s)
+{
+    QStringDecoder dec(QStringDecoder::Utf8);
+    (void)dec.decode(QByteArrayView(s));
+    return !dec.hasError();
+}
+
+} // namespace
+
+QString TQFFmpeg::basicInfoLabel(int codecId, int sampleRate, int bits)
+{
+    switch (codecId) {
+    case AV_CODEC_ID_FLAC:
+        return QString::asprintf("FLAC|%.01fkhz/%dbit", sampleRate / 1000.0, bits);
+    case AV_CODEC_ID_MP3:
+        return QString::asprintf("MP3|%.01fkhz/%dbit", sampleRate / 1000.0, bits);
+    case AV_CODEC_ID_ADPCM_IMA_WAV:
+        return QString::asprintf("WAV|%.01fkhz/%dbit", sampleRate / 1000.0, bits);
+    case AV_CODEC_ID_DSD_LSBF:
+    case AV_CODEC_ID_DSD_MSBF:
+    case AV_CODEC_ID_DSD_LSBF_PLANAR:
+    case AV_CODEC_ID_DSD_MSBF_PLANAR: {
+        QString mhz = QString::asprintf("%.02f", sampleRate / 1000.0 / 1000.0 * 8);
+        mhz.chop(1);
+        return QStringLiteral("DSD|%1Mhz/%2bit").arg(mhz).arg(bits == 0 ? 1 : bits);
+    }
+    default:
+        return QString();
+    }
+}
+
+double TQFFmpeg::readMusicSampleRate(const char *path)
+{
+    bool info = false;
+    FormatContextPtr fmt = openForFacts(path, &info);
+    if (!fmt)
+        return 0;
+    const AVCodecParameters *par = firstAudio(fmt.get());
+    return par ? double(par->sample_rate) : 0;
+}
+
+qint64 TQFFmpeg::readMusicBitRate(const char *path)
+{
+    bool info = false;
+    FormatContextPtr fmt = openForFacts(path, &info);
+    if (!fmt)
+        return 1;
+    const AVCodecParameters *par = firstAudio(fmt.get());
+    return par ? qint64(par->bits_per_raw_sample) : 1;
+}
+
+QString TQFFmpeg::readMusicBasicInfo(const char *path)
+{
+    bool info = false;
+    FormatContextPtr fmt = openForFacts(path, &info);
+    if (!fmt || !info)
+        return QString();
+    const AVCodecParameters *par = firstAudio(fmt.get());
+    // A stream with no rate is not audio that can be read (a text file named .flac).
+    if (!par || par->sample_rate <= 0)
+        return QString();
+    return basicInfoLabel(par->codec_id, par->sample_rate, par->bits_per_raw_sample);
+}
+
+qint64 TQFFmpeg::fethchDuration(const char *path)
+{
+    bool info = false;
+    FormatContextPtr fmt = openForFacts(path, &info);
+    if (!fmt || !info || fmt->duration == AV_NOPTS_VALUE || fmt->duration < 0)
+        return -1;
+    return qint64(fmt->duration / 1000000);
+}
+
+QVariantMap TQFFmpeg::ReadMusicInfo(const char *path)
+{
+    QVariantMap dict;
+    FormatContextPtr fmt = openInput(path);
+    if (!fmt) {
+        printf("Fail to open file\n");
+        return dict;
+    }
+    if (avformat_find_stream_info(fmt.get(), nullptr) < 0)
+        printf("error: avformat_find_stream_info()\n");
+    const AVDictionaryEntry *tag = nullptr;
+    while ((tag = av_dict_get(fmt->metadata, "", tag, AV_DICT_IGNORE_SUFFIX))) {
+        printf("KEY:%s , VALUE: %s\n", tag->key, tag->value);
+        if (!validUtf8(tag->value))
+            continue;
+        QString key = QString::fromUtf8(tag->key).toLower();
+        if (key.contains(QLatin1String("artist")))
+            key = QStringLiteral("artist");
+        dict.insert(key, QString::fromUtf8(tag->value));
+    }
+    QByteArray cover;
+    for (unsigned i = 0; i < fmt->nb_streams; ++i) {
+        const AVStream *st = fmt->streams[i];
+        if (st->disposition & AV_DISPOSITION_ATTACHED_PIC) {
+            cover = QByteArray(reinterpret_cast<const char *>(st->attached_pic.data), st->attached_pic.size);
+            break;
+        }
+    }
+    dict.insert(QStringLiteral("cover"), cover);
+    fmt.reset();
+    dict.insert(QStringLiteral("samplerate"), QString::asprintf("%.01f", readMusicSampleRate(path) / 1000));
+    dict.insert(QStringLiteral("bitrate"), QString::asprintf("%lld", static_cast<long long>(readMusicBitRate(path))));
+    return dict;
+}
+
+TQFFmpeg::TQFFmpeg()
+{
+    fetchSampleRate();
+}
+
+TQFFmpeg::~TQFFmpeg() = default;
+
+void TQFFmpeg::fetchSampleRate()
+{
+    const double rate = cwaudio::AudioDevice::defaultNominalSampleRate();
+    if (rate < 0) {
+        printf("Error in AudioObjectGetPropertyData: %d\n", -1);
+        return;
+    }
+    sampleRate_ = rate;
+    printf("sample rate %f\n", sampleRate_);
+}
+
+bool TQFFmpeg::initWithDSDFileName(const char *path, int outputRate)
+{
+    if (outputRate > 0)
+        sampleRate_ = outputRate;
+    sample_rate = int(sampleRate_);
+    ended_ = false;
+    if (sample_rate <= 0)
+        return false;
+    return decoder_.open(QString::fromUtf8(path), sample_rate);
+}
+
+QByteArray TQFFmpeg::readDSDFileIsEOF(bool *eof)
+{
+    if (eof)
+        *eof = false;
+    QByteArray block;
+    if (!decoder_.isOpen() || ended_) {
+        if (eof)
+            *eof = true;
+        return block;
+    }
+    if (decoder_.read(kPacketsPerRead, block) == AudioDecoder::Status::EndOfFile) {
+        ended_ = true;
+        if (eof)
+            *eof = true;
+    }
+    return block;
+}
+
+void TQFFmpeg::seekToTime(float seconds, quint64 fileSize)
+{
+    printf("seek time =  %f  ,fileSize = %llu\n", double(seconds), static_cast<unsigned long long>(fileSize));
+    if (decoder_.seek(double(seconds)))
+        ended_ = false;
+    printf("seek finish\n");
+}
+
+void TQFFmpeg::closeDSDFile()
+{
+    decoder_.close();
+    ended_ = true;
+}

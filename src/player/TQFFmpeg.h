@@ -1,0 +1,54 @@
+#pragma once
+#include "platform/audio/AudioDecoder.h"
+#include <QByteArray>
+#include <QVariantMap>
+#include <memory>
+
+// Reads facts from local music files, and decodes one file to interleaved signed
+// 16-bit stereo at the output rate in small blocks.
+class TQFFmpeg
+{
+public:
+    // Tags (lower-cased keys, every "...artist..." key as "artist"), "cover",
+    // "samplerate" ("44.1") and "bitrate" ("16"). Empty when the file cannot be opened.
+    static QVariantMap ReadMusicInfo(const char *path);
+    // Hz of the first audio stream; 0 when there is none.
+    static double readMusicSampleRate(const char *path);
+    // Bits per raw sample of the first audio stream; 1 when there is none.
+    static qint64 readMusicBitRate(const char *path);
+    // "FLAC|44.1khz/16bit", "DSD|2.8Mhz/1bit", ...; "" for other codecs or errors.
+    static QString readMusicBasicInfo(const char *path);
+    // Whole seconds, or -1 when the file cannot be opened or has no known length.
+    static qint64 fethchDuration(const char *path);
+
+    // Builds a label from a codec id, its rate in Hz and its bits per raw sample.
+    static QString basicInfoLabel(int codecId, int sampleRate, int bits);
+
+    TQFFmpeg();
+    ~TQFFmpeg();
+    TQFFmpeg(const TQFFmpeg &) = delete;
+    TQFFmpeg &operator=(const TQFFmpeg &) = delete;
+
+    // sampleRate = the default output device's nominal rate (kept when there is none).
+    void fetchSampleRate();
+    // Opens `path` for decoding. `outputRate` > 0 is the rate of the output that will
+    // play the blocks; otherwise the device's nominal rate is used.
+    bool initWithDSDFileName(const char *path, int outputRate = 0);
+    // Up to four packets, converted. Empty when nothing came; *eof at the end.
+    QByteArray readDSDFileIsEOF(bool *eof);
+    void seekToTime(float seconds, quint64 fileSize);
+    void closeDSDFile();
+
+    bool isUsable() const { return decoder_.isOpen(); }
+    double sampleRate() const { return sampleRate_; }
+    int outputRate() const { return sample_rate; }
+    double containerDuration() const { return decoder_.durationSeconds(); }
+
+    static constexpr int kPacketsPerRead = 4;
+
+private:
+    cwaudio::AudioDecoder decoder_;
+    double sampleRate_ = 0;
+    int sample_rate = 0;
+    bool ended_ = false;
+};

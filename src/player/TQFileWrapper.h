@@ -1,0 +1,36 @@
+#pragma once
+#include "player/TQFFmpeg.h"
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <memory>
+#include <mutex>
+
+// The engine's reader of local files: one shared instance that opens each file through
+// a new decoder (the previous one is freed) and passes reads and seeks on to it.
+class TQFileWrapper
+{
+public:
+    static TQFileWrapper *fileHandleForReading();
+
+    TQFileWrapper();
+    ~TQFileWrapper();
+
+    // Opens `path`; `outputRate` is the rate of the output that plays the blocks
+    // (0: the device's nominal rate). False when the file cannot be decoded.
+    bool prepareForDSDFile(const QString &path, int outputRate = 0);
+    QByteArray readDataOfLength(quint32 length, bool *eof);
+    void seekToFileOffset(float seconds, float duration);
+    void closeFile();
+
+    bool isDSD() const;
+    quint64 fileSize() const;
+    int outputRate() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::unique_ptr<TQFFmpeg> converter_;
+    std::unique_ptr<QFile> fileHandler_;
+    quint64 fileSize_ = 0;
+    bool isDSD_ = false;
+};

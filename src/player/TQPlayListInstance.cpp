@@ -1,0 +1,205 @@
+#include "player/TQPlayListInstance.h"
+#include "db/TQPlayListDB.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+TQPlayListInstance *TQPlayListInstance::sharedInstance()
+{
+    static TQPlayListInstance *instance = [] {
+        auto *q = new TQPlayListInstance;
+        if (QCoreApplication::instance())
+            q->moveToThread(QCoreApplication::instance()->thread());
+        return q;
+    }();
+    return instance;
+}
+
+TQPlayListInstance::TQPlayListInstance()
+{
+    ensureLoaded();
+}
+
+void TQPlayListInstance::ensureLoaded()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    m_songsArr.append(TQPlayListDB::GetAllPlayLists());
+}
+
+const QList<TQLocalMusicModelPtr> &TQPlayListInstance::songsArr()
+{
+    return m_songsArr;
+}
+
+void TQPlayListInstance::setCurrentPlayingIndex(qint64 index)
+{
+    m_currentPlayingIndex = index;
+    emit currentPlayingIndexChanged(index);
+}
+
+bool TQPlayListInstance::isDuplicate(const TQLocalMusicModel &a, const TQLocalMusicModel &b)
+{
+    if (a.musicId != 0)
+        return a.musicId == b.musicId;
+    if (a.indexId != 0)
+        return a.indexId == b.indexId;
+    return !a.url.isEmpty() && a.url == b.url;
+}
+
+qint64 TQPlayListInstance::indexOf(const TQLocalMusicModelPtr &song) const
+{
+    for (qint64 i = 0; i < m_songsArr.size(); ++i)
+        if (m_songsArr.at(i) == song)
+            return i;
+    return -1;
+}
+
+void TQPlayListInstance::addSongs(const QList<TQLocalMusicModelPtr> &songs, qint64 playIndex, bool playNow)
+{
+    if (songs.isEmpty())
+        return;
+    m_songsArr.clear();
+    for (const auto &s : songs)
+        if (s)
+            m_songsArr.append(s);
+    TQPlayListDB::ReplaceAllPlayLists(m_songsArr);
+    setCurrentPlayingIndex(playIndex);
+    if (playNow && playIndex >= 0 && playIndex < m_songsArr.size())
+        emit playRequested(m_songsArr.at(playIndex));
+}
+
+void TQPlayListInstance::addToNext(const TQLocalMusicModelPtr &song)
+{
+    if (!song)
+        return;
+    if (m_songsArr.isEmpty()) {
+        m_songsArr.append(song);
+    } else {
+        for (const auto &q : m_songsArr)
+            if (isDuplicate(*song, *q))
+                return;
+        const qint64 at = qBound<qint64>(0, m_currentPlayingIndex + 1, m_songsArr.size());
+        m_songsArr.insert(at, song);
+    }
+    TQPlayListDB::SavePlayName(song->title, song->artist, song->musicId, song->url, song->indexId);
+}
+
+bool TQPlayListInstance::addSongToPlayListReturnExist(const TQLocalMusicModelPtr &song)
+{
+    if (!song)
+        return true;
+    for (const auto &q : m_songsArr)
+        if (isDuplicate(*song, *q))
+            return true;
+    m_songsArr.append(song);
+    return false;
+}
+
+void TQPlayListInstance::addSongsToPlayList(QList<TQLocalMusicModelPtr> &songs)
+{
+    songs.removeIf([this](const TQLocalMusicModelPtr &s) {
+        if (!s)
+            return true;
+        for (const auto &q : m_songsArr)
+            if (s->musicId == q->musicId && (s->musicId != 0 || isDuplicate(*s, *q)))
+                return true;
+        return false;
+    });
+    for (const auto &s : songs) {
+        m_songsArr.append(s);
+        TQPlayListDB::SavePlayName(s->title, s->artist, s->musicId, QString(), s->indexId);
+    }
+}
+
+qint32 TQPlayListInstance::getNextSongMusicId()
+{
+    m_futureIndex = qint32(TQPlayQueueChoice::next(m_playlistMode, m_currentPlayingIndex, m_songsArr.size(), m_random));
+    return m_futureIndex < 0 ? -1 : qint32(m_songsArr.at(m_futureIndex)->musicId);
+}
+
+qint32 TQPlayListInstance::getNextSongIndexId()
+{
+    m_futureIndex = qint32(TQPlayQueueChoice::next(m_playlistMode, m_currentPlayingIndex, m_songsArr.size(), m_random));
+    return m_futureIndex < 0 ? -1 : qint32(m_songsArr.at(m_futureIndex)->indexId);
+}
+
+qint32 TQPlayListInstance::getPreviousIndexId()
+{
+    m_futureIndex =
+        qint32(TQPlayQueueChoice::previous(m_playlistMode, m_currentPlayingIndex, m_songsArr.size(), m_random));
+    return m_futureIndex < 0 ? -1 : qint32(m_songsArr.at(m_futureIndex)->indexId);
+}
+
+qint32 TQPlayListInstance::getPreviousSongMusicId()
+{
+    m_futureIndex =
+        qint32(TQPlayQueueChoice::previous(m_playlistMode, m_currentPlayingIndex, m_songsArr.size(), m_random));
+    return m_futureIndex < 0 ? -1 : qint32(m_songsArr.at(m_futureIndex)->musicId);
+}
+
+TQLocalMusicModelPtr TQPlayListInstance::futureSong() const
+{
+    if (m_futureIndex < 0 || m_futureIndex >= m_songsArr.size())
+        return nullptr;
+    return m_songsArr.at(m_futureIndex);
+}
+
+void TQPlayListInstance::changeCurrentPlayingIndexToNext()
+{
+    // A next or previous press in between set the choice to -1: keep the position it made.
+    if (m_futureIndex < 0 || m_futureIndex >= m_songsArr.size())
+        return;
+    setCurrentPlayingIndex(m_futureIndex);
+}
+
+bool TQPlayListInstance::makeCurrent(const TQLocalMusicModelPtr &song)
+{
+    const qint64 at = indexOf(song);
+    if (at < 0)
+        return false;
+    setCurrentPlayingIndex(at);
+    return true;
+}
+
+TQLocalMusicModelPtr TQPlayListInstance::getNextLocalMusicModel()
+{
+    const qint64 i = TQPlayQueueChoice::next(m_playlistMode, m_currentPlayingIndex, m_songsArr.size(), m_random);
+    if (i < 0)
+        return nullptr;
+    m_futureIndex = -1;
+    setCurrentPlayingIndex(i);
+    return m_songsArr.at(i);
+}
+
+TQLocalMusicModelPtr TQPlayListInstance::getPrevLocalMusicModel()
+{
+    const qint64 i = TQPlayQueueChoice::previous(m_playlistMode, m_currentPlayingIndex, m_songsArr.size(), m_random);
+    if (i < 0)
+        return nullptr;
+    m_futureIndex = -1;
+    setCurrentPlayingIndex(i);
+    return m_songsArr.at(i);
+}
+
+TQLocalMusicModelPtr TQPlayListInstance::getCurrentLocalMusicModel()
+{
+    if (m_songsArr.isEmpty())
+        return nullptr;
+    if (m_currentPlayingIndex < 0 || m_currentPlayingIndex >= m_songsArr.size() - 1)
+        setCurrentPlayingIndex(0);
+    return m_songsArr.at(m_currentPlayingIndex);
+}
+
+void TQPlayListInstance::removeSongAt(qint64 index)
+{
+    if (index < 0 || index >= m_songsArr.size())
+        return;
+    m_songsArr.removeAt(index);
+}
+
+void TQPlayListInstance::removeAllSongs()
+{
+    m_songsArr.clear();
+}

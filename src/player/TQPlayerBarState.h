@@ -1,0 +1,23 @@
+#pragma once
+#include <QString>
+
+// What the player bar shows; the controller writes it and the bar's views draw it.
+struct TQPlayerBarState
+{
+    QString songName;
+    QString songArtist;
+    QString currentTime = QStringLiteral("00:00");
+    QString durationTime = QStringLiteral("00:00");
+    QString typeLabel;
+    QString iconUrl;
+    bool hiResVisible = false;
+    bool favouriteSelected = false;
+    bool favouriteEnabled = false;
+    bool infoEnabled = false;
+    double sliderValue = 0;
+    qint64 sliderDuration = 0;
+    QString playNormalImage = QStringLiteral("icn_player_play_normal");
+    QString playHoverImage = QStringLiteral("icn_player_play_hover");
+    QString modeNormalImage = QStringLiteral("icn_player_sequence_normal");
+    QString modeHoverImage = QStringLiteral("icn_player_sequence_hover");
+};

@@ -1,0 +1,11 @@
+#pragma once
+#include <QtGlobal>
+
+// The engine's status values.
+enum TQPlayerStatus : quint64 {
+    TQPlayerStatusStopped = 0,
+    TQPlayerStatusPlaying = 1,
+    TQPlayerStatusWaiting = 2,
+    TQPlayerStatusPaused = 3,
+    TQPlayerStatusFlushing = 4,
+};

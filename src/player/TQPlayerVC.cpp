@@ -1,0 +1,533 @@
+#include "player/TQPlayerVC.h"
+#include "player/TQGlobalDownloadQueue.h"
+#include "player/TQPlayListInstance.h"
+
+#include "db/TQPlayListDB.h"
+#include "db/TQRecentListDB.h"
+#include "foundation/ModelMapping.h"
+#include "foundation/TQTool.h"
+#include "net/TQHttpTool.h"
+#include "platform/NSNotificationCenter.h"
+#include "player/TQFFmpeg.h"
+
+#include <QFile>
+
+namespace {
+const char *kDeviceFull = "目前只支持三台设备终端同时在线，请确保您目前在线的设备数量。";
+
+struct ModeImages { const char *normal; const char *hover; };
+ModeImages modeImages(quint64 mode)
+{
+    switch (mode) {
+    case 1: return {"icn_player_repeat_all_normal", "icn_player_repeat_all_hover"};
+    case 2: return {"icn_player_shuffle_normal", "icn_player_shuffle_hover"};
+    case 3: return {"icn_player_repeat_single_normal", "icn_player_repeat_single_hover"};
+    default: return {"icn_player_sequence_normal", "icn_player_sequence_hover"};
+    }
+}
+} // namespace
+
+TQPlayerVC::TQPlayerVC(QObject *parent) : QObject(parent)
+{
+    m_player = new QXStreamedAudioEngine(this);
+    connect(m_player, &QXAudioEngine::statusChanged, this, &TQPlayerVC::handleStatusChanged, Qt::QueuedConnection);
+    connect(m_player, &QXStreamedAudioEngine::durationChanged, this, &TQPlayerVC::setSongSliderDuration,
+            Qt::QueuedConnection);
+    connect(m_player, &QXStreamedAudioEngine::futureSongWanted, this,
+            [this](quint64 token) { getFutureSongInfo(token); }, Qt::QueuedConnection);
+    connect(m_player, &QXStreamedAudioEngine::trackEnded, this, [this] { playNext(nullptr); }, Qt::QueuedConnection);
+    connect(m_player, &QXStreamedAudioEngine::nextSongChained, this, &TQPlayerVC::changeUIByNextSongInfo,
+            Qt::QueuedConnection);
+    connect(m_player, &QXStreamedAudioEngine::sliceUnavailable, this, [this](const QString &) {
+        const QString msg = QStringLiteral("歌曲加载失败，请稍后再试");
+        emit messageShown(msg);
+        TQTool::showTextOnlyProgressHUD(msg);
+    }, Qt::QueuedConnection);
+    connect(TQPlayListInstance::sharedInstance(), &TQPlayListInstance::playRequested, this,
+            &TQPlayerVC::playLocalMusic);
+}
+
+TQPlayerVC::~TQPlayerVC()
+{
+    stopTimer();
+}
+
+int TQPlayerVC::resultCode(const QJsonObject &reply)
+{
+    const QJsonValue c = reply.value(QStringLiteral("result")).toObject().value(QStringLiteral("code"));
+    return c.isString() ? c.toString().toInt() : c.toInt();
+}
+
+void TQPlayerVC::showDeviceFullAlert()
+{
+    TQTool::showDeviceFullAlertWithMsg(QString::fromUtf8(kDeviceFull), [] {
+        NSNotificationCenter::defaultCenter()->postNotificationName(QStringLiteral("DeviceFullLogin"));
+    });
+}
+
+// --- Starting a track ---
+
+void TQPlayerVC::playLocalMusic(const TQLocalMusicModelPtr &entry)
+{
+    stopPlayNow();
+    if (!entry)
+        return;
+    const bool skipping = m_skipping;
+    m_skipping = false;
+    if (!skipping)
+        m_missingTried.clear();
+    m_localMusicModel = entry;
+    ++m_start;
+    if (entry->isStreamed()) {
+        m_missingTried.clear();
+        if (!TQTool::isLoginedByUserId()) {
+            TQTool::showAlertWithMsg(QStringLiteral("请登录！"));
+            return;
+        }
+        if (entry->indexId != 0)
+            playMusicByIndexId(entry->indexId, false);
+        else
+            playMusicWithMusicId(entry->musicId);
+        return;
+    }
+    TQPlayListDB::SavePlayName(entry->title, entry->artist, 0, entry->url);
+    const QString path = entry->localPath();
+    if (!QFile::exists(path)) {
+        qDebug("本地音乐文件不存在");
+        // Each entry is tried once per run of skips, so a queue of missing files ends.
+        if (m_missingTried.contains(entry.get())) {
+            m_missingTried.clear();
+            const QString msg = QStringLiteral("本地音乐文件不存在");
+            emit messageShown(msg);
+            TQTool::showTextOnlyProgressHUD(msg);
+            stopPlayAndResetUI(true);
+            return;
+        }
+        m_missingTried.insert(entry.get());
+        m_skipping = true;
+        playNext(nullptr);
+        m_skipping = false;
+        return;
+    }
+    m_missingTried.clear();
+    m_player->prepareToPlayDSD(path);
+    m_player->playDSD();
+    changeUIByLocalMusicModel(entry);
+}
+
+void TQPlayerVC::playMusicWithMusicId(qint64 musicId)
+{
+    const quint64 start = m_start;
+    TQHttpTool::request_SongDetail(
+        musicId,
+        [this, start](const QJsonObject &reply) {
+            if (start != m_start)
+                return;
+            auto d = ModelMapping::modelWithJSON<TQStreamingMusicModel>(reply.value(QStringLiteral("content")));
+            if (d)
+                kwLoadData(d);
+        },
+        [](const HTTPError &) {}, this);
+}
+
+void TQPlayerVC::kwLoadData(const TQStreamingMusicModelPtr &details)
+{
+    if (!details)
+        return;
+    changeUIByMusicModel(details);
+    m_musicModel = details;
+    const TQStreamingplayModelsModelPtr q = details->playableQuality();
+    if (!q || q->indexId == 0) {
+        TQTool::showAlertWithMsg(QStringLiteral("请升级会员等级"));
+        return;
+    }
+    TQPlayListDB::SavePlayName(details->musicName, details->player, q->musicId, QString(), q->indexId);
+    // Recently played gets the track once it sounds.
+    m_recentPending = true;
+    m_recentMusicId = q->musicId;
+    m_recentIndexId = q->indexId;
+    playMusicByIndexId(q->indexId, true);
+}
+
+void TQPlayerVC::playMusicByIndexId(qint64 indexId, bool hasMusicInfo)
+{
+    const quint64 start = m_start;
+    TQHttpTool::request_MusicSliceInfoWithIndex(
+        qint32(indexId),
+        [this, start, indexId, hasMusicInfo](const QJsonObject &reply) {
+            if (start != m_start)
+                return;
+            const int code = resultCode(reply);
+            if (code == 1301) {
+                showDeviceFullAlert();
+                return;
+            }
+            const QJsonValue content = reply.value(QStringLiteral("content"));
+            if (!content.isObject())
+                return;
+            if (code != 1) {
+                // An error reply is no slice index: say so and stay stopped.
+                const QString msg = QStringLiteral("获取歌曲信息失败");
+                emit messageShown(msg);
+                TQTool::showTextOnlyProgressHUD(msg);
+                return;
+            }
+            SliceInfoModelPtr s = SliceInfoModel::modelWithDict(content.toObject(), indexId);
+            if (!s || !s->isValid() || !s->createSliceFilePaths()) {
+                const QString msg = QStringLiteral("获取歌曲信息失败");
+                emit messageShown(msg);
+                TQTool::showTextOnlyProgressHUD(msg);
+                return;
+            }
+            startSlices(s, start);
+            if (!hasMusicInfo) {
+                // The slice index names the track: its details are fetched by that id.
+                m_recentPending = true;
+                m_recentMusicId = s->musicId;
+                m_recentIndexId = indexId;
+                TQHttpTool::request_SongDetail(
+                    s->musicId,
+                    [this, start, s, indexId](const QJsonObject &r) {
+                        if (start != m_start)
+                            return;
+                        auto d = ModelMapping::modelWithJSON<TQStreamingMusicModel>(r.value(QStringLiteral("content")));
+                        if (!d)
+                            return;
+                        m_musicModel = d;
+                        changeUIByMusicModel(d);
+                        TQPlayListDB::SavePlayName(d->musicName, d->player, s->musicId, QString(), indexId);
+                        recordRecentIfSounding();
+                    },
+                    [](const HTTPError &) {}, this);
+            }
+        },
+        [](const HTTPError &e) { qWarning() << "slice index request failed" << int(e.code); }, this);
+}
+
+void TQPlayerVC::startSlices(const SliceInfoModelPtr &song, quint64)
+{
+    TQGlobalDownloadQueue::sharedInstance()->addASong(song);
+    stopPlayNow();
+    m_player->prepareToPlaySong(song);
+    m_player->play();
+}
+
+void TQPlayerVC::recordRecentIfSounding()
+{
+    if (!m_recentPending || !m_musicModel || m_player->status() != TQPlayerStatusPlaying)
+        return;
+    m_recentPending = false;
+    const TQStreamingMusicModelPtr d = m_musicModel;
+    TQRecentListDB::SaveRecentPlayName(d->musicName, d->artist, m_recentMusicId, QString(), d->icon, QByteArray(),
+                                       d->albumId, m_recentIndexId);
+}
+
+void TQPlayerVC::stopPlayNow()
+{
+    stopTimer();
+    m_player->playStop();
+    m_bar.sliderValue = 0;
+    m_bar.currentTime = QStringLiteral("00:00");
+    touchBar();
+}
+
+void TQPlayerVC::stopPlayAndResetUI(bool reset)
+{
+    if (!m_player->isPlayingOrWaiting())
+        return;
+    m_player->playStop();
+    if (reset)
+        QTimer::singleShot(500, this, [this] {
+            m_bar.currentTime = QStringLiteral("00:00");
+            m_bar.sliderValue = 0;
+            touchBar();
+        });
+}
+
+void TQPlayerVC::changeUIByMusicModel(const TQStreamingMusicModelPtr &d)
+{
+    if (!d)
+        return;
+    m_bar.songName = d->musicName;
+    m_bar.songArtist = d->singer;
+    m_bar.currentTime = m_bar.durationTime = QStringLiteral("00:00");
+    m_bar.hiResVisible = d->isHiRes;
+    m_bar.favouriteSelected = d->isFollow;
+    m_bar.favouriteEnabled = true;
+    m_bar.infoEnabled = true;
+    for (const auto &q : d->playModels)
+        if (q && q->selected) {
+            m_bar.typeLabel = QStringLiteral("%1|%2").arg(q->format, q->bitrate);
+            break;
+        }
+    m_bar.sliderDuration = qint64(d->duration);
+    m_bar.iconUrl = d->icon;
+    touchBar();
+}
+
+void TQPlayerVC::changeUIByLocalMusicModel(const TQLocalMusicModelPtr &e)
+{
+    if (!e)
+        return;
+    m_bar.songName = e->title;
+    m_bar.songArtist = e->artist;
+    m_bar.currentTime = m_bar.durationTime = QStringLiteral("00:00");
+    m_bar.hiResVisible = false;
+    m_bar.favouriteEnabled = false;
+    m_bar.infoEnabled = false;
+    m_bar.sliderDuration = qint64(TQFFmpeg::fethchDuration(QFile::encodeName(e->localPath()).constData()));
+    m_bar.iconUrl.clear();
+    m_bar.typeLabel = TQFFmpeg::readMusicBasicInfo(e->url.toUtf8().constData());
+    touchBar();
+}
+
+// --- Continuous play ---
+
+bool TQPlayerVC::getFutureSongInfo(quint64 token)
+{
+    TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
+    queue->getNextSongMusicId();
+    const TQLocalMusicModelPtr entry = queue->futureSong();
+    if (!entry || !entry->isStreamed()) {
+        m_player->putNextSongInfo(nullptr, token);
+        return false;
+    }
+    auto none = [this, token](const HTTPError &) { m_player->putNextSongInfo(nullptr, token); };
+    if (entry->musicId != 0) {
+        TQHttpTool::request_SongDetail(
+            entry->musicId,
+            [this, token, entry](const QJsonObject &reply) {
+                auto d = ModelMapping::modelWithJSON<TQStreamingMusicModel>(reply.value(QStringLiteral("content")));
+                // The same quality rule as a direct start.
+                const TQStreamingplayModelsModelPtr q = d ? d->playableQuality() : nullptr;
+                if (!q || q->indexId == 0) {
+                    m_player->putNextSongInfo(nullptr, token);
+                    return;
+                }
+                m_nextSongMusicModel = d;
+                futureFromSliceIndex(token, q->indexId, entry, d);
+            },
+            none, this);
+    } else {
+        futureFromSliceIndex(token, entry->indexId, entry, nullptr);
+    }
+    return true;
+}
+
+void TQPlayerVC::futureFromSliceIndex(quint64 token, qint64 indexId, const TQLocalMusicModelPtr &entry,
+                                      const TQStreamingMusicModelPtr &details)
+{
+    TQHttpTool::request_MusicSliceInfoWithIndex(
+        qint32(indexId),
+        [this, token, indexId, entry, details](const QJsonObject &reply) {
+            const int code = resultCode(reply);
+            if (code == 1301) {
+                showDeviceFullAlert();
+                m_player->putNextSongInfo(nullptr, token);
+                return;
+            }
+            SliceInfoModelPtr s = code == 1 ? SliceInfoModel::modelWithDict(
+                                                  reply.value(QStringLiteral("content")).toObject(), indexId)
+                                            : nullptr;
+            if (!s || !s->isValid() || !s->createSliceFilePaths()) {
+                m_player->putNextSongInfo(nullptr, token);
+                return;
+            }
+            m_futures.insert(token, Future{entry, details, s});
+            TQGlobalDownloadQueue::sharedInstance()->addASong(s);
+            m_player->putNextSongInfo(s, token);
+            if (!details) {
+                TQHttpTool::request_SongDetail(
+                    s->musicId,
+                    [this, token](const QJsonObject &r) {
+                        auto d = ModelMapping::modelWithJSON<TQStreamingMusicModel>(r.value(QStringLiteral("content")));
+                        if (!d)
+                            return;
+                        m_nextSongMusicModel = d;
+                        auto it = m_futures.find(token);
+                        if (it != m_futures.end())
+                            it->details = d;
+                        else if (m_localMusicModel && m_musicModel == nullptr)
+                            m_musicModel = d;
+                    },
+                    [](const HTTPError &) {}, this);
+            }
+        },
+        [this, token](const HTTPError &e) {
+            qWarning() << "slice index request failed" << int(e.code);
+            m_player->putNextSongInfo(nullptr, token);
+        },
+        this);
+}
+
+void TQPlayerVC::changeUIByNextSongInfo(quint64 token)
+{
+    const Future f = m_futures.take(token);
+    m_futures.clear(); // older look-aheads can no longer be chained
+    if (!f.slices)
+        return;
+    m_musicModel = f.details;
+    m_localMusicModel = f.entry;
+    TQPlayListInstance::sharedInstance()->makeCurrent(f.entry);
+    if (f.details)
+        changeUIByMusicModel(f.details);
+    m_recentPending = true;
+    m_recentMusicId = f.slices->musicId;
+    m_recentIndexId = f.slices->indexId;
+    recordRecentIfSounding();
+}
+
+void TQPlayerVC::setSongSliderDuration(qint64 seconds)
+{
+    m_bar.sliderDuration = seconds;
+    touchBar();
+}
+
+void TQPlayerVC::playNext(QObject *sender)
+{
+    qDebug("############################play next");
+    m_player->playStop();
+    m_bar.sliderValue = 0;
+    m_bar.currentTime = QStringLiteral("00:00");
+    TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
+    const bool skipping = m_skipping;
+    if (TQLocalMusicModelPtr e = queue->getNextLocalMusicModel()) {
+        m_skipping = skipping;
+        playLocalMusic(e);
+        return;
+    }
+    if (sender && !queue->songsArr().isEmpty()) {
+        queue->setCurrentPlayingIndex(0);
+        qDebug("来自点击的下一首，从0播放了");
+        playLocalMusic(queue->songsArr().first());
+        return;
+    }
+    if (sender)
+        qDebug("来自播放器的下一首，播放列表为空，停止播放");
+    else
+        qDebug("来自播放器的下一首，为空，停止播放了");
+    stopPlayAndResetUI(true);
+    touchBar();
+}
+
+void TQPlayerVC::playPrevious()
+{
+    m_player->playStop();
+    m_bar.sliderValue = 0;
+    m_bar.currentTime = QStringLiteral("00:00");
+    touchBar();
+    if (TQLocalMusicModelPtr e = TQPlayListInstance::sharedInstance()->getPrevLocalMusicModel())
+        playLocalMusic(e);
+}
+
+void TQPlayerVC::changePlayMode()
+{
+    TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
+    queue->setPlaylistMode(TQPlayListModeNext(queue->playlistMode()));
+    const ModeImages img = modeImages(queue->playlistMode());
+    m_bar.modeNormalImage = QString::fromLatin1(img.normal);
+    m_bar.modeHoverImage = QString::fromLatin1(img.hover);
+    touchBar();
+}
+
+void TQPlayerVC::setPlayImages(bool playing)
+{
+    m_bar.playNormalImage = playing ? QStringLiteral("icn_player_pause_normal") : QStringLiteral("icn_player_play_normal");
+    m_bar.playHoverImage = playing ? QStringLiteral("icn_player_pause_hover") : QStringLiteral("icn_player_play_hover");
+}
+
+void TQPlayerVC::handleStatusChanged()
+{
+    const quint64 s = m_player->status();
+    if (m_player->isPlayingOrWaiting()) {
+        qDebug("start timer now!!!!");
+        startTimer();
+        setPlayImages(true);
+    } else {
+        qDebug("stop timer now!!!!");
+        setPlayImages(false);
+        stopTimer();
+    }
+    if (s == TQPlayerStatusStopped) {
+        m_bar.sliderValue = 0;
+        qDebug("stop timer now2222!!!!");
+    }
+    if (s == TQPlayerStatusPlaying)
+        recordRecentIfSounding();
+    touchBar();
+}
+
+void TQPlayerVC::startTimer()
+{
+    if (m_timer)
+        return;
+    m_timer = new QTimer(this);
+    m_timer->setInterval(1000);
+    connect(m_timer, &QTimer::timeout, this, &TQPlayerVC::progressMove);
+    m_timer->start();
+    QPointer<QTimer> t = m_timer;
+    QTimer::singleShot(500, this, [this, t] {
+        if (t && t == m_timer)
+            progressMove();
+    });
+}
+
+void TQPlayerVC::stopTimer()
+{
+    if (!m_timer)
+        return;
+    m_timer->stop();
+    m_timer->deleteLater();
+    m_timer = nullptr;
+}
+
+void TQPlayerVC::progressMove()
+{
+    if (!m_player->isPlayingOrWaiting())
+        return;
+    const double p = m_player->progress();
+    const double d = m_player->duration();
+    m_bar.sliderValue = d > 0 ? float(p / d) : 0;
+    m_bar.currentTime = GetTime(qint64(p));
+    m_bar.durationTime = GetTime(qint64(d));
+    touchBar();
+}
+
+QString TQPlayerVC::GetTime(qint64 s)
+{
+    return QString::asprintf("%02lld:%02lld", s / 60, s % 60);
+}
+
+void TQPlayerVC::sliderMoved(double value)
+{
+    qDebug("%f", value);
+    m_player->setProgress(value);
+}
+
+// --- Free trial ---
+
+void TQPlayerVC::playFreeTrail()
+{
+    TQHttpTool::request_freeTrialPlayListSuccess(
+        [](const QJsonObject &reply) {
+            if (reply.value(QStringLiteral("result")).toObject().value(QStringLiteral("code")).toVariant().toString()
+                != QLatin1String("1")) {
+                TQTool::showAlertWithMsg(QStringLiteral("获取试听歌曲错误"));
+                return;
+            }
+            QList<TQLocalMusicModelPtr> entries;
+            const QJsonArray items =
+                reply.value(QStringLiteral("content")).toObject().value(QStringLiteral("items")).toArray();
+            for (const QJsonValue &v : items) {
+                const QJsonObject o = v.toObject();
+                auto m = std::make_shared<TQLocalMusicModel>();
+                m->artist = o.value(QStringLiteral("artist")).toString();
+                m->title = o.value(QStringLiteral("name")).toString();
+                m->musicId = o.value(QStringLiteral("musicId")).toVariant().toLongLong();
+                m->bFreeTrial = true;
+                entries << m;
+            }
+            TQPlayListInstance::sharedInstance()->addSongs(entries, 0, true);
+        },
+        [](const HTTPError &e) { qWarning() << "free-trial list request failed" << int(e.code); }, this);
+}

@@ -1,0 +1,148 @@
+#include "player/TQSliceFetch.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+TQSliceFetch::TQSliceFetch(QNetworkAccessManager *nam, const QString &url, const QString &dest,
+                           const Policy &policy, QObject *parent)
+    : QObject(parent), m_nam(nam), m_url(url), m_dest(dest), m_policy(policy)
+{
+    m_retry.setSingleShot(true);
+    connect(&m_retry, &QTimer::timeout, this, &TQSliceFetch::attempt);
+    m_idle.setSingleShot(true);
+    m_idle.setInterval(m_policy.timeoutMs);
+    connect(&m_idle, &QTimer::timeout, this, [this] {
+        if (m_reply)
+            m_reply->abort(); // reported through onFinished as a failed attempt
+    });
+}
+
+TQSliceFetch::~TQSliceFetch()
+{
+    m_done = true;
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+        m_reply->deleteLater();
+    }
+    discardPart();
+}
+
+void TQSliceFetch::start()
+{
+    attempt();
+}
+
+void TQSliceFetch::cancel()
+{
+    m_done = true;
+    m_retry.stop();
+    m_idle.stop();
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+        m_reply->deleteLater();
+        m_reply = nullptr;
+    }
+    discardPart();
+}
+
+void TQSliceFetch::discardPart()
+{
+    if (m_part) {
+        m_part->close();
+        m_part->remove();
+        m_part.reset();
+    }
+}
+
+void TQSliceFetch::attempt()
+{
+    if (m_done)
+        return;
+    ++m_attempts;
+    // The track's folder may have been emptied while it played: make it again.
+    QDir().mkpath(QFileInfo(m_dest).absolutePath());
+    m_part = std::make_unique<QFile>(m_dest + QStringLiteral(".part"));
+    if (!m_part->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        m_part.reset();
+        fail(QStringLiteral("cannot write %1").arg(m_dest));
+        return;
+    }
+    QNetworkRequest request{QUrl(m_url)};
+    request.setTransferTimeout(m_policy.timeoutMs);
+    m_reply = m_nam->get(request);
+    connect(m_reply, &QNetworkReply::readyRead, this, &TQSliceFetch::onReadyRead);
+    connect(m_reply, &QNetworkReply::finished, this, &TQSliceFetch::onFinished);
+    m_idle.start();
+}
+
+void TQSliceFetch::onReadyRead()
+{
+    if (!m_reply || !m_part)
+        return;
+    m_idle.start();
+    const QByteArray chunk = m_reply->readAll();
+    if (m_part->write(chunk) != chunk.size())
+        m_reply->abort();
+}
+
+void TQSliceFetch::onFinished()
+{
+    QNetworkReply *reply = m_reply;
+    m_reply = nullptr;
+    m_idle.stop();
+    if (!reply)
+        return;
+    reply->deleteLater();
+    if (m_done)
+        return;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (m_part && reply->bytesAvailable() > 0)
+        m_part->write(reply->readAll());
+    const qint64 expected = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    const qint64 got = m_part ? m_part->size() : -1;
+    QString why;
+    if (reply->error() != QNetworkReply::NoError)
+        why = reply->errorString();
+    else if (status != 200)
+        why = QStringLiteral("HTTP status %1").arg(status);
+    else if (!m_part || !m_part->flush())
+        why = QStringLiteral("cannot write %1").arg(m_dest);
+    else if (expected > 0 && got != expected)
+        why = QStringLiteral("cut off after %1 of %2 bytes").arg(got).arg(expected);
+    else if (got <= 0)
+        why = QStringLiteral("empty body");
+    if (!why.isEmpty()) {
+        fail(why);
+        return;
+    }
+    m_part->close();
+    QFile::remove(m_dest);
+    if (!m_part->rename(m_dest)) {
+        fail(QStringLiteral("cannot rename to %1").arg(m_dest));
+        return;
+    }
+    m_part.reset();
+    m_done = true;
+    emit finished();
+}
+
+void TQSliceFetch::fail(const QString &why)
+{
+    discardPart();
+    qWarning().noquote() << "当前下载出错了！！！！！！" << m_url << why << "attempt" << m_attempts;
+    if (m_attempts >= m_policy.maxAttempts) {
+        m_done = true;
+        emit failed(why);
+        return;
+    }
+    int backoff = m_policy.firstBackoffMs;
+    for (int i = 1; i < m_attempts && backoff < m_policy.maxBackoffMs; ++i)
+        backoff *= 2;
+    m_retry.start(qMin(backoff, m_policy.maxBackoffMs));
+}

@@ -1,0 +1,61 @@
+#pragma once
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QFile;
+
+// Fetches one slice file: the body goes to "<dest>.part", and only a reply with status 200
+// whose body has the announced length is renamed to the destination. Failures are retried
+// with a growing pause up to a cap of attempts, then reported. Lives on the downloader's thread.
+class TQSliceFetch : public QObject
+{
+    Q_OBJECT
+public:
+    struct Policy
+    {
+        int timeoutMs = 15000;     // no bytes for this long: the attempt fails
+        int maxAttempts = 5;
+        int firstBackoffMs = 100;  // doubled after each failed attempt
+        int maxBackoffMs = 2000;
+    };
+
+    TQSliceFetch(QNetworkAccessManager *nam, const QString &url, const QString &dest, const Policy &policy,
+                 QObject *parent = nullptr);
+    ~TQSliceFetch() override;
+
+    void start();
+    // Ends the fetch without a report; the partial file is removed.
+    void cancel();
+
+    QString url() const { return m_url; }
+    QString destination() const { return m_dest; }
+    int attempts() const { return m_attempts; }
+
+signals:
+    // Exactly one of these per fetch that is not cancelled.
+    void finished();
+    void failed(const QString &error);
+
+private:
+    void attempt();
+    void onReadyRead();
+    void onFinished();
+    void fail(const QString &why);
+    void discardPart();
+
+    QNetworkAccessManager *m_nam;
+    QString m_url;
+    QString m_dest;
+    Policy m_policy;
+    int m_attempts = 0;
+    bool m_done = false;
+    QPointer<QNetworkReply> m_reply;
+    std::unique_ptr<QFile> m_part;
+    QTimer m_retry;
+    QTimer m_idle;
+};

@@ -1,0 +1,102 @@
+#include "player/bar/TQSongSlider.h"
+
+#include "platform/NSImage.h"
+#include "player/bar/TQTimeVC.h"
+
+#include <QEnterEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <cmath>
+
+TQSongSlider::TQSongSlider(QWidget *parent)
+    : QWidget(parent)
+{
+    m_backgroundImageView = new QLabel(this);
+    m_backgroundImageView->setPixmap(NSImage::imageNamed(QStringLiteral("fill-2")));
+    m_backgroundImageView->setScaledContents(true);
+    m_leftImageView = new QLabel(this);
+    m_leftImageView->setPixmap(NSImage::imageNamed(QStringLiteral("beforeknob")));
+    m_leftImageView->setScaledContents(true);
+    m_leftImageView->setGeometry(0, 0, 0, 3);
+    m_littleView = new QWidget(this);
+    m_littleView->setGeometry(0, 0, 1, 1);
+
+    m_popover = NSPopover::create();
+    m_popover->setDelegate(this);
+    m_popover->setBehavior(NSPopover::Transient);
+    m_popover->setAppearance(QStringLiteral("vibrantDark"));
+    m_timeVC = std::make_shared<TQTimeVC>();
+    m_timeVC->view()->resize(60, 25);
+    m_popover->setContentViewController(m_timeVC);
+
+    setMouseTracking(true);
+}
+
+TQSongSlider::~TQSongSlider()
+{
+    m_popover->setDelegate(nullptr);
+    m_popover->close();
+}
+
+QString TQSongSlider::timeStrFromDuration(qint64 seconds)
+{
+    const qint32 t = qint32(seconds);
+    return QString::asprintf("%02d:%02d", t / 60, t % 60);
+}
+
+void TQSongSlider::setFloatValue(float value)
+{
+    if (std::isnan(value))
+        value = 0;
+    if (value == m_floatValue)
+        return;
+    m_floatValue = value;
+    placeProgress();
+}
+
+void TQSongSlider::placeProgress()
+{
+    m_leftImageView->setGeometry(0, height() / 2 - 1, int(double(width()) * double(m_floatValue)), 3);
+}
+
+void TQSongSlider::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_backgroundImageView->setGeometry(0, (height() - 3) / 2, width(), 3);
+    placeProgress();
+}
+
+void TQSongSlider::mousePressEvent(QMouseEvent *event)
+{
+    if (width() <= 0)
+        return;
+    const double v = event->position().x() / double(width());
+    setFloatValue(float(v));
+    if (m_delegate)
+        m_delegate->sliderMoved();
+}
+
+void TQSongSlider::enterEvent(QEnterEvent *event)
+{
+    hoverAt(event->position().x());
+}
+
+void TQSongSlider::mouseMoveEvent(QMouseEvent *event)
+{
+    hoverAt(event->position().x());
+}
+
+void TQSongSlider::leaveEvent(QEvent *)
+{
+    m_popover->close();
+}
+
+void TQSongSlider::hoverAt(double x)
+{
+    if (width() <= 0)
+        return;
+    const qint64 seconds = qint64(double(songDuration()) * x / double(width()));
+    m_timeVC->setTimeString(timeStrFromDuration(seconds));
+    m_littleView->setGeometry(int(x), m_backgroundImageView->y() + 2, 1, 1);
+    m_popover->showRelativeToRect(m_littleView->rect(), m_littleView, NSPopover::MaxYEdge);
+}

@@ -1,0 +1,97 @@
+#include "window/TQFirstMenuController.h"
+
+#include "catalogue/TQCategoryGridVC.h"
+#include "catalogue/TQRankController.h"
+#include "foundation/ViewLayer.h"
+#include "home/TQRecommendController.h"
+#include "songlists/TQSongMenuController.h"
+
+#include <QEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <mutex>
+
+std::shared_ptr<TQFirstMenuController> TQFirstMenuController::shared()
+{
+    static std::once_flag once;
+    static std::shared_ptr<TQFirstMenuController> *holder = nullptr;
+    std::call_once(once, [] { holder = new std::shared_ptr<TQFirstMenuController>(std::make_shared<TQFirstMenuController>()); });
+    return *holder;
+}
+
+TQFirstMenuController::TQFirstMenuController() = default;
+
+void TQFirstMenuController::viewDidLoad()
+{
+    TQMenuViewController::viewDidLoad();
+    setUI();
+}
+
+void TQFirstMenuController::setUI()
+{
+    QWidget *page = view();
+    page->setObjectName(QStringLiteral("TQFirstMenuControllerView"));
+    ViewLayer::setBackgroundColor(page, QColor(40, 40, 40));
+    m_optionView = new TQOptionalView(
+        {QStringLiteral("首页"), QStringLiteral("歌单"), QStringLiteral("分类"), QStringLiteral("排行")}, page);
+    m_optionView->setTqdelegate(this);
+    m_optionView->show();
+
+    m_recommend = std::make_shared<TQRecommendController>();
+    m_song = std::make_shared<TQSongMenuController>();
+    m_category = std::make_shared<TQCategoryGridVC>();
+    m_rank = std::make_shared<TQRankController>();
+    const QList<NSViewController *> pages{m_recommend.get(), m_song.get(), m_category.get(), m_rank.get()};
+    for (NSViewController *vc : pages) {
+        QWidget *v = vc->view(); // every page sends its first requests as its view loads
+        v->setParent(page);
+        v->show();
+        m_views.append(v);
+    }
+    m_views.first()->raise();
+    page->installEventFilter(this);
+    layoutPages();
+}
+
+bool TQFirstMenuController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == view() && event->type() == QEvent::Resize)
+        layoutPages();
+    return TQMenuViewController::eventFilter(watched, event);
+}
+
+void TQFirstMenuController::layoutPages()
+{
+    QWidget *page = view();
+    m_optionView->setGeometry((page->width() - 384) / 2, 0, 384, 48);
+    for (const QPointer<QWidget> &v : m_views)
+        if (v)
+            v->setGeometry(0, 48, page->width(), qMax(0, page->height() - 48));
+}
+
+QWidget *TQFirstMenuController::frontView() const
+{
+    // The last of the page views among the children lies at the front.
+    const QObjectList kids = const_cast<TQFirstMenuController *>(this)->view()->children();
+    for (auto it = kids.crbegin(); it != kids.crend(); ++it)
+        for (const QPointer<QWidget> &v : m_views)
+            if (v && v.data() == *it)
+                return v;
+    return nullptr;
+}
+
+void TQFirstMenuController::switchOptionalIndex(qint64 index)
+{
+    if (index < 0 || index >= m_views.size() || !m_views.at(index))
+        return;
+    m_views.at(index)->raise();
+    if (index == 0 && m_recommend->recommendView()) {
+        QScrollBar *bar = m_recommend->recommendView()->recommendView()->verticalScrollBar();
+        bar->setValue(bar->value() + 1);
+    }
+}
+
+void TQFirstMenuController::moveToFront(qint64 index)
+{
+    m_optionView->clickOptionalIndex(index);
+}

@@ -1,0 +1,196 @@
+#include "window/TQMainWindowController.h"
+
+#include "account/TQNotiVC.h"
+#include "foundation/TQMainViewController.h"
+#include "foundation/TQTool.h"
+#include "foundation/TQWindowMetrics.h"
+#include "foundation/ViewConstraints.h"
+#include "foundation/ViewLayer.h"
+#include "platform/NSImage.h"
+#include "platform/NSNotificationCenter.h"
+#include "window/TQMenuController.h"
+#include "window/TQNavController.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QTimer>
+#include <mutex>
+
+namespace {
+// Keeps the four areas at their places as the content view changes size.
+class MainContentView : public QWidget
+{
+public:
+    QWidget *player = nullptr, *sidebar = nullptr, *nav = nullptr, *content = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        const int w = width(), h = height();
+        const int bar = TQMainWindowController::kPlayerBarHeight;
+        const int side = TQMainWindowController::kSidebarWidth;
+        const int top = TQMainWindowController::kTitleBarHostHeight;
+        if (player)
+            player->setGeometry(0, h - bar, w, bar);
+        if (sidebar)
+            sidebar->setGeometry(0, 0, side, h - bar);
+        if (nav)
+            nav->setGeometry(side, 0, w - side, top);
+        if (content)
+            content->setGeometry(side, top, w - side, h - bar - top);
+    }
+};
+} // namespace
+
+TQMainWindowController *TQMainWindowController::shared()
+{
+    static std::once_flag once;
+    static TQMainWindowController *controller = nullptr;
+    std::call_once(once, [] { controller = new TQMainWindowController; });
+    return controller;
+}
+
+TQMainWindowController::TQMainWindowController() = default;
+
+std::pair<QSize, QSize> TQMainWindowController::contentSizeLimits(int screenWidth)
+{
+    const QSize small(TQWindowMetrics::kSmallWidth, TQWindowMetrics::kSmallHeight);
+    const QSize large(TQWindowMetrics::kLargeWidth, TQWindowMetrics::kLargeHeight);
+    return {small, screenWidth >= 1920 ? large : small};
+}
+
+QSize TQMainWindowController::windowWillResize(const QSize &proposed) const
+{
+    if (m_isResize)
+        return proposed;
+    const int w = proposed.width();
+    if ((w > 1192 && w < 1400) || w == 1800)
+        return QSize(TQWindowMetrics::kLargeWidth, TQWindowMetrics::kLargeHeight);
+    return QSize(TQWindowMetrics::kSmallWidth, TQWindowMetrics::kSmallHeight);
+}
+
+void TQMainWindowController::windowDidResize()
+{
+    QTimer::singleShot(100, this, [] {
+        NSNotificationCenter::defaultCenter()->postNotificationName(QStringLiteral("InfoNotification"));
+    });
+}
+
+void TQMainWindowController::applySizeLimits(int screenWidth)
+{
+    const auto limits = contentSizeLimits(screenWidth);
+    window()->setMinimumSize(limits.first);
+    window()->setMaximumSize(limits.second);
+}
+
+NSWindow *TQMainWindowController::loadWindow()
+{
+    auto *window = new NSWindow;
+    window->setObjectName(QStringLiteral("TQMainWindowController"));
+    window->resize(kWidth, kHeight);
+    return window;
+}
+
+void TQMainWindowController::windowDidLoad()
+{
+    TQWindowController::windowDidLoad();
+    NSWindow *w = window();
+    QScreen *screen = QGuiApplication::primaryScreen();
+    applySizeLimits(screen ? screen->geometry().width() : 0);
+    if (QAbstractButton *zoom = w->standardWindowButton(NSWindow::ZoomButton))
+        zoom->setEnabled(false);
+    w->setTitle(QStringLiteral("Music"));
+    setViewController();
+    NSNotificationCenter::defaultCenter()->addObserver(this, QStringLiteral("TQQRCode"),
+                                                       [this](const NSNotification &n) { QRCodeShow(n.userInfo); });
+    TQWindowMetrics::setMainWindow(w);
+    w->installEventFilter(this);
+}
+
+void TQMainWindowController::setViewController()
+{
+    auto *content = new MainContentView;
+    content->setObjectName(QStringLiteral("mainContentView"));
+    ViewLayer::setBackgroundColor(content, QColor(40, 40, 40));
+
+    m_navVC = new TQNavController(this);
+    content->nav = m_navVC->view();
+    content->nav->setParent(content);
+
+    m_menuVC = new TQMenuController(this);
+    content->sidebar = m_menuVC->view();
+    content->sidebar->setParent(content);
+
+    m_mainVC = TQMainViewController::shared();
+    content->content = m_mainVC->view();
+    content->content->setParent(content);
+
+    // The player bar's own view takes this place once it exists; until then an empty bar.
+    m_playerView = new QWidget(content);
+    m_playerView->setObjectName(QStringLiteral("playerBar"));
+    ViewLayer::setBackgroundColor(m_playerView, QColor(44, 44, 44));
+    content->player = m_playerView;
+
+    for (QWidget *v : {content->nav, content->sidebar, content->content, content->player})
+        v->show();
+
+    m_QRCode = new QLabel(content);
+    m_QRCode->setObjectName(QStringLiteral("QRCode"));
+    m_QRCode->setPixmap(NSImage::imageNamed(QStringLiteral("Corawave_Wechat_large"), QSize(200, 200)));
+    m_QRCode->setScaledContents(true);
+    m_QRCode->setGeometry(190, 200, 200, 200);
+    m_QRCode->raise();
+    m_QRCode->hide();
+
+    m_notiVC = std::make_shared<TQNotiVC>();
+    QWidget *noti = m_notiVC->view();
+    ViewConstraints::pinEdges(noti, m_mainVC->view());
+    noti->hide();
+
+    window()->setContentView(content);
+}
+
+bool TQMainWindowController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == window() && event->type() == QEvent::Resize) {
+        const QSize proposed = static_cast<QResizeEvent *>(event)->size();
+        const QSize snapped = windowWillResize(proposed);
+        if (snapped != proposed) {
+            // The snapped size replaces the proposed one; only the resize to it is told.
+            window()->resize(snapped);
+            return false;
+        }
+        windowDidResize();
+    }
+    return TQWindowController::eventFilter(watched, event);
+}
+
+void TQMainWindowController::showPlayList()
+{
+    // The queue panel belongs to the player bar, which brings it; nothing to toggle before that.
+}
+
+void TQMainWindowController::showNotiView()
+{
+    if (!TQTool::isLoginedByUserId()) {
+        TQTool::showAlertWithMsg(QStringLiteral("请登录"));
+        return;
+    }
+    if (m_notiVC->isHidden()) {
+        m_notiVC->showNotiView();
+        m_notiVC->view()->raise();
+    } else {
+        m_notiVC->hideNotiView();
+    }
+}
+
+void TQMainWindowController::QRCodeShow(const QVariantMap &info)
+{
+    if (m_QRCode)
+        m_QRCode->setHidden(info.value(QStringLiteral("isShow")).toBool());
+}

@@ -1,0 +1,77 @@
+#pragma once
+#include "foundation/TQWindowController.h"
+
+#include <QPointer>
+#include <QSize>
+#include <QVariantMap>
+#include <utility>
+#include <memory>
+
+class QLabel;
+class TQNavController;
+class TQMenuController;
+class TQMainViewController;
+class TQNotiVC;
+
+class TQPlayListAppearDelegate
+{
+public:
+    virtual ~TQPlayListAppearDelegate() = default;
+    virtual void showPlayList() = 0;
+};
+
+// The one application window: sidebar, title bar, content area and player bar, two sizes.
+class TQMainWindowController : public TQWindowController, public TQPlayListAppearDelegate
+{
+    Q_OBJECT
+public:
+    static TQMainWindowController *shared();
+
+    static constexpr int kWidth = 1192;
+    static constexpr int kHeight = 720;
+    static constexpr int kPlayerBarHeight = 96;
+    static constexpr int kSidebarWidth = 240;
+    static constexpr int kTitleBarHostHeight = 72;
+
+    // Size limits for a main screen of the given width: minimum first, maximum second.
+    static std::pair<QSize, QSize> contentSizeLimits(int screenWidth);
+    // The snapping rule for a proposed frame size.
+    QSize windowWillResize(const QSize &proposed) const;
+    // Schedules one "InfoNotification" 0.1 s later.
+    void windowDidResize();
+
+    bool isResize() const { return m_isResize; }
+    void setIsResize(bool on) { m_isResize = on; }
+
+    void showPlayList() override;
+    void showNotiView();
+    // "TQQRCode": the value under "isShow" is the image's hidden flag.
+    void QRCodeShow(const QVariantMap &info);
+
+    TQNavController *navVC() const { return m_navVC; }
+    TQMenuController *menuVC() const { return m_menuVC; }
+    TQMainViewController *mainVC() const { return m_mainVC; }
+    QWidget *playerView() const { return m_playerView; }
+    TQNotiVC *notiVC() const { return m_notiVC.get(); }
+    QLabel *QRCode() const { return m_QRCode; }
+
+    // Applies the size limits for the current main screen.
+    void applySizeLimits(int screenWidth);
+
+protected:
+    NSWindow *loadWindow() override;
+    void windowDidLoad() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    TQMainWindowController();
+    void setViewController();
+
+    TQNavController *m_navVC = nullptr;
+    TQMenuController *m_menuVC = nullptr;
+    TQMainViewController *m_mainVC = nullptr;
+    QPointer<QWidget> m_playerView;
+    std::shared_ptr<TQNotiVC> m_notiVC;
+    QPointer<QLabel> m_QRCode;
+    bool m_isResize = false;
+};

@@ -1,0 +1,49 @@
+#include "window/TQMenuSectionHeader.h"
+
+#include "controls/TQButton.h"
+#include "foundation/TQBaseTextField.h"
+#include "foundation/TQTool.h"
+#include "foundation/ViewLayer.h"
+#include "window/TQMenuRows.h"
+
+#include <QDebug>
+
+TQMenuSectionHeader::TQMenuSectionHeader(QWidget *parent) : QWidget(parent)
+{
+    ViewLayer::setBackgroundColor(this, TQMenuRows::normalColor());
+    m_textLabel = TQTool::unBorderEditTextField(this);
+    m_textLabel->setFont(TQTool::FontSize(14));
+    m_textLabel->setTextColor(Qt::white);
+    m_addButton = TQButton::buttonWithImage(QStringLiteral("icn_menu_add_normal"), this,
+                                            [this](TQButton *) { addClick(); }, false);
+    m_addButton->setParent(this);
+    m_addButton->setObjectName(QStringLiteral("addButton"));
+    // Made but not placed: where it would stand is open, and nothing else starts the list.
+    m_freeTrailBtn = TQButton::buttonWithTitle(QStringLiteral("免费试听"), this,
+                                               [this](TQButton *) { playFreeTrail(); }, false);
+    m_freeTrailBtn->hide();
+    resize(240, 40);
+}
+
+void TQMenuSectionHeader::addClick()
+{
+    if (!TQTool::isLoginedByUserId()) {
+        TQTool::showAlertWithMsg(QStringLiteral("请登录"));
+        return;
+    }
+    if (m_delegate)
+        m_delegate->addSongMenuName();
+}
+
+void TQMenuSectionHeader::playFreeTrail()
+{
+    // The player controller brings the free-trial list; its bar is not in this window yet.
+    qDebug() << "playFreeTrail";
+}
+
+void TQMenuSectionHeader::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_textLabel->setGeometry(24, (height() - 14) / 2, 80, 16);
+    m_addButton->setGeometry(width() - 16 - 32, (height() - 32) / 2, 32, 32);
+}

@@ -1,0 +1,94 @@
+#include "TestHome.h"
+
+#include "app/AppDelegate.h"
+#include "foundation/TQAppConfig.h"
+#include "foundation/TQUserManager.h"
+#include "platform/NSUserDefaults.h"
+#include "window/TQMainWindowController.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+
+class AppDelegateTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void volumeRepair_data()
+    {
+        QTest::addColumn<QVariant>("volume");
+        QTest::addColumn<QVariant>("mute");
+        QTest::addColumn<float>("expectedVolume");
+        QTest::addColumn<bool>("expectedMute");
+        QTest::newRow("first launch") << QVariant() << QVariant() << 1.0f << false;
+        QTest::newRow("left at 0 and muted") << QVariant(0.0f) << QVariant(true) << 1.0f << false;
+        QTest::newRow("0.3 muted stays") << QVariant(0.3f) << QVariant(true) << 0.3f << true;
+        QTest::newRow("0.8 unmuted stays") << QVariant(0.8f) << QVariant(false) << 0.8f << false;
+    }
+    void volumeRepair()
+    {
+        QFETCH(QVariant, volume);
+        QFETCH(QVariant, mute);
+        QFETCH(float, expectedVolume);
+        QFETCH(bool, expectedMute);
+        auto *d = NSUserDefaults::standardUserDefaults();
+        d->setObject(volume, "PlayerVolumn");
+        d->setObject(mute, "Mute");
+        QVERIFY(d->synchronize());
+        AppDelegate::repairPlayerVolume();
+        QVERIFY(qAbs(TQUserManager::shared()->getVolumn() - expectedVolume) < 1e-6f);
+        QCOMPARE(TQUserManager::shared()->getMuted(), expectedMute);
+    }
+
+    void existingCacheIsLeftAlone()
+    {
+        const QString cache = TQAppConfig::streamCachePath();
+        QVERIFY(QDir().mkpath(cache + "/77"));
+        QFile slice(cache + "/77/0000.flac");
+        QVERIFY(slice.open(QIODevice::WriteOnly));
+        slice.write("fLaC");
+        slice.close();
+        AppDelegate::createStreamCacheFolder();
+        QVERIFY(QFile::exists(cache + "/77/0000.flac"));
+        QCOMPARE(QFileInfo(cache + "/77/0000.flac").size(), 4);
+    }
+
+    void launchShowsTheCentredWindowAndReopenBringsItBack()
+    {
+        // First launch: nothing stored, no cache folder yet.
+        NSUserDefaults::standardUserDefaults()->removeObjectForKey("PlayerVolumn");
+        NSUserDefaults::standardUserDefaults()->removeObjectForKey("Mute");
+        QDir(TQAppConfig::streamCachePath()).removeRecursively();
+
+        AppDelegate delegate;
+        delegate.applicationDidFinishLaunching();
+        QCOMPARE(delegate.mainWindowController, TQMainWindowController::shared());
+        QCOMPARE(TQUserManager::shared()->getVolumn(), 1.0f);
+        QCOMPARE(TQUserManager::shared()->getMuted(), false);
+        QVERIFY(QFileInfo(TQAppConfig::streamCachePath()).isDir());
+
+        NSWindow *window = delegate.mainWindowController->window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(window->title(), QString("Music"));
+        QCOMPARE(window->size(), QSize(1192, 720));
+        const QPoint screenCentre = window->screen()->availableGeometry().center();
+        QVERIFY(qAbs(window->frameGeometry().center().x() - screenCentre.x()) <= 1);
+        QVERIFY(qAbs(window->frameGeometry().center().y() - screenCentre.y()) <= 1);
+
+        // Closing the window does not end the application, and reopening brings the same one.
+        window->close();
+        QVERIFY(!window->isVisible());
+        QVERIFY(delegate.applicationShouldHandleReopen(false));
+        QCOMPARE(delegate.mainWindowController->window(), window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+
+        window->showMinimized();
+        QVERIFY(delegate.applicationShouldHandleReopen(true));
+        QTRY_VERIFY(!window->isMinimized());
+        QVERIFY(window->isVisible());
+    }
+};
+
+CW_TEST_MAIN(AppDelegateTest)
+#include "tst_appdelegate.moc"

@@ -1,0 +1,337 @@
+// The cookie-keeping web view in a real web engine, against pages served on loopback.
+#include "TestHome.h"
+
+#include "controls/web/NSStringCookie.h"
+#include "controls/web/YCookieStorage.h"
+#include "controls/web/YMessageHandler.h"
+#include "controls/web/YUserContentController.h"
+#include "controls/web/YWebView.h"
+#include "controls/web/YWebViewConfiguration.h"
+
+#include <QApplication>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QWebEngineCookieStore>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+
+namespace {
+
+// A tiny HTTP/1.0 server: one canned reply per path, and a log of what arrived.
+class PageServer : public QObject
+{
+public:
+    struct Reply
+    {
+        QList<QByteArray> setCookies;
+        QByteArray body;
+    };
+    struct Seen
+    {
+        QByteArray path;
+        QByteArray cookie;
+    };
+
+    bool start() { return m_server.listen(QHostAddress::LocalHost); }
+    quint16 port() const { return m_server.serverPort(); }
+    void route(const QByteArray &path, const Reply &reply) { m_routes.insert(path, reply); }
+    QList<Seen> seen() const { return m_seen; }
+    bool hasSeen(const QByteArray &path) const
+    {
+        return std::any_of(m_seen.cbegin(), m_seen.cend(), [&](const Seen &s) { return s.path == path; });
+    }
+
+    PageServer()
+    {
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *s = m_server.nextPendingConnection()) {
+                connect(s, &QTcpSocket::readyRead, s, [this, s] { onData(s); });
+                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+    }
+
+private:
+    void onData(QTcpSocket *s)
+    {
+        QByteArray &buf = m_buffers[s];
+        buf += s->readAll();
+        const qsizetype end = buf.indexOf("\r\n\r\n");
+        if (end < 0)
+            return;
+        const QList<QByteArray> lines = buf.left(end).split('\n');
+        m_buffers.remove(s);
+        const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+        Seen seen;
+        seen.path = requestLine.value(1);
+        for (const QByteArray &line : lines.mid(1)) {
+            const qsizetype colon = line.indexOf(':');
+            if (colon > 0 && line.left(colon).trimmed().toLower() == "cookie")
+                seen.cookie = line.mid(colon + 1).trimmed();
+        }
+        m_seen.append(seen);
+        const auto it = m_routes.constFind(seen.path);
+        QByteArray out;
+        if (it == m_routes.constEnd()) {
+            out = "HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        } else {
+            out = "HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\n";
+            for (const QByteArray &c : it->setCookies)
+                out += "Set-Cookie: " + c + "\r\n";
+            out += "Content-Length: " + QByteArray::number(it->body.size()) + "\r\n\r\n" + it->body;
+        }
+        s->write(out);
+        s->disconnectFromHost();
+    }
+
+    QTcpServer m_server;
+    QHash<QTcpSocket *, QByteArray> m_buffers;
+    QHash<QByteArray, Reply> m_routes;
+    QList<Seen> m_seen;
+};
+
+QList<QNetworkCookie> storedFor(const QString &host)
+{
+    QList<QNetworkCookie> out;
+    for (const QNetworkCookie &c : YCookieStorage::sharedHTTPCookieStorage()->cookies()) {
+        if (YCookieStorage::domainMatches(host, c.domain()))
+            out.append(c);
+    }
+    return out;
+}
+
+std::optional<QNetworkCookie> stored(const QByteArray &name)
+{
+    for (const QNetworkCookie &c : YCookieStorage::sharedHTTPCookieStorage()->cookies()) {
+        if (c.name() == name)
+            return c;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+class TestYWebView : public QObject
+{
+    Q_OBJECT
+private:
+    PageServer m_server;
+    QWebEngineProfile *m_profile = nullptr;
+    YWebViewConfiguration *m_config = nullptr;
+
+    QString base(const QString &host = QStringLiteral("127.0.0.1")) const
+    {
+        return QStringLiteral("http://%1:%2").arg(host).arg(m_server.port());
+    }
+    // A view on a fresh off-the-record profile, so no cookie leaks from one case to the next.
+    std::unique_ptr<YWebView> makeView()
+    {
+        delete m_config;
+        delete m_profile;
+        m_profile = new QWebEngineProfile; // off the record
+        m_config = new YWebViewConfiguration;
+        m_config->setProfile(m_profile);
+        auto view = std::make_unique<YWebView>(QRect(0, 0, 400, 300), m_config);
+        view->show();
+        return view;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_server.start()); }
+    void cleanupTestCase()
+    {
+        delete m_config;
+        delete m_profile;
+    }
+    void init() { YCookieStorage::sharedHTTPCookieStorage()->removeAllCookies(); }
+
+    void pageCookiesReachTheStorage()
+    {
+        const QByteArray expires =
+            QLocale::c().toString(QDateTime::currentDateTimeUtc().addDays(2), "ddd, dd MMM yyyy hh:mm:ss 'GMT'").toLatin1();
+        m_server.route("/page", {{"sid=abc; Path=/", "pref=dark; Path=/; Expires=" + expires},
+                                 "<html><body><iframe src='" + base("localhost").toLatin1()
+                                     + "/frame'></iframe>main</body></html>"});
+        m_server.route("/frame", {{"framec=1; Path=/"}, "<html><body>frame</body></html>"});
+        auto view = makeView();
+        QSignalSpy loaded(view.get(), &QWebEngineView::loadFinished);
+        view->load(QUrl(base() + "/page"));
+        QVERIFY(loaded.wait(20000));
+        QVERIFY(loaded.first().first().toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(stored("sid").has_value() && stored("pref").has_value(), 10000);
+
+        const QNetworkCookie sid = *stored("sid");
+        QCOMPARE(sid.value(), QByteArray("abc"));
+        QCOMPARE(sid.domain(), QString("127.0.0.1"));
+        QCOMPARE(sid.path(), QString("/"));
+        QVERIFY(sid.isSessionCookie());
+        // The engine's own store knows the expiry that document.cookie does not carry.
+        QTRY_VERIFY_WITH_TIMEOUT(stored("pref")->expirationDate().isValid(), 10000);
+        QVERIFY(qAbs(stored("pref")->expirationDate().secsTo(QDateTime::currentDateTimeUtc().addDays(2))) < 120);
+
+        // The embedded frame of another host was loaded and set its cookie, but never reported it.
+        QVERIFY(m_server.hasSeen("/frame"));
+        QVERIFY(storedFor("localhost").isEmpty());
+        QVERIFY(!stored("framec"));
+    }
+
+    void engineKeepsSecureFlag()
+    {
+        // A page cookie first stored without attributes takes Secure and expiry from the engine.
+        m_server.route("/plain", {{}, "<html><body>plain</body></html>"});
+        auto view = makeView();
+        view->messageHandler()->userContentController(
+            nullptr, {"y_updateCookies", QStringLiteral("tok=v"), QUrl(base() + "/plain"), true, view->page()});
+        QVERIFY(stored("tok"));
+        QVERIFY(!stored("tok")->isSecure());
+
+        QNetworkCookie engineCookie("tok", "v");
+        engineCookie.setDomain("127.0.0.1");
+        engineCookie.setPath("/");
+        engineCookie.setSecure(true);
+        engineCookie.setExpirationDate(QDateTime::currentDateTimeUtc().addDays(1));
+        m_profile->cookieStore()->setCookie(engineCookie, QUrl("https://127.0.0.1/"));
+        QTRY_VERIFY_WITH_TIMEOUT(stored("tok")->isSecure(), 10000);
+        QVERIFY(stored("tok")->expirationDate().isValid());
+        // Secure now, so it stays off plain http requests.
+        QCOMPARE(YWebView::cookieHeaderForURL(QUrl(base() + "/x")), QByteArray());
+    }
+
+    void shimGivesPagesPostMessage()
+    {
+        m_server.route("/shim",
+                       {{},
+                        "<html><body><script>"
+                        "window.webkit.messageHandlers.probe.postMessage({kind: 'hello', n: 2});"
+                        "window.webkit.messageHandlers.probe.postMessage("
+                        "  typeof window.webkit.messageHandlers.unregistered);"
+                        "window.webkit.messageHandlers.probe.postMessage('last');"
+                        "</script></body></html>"});
+        auto view = makeView();
+        QList<YScriptMessage> got;
+        m_config->userContentController()->addScriptMessageHandler(
+            "probe", this, [&](const YScriptMessage &m) { got.append(m); });
+        view->load(QUrl(base() + "/shim"));
+        QTRY_COMPARE_WITH_TIMEOUT(got.size(), 3, 20000);
+        QCOMPARE(got.at(0).name, QString("probe"));
+        const QVariantMap body = got.at(0).body.toMap();
+        QCOMPARE(body.value("kind").toString(), QString("hello"));
+        QCOMPARE(body.value("n").toInt(), 2);
+        QCOMPARE(got.at(0).frameURL, QUrl(base() + "/shim"));
+        QVERIFY(got.at(0).isMainFrame);
+        QCOMPARE(got.at(1).body.toString(), QString("undefined"));
+        QCOMPARE(got.at(2).body.toString(), QString("last")); // queued calls keep their order
+        m_config->userContentController()->removeScriptMessageHandlerForName("probe");
+    }
+
+    void loadRequestSendsStoredCookies()
+    {
+        m_server.route("/echo", {{}, "<html><body>echo</body></html>"});
+        YCookieStorage::sharedHTTPCookieStorage()->setCookie(
+            *NSStringCookie::cookie("a=1; ORIGINURL=" + base() + "/"));
+        YCookieStorage::sharedHTTPCookieStorage()->setCookie(*NSStringCookie::cookie("other=1; Domain=shop.test"));
+        auto view = makeView();
+        QSignalSpy loaded(view.get(), &QWebEngineView::loadFinished);
+        QWebEngineHttpRequest request(QUrl(base() + "/echo"));
+        request.setHeader("Cookie", "stale=1");
+        const QWebEngineHttpRequest sent = view->loadRequest(request);
+        QCOMPARE(sent.header("Cookie"), QByteArray("a=1"));
+        QVERIFY(loaded.wait(20000));
+        const auto seen = m_server.seen();
+        const auto it = std::find_if(seen.crbegin(), seen.crend(), [](const auto &s) { return s.path == "/echo"; });
+        QVERIFY(it != seen.crend());
+        QVERIFY2(it->cookie.contains("a=1"), it->cookie.constData());
+        QVERIFY(!it->cookie.contains("stale"));
+        QVERIFY(!it->cookie.contains("other"));
+    }
+
+    void cookieInScriptSeedsThePage()
+    {
+        m_server.route("/seed", {{}, "<html><body>seed</body></html>"});
+        YCookieStorage::sharedHTTPCookieStorage()->setCookie(
+            *NSStringCookie::cookie("seed=42; ORIGINURL=" + base() + "/"));
+        YCookieStorage::sharedHTTPCookieStorage()->setCookie(
+            *NSStringCookie::cookie("bad=it's; ORIGINURL=" + base() + "/"));
+        auto view = makeView();
+        YWebView::addCookieInScriptWithController(m_config->userContentController());
+        QSignalSpy loaded(view.get(), &QWebEngineView::loadFinished);
+        view->load(QUrl(base() + "/seed"));
+        QVERIFY(loaded.wait(20000));
+        QString cookie;
+        bool done = false;
+        view->page()->runJavaScript("document.cookie", [&](const QVariant &v) {
+            cookie = v.toString();
+            done = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+        QVERIFY2(cookie.contains("seed=42"), qPrintable(cookie));
+        QVERIFY(!cookie.contains("bad="));
+    }
+
+    void handlerStoresPairs_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("values");
+        QTest::newRow("two pairs") << "a=1; b=2" << QStringList{"a", "b"} << QStringList{"1", "2"};
+        QTest::newRow("equals in value") << "t=x=y" << QStringList{"t"} << QStringList{"x=y"};
+        QTest::newRow("bare and empty skipped") << "flag; a=" << QStringList{} << QStringList{};
+        QTest::newRow("empty body") << "" << QStringList{} << QStringList{};
+    }
+    void handlerStoresPairs()
+    {
+        QFETCH(QString, body);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, values);
+        auto view = makeView();
+        view->messageHandler()->userContentController(
+            nullptr, {"y_updateCookies", body, QUrl("http://h.test/page"), true, view->page()});
+        const QList<QNetworkCookie> all = YCookieStorage::sharedHTTPCookieStorage()->cookies();
+        QCOMPARE(all.size(), names.size());
+        for (int i = 0; i < all.size(); ++i) {
+            QCOMPARE(QString::fromUtf8(all.at(i).name()), names.at(i));
+            QCOMPARE(QString::fromUtf8(all.at(i).value()), values.at(i));
+            QCOMPARE(all.at(i).domain(), QString("h.test"));
+            QCOMPARE(all.at(i).path(), QString("/"));
+            QVERIFY(all.at(i).isSessionCookie());
+        }
+    }
+
+    void subFrameMessagesIgnored()
+    {
+        auto view = makeView();
+        view->messageHandler()->userContentController(
+            nullptr, {"y_updateCookies", QStringLiteral("x=1"), QUrl("http://ads.test/"), false, view->page()});
+        QVERIFY(YCookieStorage::sharedHTTPCookieStorage()->cookies().isEmpty());
+    }
+
+    void handlerWithoutViewStoresNothing()
+    {
+        YMessageHandler handler;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("do you forget to set it\\?"));
+        handler.userContentController(nullptr, {"y_updateCookies", QStringLiteral("a=1"), QUrl("http://h.test/"), true, {}});
+        QVERIFY(YCookieStorage::sharedHTTPCookieStorage()->cookies().isEmpty());
+    }
+
+    void destructionRemovesHandlers()
+    {
+        auto view = makeView();
+        YUserContentController *controller = m_config->userContentController();
+        QCOMPARE(view->messageHandlerNames(), QStringList{"y_updateCookies"});
+        QVERIFY(controller->scriptMessageHandlerNames().contains("y_updateCookies"));
+        view.reset();
+        QVERIFY(!controller->scriptMessageHandlerNames().contains("y_updateCookies"));
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    cwtest::prepareTestHome();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TestYWebView tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_YWebView.moc"

@@ -1,0 +1,96 @@
+#include "helper_dbtest.h"
+
+#include "db/TQDBHelper.h"
+#include "foundation/TQAppConfig.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+
+#include <QMutex>
+
+namespace dbtest {
+
+namespace {
+QMutex logMutex;
+QStringList logLines;
+QtMessageHandler previousHandler = nullptr;
+
+void countingHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QLatin1String("db:"))) {
+        QMutexLocker lock(&logMutex);
+        logLines << message;
+        return;
+    }
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+} // namespace
+
+DbLogCounter::DbLogCounter()
+{
+    reset();
+    previousHandler = qInstallMessageHandler(countingHandler);
+}
+
+DbLogCounter::~DbLogCounter() { qInstallMessageHandler(previousHandler); }
+
+int DbLogCounter::count() const
+{
+    QMutexLocker lock(&logMutex);
+    return int(logLines.size());
+}
+
+QStringList DbLogCounter::lines() const
+{
+    QMutexLocker lock(&logMutex);
+    return logLines;
+}
+
+void DbLogCounter::reset()
+{
+    QMutexLocker lock(&logMutex);
+    logLines.clear();
+}
+
+void startChild(QProcess &process, const QStringList &args, const QString &home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    process.setProcessEnvironment(env);
+    process.setProgram(QCoreApplication::applicationFilePath());
+    process.setArguments(QStringList{QStringLiteral("--child")} + args);
+    process.start();
+}
+
+QString makeHome(const QString &name)
+{
+    const QString home = cwtest::testHome() + QStringLiteral("/homes/") + name;
+    QDir(home).removeRecursively();
+    QDir().mkpath(home + QStringLiteral("/Library/Containers/") + TQAppConfig::bundleIdentifier());
+    return home;
+}
+
+QString dbPathIn(const QString &home)
+{
+    return home + QStringLiteral("/Library/Containers/") + TQAppConfig::bundleIdentifier()
+         + QStringLiteral("/RUDid.sqlite");
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
+}
+
+} // namespace dbtest

@@ -1,0 +1,450 @@
+#include "helper_dbtest.h"
+
+#include "db/TQDBHelper.h"
+#include "db/TQDBSchema.h"
+#include "db/TQDatabaseQueue.h"
+#include "db/TQLocalHiresDB.h"
+#include "db/TQPlayListDB.h"
+#include "db/TQRecentListDB.h"
+#include "db/TQSearchHistoryDB.h"
+#include "db/TQSongMenuDB.h"
+#include "foundation/TQAppConfig.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QtTest>
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+// One table operation and whether its result reports a failure.
+struct Operation
+{
+    const char *name;
+    bool writes;
+    std::function<bool()> reportsFailure;
+};
+
+QList<Operation> allOperations()
+{
+    auto track = std::make_shared<TQLocalMusicModel>();
+    track->url = QStringLiteral("file:///music/a.flac");
+    track->title = QStringLiteral("a");
+    auto menu = std::make_shared<TQSongMenuModel>();
+    menu->songMenuName = QStringLiteral("list");
+    return {
+        {"SavePlayName", true, [] { return !TQPlayListDB::SavePlayName("t", "a", 7, QString()); }},
+        {"ReplaceAllPlayLists", true, [track] { return !TQPlayListDB::ReplaceAllPlayLists({track}); }},
+        {"DeleteSinglePlayList", true, [track] { return !TQPlayListDB::DeleteSinglePlayList(*track); }},
+        {"DeleteAllPlayLists", true, [] { return !TQPlayListDB::DeleteAllPlayLists(); }},
+        {"GetAllPlayLists", false, [] { return TQPlayListDB::GetAllPlayLists().isEmpty(); }},
+        {"SaveRecentPlayName", true,
+         [] { return !TQRecentListDB::SaveRecentPlayName("t", "a", 7, QString(), "icon", QByteArray(), 3); }},
+        {"GetAllRecentPlayLists", false, [] { return TQRecentListDB::GetAllRecentPlayLists().isEmpty(); }},
+        {"SaveLocalHiresModel", true, [track] { return !TQLocalHiresDB::SaveLocalHiresModel(track); }},
+        {"GetAllLocalHireLocalAlbums", false, [] { return TQLocalHiresDB::GetAllLocalHireLocalAlbums().isEmpty(); }},
+        {"GetAllLocalHiresCondition", false,
+         [] { return TQLocalHiresDB::GetAllLocalHiresCondition({{"album", "x"}}).isEmpty(); }},
+        {"DeleteAllLocalHires", true, [] { return !TQLocalHiresDB::DeleteAllLocalHires(); }},
+        {"SaveSearchHistory", true, [] { return !TQSearchHistoryDB::SaveSearchHistory("q"); }},
+        {"GetAllSearchHistory", false, [] { return TQSearchHistoryDB::GetAllSearchHistory().isEmpty(); }},
+        {"SaveSongMenuModel", true, [menu] { return !TQSongMenuDB::SaveSongMenuModel(menu); }},
+        {"GetAllSongMenus", false, [] { return TQSongMenuDB::GetAllSongMenus().isEmpty(); }},
+    };
+}
+
+// Child: runs every operation on the file of its HOME and prints one line per operation.
+int runOperationsChild()
+{
+    QTextStream out(stdout);
+    for (const Operation &op : allOperations())
+        out << op.name << ' ' << (op.reportsFailure() ? "failed" : "ok") << '\n';
+    out.flush();
+    return 0;
+}
+
+QString rawQueryText(const QString &path, const QString &sql)
+{
+    sqlite3 *raw = nullptr;
+    QString result;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(raw, sql.toUtf8().constData(), -1, &stmt, nullptr) == SQLITE_OK) {
+            QStringList rows;
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                rows << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+            result = rows.join(QLatin1Char(','));
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close_v2(raw);
+    return result;
+}
+
+bool rawExec(const QString &path, const QString &sql)
+{
+    sqlite3 *raw = nullptr;
+    bool ok = sqlite3_open(QFile::encodeName(path).constData(), &raw) == SQLITE_OK
+           && sqlite3_exec(raw, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close_v2(raw);
+    return ok;
+}
+
+} // namespace
+
+int dbtest::childMain(const QStringList &args)
+{
+    if (args.value(0) == QLatin1String("operations"))
+        return runOperationsChild();
+    return 2;
+}
+
+class TestDBHelper : public QObject
+{
+    Q_OBJECT
+
+private:
+    // Points every table operation at another file for one test.
+    struct QueueSwap
+    {
+        std::shared_ptr<TQDatabaseQueue> saved;
+        explicit QueueSwap(const QString &path) : saved(TQDBHelper::shared()->queue())
+        {
+            TQDBHelper::shared()->setQueue(std::make_shared<TQDatabaseQueue>(path, &TQDBHelper::prepareDatabase));
+        }
+        ~QueueSwap() { TQDBHelper::shared()->setQueue(saved); }
+    };
+
+private slots:
+    void initTestCase()
+    {
+        // Start-up creates the container folder before the first database use.
+        QVERIFY(QDir().mkpath(TQAppConfig::containerPath()));
+    }
+
+    void firstStartCreatesTheFileAndItsTables()
+    {
+        const QString path = TQAppConfig::containerPath() + QStringLiteral("/RUDid.sqlite");
+        QVERIFY(!QFile::exists(path));
+        TQDBHelper *helper = TQDBHelper::shared();
+        QCOMPARE(helper->dbPath(), path);
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(helper, TQDBHelper::shared());
+
+        bool allThere = false;
+        QVERIFY(helper->queue()->inDatabase([&](TQDatabase &db) {
+            allThere = true;
+            for (const TQDBTable &t : TQDBSchema::tables())
+                allThere = allThere && helper->isExistsTable(db, t.name);
+        }));
+        QVERIFY(allThere);
+        QVERIFY(TQPlayListDB::GetAllPlayLists().isEmpty());
+        QVERIFY(TQRecentListDB::GetAllRecentPlayLists().isEmpty());
+        QVERIFY(TQLocalHiresDB::GetAllLocalHires().isEmpty());
+        QVERIFY(TQSearchHistoryDB::GetAllSearchHistory().isEmpty());
+        QVERIFY(TQSongMenuDB::GetAllSongMenus().isEmpty());
+    }
+
+    void tableNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("isTable");
+        QTest::addColumn<bool>("clears");
+        for (const TQDBTable &t : TQDBSchema::tables())
+            QTest::newRow(qPrintable(t.name)) << t.name << true << true;
+        QTest::newRow("other name") << "Other" << false << false;
+        QTest::newRow("catalogue table") << "sqlite_master" << false << false;
+        QTest::newRow("other case") << "playlistdb" << false << false;
+        QTest::newRow("statement in name") << "PlayListDB; drop table RecentList" << false << false;
+        QTest::newRow("empty") << "" << false << false;
+    }
+
+    void tableNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, isTable);
+        QFETCH(bool, clears);
+        TQDBHelper *helper = TQDBHelper::shared();
+        bool exists = !isTable;
+        bool cleared = !clears;
+        dbtest::DbLogCounter log;
+        helper->queue()->inDatabase([&](TQDatabase &db) {
+            exists = helper->isExistsTable(db, name);
+            cleared = helper->clearTableDB(db, name);
+        });
+        QCOMPARE(exists, isTable);
+        QCOMPARE(cleared, clears);
+        QVERIFY(TQDBHelper::shared()->queue()->inDatabase([&](TQDatabase &db) {
+            exists = helper->isExistsTable(db, TQDBSchema::kRecentList);
+        }));
+        QVERIFY(exists);
+    }
+
+    void secondStartKeepsRowsAndTables()
+    {
+        const QString home = dbtest::makeHome(QStringLiteral("second"));
+        const QString path = dbtest::dbPathIn(home);
+        {
+            TQDBHelper first(path);
+            first.queue()->inDatabase([](TQDatabase &db) {
+                QVERIFY(db.executeUpdate("insert into SearchHistoryDB (history) values(?)", {QStringLiteral("kept")}));
+            });
+        }
+        const QString schemaBefore = rawQueryText(path, "select sql from sqlite_master where type='table' order by name");
+        TQDBHelper second(path);
+        QString text;
+        second.queue()->inDatabase([&](TQDatabase &db) {
+            TQResultSet rows = db.executeQuery("select * from SearchHistoryDB");
+            while (rows.next())
+                text += rows.stringForColumn("history");
+        });
+        QCOMPARE(text, QStringLiteral("kept"));
+        QCOMPARE(rawQueryText(path, "select sql from sqlite_master where type='table' order by name"), schemaBefore);
+    }
+
+    void olderFileWithOtherColumnTypesKeepsWorking()
+    {
+        const QString home = dbtest::makeHome(QStringLiteral("older"));
+        const QString path = dbtest::dbPathIn(home);
+        // A queue table as an earlier version wrote it: other declared types, no indexId.
+        QVERIFY(rawExec(path, "create table PlayListDB (id integer primary key AUTOINCREMENT, musicId text, "
+                              "title blob, artist text, url text, time integer, icon text, image blob);"
+                              "insert into PlayListDB (musicId,title,artist,time) values(11,'old','x','1700000000');"));
+        QueueSwap swap(path);
+        QCOMPARE(rawQueryText(path, "select name from pragma_table_info('PlayListDB') where name='indexId'"),
+                 QStringLiteral("indexId"));
+        QVERIFY(TQPlayListDB::SavePlayName("new", "y", 0, QString(), 99));
+        const auto list = TQPlayListDB::GetAllPlayLists();
+        QCOMPARE(list.size(), 2);
+        QCOMPARE(list.at(0)->musicId, 11);
+        QCOMPARE(list.at(0)->title, QStringLiteral("old"));
+        QCOMPARE(list.at(1)->indexId, 99);
+    }
+
+    void missingFolderFailsSoftlyUntilItExists()
+    {
+        const QString home = cwtest::testHome() + QStringLiteral("/homes/nofolder");
+        QDir(home).removeRecursively();
+        const QString path = dbtest::dbPathIn(home);
+        dbtest::DbLogCounter log;
+        QueueSwap swap(path);
+        QVERIFY(!TQSearchHistoryDB::SaveSearchHistory("q"));
+        QVERIFY(TQSearchHistoryDB::GetAllSearchHistory().isEmpty());
+        QVERIFY(log.count() >= 1);
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QVERIFY(TQSearchHistoryDB::SaveSearchHistory("q"));
+        QCOMPARE(TQSearchHistoryDB::GetAllSearchHistory(), QStringList{"q"});
+    }
+
+    // A file that is not a database, or one another process holds locked: the operations report
+    // failure with one log line each, nothing crashes, and the file is left as it was.
+    void unusableFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("not a database") << "garbage";
+        QTest::newRow("damaged header") << "header";
+        QTest::newRow("locked by another connection") << "locked";
+    }
+
+    void unusableFile()
+    {
+        QFETCH(QString, kind);
+        const QString home = dbtest::makeHome(QStringLiteral("unusable-") + kind);
+        const QString path = dbtest::dbPathIn(home);
+        sqlite3 *locker = nullptr;
+        if (kind == QLatin1String("garbage")) {
+            dbtest::writeFile(path, QByteArray("These are the user's own notes, not a database.\n").repeated(40));
+        } else if (kind == QLatin1String("header")) {
+            dbtest::writeFile(path, QByteArray(8192, '\x01'));
+        } else {
+            { TQDBHelper create(path); }
+            QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &locker), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(locker, "begin exclusive; insert into SearchHistoryDB (history) values('x');",
+                                  nullptr, nullptr, nullptr),
+                     SQLITE_OK);
+        }
+        const QByteArray before = dbtest::readFile(path);
+
+        dbtest::DbLogCounter log;
+        {
+            QueueSwap swap(path);
+            for (const Operation &op : allOperations()) {
+                if (kind == QLatin1String("locked") && !op.writes)
+                    continue; // readers still read the last committed state
+                if (kind == QLatin1String("locked") && QByteArray(op.name) != "SavePlayName"
+                    && QByteArray(op.name) != "ReplaceAllPlayLists" && QByteArray(op.name) != "SaveLocalHiresModel")
+                    continue; // each waits out the busy timeout; three stand for the rest
+                log.reset();
+                QVERIFY2(op.reportsFailure(), op.name);
+                QVERIFY2(log.count() == 1, qPrintable(QString::fromLatin1(op.name) + ": "
+                                                      + log.lines().join(QLatin1String(" | "))));
+            }
+        }
+        QVERIFY(QFile::exists(path));
+        if (kind != QLatin1String("locked")) {
+            QCOMPARE(dbtest::readFile(path), before);
+            QVERIFY(!QFile::exists(path + "-wal"));
+        } else {
+            QCOMPARE(sqlite3_exec(locker, "commit;", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close_v2(locker);
+            QueueSwap swap(path);
+            QVERIFY(TQSearchHistoryDB::SaveSearchHistory("after"));
+            QCOMPARE(TQSearchHistoryDB::GetAllSearchHistory(), (QStringList{"after", "x"}));
+        }
+    }
+
+    void readOnlyFile()
+    {
+        const QString home = dbtest::makeHome(QStringLiteral("readonly"));
+        const QString path = dbtest::dbPathIn(home);
+        {
+            TQDBHelper create(path);
+            create.queue()->inDatabase([](TQDatabase &db) {
+                db.executeUpdate("insert into SearchHistoryDB (history) values(?)", {QStringLiteral("stored")});
+                db.executeStatements("pragma wal_checkpoint(TRUNCATE)");
+            });
+        }
+        const QByteArray before = dbtest::readFile(path);
+        QVERIFY(!before.isEmpty());
+        // The file and its folder read-only; the superuser writes anyway, so the child gives up that right.
+        const QString container = QFileInfo(path).path();
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        QFile::setPermissions(container, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                             | QFile::ReadOther | QFile::ExeOther);
+        for (QString dir = QFileInfo(container).path(); dir.size() > 1; dir = QFileInfo(dir).path()) {
+            if (dir == QDir::tempPath())
+                break;
+            QFile::setPermissions(dir, QFile::permissions(dir) | QFile::ExeOther | QFile::ReadOther);
+        }
+
+        QProcess child;
+        if (geteuid() == 0) {
+            child.setChildProcessModifier([] {
+                if (setgid(65534) != 0 || setuid(65534) != 0)
+                    _exit(3);
+            });
+        }
+        dbtest::startChild(child, {QStringLiteral("operations")}, home);
+        QVERIFY(child.waitForFinished(60000));
+        if (child.exitCode() == 3)
+            QSKIP("cannot drop the superuser's rights here, so the file cannot be made read-only");
+        const QString out = QString::fromUtf8(child.readAllStandardOutput());
+        const QString err = QString::fromUtf8(child.readAllStandardError());
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(child.exitCode() == 0, qPrintable(err));
+
+        QHash<QString, QString> results;
+        for (const QString &line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            results.insert(line.section(QLatin1Char(' '), 0, 0), line.section(QLatin1Char(' '), 1));
+        for (const Operation &op : allOperations()) {
+            const QString name = QString::fromLatin1(op.name);
+            QVERIFY2(results.contains(name), qPrintable(out + err));
+            if (op.writes)
+                QVERIFY2(results.value(name) == QLatin1String("failed"), qPrintable(name));
+        }
+        // Reading still works on a file that is only read-only.
+        QVERIFY2(results.value("GetAllSearchHistory") == QLatin1String("ok"), qPrintable(err));
+        const int logLines = int(err.split(QLatin1Char('\n'), Qt::SkipEmptyParts).filter(QLatin1String("db:")).size());
+        QVERIFY2(logLines <= int(allOperations().size()) + 2, qPrintable(err));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(dbtest::readFile(path), before);
+    }
+
+    void callbacksRunOneAtATime()
+    {
+        const QString home = dbtest::makeHome(QStringLiteral("serial"));
+        TQDBHelper helper(dbtest::dbPathIn(home));
+        auto queue = helper.queue();
+        std::atomic<int> inside{0};
+        std::atomic<int> overlaps{0};
+        std::atomic<int> runs{0};
+        auto worker = [&](int base) {
+            for (int i = 0; i < 200; ++i) {
+                queue->inDatabase([&](TQDatabase &db) {
+                    if (inside.fetch_add(1) != 0)
+                        overlaps.fetch_add(1);
+                    db.executeUpdate("insert into SongMenuDB (name) values(?)", {QString::number(base + i)});
+                    std::this_thread::yield();
+                    inside.fetch_sub(1);
+                    runs.fetch_add(1);
+                });
+            }
+        };
+        std::thread a(worker, 0);
+        std::thread b(worker, 1000);
+        a.join();
+        b.join();
+        QCOMPARE(overlaps.load(), 0);
+        QCOMPARE(runs.load(), 400);
+        QCOMPARE(rawQueryText(dbtest::dbPathIn(home), "select count(*) from SongMenuDB"), QStringLiteral("400"));
+    }
+
+    void callbackEnteringTheQueueAgainIsRefused()
+    {
+        dbtest::DbLogCounter log;
+        bool innerRan = false;
+        bool innerResult = true;
+        QVERIFY(TQDBHelper::shared()->queue()->inDatabase([&](TQDatabase &) {
+            innerResult = TQDBHelper::shared()->queue()->inDatabase([&](TQDatabase &) { innerRan = true; });
+        }));
+        QVERIFY(!innerRan);
+        QVERIFY(!innerResult);
+        QCOMPARE(log.count(), 1);
+        // The queue still works afterwards.
+        QVERIFY(TQDBHelper::shared()->queue()->inDatabase([](TQDatabase &) {}));
+    }
+
+    void valuesAreBoundNotSpliced_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("apostrophe") << QVariant(QStringLiteral("it's"));
+        QTest::newRow("statement") << QVariant(QStringLiteral("x'); delete from SongMenuDB; --"));
+        QTest::newRow("64-bit") << QVariant(qint64(9007199254740993LL));
+        QTest::newRow("negative") << QVariant(qint64(-5000000000LL));
+        QTest::newRow("bytes") << QVariant(QByteArray("\x00\x01\xff\x7f", 4));
+        QTest::newRow("empty bytes") << QVariant(QByteArray(""));
+        QTest::newRow("empty text") << QVariant(QStringLiteral(""));
+    }
+
+    void valuesAreBoundNotSpliced()
+    {
+        QFETCH(QVariant, value);
+        const QString home = dbtest::makeHome(QStringLiteral("bind"));
+        TQDBHelper helper(dbtest::dbPathIn(home));
+        helper.queue()->inDatabase([&](TQDatabase &db) {
+            QVERIFY(db.executeUpdate("insert into SongMenuDB (name) values('keep')"));
+            QVERIFY(db.executeUpdate("insert into LocalHiresDB (title, image, url) values(?, ?, 'u')",
+                                     {value, value}));
+            bool ok = false;
+            QVERIFY(TQDBHelper::isExistDB(db, "select * from LocalHiresDB where title=?", {value}, &ok));
+            QVERIFY(ok);
+            TQResultSet rows = db.executeQuery("select * from LocalHiresDB where url='u'");
+            QVERIFY(rows.next());
+            if (value.typeId() == QMetaType::QByteArray) {
+                QCOMPARE(rows.dataForColumn("image"), value.toByteArray());
+                QVERIFY(!rows.dataForColumn("image").isNull());
+            } else if (value.typeId() == QMetaType::LongLong) {
+                QCOMPARE(rows.longLongIntForColumn("title"), value.toLongLong());
+            } else {
+                QCOMPARE(rows.stringForColumn("title"), value.toString());
+                QVERIFY(!rows.stringForColumn("title").isNull());
+            }
+            QVERIFY(rows.stringForColumn("artist").isNull());
+            QVERIFY(rows.dataForColumn("parentUrl").isNull());
+            rows.close();
+            TQResultSet menus = db.executeQuery("select count(*) as n from SongMenuDB");
+            QVERIFY(menus.next());
+            QCOMPARE(menus.intForColumn("n"), 1);
+        });
+    }
+};
+
+CW_DB_TEST_MAIN(TestDBHelper)
+#include "tst_dbhelper.moc"

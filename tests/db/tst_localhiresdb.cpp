@@ -1,0 +1,243 @@
+#include "helper_dbtest.h"
+
+#include "db/TQDBHelper.h"
+#include "db/TQLocalHiresDB.h"
+#include "db/TQSearchHistoryDB.h"
+#include "foundation/TQAppConfig.h"
+
+#include <QDir>
+#include <QtTest>
+
+#include <thread>
+
+namespace {
+
+// A scanned file: "album/track/artist/initial/folder".
+TQLocalMusicModelPtr file(const QString &url, const QString &album, const QString &track, const QString &artist,
+                          const QString &initials = QStringLiteral("A"), const QString &parent = QStringLiteral("file:///m"))
+{
+    auto m = std::make_shared<TQLocalMusicModel>();
+    m->url = url;
+    m->album = album;
+    m->track = track;
+    m->artist = artist;
+    m->initials = initials;
+    m->parentUrl = parent;
+    m->title = url.section('/', -1);
+    m->image = url.toUtf8();
+    m->bitrate = QStringLiteral("24");
+    m->samplerate = QStringLiteral("96.0");
+    return m;
+}
+
+QStringList titles(const QList<TQLocalMusicModelPtr> &list)
+{
+    QStringList out;
+    for (const auto &m : list)
+        out << m->title;
+    return out;
+}
+
+} // namespace
+
+int dbtest::childMain(const QStringList &) { return 2; }
+
+class TestLocalHiresDB : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(QDir().mkpath(TQAppConfig::containerPath())); }
+    void init() { QVERIFY(TQLocalHiresDB::DeleteAllLocalHires()); }
+
+    void saveStoresEachFileOnce()
+    {
+        auto first = file("file:///m/a.flac", "Al", "3", "Ar");
+        QVERIFY(TQLocalHiresDB::SaveLocalHiresModel(first));
+        auto again = file("file:///m/a.flac", "Other", "9", "Other");
+        TQLocalHiresDB::SaveLocalHiresModel(again);
+        const auto all = TQLocalHiresDB::GetAllLocalHires();
+        QCOMPARE(all.size(), 1);
+        const TQLocalMusicModel &m = *all.at(0);
+        QCOMPARE(m.album, QStringLiteral("Al"));
+        QCOMPARE(m.track, QStringLiteral("3"));
+        QCOMPARE(m.image, QByteArray("file:///m/a.flac"));
+        QCOMPARE(m.parentUrl, QStringLiteral("file:///m"));
+        QCOMPARE(m.initials, QStringLiteral("A"));
+        QCOMPARE(m.bitrate, QStringLiteral("24"));
+        QCOMPARE(m.samplerate, QStringLiteral("96.0"));
+        QCOMPARE(m.musicId, 0);
+        QVERIFY(m.icon.isNull());
+        // The repeated save wrote nothing and left its record alone.
+        QCOMPARE(again->album, QStringLiteral("Other"));
+    }
+
+    void saveFillsMissingTagsInTheRecordToo()
+    {
+        auto bare = file("file:///m/bare.flac", QString(), QString(), QString());
+        bare->image = QByteArray("");
+        QVERIFY(TQLocalHiresDB::SaveLocalHiresModel(bare));
+        QCOMPARE(bare->artist, QStringLiteral("未知"));
+        QCOMPARE(bare->album, QStringLiteral("未知"));
+        QCOMPARE(bare->track, QStringLiteral("1"));
+        const auto all = TQLocalHiresDB::GetAllLocalHires();
+        QCOMPARE(all.size(), 1);
+        QCOMPARE(all.at(0)->artist, QStringLiteral("未知"));
+        QCOMPARE(all.at(0)->track, QStringLiteral("1"));
+        QVERIFY(!all.at(0)->image.isNull());
+        QVERIFY(all.at(0)->image.isEmpty());
+    }
+
+    void albumGrouping_data()
+    {
+        // Each file as "name|album|track|artist", saved in this order.
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("albums");       // "album/artist: names in order"
+        QTest::addColumn<QStringList>("firstPerAlbum"); // GetAllLocalHireAlbums
+
+        QTest::newRow("tracks by number, not as text")
+            << QStringList{"t10|X|10|Z", "t2|X|2|Z", "t1|X|1|Y"} << QStringList{"X/Y: t1,t2,t10"} << QStringList{"t10"};
+        QTest::newRow("number before its text, unnumbered last")
+            << QStringList{"b|X|B|Z", "3of9|X|3/9|Z", "2b|X|2b|Z", "2a|X|2a|Z", "02|X|02|Z"}
+            << QStringList{"X/Z: 02,2a,2b,3of9,b"} << QStringList{"b"};
+        QTest::newRow("same album name of two artists is one album")
+            << QStringList{"p2|Best|2|P", "q1|Best|1|Q"} << QStringList{"Best/Q: q1,p2"} << QStringList{"p2"};
+        QTest::newRow("albums in order of first appearance, exact names")
+            << QStringList{"b1|b|1|Z", "a1|a|1|Z", "B1|B|1|Z", "b2|b|2|Z"}
+            << QStringList{"b/Z: b1,b2", "a/Z: a1", "B/Z: B1"} << QStringList{"b1", "a1", "B1"};
+        QTest::newRow("empty library") << QStringList{} << QStringList{} << QStringList{};
+    }
+
+    void albumGrouping()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, albums);
+        QFETCH(QStringList, firstPerAlbum);
+        for (const QString &f : files) {
+            const QStringList p = f.split('|');
+            QVERIFY(TQLocalHiresDB::SaveLocalHiresModel(file("file:///m/" + p[0], p[1], p[2], p[3])));
+        }
+        QStringList got;
+        for (const auto &a : TQLocalHiresDB::GetAllLocalHireLocalAlbums()) {
+            got << QStringLiteral("%1/%2: %3").arg(a->album, a->artist, titles(a->localMusics).join(','));
+            QCOMPARE(a->image, a->localMusics.first()->image);
+        }
+        QCOMPARE(got, albums);
+        QCOMPARE(titles(TQLocalHiresDB::GetAllLocalHireAlbums()), firstPerAlbum);
+    }
+
+    void artistGroupsAndFolders()
+    {
+        const QList<TQLocalMusicModelPtr> files{
+            file("file:///m/1", "x", "1", "Bo", "B", "file:///f1"), file("file:///m/2", "x", "2", "Zed", "Z", "file:///f2"),
+            file("file:///m/3", "x", "3", "Ann", "A", "file:///f1"), file("file:///m/4", "x", "4", "Abe", "A", "file:///f3"),
+            file("file:///m/5", "x", "5", "Ann", "A", "file:///f2"), file("file:///m/6", "x", "6", "Bo", "B", "file:///f1"),
+        };
+        for (const auto &f : files)
+            QVERIFY(TQLocalHiresDB::SaveLocalHiresModel(f));
+        QStringList groups;
+        for (const auto &group : TQLocalHiresDB::GetAllLocalHireArtistGroups()) {
+            QStringList artists;
+            for (const auto &m : group)
+                artists << m->artist;
+            groups << group.first()->initials + ':' + artists.join(',');
+        }
+        QCOMPARE(groups, (QStringList{"A:Ann,Abe", "B:Bo", "Z:Zed"}));
+        QCOMPARE(TQLocalHiresDB::GetAllLocalHireParents(), (QStringList{"file:///f1", "file:///f2", "file:///f3"}));
+    }
+
+    void conditionQuery_data()
+    {
+        QTest::addColumn<QVariantMap>("condition");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("album, in track order") << QVariantMap{{"album", "Q'uote \"d\""}} << QStringList{"q1", "q2", "q10"};
+        QTest::newRow("artist") << QVariantMap{{"artist", "50%_off 🎧"}} << QStringList{"p1"};
+        QTest::newRow("wildcards match only themselves") << QVariantMap{{"artist", "50%"}} << QStringList{};
+        QTest::newRow("letter case counts") << QVariantMap{{"album", "q'uote \"d\""}} << QStringList{};
+        QTest::newRow("album without rows") << QVariantMap{{"album", "none"}} << QStringList{};
+        QTest::newRow("unknown column") << QVariantMap{{"nope", "x"}} << QStringList{};
+        QTest::newRow("statement as column") << QVariantMap{{"1=1 or album", "x"}} << QStringList{};
+        QTest::newRow("two entries") << QVariantMap{{"album", "x"}, {"artist", "y"}} << QStringList{};
+    }
+
+    void conditionQuery()
+    {
+        QFETCH(QVariantMap, condition);
+        QFETCH(QStringList, expected);
+        for (const auto &f : {file("file:///m/q10", "Q'uote \"d\"", "10", "A"), file("file:///m/q2", "Q'uote \"d\"", "2", "A"),
+                              file("file:///m/q1", "Q'uote \"d\"", "1", "A"), file("file:///m/p1", "P", "1", "50%_off 🎧")})
+            QVERIFY(TQLocalHiresDB::SaveLocalHiresModel(f));
+        dbtest::DbLogCounter log; // an unknown column is logged
+        QCOMPARE(titles(TQLocalHiresDB::GetAllLocalHiresCondition(condition)), expected);
+    }
+
+    void deleteAllEmptiesEveryReader()
+    {
+        QVERIFY(TQLocalHiresDB::SaveLocalHiresModel(file("file:///m/1", "x", "1", "a")));
+        QVERIFY(TQLocalHiresDB::DeleteAllLocalHires());
+        QVERIFY(TQLocalHiresDB::GetAllLocalHires().isEmpty());
+        QVERIFY(TQLocalHiresDB::GetAllLocalHireLocalAlbums().isEmpty());
+        QVERIFY(TQLocalHiresDB::GetAllLocalHireAlbums().isEmpty());
+        QVERIFY(TQLocalHiresDB::GetAllLocalHireParents().isEmpty());
+        QVERIFY(TQLocalHiresDB::GetAllLocalHireArtistGroups().isEmpty());
+        QVERIFY(TQLocalHiresDB::GetAllLocalHiresCondition({{"album", "x"}}).isEmpty());
+    }
+
+    // The scan saves from its own thread while the main thread reads and writes other tables;
+    // two scans of the same folder store every file once.
+    void scanThreadsAndMainThreadAtOnce()
+    {
+        constexpr int kFiles = 400;
+        auto scan = [] {
+            for (int i = 0; i < kFiles; ++i)
+                TQLocalHiresDB::SaveLocalHiresModel(
+                    file(QStringLiteral("file:///m/%1.flac").arg(i), QStringLiteral("al%1").arg(i % 7),
+                         QString::number(i), QStringLiteral("ar")));
+        };
+        std::thread first(scan);
+        std::thread second(scan);
+        int reads = 0;
+        for (int i = 0; i < 100; ++i) {
+            QVERIFY(TQSearchHistoryDB::SaveSearchHistory(QStringLiteral("q%1").arg(i)));
+            reads += int(TQLocalHiresDB::GetAllLocalHireLocalAlbums().size()) >= 0;
+        }
+        first.join();
+        second.join();
+        QCOMPARE(reads, 100);
+        const auto all = TQLocalHiresDB::GetAllLocalHires();
+        QCOMPARE(all.size(), kFiles);
+        QSet<QString> urls;
+        for (const auto &m : all)
+            urls.insert(m->url);
+        QCOMPARE(urls.size(), kFiles);
+        QCOMPARE(TQSearchHistoryDB::GetAllSearchHistory().size(), 100);
+        QVERIFY(TQSearchHistoryDB::DeleteAllSearchHistory());
+    }
+
+    void trackOrder_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("less");
+        QTest::newRow("2 < 10") << "2" << "10" << true;
+        QTest::newRow("10 > 9") << "10" << "9" << false;
+        QTest::newRow("leading zeros") << "01" << "2" << true;
+        QTest::newRow("same number, then text") << "2a" << "2b" << true;
+        QTest::newRow("number of a total") << "3/12" << "11/12" << true;
+        QTest::newRow("numbered before unnumbered") << "99" << "A" << true;
+        QTest::newRow("unnumbered by text") << "A" << "B" << true;
+        QTest::newRow("equal") << "4" << "4" << false;
+        QTest::newRow("huge numbers do not overflow") << "99999999999999999999999" << "1" << false;
+    }
+
+    void trackOrder()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, less);
+        QCOMPARE(TQLocalHiresDB::trackLessThan(a, b), less);
+    }
+};
+
+CW_DB_TEST_MAIN(TestLocalHiresDB)
+#include "tst_localhiresdb.moc"

@@ -1,0 +1,234 @@
+// How the transport reports failures, places callbacks and spinners, and downloads files.
+#include "TestHome.h"
+#include "helper_NetFixture.h"
+
+#include "foundation/TQTool.h"
+#include "net/TQHttpTool.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(ServiceFault)
+Q_DECLARE_METATYPE(HTTPError::Code)
+
+using T = TQHttpTool;
+
+namespace {
+QStringList g_log;
+void captureLog(QtMsgType, const QMessageLogContext &, const QString &msg)
+{
+    g_log << msg;
+}
+} // namespace
+
+class TestTransport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void failures_data();
+    void failures();
+    void serviceRefusalIsSuccess();
+    void onlyOwnSpinnerGoes();
+    void destroyedCallerDropsReply();
+    void callableFromAnyThread();
+    void noIdentityInLog();
+    void downloadWritesWholeFile();
+    void failedDownloadLeavesNoFile();
+
+private:
+    // Waits for a later request, so anything still due for an earlier one has arrived too.
+    void drain();
+    LocalService m_service;
+    QByteArray m_file;
+};
+
+void TestTransport::initTestCase()
+{
+    QVERIFY2(nettest::startService(m_service), qPrintable(m_service.lastError()));
+    m_service.addEndpoint("POST", "test/array", [](const ServiceRequest &) {
+        return ServiceReply::raw(200, "application/json", "[1,2,3]");
+    });
+    m_service.addEndpoint("POST", "test/empty", [](const ServiceRequest &) {
+        return ServiceReply::raw(200, "application/json", "");
+    });
+    m_file.resize(256 * 1024);
+    for (int i = 0; i < m_file.size(); ++i)
+        m_file[i] = char(i * 7);
+    const QByteArray file = m_file;
+    m_service.addPrefixRoute("GET", "files/", [file](const ServiceRequest &) {
+        return ServiceReply::raw(200, "application/octet-stream", file);
+    });
+}
+
+void TestTransport::init()
+{
+    nettest::logIn(QStringLiteral("cw-secret-7731"));
+    m_service.clearFaults();
+    m_service.clearRequests();
+    HTTPTool::setRequestTimeout(5000);
+}
+
+void TestTransport::drain()
+{
+    nettest::Recorder probe;
+    T::request_Noti(probe.success(), probe.failure());
+    QTRY_COMPARE(probe.outcome->calls(), 1);
+}
+
+void TestTransport::failures_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<ServiceFault>("fault");
+    QTest::addColumn<int>("timeoutMs");
+    QTest::addColumn<HTTPError::Code>("code");
+
+    const QString home = QStringLiteral("streaming/home/get");
+    QTest::newRow("500 with JSON body") << home << ServiceFault::status(500) << 5000 << HTTPError::HttpStatus;
+    QTest::newRow("dropped connection") << home << ServiceFault::dropConnection() << 5000 << HTTPError::Network;
+    QTest::newRow("time-out") << home << ServiceFault::delay(3000) << 300 << HTTPError::Timeout;
+    QTest::newRow("HTML body") << home << ServiceFault::html() << 5000 << HTTPError::Parse;
+    QTest::newRow("XML content type") << home << ServiceFault::xml() << 5000 << HTTPError::ContentType;
+    QTest::newRow("JSON array") << QStringLiteral("test/array") << ServiceFault() << 5000 << HTTPError::Parse;
+    QTest::newRow("empty body") << QStringLiteral("test/empty") << ServiceFault() << 5000 << HTTPError::Parse;
+}
+
+void TestTransport::failures()
+{
+    QFETCH(QString, path);
+    QFETCH(ServiceFault, fault);
+    QFETCH(int, timeoutMs);
+    QFETCH(HTTPError::Code, code);
+
+    m_service.setFault(path, fault);
+    HTTPTool::setRequestTimeout(timeoutMs);
+    nettest::Recorder rec;
+    HTTPTool::POST(T::httpToolUrl(path), std::nullopt, true, rec.success(), rec.failure());
+    QCOMPARE(TQTool::visibleSpinnerCount(), 1);
+    QTRY_COMPARE(rec.outcome->calls(), 1);
+    QCOMPARE(rec.outcome->failures, 1);
+    QCOMPARE(rec.outcome->error.code, code);
+    QVERIFY(!rec.outcome->error.description.isEmpty());
+    QVERIFY(rec.outcome->allOnMainThread);
+    QTRY_COMPARE(TQTool::visibleSpinnerCount(), 0);
+    if (code == HTTPError::HttpStatus) {
+        QCOMPARE(rec.outcome->error.httpStatus, 500);
+        QVERIFY(QJsonDocument::fromJson(rec.outcome->error.body).isObject());
+    }
+    m_service.clearFaults();
+    HTTPTool::setRequestTimeout(5000);
+    drain();
+    QCOMPARE(rec.outcome->calls(), 1);
+}
+
+void TestTransport::serviceRefusalIsSuccess()
+{
+    m_service.setFault(QStringLiteral("streaming/play/get_segment_index"), ServiceFault::code(QStringLiteral("1301")));
+    nettest::Recorder rec;
+    T::request_MusicSliceInfoWithIndex(700001, rec.success(), rec.failure());
+    QTRY_COMPARE(rec.outcome->calls(), 1);
+    QCOMPARE(rec.outcome->successes, 1);
+    const QJsonObject result = rec.outcome->reply.value(QStringLiteral("result")).toObject();
+    QCOMPARE(result.value(QStringLiteral("code")).toString().toInt(), 1301);
+}
+
+void TestTransport::onlyOwnSpinnerGoes()
+{
+    m_service.setFault(QStringLiteral("streaming/home/get"), ServiceFault::delay(400));
+    nettest::Recorder a;
+    nettest::Recorder b;
+    T::request_HomeDataSuccess(a.success(), a.failure()); // spinner, slow
+    T::request_Noti(b.success(), b.failure());            // no spinner, quick
+    QTRY_COMPARE(b.outcome->calls(), 1);
+    QCOMPARE(a.outcome->calls(), 0);
+    QCOMPARE(TQTool::visibleSpinnerCount(), 1);
+    QTRY_COMPARE(a.outcome->successes, 1);
+    QTRY_COMPARE(TQTool::visibleSpinnerCount(), 0);
+}
+
+void TestTransport::destroyedCallerDropsReply()
+{
+    m_service.setFault(QStringLiteral("streaming/home/get"), ServiceFault::delay(200));
+    auto *page = new QObject;
+    nettest::Recorder rec;
+    T::request_HomeDataSuccess(rec.success(), rec.failure(), page);
+    QTRY_COMPARE(m_service.requestCount(), 1);
+    delete page;
+    QTRY_COMPARE(TQTool::visibleSpinnerCount(), 0);
+    m_service.clearFaults();
+    drain();
+    QCOMPARE(rec.outcome->calls(), 0);
+}
+
+void TestTransport::callableFromAnyThread()
+{
+    nettest::Recorder rec;
+    std::unique_ptr<QThread> thread(QThread::create([&rec] {
+        T::request_SongDetail(3000000001LL, rec.success(), rec.failure());
+        T::request_MusicSliceInfoWithIndex(700001, rec.success(), rec.failure());
+    }));
+    thread->start();
+    QVERIFY(thread->wait(5000));
+    QTRY_COMPARE(rec.outcome->calls(), 2);
+    QCOMPARE(rec.outcome->successes, 2);
+    QVERIFY(rec.outcome->allOnMainThread);
+}
+
+void TestTransport::noIdentityInLog()
+{
+    g_log.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureLog);
+    nettest::Recorder rec;
+    T::request_checkUpdate(rec.success(), rec.failure());
+    m_service.setFault(QStringLiteral("streaming/home/get"), ServiceFault::status(500));
+    T::request_HomeDataSuccess(rec.success(), rec.failure());
+    T::request_LoginRegister(rec.success(), rec.failure());
+    QTRY_COMPARE(rec.outcome->calls(), 3);
+    qInstallMessageHandler(previous);
+    const QString all = g_log.join(QLatin1Char('\n'));
+    QVERIFY2(!all.contains(QLatin1String("cw-secret-7731")), qPrintable(all));
+    QVERIFY2(!all.contains(QLatin1String("coraWaveId")), qPrintable(all));
+    QVERIFY2(all.contains(QStringLiteral("update") + T::httpToolUrl(QStringLiteral("version/getLatestVersion"))),
+             qPrintable(all));
+}
+
+void TestTransport::downloadWritesWholeFile()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("slice.bin"));
+    QString done;
+    qint64 lastProgress = 0;
+    bool failed = false;
+    HTTPTool::downloadWithurl(
+        m_service.baseUrl() + QStringLiteral("files/slice.bin"), target,
+        [&done](const QString &path) { done = path; }, [&failed](const HTTPError &) { failed = true; },
+        [&lastProgress](qint64 received, qint64) { lastProgress = received; });
+    QTRY_VERIFY(!done.isEmpty() || failed);
+    QVERIFY(!failed);
+    QCOMPARE(done, target);
+    QFile f(target);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), m_file);
+    QTRY_COMPARE(lastProgress, qint64(m_file.size()));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("slice.bin")});
+}
+
+void TestTransport::failedDownloadLeavesNoFile()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("slice.bin"));
+    m_service.setFault(QStringLiteral("files/slice.bin"), ServiceFault::dropConnection());
+    int failures = 0;
+    bool succeeded = false;
+    HTTPTool::downloadWithurl(m_service.baseUrl() + QStringLiteral("files/slice.bin"), target,
+                              [&succeeded](const QString &) { succeeded = true; },
+                              [&failures](const HTTPError &) { ++failures; });
+    QTRY_COMPARE(failures, 1);
+    QVERIFY(!succeeded);
+    QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+CW_TEST_MAIN(TestTransport)
+#include "tst_transport.moc"

@@ -1,0 +1,51 @@
+#pragma once
+// Audio files made by our own code at test time: FLAC, MP3 and WAV through FFmpeg's
+// encoders, DSF through a small writer of ours (FFmpeg cannot write DSF).
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace fixtures {
+
+// Sample value (full scale of `bits`) for frame n, channel ch.
+using Signal = std::function<qint32(qint64 n, int ch, int bits)>;
+
+// A counter that never repeats within 65536 frames: left counts up, right counts down.
+Signal counter();
+// A sine sweep from 100 Hz to 5 kHz over `frames` at half scale.
+Signal sweep(qint64 frames, int rate);
+// The 16-bit counter value a decoder must give for frame n.
+qint16 counterValue(qint64 n, int ch);
+
+struct Spec {
+    QString codec = QStringLiteral("flac");   // encoder name
+    QString container;                        // empty: guessed from the file name
+    int sampleRate = 44100;
+    int bits = 16;                            // 16 or 24 (stored as s32)
+    int channels = 2;
+    qint64 frames = 44100;
+    Signal signal;
+    QList<QPair<QString, QString>> tags;      // in file order
+    QByteArray cover;                         // PNG bytes, attached picture
+};
+
+// Writes the file; false with a message in *error.
+bool writeAudio(const QString &path, const Spec &spec, QString *error = nullptr);
+
+// A small PNG to use as cover.
+QByteArray pngCover();
+
+// A 1-bit DSF of `seconds` (a sigma-delta sine) with an ID3v2 tag of `tags`
+// (keys as ID3 frame ids: "TIT2", "TPE1", "TALB", "TPE2").
+bool writeDsf(const QString &path, double seconds, const QList<QPair<QString, QString>> &tags, int dsdRate = 2822400);
+
+// Cuts `signal` into FLAC slices of the given frame counts in `dir`; returns their paths.
+QStringList writeSlices(const QString &dir, const QString &stem, const Spec &base, const QList<qint64> &sliceFrames);
+
+// Interleaved 16-bit samples of a byte block.
+inline const qint16 *samples(const QByteArray &b) { return reinterpret_cast<const qint16 *>(b.constData()); }
+
+} // namespace fixtures

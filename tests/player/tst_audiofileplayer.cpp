@@ -1,0 +1,180 @@
+#include "TestHome.h"
+#include "helper_AudioTestFiles.h"
+#include "platform/audio/AudioDecoder.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioFilePlayer.h"
+#include "platform/audio/NullAudioQueue.h"
+#include <QtTest>
+#include <atomic>
+
+using namespace fixtures;
+using cwaudio::AudioFilePlayer;
+using cwaudio::NullAudioQueue;
+
+namespace {
+class SliceDelegate : public cwaudio::AudioFilePlayerDelegate
+{
+public:
+    QStringList rest;
+    std::atomic<int> asked{0};
+    std::atomic<qint64> bufferedWhenAsked{-1};
+    QUrl audioFilePlayerNextURL(AudioFilePlayer *p) override
+    {
+        ++asked;
+        if (p->outputQueue())
+            bufferedWhenAsked = p->outputQueue()->queuedBytes();
+        std::lock_guard<std::mutex> l(m);
+        return rest.isEmpty() ? QUrl() : QUrl::fromLocalFile(rest.takeFirst());
+    }
+    std::mutex m;
+};
+
+QByteArray decodeWhole(const QString &path, int rate)
+{
+    cwaudio::AudioDecoder d;
+    d.open(path, rate);
+    QByteArray all;
+    while (d.read(4, all) == cwaudio::AudioDecoder::Status::Data) {
+    }
+    return all;
+}
+} // namespace
+
+class TestAudioFilePlayer : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir dir;
+    QList<qint64> cuts{10000, 4608, 1, 30001, 7777, 44100, 12345};
+    Spec base(Signal s, qint64 total)
+    {
+        Spec b;
+        b.frames = total;
+        b.signal = s;
+        return b;
+    }
+
+private slots:
+    void cleanup()
+    {
+        cwaudio::AudioQueue::setFactory({});
+        cwaudio::AudioDevice::setNominalSampleRateOverride(0);
+    }
+
+    // Slices of one counter at the source rate: the output is the counter, sample for sample.
+    void gaplessAtTheSourceRate()
+    {
+        cwaudio::AudioDevice::setNominalSampleRateOverride(44100);
+        NullAudioQueue::install(NullAudioQueue::Clock::Virtual);
+        qint64 total = 0;
+        for (qint64 c : cuts)
+            total += c;
+        const QStringList slices = writeSlices(dir.path(), "c", base(counter(), total), cuts);
+        QCOMPARE(slices.size(), cuts.size());
+        SliceDelegate d;
+        d.rest = slices.mid(1);
+        AudioFilePlayer p;
+        p.setDelegate(&d);
+        p.play(QUrl::fromLocalFile(slices.first()));
+        QTRY_COMPARE_WITH_TIMEOUT(p.state(), int(AudioFilePlayer::Stopped), 20000);
+        QCOMPARE(d.asked.load(), int(cuts.size()));
+        const QByteArray rec = NullAudioQueue::last()->recorded();
+        QCOMPARE(qint64(rec.size()) / 4, total);
+        const qint16 *s = samples(rec);
+        for (qint64 n = 0; n < total; ++n) {
+            if (s[2 * n] != counterValue(n, 0) || s[2 * n + 1] != counterValue(n, 1))
+                QFAIL(qPrintable(QString("frame %1 differs").arg(n)));
+        }
+    }
+
+    // Resampled to 48 kHz: the same as resampling the one-piece file, with no step at the joins.
+    void gaplessResampled()
+    {
+        cwaudio::AudioDevice::setNominalSampleRateOverride(48000);
+        NullAudioQueue::install(NullAudioQueue::Clock::Virtual);
+        qint64 total = 0;
+        for (qint64 c : cuts)
+            total += c;
+        const Spec b = base(sweep(total, 44100), total);
+        const QStringList slices = writeSlices(dir.path(), "s", b, cuts);
+        Spec whole = b;
+        const QString onePiece = dir.path() + "/whole.flac";
+        QVERIFY(writeAudio(onePiece, whole));
+        SliceDelegate d;
+        d.rest = slices.mid(1);
+        AudioFilePlayer p;
+        p.setDelegate(&d);
+        p.play(QUrl::fromLocalFile(slices.first()));
+        QTRY_COMPARE_WITH_TIMEOUT(p.state(), int(AudioFilePlayer::Stopped), 20000);
+        const QByteArray rec = NullAudioQueue::last()->recorded();
+        const QByteArray ref = decodeWhole(onePiece, 48000);
+        QCOMPARE(rec.size(), ref.size());
+        const qint16 *a = samples(rec);
+        const qint16 *r = samples(ref);
+        int maxDiff = 0, maxStep = 0;
+        for (qint64 i = 0; i < rec.size() / 2; ++i) {
+            maxDiff = qMax(maxDiff, qAbs(int(a[i]) - int(r[i])));
+            if (i >= 2)
+                maxStep = qMax(maxStep, qAbs(int(a[i]) - int(a[i - 2])));
+        }
+        QVERIFY2(maxDiff <= 1, qPrintable(QString::number(maxDiff)));
+        // A 5 kHz sine at half scale moves at most about 10700 per sample at 48 kHz.
+        QVERIFY2(maxStep < 11500, qPrintable(QString::number(maxStep)));
+    }
+
+    void asksBeforeTheFileRunsOutAndSeeks()
+    {
+        cwaudio::AudioDevice::setNominalSampleRateOverride(44100);
+        NullAudioQueue::install(NullAudioQueue::Clock::RealTime);
+        SliceDelegate d;
+        AudioFilePlayer p;
+        p.setDelegate(&d);
+        p.setVolume(50);
+        p.play(QUrl::fromLocalFile(files().flac16));
+        QCOMPARE(p.state(), int(AudioFilePlayer::Playing));
+        QTRY_VERIFY_WITH_TIMEOUT(p.secondsPlayed() > 0.2, 5000);
+        QCOMPARE(NullAudioQueue::last()->volume(), 0.5f);
+        p.pause();
+        QCOMPARE(p.state(), int(AudioFilePlayer::Paused));
+        QTest::qWait(100);
+        const double paused = p.secondsPlayed();
+        QTest::qWait(200);
+        QCOMPARE(p.secondsPlayed(), paused);
+        p.resume();
+        p.seekToTime(2.5, true);
+        QTRY_VERIFY(p.secondsPlayed() >= 2.5);
+        QVERIFY(p.secondsPlayed() < 3.0);
+        QTRY_COMPARE_WITH_TIMEOUT(d.asked.load(), 1, 5000);
+        QVERIFY(d.bufferedWhenAsked.load() > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(p.state(), int(AudioFilePlayer::Stopped), 5000);
+        const QByteArray rec = NullAudioQueue::last()->recorded();
+        const qint16 *s = samples(rec);
+        const qint64 target = 110250;
+        bool found = false;
+        for (qint64 i = 0; i < rec.size() / 4 && !found; ++i)
+            found = s[2 * i] == counterValue(target, 0) && s[2 * i + 1] == counterValue(target, 1)
+                && (i == 0 || s[2 * i - 2] != counterValue(target - 1, 0));
+        QVERIFY(found);
+    }
+
+    void nextURLWithFlushAndStop()
+    {
+        cwaudio::AudioDevice::setNominalSampleRateOverride(44100);
+        NullAudioQueue::install(NullAudioQueue::Clock::RealTime);
+        SliceDelegate d;
+        AudioFilePlayer p;
+        p.setDelegate(&d);
+        p.play(QUrl::fromLocalFile(files().flac16));
+        QTRY_VERIFY_WITH_TIMEOUT(p.secondsPlayed() > 0.1, 5000);
+        p.setNextURL(QUrl::fromLocalFile(files().wavPcm), true);
+        QTRY_VERIFY(p.secondsPlayed() < 0.1);
+        QTRY_COMPARE_WITH_TIMEOUT(p.state(), int(AudioFilePlayer::Stopped), 5000);
+        p.play(QUrl::fromLocalFile(files().flac16));
+        p.stop();
+        QCOMPARE(p.state(), int(AudioFilePlayer::Stopped));
+        p.play(QUrl::fromLocalFile(files().dir + "/missing.flac"));
+        QTRY_COMPARE(p.state(), int(AudioFilePlayer::Stopped));
+    }
+};
+
+CW_TEST_MAIN(TestAudioFilePlayer)
+#include "tst_audiofileplayer.moc"

@@ -1,0 +1,132 @@
+#include "TestHome.h"
+#include "controls/TQButton.h"
+#include "foundation/TQBaseTextField.h"
+#include "foundation/TQLineTextField.h"
+#include "helper_AudioTestFiles.h"
+#include "player/TQPlayerVC.h"
+#include "player/bar/TQPlayerBarView.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QtTest>
+
+namespace {
+QRect inBar(QWidget *w, QWidget *bar)
+{
+    return QRect(w->mapTo(bar, QPoint(0, 0)), w->size());
+}
+} // namespace
+
+class TestBar : public QObject
+{
+    Q_OBJECT
+private slots:
+    void mainFrames()
+    {
+        TQPlayerBarView bar(nullptr, 1192);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        QCOMPARE(bar.leftBG()->geometry(), QRect(0, 0, 240, 96));
+        QCOMPARE(bar.rightBG()->geometry(), QRect(1192 - 375, 0, 375, 96));
+        QCOMPARE(bar.midBG()->geometry(), QRect(240, 0, 577, 96));
+        int x = 16;
+        for (TQButton *b : {bar.playModeBtn(), bar.preBtn(), bar.playBtn(), bar.nextBtn(), bar.favouriteBtn()}) {
+            QCOMPARE(inBar(b, &bar), QRect(x, 32, 32, 32));
+            x += 44;
+        }
+        const int r = 1192 - 375;
+        QCOMPARE(inBar(bar.songTypeImg(), &bar), QRect(r + 12, 36, 24, 24));
+        QCOMPARE(inBar(bar.songTypeView(), &bar), QRect(r + 48, 32, 190, 32));
+        QCOMPARE(inBar(bar.volumBtn(), &bar), QRect(r + 250, 32, 32, 32));
+        QCOMPARE(inBar(bar.playListBtn(), &bar), QRect(r + 294, 32, 32, 32));
+        QCOMPARE(inBar(bar.infoBtn(), &bar), QRect(r + 338, 32, 32, 32));
+        // Middle area, from its own top: cover 12..84, title 16..34, artist 42..56, times 64..78.
+        QCOMPARE(bar.albumIconBtn()->geometry(), QRect(12, 12, 72, 72));
+        QCOMPARE(bar.songNameTF()->geometry(), QRect(96, 16, 1192 - 708, 18));
+        QCOMPARE(bar.songArtistTF()->geometry(), QRect(96, 42, 577 - 96, 14));
+        QCOMPARE(bar.songCurrentTimeTF()->geometry(), QRect(96, 64, 40, 14));
+        QCOMPARE(bar.songDurationTF()->geometry(), QRect(577 - 40, 64, 40, 14));
+        // The seek bar runs from 148 to 52 short of the area's right edge.
+        QCOMPARE(bar.songSlider()->geometry(), QRect(148, 66, 577 - 52 - 148, 20));
+    }
+
+    void startLook()
+    {
+        TQPlayerBarView bar(nullptr, 1192);
+        QCOMPARE(bar.songTypeLabel()->stringValue(), QStringLiteral("FLAC|48kHz/24bit"));
+        QCOMPARE(bar.songCurrentTimeTF()->stringValue(), QStringLiteral("00:00"));
+        QCOMPARE(bar.songDurationTF()->stringValue(), QStringLiteral("00:00"));
+        QCOMPARE(bar.playBtn()->shownImageName(), QStringLiteral("icn_player_play_normal"));
+        QCOMPARE(bar.favouriteBtn()->shownImageName(), QStringLiteral("icn_player_heart_off_normal"));
+        QCOMPARE(bar.volumBtn()->shownImageName(), QStringLiteral("icn_player_volume_on_normal"));
+    }
+
+    void titleWidthOnInfoNotification_data()
+    {
+        QTest::addColumn<int>("lastWindow");
+        QTest::addColumn<int>("width");
+        QTest::newRow("1800 wide") << 1800 << 1113;
+        QTest::newRow("other") << 1192 << 505;
+        QTest::newRow("1799") << 1799 << 505;
+    }
+    void titleWidthOnInfoNotification()
+    {
+        QFETCH(int, lastWindow);
+        QFETCH(int, width);
+        TQPlayerBarView bar(nullptr, 1500);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        QCOMPARE(bar.songNameTF()->width(), 1500 - 708);
+        bar.InfoNotificationAction(lastWindow);
+        QCOMPARE(bar.songNameTF()->width(), width);
+    }
+
+    void volumeButtonOpensPopover()
+    {
+        TQPlayerBarView bar(nullptr, 1192);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        bar.volumnClick();
+        QVERIFY(bar.volumePopover()->isShown());
+        QCOMPARE(bar.volumePopover()->contentViewController()->view()->size(), QSize(32, 184));
+    }
+
+    // The progress timer of a stopped controller ticks, but nothing of the bar is redrawn.
+    void noRefreshWhileStopped()
+    {
+        TQPlayerVC vc;
+        TQPlayerBarView bar(&vc, 1192);
+        vc.startTimer();
+        QTest::qWait(2200);
+        QCOMPARE(bar.refreshCount(), 0);
+        vc.stopTimer();
+    }
+
+    void refreshOncePerSecondWhilePlaying()
+    {
+        const fixtures::Files &f = fixtures::files();
+        QVERIFY(!f.dir.isEmpty());
+        TQPlayerVC vc;
+        TQPlayerBarView bar(&vc, 1192);
+        auto e = std::make_shared<TQLocalMusicModel>();
+        e->title = QStringLiteral("long");
+        e->url = QUrl::fromLocalFile(f.flacLong).toString();
+        vc.playLocalMusic(e);
+        QTRY_VERIFY_WITH_TIMEOUT(vc.hasTimer() || !vc.player()->isPlayingOrWaiting(), 3000);
+        if (!vc.player()->isPlayingOrWaiting())
+            QSKIP("no audio output here");
+        const int before = bar.refreshCount();
+        QTest::qWait(3200);
+        const int ticks = bar.refreshCount() - before;
+        QVERIFY2(ticks >= 3 && ticks <= 4, qPrintable(QString::number(ticks)));
+        vc.player()->pause();
+        QTRY_VERIFY(!vc.hasTimer());
+        const int paused = bar.refreshCount();
+        QTest::qWait(2200);
+        QCOMPARE(bar.refreshCount(), paused);
+        vc.stopPlayNow();
+    }
+};
+
+CW_TEST_MAIN(TestBar)
+#include "tst_bar.moc"

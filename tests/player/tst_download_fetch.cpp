@@ -1,0 +1,126 @@
+// One slice fetch against the local service's slice server: whole files only, retries bounded.
+#include "TestHome.h"
+#include "helper_playback_pcm.h"
+#include "player/TQSliceFetch.h"
+#include "slices/SliceService.h"
+
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+class TestDownloadFetch : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void slicesAreSampleExact_data();
+    void slicesAreSampleExact();
+    void faults_data();
+    void faults();
+
+private:
+    QString urlOf(const SliceStream &s, int slice)
+    {
+        return service.slices().baseUrl(s.indexId) + s.sliceName(slice);
+    }
+    SliceService service;
+    QNetworkAccessManager nam;
+    QTemporaryDir dir;
+};
+
+void TestDownloadFetch::initTestCase()
+{
+    QVERIFY(service.start());
+    QVERIFY(dir.isValid());
+}
+
+void TestDownloadFetch::slicesAreSampleExact_data()
+{
+    QTest::addColumn<qint64>("indexId");
+    QTest::addColumn<int>("slice");
+    QTest::newRow("first slice") << qint64(1101) << 0;
+    QTest::newRow("middle slice") << qint64(1101) << 2;
+    QTest::newRow("shorter last slice") << qint64(1101) << 3;
+    QTest::newRow("other quality has its own signal") << qint64(9101) << 1;
+}
+
+void TestDownloadFetch::slicesAreSampleExact()
+{
+    QFETCH(qint64, indexId);
+    QFETCH(int, slice);
+    const SliceStream *s = service.catalogue().stream(indexId);
+    QVERIFY(s);
+    const QString dest = dir.filePath(QStringLiteral("exact-%1-%2.flac").arg(indexId).arg(slice));
+    TQSliceFetch fetch(&nam, urlOf(*s, slice), dest, {});
+    QSignalSpy done(&fetch, &TQSliceFetch::finished);
+    fetch.start();
+    QVERIFY(done.wait(10000));
+    int rate = 0, channels = 0;
+    const QByteArray pcm = pbtest::decodeFlacFile(dest, &rate, &channels);
+    QCOMPARE(rate, s->sampleRate);
+    QCOMPARE(channels, 2);
+    QCOMPARE(qint64(pcm.size() / 4), s->sliceFrameCount(slice));
+    QCOMPARE(pbtest::firstMismatch(pcm, s->seed(), s->sliceFirstFrame(slice)), qint64(-1));
+}
+
+void TestDownloadFetch::faults_data()
+{
+    QTest::addColumn<int>("failTimes");
+    QTest::addColumn<int>("failStatus");
+    QTest::addColumn<int>("dropTimes");
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<bool>("succeeds");
+    QTest::addColumn<int>("requests");
+    QTest::newRow("slow slice") << 0 << 500 << 0 << 300 << true << 1;
+    QTest::newRow("500 twice, then whole") << 2 << 500 << 0 << 0 << true << 3;
+    QTest::newRow("404 once, then whole") << 1 << 404 << 0 << 0 << true << 2;
+    QTest::newRow("cut off mid-body, then whole") << 0 << 500 << 1 << 0 << true << 2;
+    QTest::newRow("500 past the cap") << 100 << 500 << 0 << 0 << false << 3;
+    QTest::newRow("cut off past the cap") << 0 << 500 << 100 << 0 << false << 3;
+}
+
+void TestDownloadFetch::faults()
+{
+    QFETCH(int, failTimes);
+    QFETCH(int, failStatus);
+    QFETCH(int, dropTimes);
+    QFETCH(int, delayMs);
+    QFETCH(bool, succeeds);
+    QFETCH(int, requests);
+    const SliceStream *s = service.catalogue().stream(1102);
+    QVERIFY(s);
+    SliceFault fault;
+    fault.failTimes = failTimes;
+    fault.failStatus = failStatus;
+    fault.dropTimes = dropTimes;
+    fault.delayMs = delayMs;
+    service.slices().clearFaults();
+    service.slices().setFault(s->indexId, 1, fault);
+    service.slices().clearHits();
+
+    const QString dest = dir.filePath(QStringLiteral("fault-%1.flac").arg(QTest::currentDataTag()));
+    TQSliceFetch::Policy policy;
+    policy.maxAttempts = 3;
+    policy.firstBackoffMs = 20;
+    TQSliceFetch fetch(&nam, urlOf(*s, 1), dest, policy);
+    QSignalSpy done(&fetch, &TQSliceFetch::finished);
+    QSignalSpy failed(&fetch, &TQSliceFetch::failed);
+    fetch.start();
+    QTRY_VERIFY_WITH_TIMEOUT(done.count() + failed.count() == 1, 10000);
+    QCOMPARE(done.count() == 1, succeeds);
+    QCOMPARE(int(service.slices().hits().size()), requests);
+    QCOMPARE(fetch.attempts(), requests);
+    // Never a partial slice under the slice's name, and no leftovers.
+    QCOMPARE(QFile::exists(dest), succeeds);
+    QVERIFY(!QFile::exists(dest + QStringLiteral(".part")));
+    if (succeeds) {
+        const QByteArray pcm = pbtest::decodeFlacFile(dest);
+        QCOMPARE(qint64(pcm.size() / 4), s->sliceFrameCount(1));
+        QCOMPARE(pbtest::firstMismatch(pcm, s->seed(), s->sliceFirstFrame(1)), qint64(-1));
+    }
+    service.slices().clearFaults();
+}
+
+CW_TEST_MAIN(TestDownloadFetch)
+#include "tst_download_fetch.moc"

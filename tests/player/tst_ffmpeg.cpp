@@ -1,0 +1,300 @@
+#include "TestHome.h"
+#include "helper_AudioTestFiles.h"
+#include "platform/audio/AudioDecoder.h"
+#include "platform/audio/AudioDevice.h"
+#include "player/TQFFmpeg.h"
+#include "player/TQFileWrapper.h"
+#include <QtTest>
+
+using namespace fixtures;
+
+namespace {
+QString fileNamed(const QString &name)
+{
+    const Files &f = files();
+    const QHash<QString, QString> map{{"flac16", f.flac16}, {"flac24", f.flac24}, {"flacLong", f.flacLong},
+                                      {"mp3", f.mp3},       {"dsf", f.dsf},       {"wavPcm", f.wavPcm},
+                                      {"notAudio", f.notAudio}, {"png", f.png},   {"missing", f.dir + "/nothing.flac"}};
+    return map.value(name);
+}
+
+QByteArray decodeAll(const QString &path, int rate, int *reads = nullptr)
+{
+    TQFFmpeg dec;
+    if (!dec.initWithDSDFileName(path.toUtf8().constData(), rate))
+        return {};
+    QByteArray all;
+    bool eof = false;
+    int n = 0;
+    while (!eof) {
+        all += dec.readDSDFileIsEOF(&eof);
+        ++n;
+    }
+    if (reads)
+        *reads = n;
+    return all;
+}
+} // namespace
+
+class TestFFmpeg : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!files().dir.isEmpty(), "fixtures could not be written");
+        cwaudio::AudioDevice::setNominalSampleRateOverride(44100);
+    }
+
+    void labels_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("flac 16/44.1") << "flac16" << "FLAC|44.1khz/16bit";
+        QTest::newRow("flac 24/96") << "flac24" << "FLAC|96.0khz/24bit";
+        QTest::newRow("flac 8k mono") << "flacLong" << "FLAC|8.0khz/16bit";
+        QTest::newRow("mp3 has no raw bits") << "mp3" << "MP3|44.1khz/0bit";
+        QTest::newRow("dsd 2.8") << "dsf" << "DSD|2.8Mhz/1bit";
+        QTest::newRow("pcm wav has no label") << "wavPcm" << "";
+        QTest::newRow("not audio") << "notAudio" << "";
+        QTest::newRow("image only") << "png" << "";
+        QTest::newRow("missing") << "missing" << "";
+    }
+    void labels()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, label);
+        QCOMPARE(TQFFmpeg::readMusicBasicInfo(fileNamed(file).toUtf8().constData()), label);
+    }
+
+    void labelRules_data()
+    {
+        QTest::addColumn<int>("codec");
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("bits");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("dsd64 lsbf planar") << int(AV_CODEC_ID_DSD_LSBF_PLANAR) << 352800 << 0 << "DSD|2.8Mhz/1bit";
+        QTest::newRow("dsd128 msbf") << int(AV_CODEC_ID_DSD_MSBF) << 705600 << 0 << "DSD|5.6Mhz/1bit";
+        QTest::newRow("dsd lsbf with bits") << int(AV_CODEC_ID_DSD_LSBF) << 352800 << 8 << "DSD|2.8Mhz/8bit";
+        QTest::newRow("dsd msbf planar") << int(AV_CODEC_ID_DSD_MSBF_PLANAR) << 1411200 << 0 << "DSD|11.2Mhz/1bit";
+        QTest::newRow("ima adpcm wav") << int(AV_CODEC_ID_ADPCM_IMA_WAV) << 44100 << 4 << "WAV|44.1khz/4bit";
+        QTest::newRow("pcm") << int(AV_CODEC_ID_PCM_S16LE) << 44100 << 16 << "";
+        QTest::newRow("flac 192") << int(AV_CODEC_ID_FLAC) << 192000 << 24 << "FLAC|192.0khz/24bit";
+    }
+    void labelRules()
+    {
+        QFETCH(int, codec);
+        QFETCH(int, rate);
+        QFETCH(int, bits);
+        QFETCH(QString, label);
+        QCOMPARE(TQFFmpeg::basicInfoLabel(codec, rate, bits), label);
+    }
+
+    void tags_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("flac title utf-8") << "flac16" << "title" << "计数";
+        QTest::newRow("later artist wins") << "flac16" << "artist" << "Second";
+        QTest::newRow("flac album") << "flac16" << "album" << "Fixtures";
+        QTest::newRow("flac samplerate") << "flac16" << "samplerate" << "44.1";
+        QTest::newRow("flac bitrate") << "flac16" << "bitrate" << "16";
+        QTest::newRow("24/96 samplerate") << "flac24" << "samplerate" << "96.0";
+        QTest::newRow("24/96 bitrate") << "flac24" << "bitrate" << "24";
+        QTest::newRow("mp3 id3 title") << "mp3" << "title" << "Lame";
+        QTest::newRow("mp3 id3 artist") << "mp3" << "artist" << "Encoder";
+        QTest::newRow("mp3 bitrate") << "mp3" << "bitrate" << "0";
+        QTest::newRow("dsf id3 title") << "dsf" << "title" << "Bits";
+        QTest::newRow("dsf id3 artist") << "dsf" << "artist" << "Delta";
+        QTest::newRow("dsf id3 album") << "dsf" << "album" << "Sigma";
+        QTest::newRow("dsf samplerate") << "dsf" << "samplerate" << "352.8";
+    }
+    void tags()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        const QVariantMap info = TQFFmpeg::ReadMusicInfo(fileNamed(file).toUtf8().constData());
+        QVERIFY2(info.contains(key), qPrintable(QStringList(info.keys()).join(',')));
+        QCOMPARE(info.value(key).toString(), value);
+    }
+
+    void cover_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("hasCover");
+        QTest::newRow("flac with cover") << "flac16" << true;
+        QTest::newRow("flac without cover") << "flac24" << false;
+        QTest::newRow("mp3 without cover") << "mp3" << false;
+    }
+    void cover()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, hasCover);
+        const QVariantMap info = TQFFmpeg::ReadMusicInfo(fileNamed(file).toUtf8().constData());
+        QVERIFY(info.contains("cover"));
+        const QByteArray c = info.value("cover").toByteArray();
+        QCOMPARE(!c.isEmpty(), hasCover);
+        if (hasCover)
+            QCOMPARE(c, pngCover());
+    }
+
+    void unreadableFiles()
+    {
+        QVERIFY(TQFFmpeg::ReadMusicInfo(fileNamed("missing").toUtf8().constData()).isEmpty());
+        QCOMPARE(TQFFmpeg::readMusicSampleRate(fileNamed("missing").toUtf8().constData()), 0.0);
+        QCOMPARE(TQFFmpeg::readMusicBitRate(fileNamed("missing").toUtf8().constData()), qint64(1));
+        QCOMPARE(TQFFmpeg::readMusicBitRate(fileNamed("png").toUtf8().constData()), qint64(1));
+        QVERIFY(!TQFFmpeg::ReadMusicInfo(fileNamed("png").toUtf8().constData()).contains("title"));
+    }
+
+    void durations_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<qint64>("seconds");
+        QTest::newRow("3.5 s truncated") << "flac16" << qint64(3);
+        QTest::newRow("24/96 2 s") << "flac24" << qint64(2);
+        QTest::newRow("4 min 59.9 s") << "flacLong" << qint64(299);
+        QTest::newRow("dsf 2 s") << "dsf" << qint64(2);
+        QTest::newRow("missing file fails") << "missing" << qint64(-1);
+        QTest::newRow("not audio fails") << "notAudio" << qint64(-1);
+    }
+    void durations()
+    {
+        QFETCH(QString, file);
+        QFETCH(qint64, seconds);
+        QCOMPARE(TQFFmpeg::fethchDuration(fileNamed(file).toUtf8().constData()), seconds);
+    }
+
+    // Every frame of the file comes out, in order, at the source rate.
+    void decodeIsComplete_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<qint64>("frames");
+        QTest::newRow("flac 16 with cover") << "flac16" << 44100 << qint64(44100 * 7 / 2);
+        QTest::newRow("flac 24/96") << "flac24" << 96000 << qint64(96000 * 2);
+        QTest::newRow("wav") << "wavPcm" << 44100 << qint64(44100);
+    }
+    void decodeIsComplete()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, rate);
+        QFETCH(qint64, frames);
+        const QByteArray all = decodeAll(fileNamed(file), rate);
+        QCOMPARE(qint64(all.size()) / 4, frames);
+        const qint16 *s = samples(all);
+        for (qint64 n = 0; n < frames; ++n) {
+            if (s[2 * n] != counterValue(n, 0) || s[2 * n + 1] != counterValue(n, 1))
+                QFAIL(qPrintable(QString("sample %1 differs").arg(n)));
+        }
+    }
+
+    // The cover's packet comes first in the file; the first read still gives audio.
+    void firstReadAfterCoverGivesAudio()
+    {
+        TQFFmpeg dec;
+        QVERIFY(dec.initWithDSDFileName(files().flac16.toUtf8().constData(), 44100));
+        bool eof = true;
+        const QByteArray first = dec.readDSDFileIsEOF(&eof);
+        QVERIFY(!eof);
+        QVERIFY(!first.isEmpty());
+        QCOMPARE(samples(first)[0], counterValue(0, 0));
+    }
+
+    void otherFormatsDecode_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<double>("seconds");
+        QTest::newRow("mp3") << "mp3" << 44100 << 2.0;
+        QTest::newRow("dsf to 44.1") << "dsf" << 44100 << 2.0;
+        QTest::newRow("dsf to 48") << "dsf" << 48000 << 2.0;
+        QTest::newRow("flac 44.1 to 48") << "flac16" << 48000 << 3.5;
+        QTest::newRow("mono 8k to 44.1") << "flacLong" << 44100 << 299.9;
+    }
+    void otherFormatsDecode()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, rate);
+        QFETCH(double, seconds);
+        const QByteArray all = decodeAll(fileNamed(file), rate);
+        const double got = double(all.size()) / 4 / rate;
+        QVERIFY2(qAbs(got - seconds) < 0.06, qPrintable(QString::number(got)));
+        // Something audible, not silence.
+        qint64 energy = 0;
+        const qint16 *s = samples(all);
+        for (qint64 i = all.size() / 8; i < all.size() / 4; ++i)
+            energy += qAbs(s[i]);
+        QVERIFY(energy > 0);
+    }
+
+    void unusableDecoderEndsAtOnce()
+    {
+        TQFFmpeg dec;
+        QVERIFY(!dec.initWithDSDFileName(files().png.toUtf8().constData(), 44100));
+        bool eof = false;
+        QVERIFY(dec.readDSDFileIsEOF(&eof).isEmpty());
+        QVERIFY(eof);
+    }
+
+    // After a seek the next sample out is the one at the asked time.
+    void seekPositions_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<double>("seconds");
+        QTest::newRow("16/44.1 at 0") << "flac16" << 44100 << 0.0;
+        QTest::newRow("16/44.1 at 1.5") << "flac16" << 44100 << 1.5;
+        QTest::newRow("16/44.1 mid-frame") << "flac16" << 44100 << 2.123;
+        QTest::newRow("16/44.1 near end") << "flac16" << 44100 << 3.45;
+        QTest::newRow("24/96 at 1.25") << "flac24" << 96000 << 1.25;
+        QTest::newRow("back to 0.1 after end") << "flac16" << 44100 << 0.1;
+    }
+    void seekPositions()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, rate);
+        QFETCH(double, seconds);
+        TQFFmpeg dec;
+        QVERIFY(dec.initWithDSDFileName(fileNamed(file).toUtf8().constData(), rate));
+        bool eof = false;
+        if (QByteArray(QTest::currentDataTag()).startsWith("back")) {
+            while (!eof)
+                dec.readDSDFileIsEOF(&eof);
+        } else {
+            dec.readDSDFileIsEOF(&eof);
+        }
+        dec.seekToTime(float(seconds), 0);
+        const QByteArray b = dec.readDSDFileIsEOF(&eof);
+        QVERIFY(!b.isEmpty());
+        const qint64 n = qRound64(double(float(seconds)) * rate);
+        QCOMPARE(samples(b)[0], counterValue(n, 0));
+        QCOMPARE(samples(b)[1], counterValue(n, 1));
+    }
+
+    void fileWrapperReadsAndSeeks()
+    {
+        TQFileWrapper w;
+        bool eof = false;
+        QVERIFY(w.readDataOfLength(0, &eof).isEmpty());
+        QVERIFY(eof);
+        QVERIFY(w.prepareForDSDFile(files().flac16, 44100));
+        QVERIFY(w.isDSD());
+        QCOMPARE(w.fileSize(), quint64(QFileInfo(files().flac16).size()));
+        w.seekToFileOffset(1.0f, 3.0f);
+        const QByteArray b = w.readDataOfLength(0, &eof);
+        QCOMPARE(samples(b)[0], counterValue(44100, 0));
+        // A second file replaces the first decoder.
+        QVERIFY(w.prepareForDSDFile(files().wavPcm, 48000));
+        QCOMPARE(w.outputRate(), 48000);
+        w.closeFile();
+        QVERIFY(!w.isDSD());
+        QVERIFY(w.readDataOfLength(0, &eof).isEmpty());
+        QVERIFY(eof);
+    }
+};
+
+CW_TEST_MAIN(TestFFmpeg)
+#include "tst_ffmpeg.moc"

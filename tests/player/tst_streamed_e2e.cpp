@@ -1,0 +1,287 @@
+// From a queue of streamed tracks to PCM at the (null, virtual-clock) sink, against the
+// in-process local service: requests, quality rule, device limit, logged out, free trial,
+// and output continuous sample by sample across slice and track joins.
+#include "TestHome.h"
+#include "helper_playback_pcm.h"
+
+#include "LocalService.h"
+#include "db/TQRecentListDB.h"
+#include "foundation/TQAppConfig.h"
+#include "foundation/TQUserManager.h"
+#include "platform/NSNotificationCenter.h"
+#include "platform/NSUserDefaults.h"
+#include "platform/TQAlertPresenter.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/NullAudioQueue.h"
+#include "player/TQPlayListInstance.h"
+#include "player/TQPlayerVC.h"
+#include "slices/SliceRoutes.h"
+#include "slices/SliceServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QSignalSpy>
+
+namespace {
+constexpr qint64 kAria = 3000000001;      // quality 700001: 4 slices of 286720 frames, 96 kHz
+constexpr qint64 kVariatio = 3000000002;  // quality 700003: 3 slices
+constexpr qint64 kLocked = 3000000011;    // only a PLUS quality is selected
+constexpr qint64 kSliceFrames = 70 * 4096;
+
+TQLocalMusicModelPtr entry(qint64 musicId, qint64 indexId = 0)
+{
+    auto m = std::make_shared<TQLocalMusicModel>();
+    m->musicId = musicId;
+    m->indexId = indexId;
+    m->title = QStringLiteral("t%1").arg(musicId ? musicId : indexId);
+    return m;
+}
+} // namespace
+
+class TestStreamedE2E : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void twoTracksPlayContinuously();
+    void indexIdEntryAsksSliceIndexFirst();
+    void slowAndFailingSlices_data();
+    void slowAndFailingSlices();
+    void seekIntoSliceNotYetDownloaded();
+    void qualityRuleRefuses();
+    void loggedOutIsRefused();
+    void deviceLimitAlertPostsLogin();
+    void freeTrialReplacesQueue();
+
+private:
+    QStringList endpoints() const;
+    QByteArray recorded() const
+    {
+        cwaudio::NullAudioQueue *q = cwaudio::NullAudioQueue::last();
+        return q ? q->recorded() : QByteArray();
+    }
+    void clearRecorded()
+    {
+        if (cwaudio::NullAudioQueue *q = cwaudio::NullAudioQueue::last())
+            q->clearRecorded();
+    }
+    void clearCache() { QDir(TQAppConfig::streamCachePath()).removeRecursively(); QDir().mkpath(TQAppConfig::streamCachePath()); }
+
+    LocalService service;
+    SliceServer slices{nullptr};
+    std::unique_ptr<TQPlayerVC> vc;
+    QStringList alerts;
+    QString answer; // the button the next alert gets
+};
+
+void TestStreamedE2E::initTestCase()
+{
+    QVERIFY(QDir().mkpath(TQAppConfig::streamCachePath()));
+    cwaudio::NullAudioQueue::install(cwaudio::NullAudioQueue::Clock::Virtual, true);
+    cwaudio::AudioDevice::setNominalSampleRateOverride(96000);
+    QVERIFY(service.start(0));
+    QVERIFY(slices.listen());
+    QVERIFY(SliceRoutes::install(service, slices) > 0);
+    NSUserDefaults::standardUserDefaults()->setObject(service.baseUrl(), QStringLiteral("APIBaseURL"));
+    TQAlertPresenter::setTestHook([this](TQAlertPresenter *a) {
+        alerts << a->messageText();
+        for (QPushButton *b : a->buttons())
+            if (b->text() == answer || answer.isEmpty()) {
+                b->click();
+                return;
+            }
+        a->buttons().first()->click();
+    });
+    vc = std::make_unique<TQPlayerVC>();
+}
+
+void TestStreamedE2E::init()
+{
+    TQUserManager::shared()->saveUserInfo(QJsonObject{{"coraWaveId", "u-e2e"}, {"userName", "tester"}});
+    service.clearRequests();
+    service.withContext([](ServiceContext &ctx) { ctx.state.clearDevices(); });
+    slices.clearFaults();
+    slices.clearHits();
+    alerts.clear();
+    answer.clear();
+    TQPlayListInstance::sharedInstance()->setPlaylistMode(TQPlayListModeSequence);
+}
+
+void TestStreamedE2E::cleanup()
+{
+    vc->stopPlayNow();
+    QTRY_VERIFY(vc->player()->status() == TQPlayerStatusStopped);
+}
+
+QStringList TestStreamedE2E::endpoints() const
+{
+    QStringList out;
+    for (const ServiceRequest &r : service.requests()) {
+        if (r.path.startsWith(QLatin1String("slices/")))
+            continue;
+        const QJsonObject c = r.content();
+        const qint64 id = c.contains("musicId") ? c.value("musicId").toVariant().toLongLong()
+                                                : c.value("indexId").toVariant().toLongLong();
+        out << QStringLiteral("%1 %2").arg(r.endpoint).arg(id);
+    }
+    return out;
+}
+
+void TestStreamedE2E::twoTracksPlayContinuously()
+{
+    clearCache();
+    clearRecorded();
+    TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
+    queue->addSongs({entry(kAria), entry(kVariatio)}, 0, true);
+    const qint64 aFrames = 4 * kSliceFrames, bFrames = 3 * kSliceFrames;
+    QTRY_VERIFY_WITH_TIMEOUT(recorded().size() / 4 >= aFrames + bFrames, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(vc->player()->status(), quint64(TQPlayerStatusStopped), 10000);
+    const QByteArray pcm = recorded();
+    QCOMPARE(qint64(pcm.size() / 4), aFrames + bFrames);
+    QCOMPARE(pbtest::firstMismatch(pcm.left(int(aFrames * 4)), 700001, 0), qint64(-1));
+    QCOMPARE(pbtest::firstMismatch(pcm.mid(int(aFrames * 4)), 700003, 0), qint64(-1));
+    // The second track came through the chain, not a fresh start, and is the current entry.
+    QCOMPARE(queue->currentPlayingIndex(), qint64(1));
+    QVERIFY(vc->musicModel());
+    QCOMPARE(vc->musicModel()->musicName, QStringLiteral("Variatio 1"));
+    const QStringList e = endpoints();
+    QCOMPARE(e.mid(0, 2), QStringList({QStringLiteral("streaming/music/get_detail %1").arg(kAria),
+                                       QStringLiteral("streaming/play/get_segment_index 700001")}));
+    QVERIFY(e.contains(QStringLiteral("streaming/music/get_detail %1").arg(kVariatio)));
+    QCOMPARE(e.count(QStringLiteral("streaming/play/get_segment_index 700003")), 1);
+    // Both reached recently played once they sounded.
+    QStringList recent;
+    for (const auto &m : TQRecentListDB::GetAllRecentPlayLists())
+        recent << QString::number(m->musicId);
+    QVERIFY2(recent.contains(QString::number(kAria)) && recent.contains(QString::number(kVariatio)),
+             qPrintable(recent.join(',')));
+}
+
+void TestStreamedE2E::indexIdEntryAsksSliceIndexFirst()
+{
+    clearRecorded();
+    TQPlayListInstance::sharedInstance()->addSongs({entry(0, 700003)}, 0, true);
+    QTRY_VERIFY_WITH_TIMEOUT(endpoints().size() >= 2, 10000);
+    // The details are asked for by the track id the slice index names, not by the index id.
+    QCOMPARE(endpoints().mid(0, 2), QStringList({QStringLiteral("streaming/play/get_segment_index 700003"),
+                                                 QStringLiteral("streaming/music/get_detail %1").arg(kVariatio)}));
+    QTRY_VERIFY_WITH_TIMEOUT(recorded().size() / 4 >= 3 * kSliceFrames, 20000);
+    QCOMPARE(pbtest::firstMismatch(recorded(), 700003, 0), qint64(-1));
+}
+
+void TestStreamedE2E::slowAndFailingSlices_data()
+{
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<int>("failTimes");
+    QTest::addColumn<int>("dropTimes");
+    QTest::newRow("slow slice") << 400 << 0 << 0;
+    QTest::newRow("slice fails twice with 500") << 0 << 2 << 0;
+    QTest::newRow("slice cut off once") << 0 << 0 << 1;
+}
+
+void TestStreamedE2E::slowAndFailingSlices()
+{
+    QFETCH(int, delayMs);
+    QFETCH(int, failTimes);
+    QFETCH(int, dropTimes);
+    clearCache();
+    clearRecorded();
+    SliceFault f;
+    f.delayMs = delayMs;
+    f.failTimes = failTimes;
+    f.dropTimes = dropTimes;
+    slices.setFault(700003, 1, f);
+    TQPlayListInstance::sharedInstance()->addSongs({entry(kVariatio)}, 0, true);
+    QTRY_VERIFY_WITH_TIMEOUT(recorded().size() / 4 >= 3 * kSliceFrames, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(vc->player()->status(), quint64(TQPlayerStatusStopped), 10000);
+    QCOMPARE(qint64(recorded().size() / 4), 3 * kSliceFrames);
+    QCOMPARE(pbtest::firstMismatch(recorded(), 700003, 0), qint64(-1));
+}
+
+void TestStreamedE2E::seekIntoSliceNotYetDownloaded()
+{
+    clearCache();
+    clearRecorded();
+    SliceFault slow;
+    slow.delayMs = 800;
+    slices.setFault(700003, 2, slow);
+    QSignalSpy status(vc->player(), &QXAudioEngine::statusChanged);
+    TQPlayListInstance::sharedInstance()->addSongs({entry(kVariatio)}, 0, true);
+    QTRY_COMPARE_WITH_TIMEOUT(vc->player()->status(), quint64(TQPlayerStatusPlaying), 10000);
+    status.clear();
+    vc->sliderMoved(0.75); // into slice 2, still on its way
+    QTRY_COMPARE_WITH_TIMEOUT(vc->player()->status(), quint64(TQPlayerStatusPaused), 5000);
+    QVERIFY(!QFile::exists(vc->player()->streamedRoad().songInfo()->sliceFilePaths().at(2)));
+    auto playedAgain = [&status] {
+        bool paused = false;
+        for (const QList<QVariant> &args : status) {
+            const quint64 s = args.at(0).toULongLong();
+            if (s == TQPlayerStatusPaused)
+                paused = true;
+            else if (paused && s == TQPlayerStatusPlaying)
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(playedAgain(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(vc->player()->status(), quint64(TQPlayerStatusStopped), 10000);
+    // The end of what was heard is the end of the track, without a gap or a repeat.
+    const qint64 tail = kSliceFrames / 4;
+    const QByteArray pcm = recorded();
+    QVERIFY(pcm.size() / 4 >= tail);
+    QCOMPARE(pbtest::firstMismatch(pcm.right(int(tail * 4)), 700003, 3 * kSliceFrames - tail), qint64(-1));
+}
+
+void TestStreamedE2E::qualityRuleRefuses()
+{
+    TQPlayListInstance::sharedInstance()->addSongs({entry(kLocked)}, 0, true);
+    QTRY_VERIFY_WITH_TIMEOUT(alerts.contains(QStringLiteral("请升级会员等级")), 10000);
+    QCOMPARE(vc->bar().songName, QStringLiteral("夜空中最亮的星")); // shown although refused
+    QCOMPARE(endpoints(), QStringList({QStringLiteral("streaming/music/get_detail %1").arg(kLocked)}));
+    QCOMPARE(vc->player()->status(), quint64(TQPlayerStatusStopped));
+}
+
+void TestStreamedE2E::loggedOutIsRefused()
+{
+    TQUserManager::shared()->saveUserInfo(QJsonObject{});
+    TQPlayListInstance::sharedInstance()->addSongs({entry(kAria)}, 0, true);
+    QCOMPARE(alerts, QStringList({QStringLiteral("请登录！")}));
+    QTest::qWait(50);
+    QVERIFY(endpoints().isEmpty());
+}
+
+void TestStreamedE2E::deviceLimitAlertPostsLogin()
+{
+    service.withContext([](ServiceContext &ctx) {
+        for (int i = 0; i < 5; ++i)
+            ctx.state.markOnline(QStringLiteral("u-e2e"), QStringLiteral("other-%1").arg(i));
+    });
+    int posts = 0;
+    QObject observer;
+    NSNotificationCenter::defaultCenter()->addObserver(&observer, QStringLiteral("DeviceFullLogin"),
+                                                      [&posts](const NSNotification &) { ++posts; });
+    answer = QStringLiteral("登陆");
+    TQPlayListInstance::sharedInstance()->addSongs({entry(kAria)}, 0, true);
+    QTRY_VERIFY_WITH_TIMEOUT(!alerts.isEmpty(), 10000);
+    QCOMPARE(alerts.first(), QStringLiteral("目前只支持三台设备终端同时在线，请确保您目前在线的设备数量。"));
+    QTRY_COMPARE(posts, 1);
+    QCOMPARE(vc->player()->status(), quint64(TQPlayerStatusStopped));
+}
+
+void TestStreamedE2E::freeTrialReplacesQueue()
+{
+    TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
+    queue->addSongs({entry(1), entry(2), entry(3), entry(4)}, 0, false);
+    vc->playFreeTrail();
+    QTRY_VERIFY_WITH_TIMEOUT(queue->songsArr().size() == 2, 10000);
+    QCOMPARE(queue->songsArr().at(0)->musicId, qint64(3000000021));
+    QCOMPARE(queue->songsArr().at(1)->musicId, qint64(3000000012));
+    QVERIFY(queue->songsArr().at(0)->bFreeTrial);
+    QTRY_VERIFY_WITH_TIMEOUT(endpoints().contains(QStringLiteral("streaming/music/get_detail 3000000021")), 10000);
+}
+
+CW_TEST_MAIN(TestStreamedE2E)
+#include "tst_streamed_e2e.moc"

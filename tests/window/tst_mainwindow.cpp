@@ -1,0 +1,346 @@
+#include "TestHome.h"
+
+#include "LocalService.h"
+#include "foundation/TQInterfaceSkipManager.h"
+#include "foundation/TQMainViewController.h"
+#include "foundation/TQUserManager.h"
+#include "foundation/TQWindowMetrics.h"
+#include "library/TQLocalHiresVC.h"
+#include "platform/NSNotificationCenter.h"
+#include "platform/NSUserDefaults.h"
+#include "platform/TQAlertPresenter.h"
+#include "songlists/TQCollectionVC.h"
+#include "songlists/TQRecentPlayVC.h"
+#include "window/TQFirstMenuController.h"
+#include "window/TQLeftEditCell.h"
+#include "window/TQMainMenuView.h"
+#include "window/TQMainWindowController.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+
+// The window, its sidebar and the discover page against the local service.
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+    LocalService svc;
+    QStringList alerts;
+
+    static QStringList listNames()
+    {
+        QStringList names;
+        for (const auto &m : TQMainMenuView::shared()->menuBottomNames())
+            names << m->songMenuName;
+        return names;
+    }
+    QString mainPageName() const
+    {
+        const auto &main = TQInterfaceSkipManager::shared()->mainVcs();
+        return main.isEmpty() ? QString() : QString::fromLatin1(main.first()->metaObject()->className());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(svc.start(0));
+        NSUserDefaults::standardUserDefaults()->setObject(svc.baseUrl(), QStringLiteral("APIBaseURL"));
+        TQUserManager::shared()->saveUserInfo(
+            QVariantMap{{"coraWaveId", "cw-window"}, {"userName", "窗口"}});
+        TQAlertPresenter::setTestHook([this](TQAlertPresenter *a) {
+            alerts << a->messageText();
+            a->buttons().first()->click();
+        });
+        TQMainWindowController::shared()->window()->show();
+    }
+
+    void discoverPageSendsItsFirstRequests()
+    {
+        const QStringList endpoints{"streaming/home/get", "streaming/musiclist/find_by_category",
+                                    "streaming/musiclist/get_categories", "streaming/album/get_allcategories",
+                                    "streaming/music/find_hot_snapshoot"};
+        for (const QString &e : endpoints)
+            QTRY_VERIFY2(!svc.requests(e).isEmpty(), qPrintable(e));
+        QCOMPARE(svc.requests("streaming/music/find_hot_snapshoot").first().content().value("type").toString(),
+                 QString("D"));
+        auto first = TQFirstMenuController::shared();
+        QCOMPARE(mainPageName(), QString("TQFirstMenuController"));
+        QCOMPARE(first->frontView(), first->views().first().data());
+        first->moveToFront(3);
+        QCOMPARE(first->frontView(), first->views().at(3).data());
+        first->switchOptionalIndex(0);
+        QCOMPARE(first->frontView(), first->views().first().data());
+    }
+
+    void fourAreas()
+    {
+        auto *c = TQMainWindowController::shared();
+        QWidget *content = c->window()->contentView();
+        QTRY_COMPARE(content->size(), c->window()->size());
+        const int w = content->width(), h = content->height();
+        QCOMPARE(c->playerView()->geometry(), QRect(0, h - 96, w, 96));
+        QCOMPARE(c->menuVC()->view()->geometry(), QRect(0, 0, 240, h - 96));
+        QCOMPARE(c->navVC()->view()->geometry(), QRect(240, 0, w - 240, 72));
+        QCOMPARE(c->mainVC()->view()->geometry(), QRect(240, 72, w - 240, h - 96 - 72));
+        QVERIFY(c->QRCode()->isHidden());
+        c->QRCodeShow({{"isShow", 0}});
+        QVERIFY(!c->QRCode()->isHidden());
+        c->QRCodeShow({{"isShow", 1}});
+        QVERIFY(c->QRCode()->isHidden());
+    }
+
+    void snapping_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("1192") << 1192 << QSize(1192, 720);
+        QTest::newRow("1193") << 1193 << QSize(1800, 1000);
+        QTest::newRow("1399") << 1399 << QSize(1800, 1000);
+        QTest::newRow("1400") << 1400 << QSize(1192, 720);
+        QTest::newRow("1600") << 1600 << QSize(1192, 720);
+        QTest::newRow("1800") << 1800 << QSize(1800, 1000);
+    }
+    void snapping()
+    {
+        QFETCH(int, width);
+        QFETCH(QSize, expected);
+        auto *c = TQMainWindowController::shared();
+        QCOMPARE(c->windowWillResize(QSize(width, 777)), expected);
+        c->setIsResize(true);
+        QCOMPARE(c->windowWillResize(QSize(width, 777)), QSize(width, 777));
+        c->setIsResize(false);
+    }
+
+    void sizeLimits_data()
+    {
+        QTest::addColumn<int>("screenWidth");
+        QTest::addColumn<QSize>("maximum");
+        QTest::newRow("1440") << 1440 << QSize(1192, 720);
+        QTest::newRow("1919") << 1919 << QSize(1192, 720);
+        QTest::newRow("1920") << 1920 << QSize(1800, 1000);
+        QTest::newRow("2560") << 2560 << QSize(1800, 1000);
+    }
+    void sizeLimits()
+    {
+        QFETCH(int, screenWidth);
+        QFETCH(QSize, maximum);
+        const auto limits = TQMainWindowController::contentSizeLimits(screenWidth);
+        QCOMPARE(limits.first, QSize(1192, 720));
+        QCOMPARE(limits.second, maximum);
+        auto *c = TQMainWindowController::shared();
+        c->applySizeLimits(screenWidth);
+        QCOMPARE(c->window()->minimumSize(), QSize(1192, 720));
+        QCOMPARE(c->window()->maximumSize(), maximum);
+    }
+
+    void oneInfoNotificationPerResize()
+    {
+        auto *c = TQMainWindowController::shared();
+        int posts = 0;
+        QObject observer;
+        NSNotificationCenter::defaultCenter()->addObserver(&observer, "InfoNotification",
+                                                           [&posts](const NSNotification &) { ++posts; });
+        // A real drag to 1600 wide snaps back to the small size: one post, not two.
+        c->applySizeLimits(1920);
+        c->window()->resize(1600, 900);
+        QTRY_COMPARE(c->window()->size(), QSize(1192, 720));
+        QTRY_COMPARE(posts, 1);
+        QTest::qWait(250);
+        QCOMPARE(posts, 1);
+        c->window()->resize(1300, 800);
+        QTRY_COMPARE(c->window()->size(), QSize(1800, 1000));
+        QCOMPARE(TQWindowMetrics::mainWindowWidth(), 1800);
+        QVERIFY(TQWindowMetrics::isLargeWindow());
+        QTRY_COMPARE(posts, 2);
+        // Posts are not merged: three callbacks, three posts.
+        for (int i = 0; i < 3; ++i)
+            c->windowDidResize();
+        QTRY_COMPARE(posts, 5);
+        c->window()->resize(1192, 720);
+        QTRY_COMPARE(posts, 6);
+        c->applySizeLimits(1440);
+    }
+
+    void membershipLabel_data()
+    {
+        QTest::addColumn<qint64>("grade");
+        QTest::addColumn<QString>("gradeName");
+        QTest::addColumn<QString>("previous");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("member") << qint64(100) << "年费会员" << "" << "Corawave会员";
+        QTest::newRow("plus") << qint64(200) << "PLUS" << "" << "CorawavePLUS会员";
+        QTest::newRow("trial plus by name") << qint64(200) << "体验PLUS会员" << "" << "体验PLUS会员";
+        QTest::newRow("trial by name, grade 100") << qint64(100) << "体验会员" << "x" << "体验会员";
+        QTest::newRow("trial name, grade 0") << qint64(0) << "体验会员" << "x" << "体验会员";
+        QTest::newRow("unknown grade keeps text") << qint64(0) << "其他" << "Corawave会员" << "Corawave会员";
+        QTest::newRow("unknown grade, empty") << qint64(0) << "其他" << "" << "";
+    }
+    void membershipLabel()
+    {
+        QFETCH(qint64, grade);
+        QFETCH(QString, gradeName);
+        QFETCH(QString, previous);
+        QFETCH(QString, expected);
+        QCOMPARE(TQMainMenuView::membershipLabel(grade, gradeName, previous), expected);
+    }
+
+    void userAreaFromTheService()
+    {
+        // Start with a stored user: name and label arrive with the membership reply.
+        auto *menu = TQMainMenuView::shared();
+        QTRY_COMPARE(menu->nameLb()->stringValue(), QString("窗口"));
+        QTRY_VERIFY(!svc.requests("streaming/register_login_device").isEmpty());
+        QVERIFY(!menu->memberLb()->stringValue().isEmpty());
+        QVERIFY(TQUserManager::shared()->getUserMembership());
+    }
+
+    void refusedMembershipIsNotApplied()
+    {
+        auto *menu = TQMainMenuView::shared();
+        TQUserManager::shared()->saveUserMembership(QVariantMap{{"grade", 200}, {"gradeName", "PLUS"}});
+        const QString label = menu->memberLb()->stringValue();
+        svc.setFault("streaming/member/get_basic_info", ServiceFault::code("500"));
+        const int before = svc.requests("streaming/member/get_basic_info").size();
+        menu->loginSuccess();
+        QTRY_COMPARE(svc.requests("streaming/member/get_basic_info").size(), before + 1);
+        QTest::qWait(200);
+        QCOMPARE(TQUserManager::shared()->getUserMembership()->grade, qint64(200));
+        QCOMPARE(menu->memberLb()->stringValue(), label);
+        svc.clearFault("streaming/member/get_basic_info");
+    }
+
+    void songListAddRenameDelete()
+    {
+        auto *menu = TQMainMenuView::shared();
+        const QStringList before = listNames();
+        menu->addSongMenuName();
+        menu->addSongMenuName(); // no second blank row
+        QCOMPARE(menu->songListRows().size(), before.size() + 1);
+        QCOMPARE(menu->songListRows().first()->songMenuModel(), nullptr);
+
+        // An empty name only removes the blank row.
+        const int saves = svc.requests("streaming/play/saveUserPlaylist").size();
+        menu->songListRows().first()->edit()->setText(QString());
+        menu->songListRows().first()->controlTextDidEndEditing();
+        QCOMPARE(menu->songListRows().size(), before.size());
+        QCOMPARE(svc.requests("streaming/play/saveUserPlaylist").size(), saves);
+
+        menu->addSongMenuName();
+        TQLeftEditCell *blank = menu->songListRows().first();
+        blank->edit()->setText("晨跑");
+        blank->controlTextDidEndEditing();
+        QTRY_VERIFY(listNames().contains("晨跑"));
+        const auto created = svc.requests("streaming/play/saveUserPlaylist").last().content();
+        QCOMPARE(created.value("playlistId").toInt(-1), 0);
+        QCOMPARE(created.value("musicIds").toString(), QString(""));
+
+        TQSongMenuModelPtr list;
+        for (const auto &m : menu->menuBottomNames())
+            if (m->songMenuName == "晨跑")
+                list = m;
+        QVERIFY(list);
+        const int count = menu->menuBottomNames().size();
+        menu->addSongMenuNames("夜跑", list->playlistId);
+        QTRY_VERIFY(listNames().contains("夜跑"));
+        QCOMPARE(menu->menuBottomNames().size(), count);
+        // The id goes out exactly as the service gave it.
+        QCOMPARE(svc.requests("streaming/play/saveUserPlaylist").last().content().value("playlistId").toString(),
+                 list->playlistId);
+
+        // A refused delete leaves the row.
+        svc.setFault("streaming/play/deleteUserPlaylist", ServiceFault::code("0"));
+        const int fetches = svc.requests("streaming/play/findUserPlaylist").size();
+        menu->deleteSongMenuName(menu->menuBottomNames().last());
+        QTRY_VERIFY(!svc.requests("streaming/play/deleteUserPlaylist").isEmpty());
+        QTest::qWait(200);
+        QCOMPARE(svc.requests("streaming/play/findUserPlaylist").size(), fetches);
+        svc.clearFault("streaming/play/deleteUserPlaylist");
+
+        TQSongMenuModelPtr renamed;
+        for (const auto &m : menu->menuBottomNames())
+            if (m->songMenuName == "夜跑")
+                renamed = m;
+        menu->deleteSongMenuName(renamed);
+        QTRY_VERIFY(!listNames().contains("夜跑"));
+        QCOMPARE(menu->menuBottomNames().size(), count - 1);
+    }
+
+    void refusedListReplyKeepsTheLists()
+    {
+        auto *menu = TQMainMenuView::shared();
+        menu->getMySongMenu();
+        QTRY_VERIFY(!svc.requests("streaming/play/findUserPlaylist").isEmpty());
+        const QStringList before = listNames();
+        svc.setFault("streaming/play/findUserPlaylist", ServiceFault::code("401"));
+        const int n = svc.requests("streaming/play/findUserPlaylist").size();
+        menu->getMySongMenu();
+        QTRY_COMPARE(svc.requests("streaming/play/findUserPlaylist").size(), n + 1);
+        QTest::qWait(200);
+        QCOMPARE(listNames(), before);
+        svc.clearFault("streaming/play/findUserPlaylist");
+    }
+
+    void navigation_data()
+    {
+        QTest::addColumn<bool>("loggedIn");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("alert");
+        QTest::newRow("out: recent") << false << 0 << "TQFirstMenuController" << true;
+        QTest::newRow("out: favourites") << false << 1 << "TQFirstMenuController" << true;
+        QTest::newRow("out: local") << false << 2 << "TQLocalHiresVC" << false;
+        QTest::newRow("in: recent") << true << 0 << "TQRecentPlayVC" << false;
+        QTest::newRow("in: favourites") << true << 1 << "TQCollectionVC" << false;
+        QTest::newRow("in: local") << true << 2 << "TQLocalHiresVC" << false;
+    }
+    void navigation()
+    {
+        QFETCH(bool, loggedIn);
+        QFETCH(int, row);
+        QFETCH(QString, page);
+        QFETCH(bool, alert);
+        auto *menu = TQMainMenuView::shared();
+        TQUserManager::shared()->saveUserInfo(loggedIn ? QVariantMap{{"coraWaveId", "cw-window"}} : QVariantMap{});
+        menu->findMusic();
+        menu->changeFirst();
+        QCOMPARE(mainPageName(), QString("TQFirstMenuController"));
+        alerts.clear();
+        menu->didSelectItem(0, row);
+        QCOMPARE(mainPageName(), page);
+        QCOMPARE(alerts, alert ? QStringList{"请登录"} : QStringList{});
+        // The mark follows the click, not the page shown.
+        QVERIFY(menu->fixedRow(row)->isSelected());
+        QVERIFY(!menu->findMusicView()->isSelected());
+        menu->findMusic();
+        QVERIFY(!menu->fixedRow(row)->isSelected());
+        QCOMPARE(mainPageName(), QString("TQFirstMenuController"));
+        TQUserManager::shared()->saveUserInfo(QVariantMap{{"coraWaveId", "cw-window"}});
+    }
+
+    void songListRowOpensItsList()
+    {
+        auto *menu = TQMainMenuView::shared();
+        menu->addSongMenuNames("歌单一", QString());
+        QTRY_VERIFY(listNames().contains("歌单一"));
+        const int index = listNames().indexOf("歌单一");
+        menu->addSongMenuName(); // blank row first: rows shift by one
+        menu->didSelectItem(1, index + 1);
+        QCOMPARE(mainPageName(), QString("TQMySongMenuVC"));
+        QTRY_VERIFY(!svc.requests("streaming/play/findUserPlaylistDetail").isEmpty());
+        menu->addSongMenuNames(QString(), QString());
+        menu->findMusic();
+    }
+
+    void logoutShowsTheLoggedOutLook()
+    {
+        auto *menu = TQMainMenuView::shared();
+        NSNotificationCenter::defaultCenter()->postNotificationName("LogoutSuccess");
+        QTRY_COMPARE(menu->nameLb()->stringValue(), QString("去登录"));
+        QCOMPARE(menu->memberLb()->stringValue(), QString());
+        QVERIFY(menu->plusImage()->isHidden());
+        QVERIFY(menu->userModel()->coraWaveId.isEmpty());
+    }
+};
+
+CW_TEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,10 @@
+#pragma once
+// Comments, device registration, membership, coupons, messages and the update check.
+#include "ServiceContext.h"
+#include "ServiceRouter.h"
+
+class AccountEndpoints
+{
+public:
+    static void install(ServiceRouter &router, ServiceContext &ctx);
+};

@@ -1,0 +1,67 @@
+#include "LocalServiceCore.h"
+
+#include "AccountEndpoints.h"
+#include "CatalogueEndpoints.h"
+#include "CollectionEndpoints.h"
+#include "SearchEndpoints.h"
+
+#include <QJsonDocument>
+
+LocalServiceCore::LocalServiceCore()
+{
+    CatalogueEndpoints::install(router, ctx);
+    CollectionEndpoints::install(router, ctx);
+    SearchEndpoints::install(router, ctx);
+    AccountEndpoints::install(router, ctx);
+    // Slice files and other downloads register their prefix routes here too.
+}
+
+LocalServiceCore::Outcome LocalServiceCore::handle(const ServiceRequest &request)
+{
+    Outcome out;
+    {
+        std::lock_guard lock(mutex);
+        log.append(request);
+        ctx.state.markOnline(request.coraWaveId(), request.imei());
+        out.fault = faults.value(faultKey(request.path));
+        if (!out.fault.closeConnection)
+            out.reply = applyFault(out.fault, route(request));
+    }
+    if (onLogged)
+        onLogged(request.endpoint);
+    return out;
+}
+
+ServiceReply LocalServiceCore::route(const ServiceRequest &request)
+{
+    if (const ServiceHandler *h = router.find(request))
+        return (*h)(request);
+    const bool api = request.path.endsWith(ServiceRouter::suffix());
+    if (api && !router.hasEndpoint(request.endpoint)) {
+        if (const auto fixed = ctx.catalogue.fixedReply(request.endpoint))
+            return ServiceReply::envelope(*fixed);
+    }
+    if (api && router.hasEndpoint(request.endpoint))
+        return ServiceReply::error(405, QStringLiteral("405"),
+                                   QStringLiteral("method %1 not allowed on /%2").arg(request.method, request.path));
+    return ServiceReply::error(404, QStringLiteral("404"), QStringLiteral("unknown path /%1").arg(request.path));
+}
+
+ServiceReply LocalServiceCore::applyFault(const ServiceFault &fault, ServiceReply reply)
+{
+    if (fault.httpStatus)
+        return ServiceReply::error(fault.httpStatus, QString::number(fault.httpStatus),
+                                   QStringLiteral("injected failure"));
+    if (fault.htmlBody)
+        return ServiceReply::raw(200, "text/html; charset=utf-8",
+                                 "<!DOCTYPE html><html><head><title>502</title></head>"
+                                 "<body><h1>Bad Gateway</h1></body></html>");
+    if (!fault.resultCode.isEmpty()) {
+        QJsonObject root = reply.json();
+        root.insert(QStringLiteral("result"), QJsonObject{{QStringLiteral("code"), fault.resultCode}});
+        reply.body = QJsonDocument(root).toJson(QJsonDocument::Compact);
+    }
+    if (fault.xmlContentType)
+        reply.contentType = "application/xml";
+    return reply;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// A misbehaviour the local service can be told to show for one path.
+#include <QString>
+
+struct ServiceFault
+{
+    int delayMs = 0;               // answer only after this long (the client's time-out can fire first)
+    int httpStatus = 0;            // non-zero: answer with this status and a JSON error envelope
+    bool htmlBody = false;         // answer an HTML page as text/html with status 200
+    bool xmlContentType = false;   // answer the normal body, but typed application/xml
+    bool closeConnection = false;  // drop the connection without answering
+    QString resultCode;            // non-empty: the normal content, but with this "result"."code"
+
+    static ServiceFault delay(int ms) { ServiceFault f; f.delayMs = ms; return f; }
+    static ServiceFault status(int code) { ServiceFault f; f.httpStatus = code; return f; }
+    static ServiceFault html() { ServiceFault f; f.htmlBody = true; return f; }
+    static ServiceFault xml() { ServiceFault f; f.xmlContentType = true; return f; }
+    static ServiceFault dropConnection() { ServiceFault f; f.closeConnection = true; return f; }
+    static ServiceFault code(const QString &c) { ServiceFault f; f.resultCode = c; return f; }
+};

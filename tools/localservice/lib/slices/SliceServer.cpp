@@ -1,0 +1,226 @@
+#include "slices/SliceServer.h"
+#include "slices/FlacSliceEncoder.h"
+
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace {
+
+QByteArray statusLine(int status)
+{
+    switch (status) {
+    case 200: return "HTTP/1.1 200 OK\r\n";
+    case 404: return "HTTP/1.1 404 Not Found\r\n";
+    case 405: return "HTTP/1.1 405 Method Not Allowed\r\n";
+    default: return "HTTP/1.1 500 Internal Server Error\r\n";
+    }
+}
+
+QByteArray headers(int status, qint64 length, const QByteArray &type)
+{
+    return statusLine(status) + "Content-Type: " + type + "\r\nContent-Length: " + QByteArray::number(length)
+           + "\r\nConnection: close\r\n\r\n";
+}
+
+void closeAfterWrite(QTcpSocket *socket)
+{
+    if (socket->bytesToWrite() == 0)
+        socket->disconnectFromHost();
+    else
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [socket] {
+            if (socket->bytesToWrite() == 0)
+                socket->disconnectFromHost();
+        });
+}
+
+} // namespace
+
+SliceServer::SliceServer(const SliceCatalogue *catalogue, QObject *parent)
+    : QObject(parent), m_catalogue(catalogue)
+{
+    connect(&m_server, &QTcpServer::newConnection, this, &SliceServer::onNewConnection);
+}
+
+SliceServer::~SliceServer() = default;
+
+bool SliceServer::listen(quint16 port)
+{
+    return m_server.listen(QHostAddress::LocalHost, port);
+}
+
+quint16 SliceServer::port() const
+{
+    return m_server.serverPort();
+}
+
+QString SliceServer::baseUrl(qint64 indexId) const
+{
+    return QStringLiteral("http://127.0.0.1:%1/slices/%2/").arg(port()).arg(indexId);
+}
+
+void SliceServer::addStream(const SliceStream &stream)
+{
+    QMutexLocker lock(&m_mutex);
+    m_extra.insert_or_assign(stream.indexId, stream);
+}
+
+const SliceStream *SliceServer::stream(qint64 indexId) const
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        auto it = m_extra.find(indexId);
+        if (it != m_extra.end())
+            return &it->second; // entries are never removed
+    }
+    return m_catalogue ? m_catalogue->stream(indexId) : nullptr;
+}
+
+void SliceServer::setFault(qint64 indexId, int slice, const SliceFault &fault)
+{
+    QMutexLocker lock(&m_mutex);
+    m_faults.insert({indexId, slice}, fault);
+}
+
+void SliceServer::clearFaults()
+{
+    QMutexLocker lock(&m_mutex);
+    m_faults.clear();
+}
+
+QByteArray SliceServer::sliceBytes(const SliceStream &stream, int slice)
+{
+    const QPair<qint64, int> key{stream.indexId, slice};
+    {
+        QMutexLocker lock(&m_mutex);
+        auto it = m_cache.constFind(key);
+        if (it != m_cache.constEnd())
+            return it.value();
+    }
+    const QByteArray bytes =
+        FlacSliceEncoder::encode(stream, stream.sliceFirstFrame(slice), stream.sliceFrameCount(slice));
+    QMutexLocker lock(&m_mutex);
+    m_cache.insert(key, bytes);
+    return bytes;
+}
+
+QList<SliceServer::Hit> SliceServer::hits() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_hits;
+}
+
+void SliceServer::clearHits()
+{
+    QMutexLocker lock(&m_mutex);
+    m_hits.clear();
+}
+
+void SliceServer::record(qint64 indexId, int slice, int status)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_hits.append({indexId, slice, status});
+    }
+    emit sliceRequested(indexId, slice, status);
+}
+
+void SliceServer::onNewConnection()
+{
+    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+    }
+}
+
+void SliceServer::onReadyRead(QTcpSocket *socket)
+{
+    QByteArray buffer = socket->property("cwBuffer").toByteArray() + socket->readAll();
+    const qsizetype end = buffer.indexOf("\r\n\r\n");
+    if (end < 0) {
+        if (buffer.size() > 16 * 1024)
+            socket->abort();
+        else
+            socket->setProperty("cwBuffer", buffer);
+        return;
+    }
+    socket->setProperty("cwBuffer", QByteArray());
+    disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+    const QList<QByteArray> requestLine = buffer.left(buffer.indexOf("\r\n")).split(' ');
+    if (requestLine.size() < 2 || (requestLine[0] != "GET" && requestLine[0] != "HEAD")) {
+        socket->write(headers(405, 0, "text/plain"));
+        closeAfterWrite(socket);
+        return;
+    }
+    answer(socket, requestLine[1], requestLine[0] == "HEAD");
+}
+
+void SliceServer::answer(QTcpSocket *socket, const QByteArray &rawPath, bool head)
+{
+    // /slices/<indexId>/<name>
+    const QList<QByteArray> parts = rawPath.split('?').first().split('/');
+    const SliceStream *stream = nullptr;
+    int slice = -1;
+    if (parts.size() == 4 && parts[1] == "slices") {
+        stream = this->stream(parts[2].toLongLong());
+        if (stream) {
+            const QStringList names = stream->names();
+            slice = int(names.indexOf(QString::fromUtf8(QByteArray::fromPercentEncoding(parts[3]))));
+        }
+    }
+    if (!stream || slice < 0) {
+        record(stream ? stream->indexId : -1, -1, 404);
+        socket->write(headers(404, 0, "text/plain"));
+        closeAfterWrite(socket);
+        return;
+    }
+
+    SliceFault fault;
+    bool failNow = false, dropNow = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        auto it = m_faults.find({stream->indexId, slice});
+        if (it != m_faults.end()) {
+            fault = it.value();
+            if (it->failTimes > 0) {
+                --it->failTimes;
+                failNow = true;
+            } else if (it->dropTimes > 0) {
+                --it->dropTimes;
+                dropNow = true;
+            }
+        }
+    }
+    const qint64 indexId = stream->indexId;
+    const SliceStream streamCopy = *stream;
+    QPointer<QTcpSocket> guard(socket);
+    auto reply = [this, guard, streamCopy, indexId, slice, fault, failNow, dropNow, head] {
+        if (!guard)
+            return;
+        QTcpSocket *s = guard.data();
+        if (failNow) {
+            record(indexId, slice, fault.failStatus);
+            s->write(headers(fault.failStatus, 0, "text/plain"));
+            closeAfterWrite(s);
+            return;
+        }
+        const QByteArray body = sliceBytes(streamCopy, slice);
+        if (dropNow) {
+            record(indexId, slice, 0);
+            s->write(headers(200, body.size(), "audio/flac"));
+            s->write(body.left(body.size() / 2));
+            s->flush();
+            s->abort();
+            return;
+        }
+        record(indexId, slice, 200);
+        s->write(headers(200, body.size(), "audio/flac"));
+        if (!head)
+            s->write(body);
+        closeAfterWrite(s);
+    };
+    if (fault.delayMs > 0)
+        QTimer::singleShot(fault.delayMs, this, reply);
+    else
+        reply();
+}

@@ -1,0 +1,37 @@
+// localservice --port N [--fixtures DIR]: the stand-in service for the run script (0 = any port).
+#include "LocalService.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Local stand-in for the streaming service (127.0.0.1 only)."));
+    parser.addHelpOption();
+    const QCommandLineOption portOpt(QStringLiteral("port"), QStringLiteral("Port to listen on (0 = any)."),
+                                     QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption fixturesOpt(QStringLiteral("fixtures"), QStringLiteral("Catalogue folder."),
+                                         QStringLiteral("DIR"));
+    parser.addOption(portOpt);
+    parser.addOption(fixturesOpt);
+    parser.process(app);
+
+    bool ok = false;
+    const uint port = parser.value(portOpt).toUInt(&ok);
+    if (!ok || port > 65535) {
+        std::fprintf(stderr, "localservice: bad port %s\n", qPrintable(parser.value(portOpt)));
+        return 2;
+    }
+    LocalService service;
+    if (!service.start(quint16(port), parser.value(fixturesOpt))) {
+        std::fprintf(stderr, "localservice: %s\n", qPrintable(service.lastError()));
+        return 1;
+    }
+    std::printf("%u\n", unsigned(service.port()));
+    std::fflush(stdout);
+    std::fprintf(stderr, "localservice: listening on %s\n", qPrintable(service.baseUrl()));
+    return app.exec();
+}
