@@ -2,6 +2,7 @@
 
 #include "account/TQLoginTypeWC.h"
 #include "account/TQUserVC.h"
+#include "controls/TQButton.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQPopoverManager.h"
@@ -349,7 +350,7 @@ QString TQMainMenuView::membershipLabel(qint64 grade, const QString &gradeName, 
         text = QStringLiteral("Corawave会员");
     else if (grade == 200)
         text = QStringLiteral("CorawavePLUS会员");
-    if (gradeName == QLatin1String("体验会员") || gradeName == QLatin1String("体验PLUS会员"))
+    if (gradeName == QStringLiteral("体验会员") || gradeName == QStringLiteral("体验PLUS会员"))
         text = gradeName;
     return text;
 }

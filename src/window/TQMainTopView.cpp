@@ -2,7 +2,6 @@
 
 #include "account/TQSetVC.h"
 #include "controls/TQButton.h"
-#include "controls/TQTapTextFeild.h"
 #include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQPopoverManager.h"
 #include "foundation/TQTool.h"

@@ -1,6 +1,5 @@
 #pragma once
 // The title bar: back and forward, the search box, the shop link, messages, settings, enlarge.
-#include "foundation/SearchEnterDelegate.h"
 
 #include <QPointer>
 #include <QWidget>

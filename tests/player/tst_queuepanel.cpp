@@ -1,5 +1,6 @@
 #include "TestHome.h"
 #include "db/TQPlayListDB.h"
+#include "foundation/TQAppConfig.h"
 #include "foundation/TQBaseTextField.h"
 #include "player/TQPlayListInstance.h"
 #include "player/bar/TQPlayListView.h"
@@ -49,6 +50,9 @@ class TestQueuePanel : public QObject
 {
     Q_OBJECT
 private slots:
+    // The database lives in the stream cache folder, which the app makes at start.
+    void initTestCase() { QVERIFY(QDir().mkpath(TQAppConfig::streamCachePath())); }
+
     void deleteOne_data()
     {
         QTest::addColumn<QString>("queue");

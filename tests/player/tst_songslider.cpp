@@ -29,6 +29,9 @@ class TestSongSlider : public QObject
 {
     Q_OBJECT
 private slots:
+    // Closed popovers release themselves by a posted call; let it run while the app exists.
+    void cleanupTestCase() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); QTest::qWait(1); }
+
     void timeText_data()
     {
         QTest::addColumn<qint64>("seconds");
