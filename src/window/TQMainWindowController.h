@@ -1,4 +1,5 @@
 #pragma once
+#include <QLabel>
 #include "foundation/TQWindowController.h"
 
 #include <QPointer>
