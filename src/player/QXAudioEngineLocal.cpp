@@ -3,11 +3,25 @@
 #include "player/QXAudioEngine.h"
 #include <QTimer>
 #include <cstdio>
+#include <system_error>
+#include <thread>
+
+// Joining must never throw into the event loop: a worker already joined elsewhere is fine.
+static void joinWorker(std::thread &t)
+{
+    if (!t.joinable() || t.get_id() == std::this_thread::get_id())
+        return;
+    try {
+        t.join();
+    } catch (const std::system_error &e) {
+        qWarning("audio engine: worker join failed: %s", e.what());
+    }
+}
 
 void QXAudioEngine::joinFinishedWorker()
 {
-    if (!started_.load() && thread_.joinable() && thread_.get_id() != std::this_thread::get_id())
-        thread_.join();
+    if (!started_.load())
+        joinWorker(thread_);
 }
 
 void QXAudioEngine::openLocalFile(const QString &path)
@@ -45,7 +59,7 @@ void QXAudioEngine::prepareToPlayDSD(const QString &path)
             if (started_.load() && thread_.joinable()) {
                 // It was asked to stop; let it finish before the new one starts.
                 stop();
-                thread_.join();
+                joinWorker(thread_);
             }
             openLocalFile(path);
             playDSD();
