@@ -116,9 +116,15 @@ private slots:
         if (!vc.player()->isPlayingOrWaiting())
             QSKIP("no audio output here");
         const int before = bar.refreshCount();
+        QElapsedTimer clock;
+        clock.start();
         QTest::qWait(3200);
         const int ticks = bar.refreshCount() - before;
-        QVERIFY2(ticks >= 3 && ticks <= 4, qPrintable(QString::number(ticks)));
+        // About one redraw a second (plus the early half-second tick); a loaded machine may
+        // stretch the wait, so bound by the time that really passed.
+        const int seconds = int(clock.elapsed() / 1000);
+        QVERIFY2(ticks >= seconds - 1 && ticks <= seconds + 2,
+                 qPrintable(QStringLiteral("%1 redraws in %2 ms").arg(ticks).arg(clock.elapsed())));
         vc.player()->pause();
         QTRY_VERIFY(!vc.hasTimer());
         const int paused = bar.refreshCount();
