@@ -7,38 +7,7 @@
 #include "foundation/ViewLayer.h"
 #include "net/models/TQSongMenuModel.h"
 
-#include <QEvent>
 
-namespace {
-// Left and top on the view, 200 wide, bottom 2 below the view's bottom.
-class LeftTopPin : public QObject
-{
-public:
-    LeftTopPin(QWidget *child, QWidget *parent)
-        : QObject(child), m_child(child), m_parent(parent)
-    {
-        parent->installEventFilter(this);
-        apply();
-    }
-    void apply()
-    {
-        if (m_child && m_parent)
-            m_child->setGeometry(0, 0, TQSongMenusVC::kWidth, m_parent->height() + 2);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_parent && event->type() == QEvent::Resize)
-            apply();
-        return false;
-    }
-
-private:
-    QPointer<QWidget> m_child;
-    QPointer<QWidget> m_parent;
-};
-} // namespace
 
 TQSongMenusVC::TQSongMenusVC(QObject *parent)
     : TQViewController(parent)
@@ -60,8 +29,10 @@ void TQSongMenusVC::setUI()
     m_bubbleView->setFrameShape(QFrame::NoFrame);
     // The table scrolls, so lists past the popover's height can still be picked.
     m_bubbleView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    new LeftTopPin(m_bubbleView, view());
-    m_bubbleView->show();
+    // Left and top on the view, 200 wide, bottom 2 below the view's bottom.
+    ViewConstraints::pinFrame(m_bubbleView, view(), [](const QRect &bounds) {
+        return QRect(0, 0, TQSongMenusVC::kWidth, bounds.height() + 2);
+    });
     m_bubbleView->reloadData();
 }
 

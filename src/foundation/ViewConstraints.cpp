@@ -9,8 +9,8 @@ namespace {
 class EdgePin : public QObject
 {
 public:
-    EdgePin(QWidget *child, QWidget *parent, const QMargins &m)
-        : QObject(child), m_child(child), m_parent(parent), m_margins(m)
+    EdgePin(QWidget *child, QWidget *parent, std::function<QRect(const QRect &)> frame)
+        : QObject(child), m_child(child), m_parent(parent), m_frame(std::move(frame))
     {
         setObjectName(QStringLiteral("cw_edge_pin"));
         parent->installEventFilter(this);
@@ -24,7 +24,7 @@ public:
     void apply()
     {
         if (m_child && m_parent && m_child->parentWidget() == m_parent)
-            m_child->setGeometry(m_parent->rect().marginsRemoved(m_margins));
+            m_child->setGeometry(m_frame(m_parent->rect()));
     }
 
 protected:
@@ -38,7 +38,7 @@ protected:
 private:
     QPointer<QWidget> m_child;
     QPointer<QWidget> m_parent;
-    QMargins m_margins;
+    std::function<QRect(const QRect &)> m_frame;
 };
 
 void dropPins(QWidget *view)
@@ -54,13 +54,18 @@ namespace ViewConstraints {
 
 void pinEdges(QWidget *child, QWidget *parent, const QMargins &margins)
 {
-    if (!child || !parent)
+    pinFrame(child, parent, [margins](const QRect &bounds) { return bounds.marginsRemoved(margins); });
+}
+
+void pinFrame(QWidget *child, QWidget *parent, std::function<QRect(const QRect &)> frame)
+{
+    if (!child || !parent || !frame)
         return;
     dropPins(child);
     if (child->parentWidget() != parent)
         child->setParent(parent);
     child->raise();
-    new EdgePin(child, parent, margins);
+    new EdgePin(child, parent, std::move(frame));
     child->show();
 }
 
