@@ -2,10 +2,16 @@
 // Prints the time from process start (exec) and from entering main() to the window being exposed.
 #include "TestHome.h"
 
+// The window header relies on QLabel being declared in full (the other targets get it from the
+// shared precompiled header, which the benchmarks do not use).
+#include <QLabel>
+
 #include "app/AppDelegate.h"
+#include "platform/TQSingleInstanceChannel.h"
 #include "window/TQMainWindowController.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
@@ -40,11 +46,26 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Music"));
     QApplication::setQuitOnLastWindowClosed(false);
     const qint64 appMs = clock.elapsed();
 
+    // As the program's own start: become the one instance, then finish launching.
+    TQSingleInstanceChannel channel;
+    if (!channel.becomePrimary()) {
+        std::fprintf(stderr, "bench_coldstart: another instance answered\n");
+        return 1;
+    }
+    const qint64 channelMs = clock.elapsed();
+
+    // The window controller is built first on its own, so its share shows apart from the rest
+    // of the launch (which then finds it built).
+    TQMainWindowController::shared()->window();
+    const qint64 builtMs = clock.elapsed();
+
     AppDelegate delegate;
     delegate.applicationDidFinishLaunching();
+    const qint64 launchedMs = clock.elapsed();
     NSWindow *window = delegate.mainWindowController->window();
     if (!QTest::qWaitForWindowExposed(window, 10000)) {
         std::fprintf(stderr, "bench_coldstart: the window was not shown\n");
@@ -52,12 +73,22 @@ int main(int argc, char *argv[])
     }
     const qint64 shownMs = clock.elapsed();
     const double sinceExec = secondsSinceExec();
+    // A launcher that passes its own clock ("$EPOCHREALTIME" in bash) gets the whole launch,
+    // loading the libraries included, at full resolution.
+    const double launchedAt = qEnvironmentVariable("CW_LAUNCH_EPOCH").replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    const double sinceLaunch = launchedAt > 0 ? double(QDateTime::currentMSecsSinceEpoch()) / 1000.0 - launchedAt : -1;
 
     std::printf("cold start (first launch, no network), platform %s\n", qPrintable(QApplication::platformName()));
     std::printf("  main() -> application object:   %6lld ms\n", static_cast<long long>(appMs));
+    std::printf("  single-instance channel:        %6lld ms\n", static_cast<long long>(channelMs - appMs));
+    std::printf("  main window built:              %6lld ms\n", static_cast<long long>(builtMs - channelMs));
+    std::printf("  rest of the launch, show():     %6lld ms\n", static_cast<long long>(launchedMs - builtMs));
+    std::printf("  show() -> exposed:              %6lld ms\n", static_cast<long long>(shownMs - launchedMs));
     std::printf("  main() -> first window shown:    %6lld ms\n", static_cast<long long>(shownMs));
     if (sinceExec >= 0)
         std::printf("  exec   -> first window shown:    %6.0f ms (clock-tick resolution)\n", sinceExec * 1000.0);
+    if (sinceLaunch >= 0)
+        std::printf("  launch -> first window shown:    %6.0f ms\n", sinceLaunch * 1000.0);
     std::printf("  target: < 500 ms\n");
     return 0;
 }

@@ -34,7 +34,15 @@ QList<TQLocalMusicModelPtr> queueOf(int generation, int count)
     return list;
 }
 
-TQLocalMusicModelPtr libraryRow(int i, const QByteArray &cover)
+// Each album's files carry the album's own cover.
+QByteArray coverOf(int album)
+{
+    QByteArray cover(4096, '\x5a');
+    cover.replace(0, 16, QByteArray::number(album).leftJustified(16, ' '));
+    return cover;
+}
+
+TQLocalMusicModelPtr libraryRow(int i)
 {
     auto m = std::make_shared<TQLocalMusicModel>();
     const int album = i / 12;
@@ -47,7 +55,7 @@ TQLocalMusicModelPtr libraryRow(int i, const QByteArray &cover)
     m->track = QString::number(12 - i % 12);
     m->bitrate = QStringLiteral("24");
     m->samplerate = QStringLiteral("96.0");
-    m->image = cover;
+    m->image = coverOf(album);
     return m;
 }
 
@@ -81,11 +89,10 @@ int main(int argc, char *argv[])
     std::printf("replace play queue, 1000 entries: median %.1f ms, worst %.1f ms (aim < 100 ms)\n", median(replaceMs),
                 *std::max_element(replaceMs.begin(), replaceMs.end()));
 
-    const QByteArray cover(4096, '\x5a');
     constexpr int kRows = 10000;
     QList<TQLocalMusicModelPtr> rows;
     for (int i = 0; i < kRows; ++i)
-        rows << libraryRow(i, cover);
+        rows << libraryRow(i);
     double saveMs = 0;
     int saved = 0;
     std::thread scan([&] {
@@ -96,7 +103,9 @@ int main(int argc, char *argv[])
         saveMs = t.nsecsElapsed() / 1e6;
     });
     scan.join();
-    std::printf("save %d library rows (4 KiB cover each) from a scan thread: %.1f ms (aim < 1000 ms)\n", saved, saveMs);
+    std::printf("save %d library rows (4 KiB cover per album) from a scan thread: %.1f ms (aim < 1000 ms)\n", saved, saveMs);
+    // A scan keeps none of its records once they are saved.
+    rows.clear();
 
     QList<double> loadMs;
     qsizetype albums = 0;
@@ -106,7 +115,8 @@ int main(int argc, char *argv[])
         albums = TQLocalHiresDB::GetAllLocalHireLocalAlbums().size();
         loadMs << t.nsecsElapsed() / 1e6;
     }
-    std::printf("load %d rows grouped into %lld albums: median %.1f ms, worst %.1f ms (aim < 200 ms)\n", kRows,
-                static_cast<long long>(albums), median(loadMs), *std::max_element(loadMs.begin(), loadMs.end()));
+    std::printf("load %d rows grouped into %lld albums: first %.1f ms, median %.1f ms, worst %.1f ms (aim < 200 ms)\n",
+                kRows, static_cast<long long>(albums), loadMs.constFirst(), median(loadMs),
+                *std::max_element(loadMs.begin(), loadMs.end()));
     return 0;
 }

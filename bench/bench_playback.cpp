@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTest>
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -33,10 +34,18 @@ qint64 recordedBytes()
     return q ? q->recorded().size() : 0;
 }
 
-double firstFrameMs(TQPlayerVC &vc, qint64 musicId)
+void clearCache()
+{
+    QDir(TQAppConfig::streamCachePath()).removeRecursively();
+    QDir().mkpath(TQAppConfig::streamCachePath());
+}
+
+double firstFrameMs(TQPlayerVC &vc, qint64 musicId, bool cached)
 {
     vc.stopPlayNow();
     QTest::qWait(50);
+    if (!cached)
+        clearCache();
     if (cwaudio::NullAudioQueue *q = cwaudio::NullAudioQueue::last())
         q->clearRecorded();
     QElapsedTimer t;
@@ -45,6 +54,28 @@ double firstFrameMs(TQPlayerVC &vc, qint64 musicId)
     while (recordedBytes() == 0 && t.elapsed() < 10000)
         QTest::qWait(1);
     return t.nsecsElapsed() / 1e6;
+}
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v.at(v.size() / 2);
+}
+
+// CPU of the whole process (the in-process service included) while a track streams in real time.
+double cpuPercentWhileStreaming(TQPlayerVC &vc, qint64 musicId, int ms)
+{
+    vc.stopPlayNow();
+    QTest::qWait(100);
+    const std::clock_t c0 = std::clock();
+    QElapsedTimer wall;
+    wall.start();
+    TQPlayListInstance::sharedInstance()->addSongs({entry(musicId)}, 0, true);
+    QTest::qWait(ms);
+    const double cpu = double(std::clock() - c0) / CLOCKS_PER_SEC;
+    const double percent = 100.0 * cpu / (double(wall.elapsed()) / 1000.0);
+    vc.stopPlayNow();
+    return percent;
 }
 } // namespace
 
@@ -64,25 +95,35 @@ int main(int argc, char *argv[])
     TQUserManager::shared()->saveUserInfo(QJsonObject{{"coraWaveId", "bench"}});
     TQPlayerVC vc;
 
+    constexpr qint64 kTrack = 3000000001; // 96 kHz, 24 bit, slices of about 3 s
+    constexpr int kRuns = 7;
     cwaudio::NullAudioQueue::install(cwaudio::NullAudioQueue::Clock::Virtual, true);
-    const double cold = firstFrameMs(vc, 3000000001);
-    const double warm = firstFrameMs(vc, 3000000001);
-    printf("play to first PCM frame, slice 0 not cached: %.1f ms (aim < 300)\n", cold);
-    printf("play to first PCM frame, slice 0 cached:     %.1f ms (aim < 100)\n", warm);
+    // Each series of runs, with how often slice 0 came from the slice server meanwhile.
+    auto series = [&](bool cached) {
+        QTest::qWait(200);
+        slices.clearHits();
+        QList<double> ms;
+        for (int i = 0; i < kRuns; ++i)
+            ms << firstFrameMs(vc, kTrack, cached);
+        const QList<SliceServer::Hit> hits = slices.hits();
+        printf("slice 0 fetched during the %s runs: %d times\n", cached ? "cached" : "uncached",
+               int(std::count_if(hits.begin(), hits.end(), [](const SliceServer::Hit &h) { return h.slice == 0; })));
+        return ms;
+    };
+    const QList<double> cold = series(false);
+    const QList<double> warm = series(true);
+    printf("play to first PCM frame, slice 0 not cached: median %.1f ms, worst %.1f ms of %d (aim < 300)\n",
+           median(cold), *std::max_element(cold.begin(), cold.end()), kRuns);
+    printf("play to first PCM frame, slice 0 cached:     median %.1f ms, worst %.1f ms of %d (aim < 100)\n",
+           median(warm), *std::max_element(warm.begin(), warm.end()), kRuns);
 
-    vc.stopPlayNow();
-    QTest::qWait(100);
     cwaudio::NullAudioQueue::install(cwaudio::NullAudioQueue::Clock::RealTime, false);
-    QDir(TQAppConfig::streamCachePath()).removeRecursively();
-    QDir().mkpath(TQAppConfig::streamCachePath());
-    const std::clock_t c0 = std::clock();
-    QElapsedTimer wall;
-    wall.start();
-    TQPlayListInstance::sharedInstance()->addSongs({entry(3000000002)}, 0, true);
-    QTest::qWait(8000);
-    const double cpu = double(std::clock() - c0) / CLOCKS_PER_SEC;
-    printf("CPU while streaming (whole process, incl. the in-process service): %.2f %% of one core over %.1f s (aim < 2 %%)\n",
-           100.0 * cpu / (wall.elapsed() / 1000.0), wall.elapsed() / 1000.0);
-    vc.stopPlayNow();
+    clearCache();
+    const double downloading = cpuPercentWhileStreaming(vc, kTrack, 8000);
+    const double fromCache = cpuPercentWhileStreaming(vc, kTrack, 8000);
+    printf("CPU while streaming in real time, slices downloading (process incl. service): %.2f %% of one core (aim < 2 %%)\n",
+           downloading);
+    printf("CPU while streaming in real time, slices cached:                              %.2f %% of one core (aim < 2 %%)\n",
+           fromCache);
     return 0;
 }

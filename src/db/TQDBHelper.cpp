@@ -61,6 +61,9 @@ void TQDBHelper::prepareDatabase(TQDatabase &db)
     mode.next();
     mode.close();
     db.executeStatements(QStringLiteral("pragma synchronous=NORMAL"));
+    // A library scan writes a cover with every file: checkpoint every 64 MiB of log instead of
+    // every 4 MiB (each checkpoint syncs the file), and keep no more than 16 MiB of log after one.
+    db.executeStatements(QStringLiteral("pragma wal_autocheckpoint=16384; pragma journal_size_limit=16777216"));
     createTables(db);
     db.setLogsErrors(true);
 }

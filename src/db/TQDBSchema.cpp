@@ -8,6 +8,12 @@ const QString TQDBSchema::kRecentList = QStringLiteral("RecentList");
 
 const QList<TQDBTable> &TQDBSchema::tables()
 {
+    // The play queue and the recently played list hold the same track columns.
+    static const QList<TQDBColumn> trackColumns = {{"musicId", "integer"}, {"title", "text"}, {"artist", "text"},
+                                                   {"url", "text"},        {"time", "text"},  {"icon", "text"},
+                                                   {"image", "blob"}};
+    // indexId: a streamed track may be known only by the index id of its play file.
+    static const QList<TQDBColumn> trackAddedColumns = {{"indexId", "integer"}};
     static const QList<TQDBTable> all = {
         {kSongMenuDB, {{"name", "text"}}, {}, {}},
         {kLocalHiresDB,
@@ -23,29 +29,9 @@ const QList<TQDBTable> &TQDBSchema::tables()
           {"track", "text"}},
          {},
          {"url"}},
-        // indexId: a streamed track may be known only by the index id of its play file.
-        {kPlayListDB,
-         {{"musicId", "integer"},
-          {"title", "text"},
-          {"artist", "text"},
-          {"url", "text"},
-          {"time", "text"},
-          {"icon", "text"},
-          {"image", "blob"}},
-         {{"indexId", "integer"}},
-         {}},
+        {kPlayListDB, trackColumns, trackAddedColumns, {}},
         {kSearchHistoryDB, {{"history", "text"}}, {}, {}},
-        {kRecentList,
-         {{"musicId", "integer"},
-          {"title", "text"},
-          {"artist", "text"},
-          {"url", "text"},
-          {"time", "text"},
-          {"icon", "text"},
-          {"image", "blob"},
-          {"albumId", "integer"}},
-         {{"indexId", "integer"}},
-         {}},
+        {kRecentList, trackColumns + QList<TQDBColumn>{{"albumId", "integer"}}, trackAddedColumns, {}},
     };
     return all;
 }

@@ -57,42 +57,30 @@ void TQDatabaseQueue::runFlusher()
     }
 }
 
-bool TQDatabaseQueue::inDatabaseBatched(const std::function<void(TQDatabase &)> &fn)
+void TQDatabaseQueue::beginBatch()
 {
-    if (m_owner.load() == std::this_thread::get_id()) {
-        qWarning() << "db: a database callback tried to enter the queue again; refused";
-        return false;
+    if (m_batchOpen || m_db.inTransaction())
+        return;
+    // Deferred: the write lock is taken by the first write, as it would be without a batch.
+    // If this fails the write commits on its own and reports its own failure.
+    m_db.setLogsErrors(false);
+    m_batchOpen = m_db.executeStatements(QStringLiteral("begin transaction"));
+    m_db.setLogsErrors(true);
+}
+
+void TQDatabaseQueue::endBatchedWrite()
+{
+    if (m_batchOpen && !m_db.inTransaction()) {
+        // SQLite rolled the transaction back on a failure: the earlier writes are gone with it.
+        qWarning() << "db: a batch of writes was rolled back";
+        m_batchOpen = false;
+        m_batchCount = 0;
     }
-    {
-        std::lock_guard lock(m_mutex);
-        if (!ensureOpen()) {
-            qWarning().noquote() << "db: database" << m_path << "is not open";
-            return false;
-        }
-        if (!m_batchOpen && !m_db.inTransaction()) {
-            // Deferred: the write lock is taken by the first write, as it would be without a batch.
-            // If this fails the write commits on its own and reports its own failure.
-            m_db.setLogsErrors(false);
-            m_batchOpen = m_db.executeStatements(QStringLiteral("begin transaction"));
-            m_db.setLogsErrors(true);
-        }
-        m_owner = std::this_thread::get_id();
-        fn(m_db);
-        m_owner = std::thread::id();
-        if (m_batchOpen && !m_db.inTransaction()) {
-            // SQLite rolled the transaction back on a failure: the earlier writes are gone with it.
-            qWarning() << "db: a batch of writes was rolled back";
-            m_batchOpen = false;
-            m_batchCount = 0;
-        }
-        if (m_batchOpen && ++m_batchCount >= kBatchLimit)
-            commitBatch();
-        m_lastBatchWrite = std::chrono::steady_clock::now();
-        if (m_batchOpen && !m_flusher.joinable())
-            m_flusher = std::thread([this] { runFlusher(); });
-    }
-    m_batchChanged.notify_all();
-    return true;
+    if (m_batchOpen && ++m_batchCount >= kBatchLimit)
+        commitBatch();
+    m_lastBatchWrite = std::chrono::steady_clock::now();
+    if (m_batchOpen && !m_flusher.joinable())
+        m_flusher = std::thread([this] { runFlusher(); });
 }
 
 bool TQDatabaseQueue::ensureOpen()
@@ -116,29 +104,49 @@ bool TQDatabaseQueue::ensureOpen()
     return true;
 }
 
-bool TQDatabaseQueue::inDatabase(const std::function<void(TQDatabase &)> &fn)
+bool TQDatabaseQueue::run(const std::function<void(TQDatabase &)> &fn, bool batched)
 {
     if (m_owner.load() == std::this_thread::get_id()) {
         // Waiting here would wait for ourselves.
         qWarning() << "db: a database callback tried to enter the queue again; refused";
         return false;
     }
-    std::lock_guard lock(m_mutex);
-    if (!ensureOpen()) {
-        qWarning().noquote() << "db: database" << m_path << "is not open";
-        return false;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!ensureOpen()) {
+            qWarning().noquote() << "db: database" << m_path << "is not open";
+            return false;
+        }
+        // Every caller but the scan sees the scan's writes as committed.
+        if (batched)
+            beginBatch();
+        else
+            commitBatch();
+        m_owner = std::this_thread::get_id();
+        fn(m_db);
+        m_owner = std::thread::id();
+        if (batched) {
+            endBatchedWrite();
+        } else if (m_db.inTransaction()) {
+            // A callback that left a transaction open must not leak it into the next caller's.
+            qWarning() << "db: a callback left a transaction open; rolled back";
+            m_db.rollback();
+        }
     }
-    // Every other caller sees the scan's writes as committed.
-    commitBatch();
-    m_owner = std::this_thread::get_id();
-    fn(m_db);
-    // A callback that left a transaction open must not leak it into the next caller's.
-    if (m_db.inTransaction()) {
-        qWarning() << "db: a callback left a transaction open; rolled back";
-        m_db.rollback();
-    }
-    m_owner = std::thread::id();
+    if (batched)
+        m_batchChanged.notify_all();
     return true;
+}
+
+bool TQDatabaseQueue::inDatabase(const std::function<void(TQDatabase &)> &fn) { return run(fn, false); }
+
+bool TQDatabaseQueue::inDatabaseBatched(const std::function<void(TQDatabase &)> &fn) { return run(fn, true); }
+
+bool TQDatabaseQueue::executeUpdate(const QString &sql, const QVariantList &arguments)
+{
+    bool result = false;
+    inDatabase([&](TQDatabase &db) { result = db.executeUpdate(sql, arguments); });
+    return result;
 }
 
 bool TQDatabaseQueue::inTransaction(const std::function<bool(TQDatabase &)> &fn)

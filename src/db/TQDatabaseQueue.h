@@ -3,7 +3,9 @@
 // thread wait for their own callback; it runs on the caller's thread.
 #include "db/TQDatabase.h"
 
+#include <QList>
 #include <QString>
+#include <QVariantList>
 
 #include <atomic>
 #include <chrono>
@@ -11,6 +13,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 
 class TQDatabaseQueue
 {
@@ -37,10 +40,31 @@ public:
     // Commits the writes of inDatabaseBatched that are still open.
     void flush();
 
+    // One statement that changes rows, on the queue. False when it failed or the file is not open.
+    bool executeUpdate(const QString &sql, const QVariantList &arguments = {});
+    // One query on the queue, each row turned into an item by `read`. Empty when it failed.
+    template <class Read>
+    auto queryRows(const QString &sql, const QVariantList &arguments, Read read)
+        -> QList<std::invoke_result_t<Read, const TQResultSet &>>
+    {
+        QList<std::invoke_result_t<Read, const TQResultSet &>> list;
+        inDatabase([&](TQDatabase &db) {
+            TQResultSet rows = db.executeQuery(sql, arguments);
+            while (rows.next())
+                list.append(read(rows));
+            if (rows.failed())
+                list.clear();
+        });
+        return list;
+    }
+
     static constexpr int kBatchLimit = 500;
     static constexpr std::chrono::milliseconds kBatchIdle{50};
 
 private:
+    bool run(const std::function<void(TQDatabase &)> &fn, bool batched);
+    void beginBatch();
+    void endBatchedWrite();
     bool ensureOpen();
     void commitBatch();
     void runFlusher();

@@ -2,6 +2,7 @@
 
 #include "db/TQDBHelper.h"
 #include "db/TQDBSchema.h"
+#include "db/TQTrackTable.h"
 
 #include <QDebug>
 #include <QHash>
@@ -88,33 +89,17 @@ bool TQLocalHiresDB::SaveLocalHiresModel(const TQLocalMusicModelPtr &model)
     return result;
 }
 
-TQLocalMusicModelPtr TQLocalHiresDB::readRow(const TQResultSet &rows)
+QList<TQLocalMusicModelPtr> TQLocalHiresDB::readAll(const QString &sql, const QVariantList &arguments)
 {
-    auto m = std::make_shared<TQLocalMusicModel>();
-    m->url = rows.stringForColumn(QStringLiteral("url"));
-    m->artist = rows.stringForColumn(QStringLiteral("artist"));
-    m->album = rows.stringForColumn(QStringLiteral("album"));
-    m->title = rows.stringForColumn(QStringLiteral("title"));
-    m->image = rows.dataForColumn(QStringLiteral("image"));
-    m->parentUrl = rows.stringForColumn(QStringLiteral("parentUrl"));
-    m->initials = rows.stringForColumn(QStringLiteral("initials"));
-    m->samplerate = rows.stringForColumn(QStringLiteral("samplerate"));
-    m->bitrate = rows.stringForColumn(QStringLiteral("bitrate"));
-    m->track = rows.stringForColumn(QStringLiteral("track"));
-    return m;
+    using C = TQTrackTable::Column;
+    return TQTrackTable::readAll(sql, arguments,
+                                 C::Url | C::Artist | C::Album | C::Title | C::Image | C::ParentUrl | C::Initials
+                                     | C::Samplerate | C::Bitrate | C::Track);
 }
 
 QList<TQLocalMusicModelPtr> TQLocalHiresDB::GetAllLocalHires()
 {
-    QList<TQLocalMusicModelPtr> list;
-    TQDBHelper::shared()->queue()->inDatabase([&](TQDatabase &db) {
-        TQResultSet rows = db.executeQuery(QStringLiteral("select * from %1").arg(table()));
-        while (rows.next())
-            list.append(readRow(rows));
-        if (rows.failed())
-            list.clear();
-    });
-    return list;
+    return readAll(QStringLiteral("select * from %1").arg(table()), {});
 }
 
 namespace {
@@ -140,13 +125,15 @@ template <class KeyOf> Grouped groupBy(const QList<TQLocalMusicModelPtr> &all, K
     }
     return g;
 }
+Grouped groupByAlbum(const QList<TQLocalMusicModelPtr> &all)
+{
+    return groupBy(all, [](const TQLocalMusicModel &m) -> const QString & { return m.album; });
+}
 } // namespace
 
 QList<TQLocalAlbumModelPtr> TQLocalHiresDB::GetAllLocalHireLocalAlbums()
 {
-    const Grouped albums = groupBy(GetAllLocalHires(), [](const TQLocalMusicModel &m) -> const QString & {
-        return m.album;
-    });
+    const Grouped albums = groupByAlbum(GetAllLocalHires());
     QList<TQLocalAlbumModelPtr> result;
     result.reserve(albums.keys.size());
     for (const QString &key : albums.keys) {
@@ -165,9 +152,7 @@ QList<TQLocalAlbumModelPtr> TQLocalHiresDB::GetAllLocalHireLocalAlbums()
 
 QList<TQLocalMusicModelPtr> TQLocalHiresDB::GetAllLocalHireAlbums()
 {
-    const Grouped albums = groupBy(GetAllLocalHires(), [](const TQLocalMusicModel &m) -> const QString & {
-        return m.album;
-    });
+    const Grouped albums = groupByAlbum(GetAllLocalHires());
     QList<TQLocalMusicModelPtr> result;
     result.reserve(albums.keys.size());
     for (const QString &key : albums.keys)
@@ -213,30 +198,20 @@ QList<QList<TQLocalMusicModelPtr>> TQLocalHiresDB::GetAllLocalHireArtistGroups()
 
 QList<TQLocalMusicModelPtr> TQLocalHiresDB::GetAllLocalHiresCondition(const QVariantMap &condition)
 {
-    QList<TQLocalMusicModelPtr> list;
     if (condition.size() != 1)
-        return list;
+        return {};
     const QString column = condition.firstKey();
     if (!TQDBSchema::isColumnName(table(), column)) {
         qWarning().noquote() << "db: no column" << column << "in" << table();
-        return list;
+        return {};
     }
-    const QVariant value = condition.first();
-    TQDBHelper::shared()->queue()->inDatabase([&](TQDatabase &db) {
-        TQResultSet rows = db.executeQuery(QStringLiteral("select * from %1 where %2=?").arg(table(), column), {value});
-        while (rows.next())
-            list.append(readRow(rows));
-        if (rows.failed())
-            list.clear();
-    });
+    QList<TQLocalMusicModelPtr> list =
+        readAll(QStringLiteral("select * from %1 where %2=?").arg(table(), column), {condition.first()});
     sortByTrack(list);
     return list;
 }
 
 bool TQLocalHiresDB::DeleteAllLocalHires()
 {
-    bool result = false;
-    TQDBHelper::shared()->queue()->inDatabase(
-        [&](TQDatabase &db) { result = db.executeUpdate(QStringLiteral("delete from %1").arg(table())); });
-    return result;
+    return TQDBHelper::shared()->queue()->executeUpdate(QStringLiteral("delete from %1").arg(table()));
 }

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QVariantMap>
 
 class TQLocalHiresDB
@@ -35,5 +36,5 @@ public:
     static void sortByTrack(QList<TQLocalMusicModelPtr> &list);
 
 private:
-    static TQLocalMusicModelPtr readRow(const TQResultSet &rows);
+    static QList<TQLocalMusicModelPtr> readAll(const QString &sql, const QVariantList &arguments);
 };

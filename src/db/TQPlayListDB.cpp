@@ -4,8 +4,6 @@
 #include "db/TQDBSchema.h"
 #include "db/TQTrackTable.h"
 
-#include <QDebug>
-
 namespace {
 const QString &table() { return TQDBSchema::kPlayListDB; }
 } // namespace
@@ -28,26 +26,10 @@ bool TQPlayListDB::isExistsDB(TQDatabase &db, const QString &localUrl)
 bool TQPlayListDB::save(TQDatabase &db, const QString &title, const QString &artist, qint64 musicId,
                         const QString &url, qint64 indexId, const QString &now)
 {
-    const TQTrackTable::Identity identity{musicId, indexId, url};
-    if (identity.isEmpty()) {
-        qWarning() << "db: a queue entry without music id, index id or url is not stored";
-        return false;
-    }
-    bool ok = true;
-    const TQTrackTable::Match match = TQTrackTable::find(db, table(), identity, &ok);
-    if (!ok)
-        return false;
-    if (match != TQTrackTable::Match::None)
-        return TQTrackTable::touch(db, table(), match, identity, now);
-
     const QString safeTitle = title.isNull() ? QStringLiteral("") : title;
     const QString safeArtist = artist.isNull() ? QStringLiteral("") : artist;
-    if (identity.isStreamed())
-        return db.executeUpdate(
-            QStringLiteral("insert into %1 (musicId,indexId,title,artist,time) values(?,?,?,?,?)").arg(table()),
-            {TQTrackTable::idValue(musicId), TQTrackTable::idValue(indexId), safeTitle, safeArtist, now});
-    return db.executeUpdate(QStringLiteral("insert into %1 (url,title,artist,time) values(?,?,?,?)").arg(table()),
-                            {url, safeTitle, safeArtist, now});
+    return TQTrackTable::save(db, table(), {musicId, indexId, url}, now,
+                              {{QStringLiteral("title"), safeTitle}, {QStringLiteral("artist"), safeArtist}});
 }
 
 bool TQPlayListDB::SavePlayName(const QString &title, const QString &artist, qint64 musicId, const QString &url,
@@ -62,41 +44,22 @@ bool TQPlayListDB::SavePlayName(const QString &title, const QString &artist, qin
 
 QList<TQLocalMusicModelPtr> TQPlayListDB::GetAllPlayLists()
 {
-    QList<TQLocalMusicModelPtr> list;
-    TQDBHelper::shared()->queue()->inDatabase([&](TQDatabase &db) {
-        // Rows are written in queue order (replacing the queue rewrites them all), so the row id is
-        // the queue position; the time stamp only tells when an entry was last started.
-        TQResultSet rows = db.executeQuery(QStringLiteral("select * from %1 order by id").arg(table()));
-        while (rows.next()) {
-            auto m = std::make_shared<TQLocalMusicModel>();
-            m->url = rows.stringForColumn(QStringLiteral("url"));
-            m->artist = rows.stringForColumn(QStringLiteral("artist"));
-            m->title = rows.stringForColumn(QStringLiteral("title"));
-            m->musicId = rows.longLongIntForColumn(QStringLiteral("musicId"));
-            m->indexId = rows.longLongIntForColumn(QStringLiteral("indexId"));
-            list.append(m);
-        }
-        if (rows.failed())
-            list.clear();
-    });
-    return list;
+    // Rows are written in queue order (replacing the queue rewrites them all), so the row id is
+    // the queue position; the time stamp only tells when an entry was last started.
+    using C = TQTrackTable::Column;
+    return TQTrackTable::readAll(QStringLiteral("select * from %1 order by id").arg(table()), {},
+                                 C::Url | C::Artist | C::Title | C::MusicId | C::IndexId);
 }
 
 bool TQPlayListDB::DeleteAllPlayLists()
 {
-    bool result = false;
-    TQDBHelper::shared()->queue()->inDatabase(
-        [&](TQDatabase &db) { result = db.executeUpdate(QStringLiteral("delete from %1").arg(table())); });
-    return result;
+    return TQDBHelper::shared()->queue()->executeUpdate(QStringLiteral("delete from %1").arg(table()));
 }
 
 bool TQPlayListDB::DeleteSinglePlayList(qint64 musicId)
 {
-    bool result = false;
-    TQDBHelper::shared()->queue()->inDatabase([&](TQDatabase &db) {
-        result = db.executeUpdate(QStringLiteral("delete from %1 where musicId = ?").arg(table()), {musicId});
-    });
-    return result;
+    return TQDBHelper::shared()->queue()->executeUpdate(
+        QStringLiteral("delete from %1 where musicId = ?").arg(table()), {musicId});
 }
 
 bool TQPlayListDB::DeleteSinglePlayList(const TQLocalMusicModel &entry)
@@ -116,8 +79,7 @@ bool TQPlayListDB::ReplaceAllPlayLists(const QList<TQLocalMusicModelPtr> &entrie
         for (const TQLocalMusicModelPtr &m : entries) {
             if (!m)
                 continue;
-            const TQTrackTable::Identity identity = TQTrackTable::identityOf(*m);
-            if (identity.isEmpty())
+            if (TQTrackTable::identityOf(*m).isEmpty())
                 continue; // nothing to find it by again; it is not stored, as with a single save
             if (!save(db, m->title, m->artist, m->musicId, m->url, m->indexId, now))
                 return false;

@@ -4,8 +4,6 @@
 #include "db/TQDBSchema.h"
 #include "db/TQTrackTable.h"
 
-#include <QDebug>
-
 namespace {
 const QString &table() { return TQDBSchema::kRecentList; }
 } // namespace
@@ -30,62 +28,30 @@ bool TQRecentListDB::SaveRecentPlayName(const QString &title, const QString &art
                                         qint64 albumId, qint64 indexId)
 {
     const TQTrackTable::Identity identity{musicId, indexId, url};
-    if (identity.isEmpty()) {
-        qWarning() << "db: a played track without music id, index id or url is not stored";
-        return false;
-    }
+    // A streamed track keeps its cover's address, a local file the cover itself.
+    TQTrackTable::Values values{{QStringLiteral("title"), title}, {QStringLiteral("artist"), artist}};
+    if (identity.isStreamed())
+        values.append({QStringLiteral("icon"), icon});
+    else
+        values.append({QStringLiteral("image"), image});
+    values.append({QStringLiteral("albumId"), albumId});
     bool result = false;
     const QString now = TQTrackTable::currentTime();
-    TQDBHelper::shared()->queue()->inDatabase([&](TQDatabase &db) {
-        bool ok = true;
-        const TQTrackTable::Match match = TQTrackTable::find(db, table(), identity, &ok);
-        if (!ok)
-            return;
-        if (match != TQTrackTable::Match::None) {
-            result = TQTrackTable::touch(db, table(), match, identity, now);
-        } else if (identity.isStreamed()) {
-            result = db.executeUpdate(
-                QStringLiteral("insert into %1 (musicId,indexId,title,artist,time,icon,albumId) values(?,?,?,?,?,?,?)")
-                    .arg(table()),
-                {TQTrackTable::idValue(musicId), TQTrackTable::idValue(indexId), title, artist, now, icon, albumId});
-        } else {
-            result = db.executeUpdate(
-                QStringLiteral("insert into %1 (url,title,artist,time,image,albumId) values(?,?,?,?,?,?)").arg(table()),
-                {url, title, artist, now, image, albumId});
-        }
-    });
+    TQDBHelper::shared()->queue()->inDatabase(
+        [&](TQDatabase &db) { result = TQTrackTable::save(db, table(), identity, now, values); });
     return result;
 }
 
 QList<TQLocalMusicModelPtr> TQRecentListDB::GetAllRecentPlayLists()
 {
-    QList<TQLocalMusicModelPtr> list;
-    TQDBHelper::shared()->queue()->inDatabase([&](TQDatabase &db) {
-        // Within one second the later insert goes first.
-        TQResultSet rows =
-            db.executeQuery(QStringLiteral("select * from %1 order by time desc, id desc").arg(table()));
-        while (rows.next()) {
-            auto m = std::make_shared<TQLocalMusicModel>();
-            m->url = rows.stringForColumn(QStringLiteral("url"));
-            m->artist = rows.stringForColumn(QStringLiteral("artist"));
-            m->title = rows.stringForColumn(QStringLiteral("title"));
-            m->musicId = rows.longLongIntForColumn(QStringLiteral("musicId"));
-            m->indexId = rows.longLongIntForColumn(QStringLiteral("indexId"));
-            m->icon = rows.stringForColumn(QStringLiteral("icon"));
-            m->image = rows.dataForColumn(QStringLiteral("image"));
-            m->albumId = rows.longLongIntForColumn(QStringLiteral("albumId"));
-            list.append(m);
-        }
-        if (rows.failed())
-            list.clear();
-    });
-    return list;
+    // Within one second the later insert goes first.
+    using C = TQTrackTable::Column;
+    return TQTrackTable::readAll(QStringLiteral("select * from %1 order by time desc, id desc").arg(table()), {},
+                                 C::Url | C::Artist | C::Title | C::MusicId | C::IndexId | C::Icon | C::Image
+                                     | C::AlbumId);
 }
 
 bool TQRecentListDB::DeleteAllRecentPlayLists()
 {
-    bool result = false;
-    TQDBHelper::shared()->queue()->inDatabase(
-        [&](TQDatabase &db) { result = db.executeUpdate(QStringLiteral("delete from %1").arg(table())); });
-    return result;
+    return TQDBHelper::shared()->queue()->executeUpdate(QStringLiteral("delete from %1").arg(table()));
 }

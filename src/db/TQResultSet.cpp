@@ -1,5 +1,7 @@
 #include "db/TQResultSet.h"
 
+#include "db/TQBlobPool.h"
+
 #include <QDebug>
 
 #include <utility>
@@ -110,7 +112,7 @@ int TQResultSet::intForColumn(const QString &name) const
     return i < 0 ? 0 : sqlite3_column_int(m_stmt, i);
 }
 
-QByteArray TQResultSet::dataForColumn(const QString &name) const
+QByteArray TQResultSet::dataForColumn(const QString &name, TQBlobPool *pool) const
 {
     const int i = columnIndex(name);
     if (i < 0 || sqlite3_column_type(m_stmt, i) == SQLITE_NULL)
@@ -119,5 +121,6 @@ QByteArray TQResultSet::dataForColumn(const QString &name) const
     const int bytes = sqlite3_column_bytes(m_stmt, i);
     if (!blob || bytes <= 0)
         return QByteArray("");
-    return QByteArray(static_cast<const char *>(blob), bytes);
+    const QByteArrayView view(static_cast<const char *>(blob), bytes);
+    return pool ? pool->intern(view) : view.toByteArray();
 }

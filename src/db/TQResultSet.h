@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class TQBlobPool;
+
 class TQResultSet
 {
 public:
@@ -36,8 +38,9 @@ public:
     QString stringForColumn(const QString &name) const;
     qint64 longLongIntForColumn(const QString &name) const;
     int intForColumn(const QString &name) const;
-    // NULL reads as a null QByteArray; a zero-length blob as an empty, non-null one.
-    QByteArray dataForColumn(const QString &name) const;
+    // NULL reads as a null QByteArray; a zero-length blob as an empty, non-null one. With a
+    // pool, equal bytes read earlier are shared instead of copied again.
+    QByteArray dataForColumn(const QString &name, TQBlobPool *pool = nullptr) const;
 
     static TQResultSet failedResult();
 

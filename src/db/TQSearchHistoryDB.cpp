@@ -28,23 +28,14 @@ bool TQSearchHistoryDB::SaveSearchHistory(const QString &text)
 
 QStringList TQSearchHistoryDB::GetAllSearchHistory()
 {
-    QStringList list;
-    TQDBHelper::shared()->queue()->inDatabase([&](TQDatabase &db) {
-        TQResultSet rows = db.executeQuery(QStringLiteral("select * from %1 order by id desc").arg(table()));
-        while (rows.next())
-            list.append(rows.stringForColumn(QStringLiteral("history")));
-        if (rows.failed())
-            list.clear();
-    });
-    return list;
+    return TQDBHelper::shared()->queue()->queryRows(
+        QStringLiteral("select * from %1 order by id desc").arg(table()), {},
+        [](const TQResultSet &rows) { return rows.stringForColumn(QStringLiteral("history")); });
 }
 
 bool TQSearchHistoryDB::DeleteAllSearchHistory()
 {
-    bool result = false;
-    TQDBHelper::shared()->queue()->inDatabase(
-        [&](TQDatabase &db) { result = db.executeUpdate(QStringLiteral("delete from %1").arg(table())); });
-    return result;
+    return TQDBHelper::shared()->queue()->executeUpdate(QStringLiteral("delete from %1").arg(table()));
 }
 
 bool TQSearchHistoryDB::DeleteASearchHistory(const QString &text)

@@ -34,17 +34,11 @@ bool TQSongMenuDB::SaveSongMenuModel(const TQSongMenuModelPtr &model)
 
 QList<TQSongMenuModelPtr> TQSongMenuDB::GetAllSongMenus()
 {
-    QList<TQSongMenuModelPtr> list;
-    TQDBHelper::shared()->queue()->inDatabase([&](TQDatabase &db) {
-        TQResultSet rows = db.executeQuery(QStringLiteral("select * from %1").arg(table()));
-        while (rows.next()) {
-            auto m = std::make_shared<TQSongMenuModel>();
-            m->songMenuId = rows.longLongIntForColumn(QStringLiteral("id"));
-            m->songMenuName = rows.stringForColumn(QStringLiteral("name"));
-            list.append(m);
-        }
-        if (rows.failed())
-            list.clear();
-    });
-    return list;
+    return TQDBHelper::shared()->queue()->queryRows(QStringLiteral("select * from %1").arg(table()), {},
+                                                    [](const TQResultSet &rows) {
+                                                        auto m = std::make_shared<TQSongMenuModel>();
+                                                        m->songMenuId = rows.longLongIntForColumn(QStringLiteral("id"));
+                                                        m->songMenuName = rows.stringForColumn(QStringLiteral("name"));
+                                                        return m;
+                                                    });
 }

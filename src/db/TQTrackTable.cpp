@@ -3,10 +3,97 @@
 #include "db/TQDBHelper.h"
 
 #include <QDateTime>
+#include <QDebug>
+#include <QStringList>
 
 TQTrackTable::Identity TQTrackTable::identityOf(const TQLocalMusicModel &model)
 {
     return Identity{model.musicId, model.indexId, model.url};
+}
+
+TQLocalMusicModelPtr TQTrackTable::readRow(const TQResultSet &rows, Columns columns, TQBlobPool *pool)
+{
+    using M = TQLocalMusicModel;
+    struct TextField
+    {
+        Column column;
+        QString name;
+        QString M::*field;
+    };
+    struct IdField
+    {
+        Column column;
+        QString name;
+        qint64 M::*field;
+    };
+    static const TextField texts[] = {
+        {Url, QStringLiteral("url"), &M::url},
+        {Artist, QStringLiteral("artist"), &M::artist},
+        {Album, QStringLiteral("album"), &M::album},
+        {Title, QStringLiteral("title"), &M::title},
+        {ParentUrl, QStringLiteral("parentUrl"), &M::parentUrl},
+        {Initials, QStringLiteral("initials"), &M::initials},
+        {Bitrate, QStringLiteral("bitrate"), &M::bitrate},
+        {Samplerate, QStringLiteral("samplerate"), &M::samplerate},
+        {Track, QStringLiteral("track"), &M::track},
+        {Icon, QStringLiteral("icon"), &M::icon},
+    };
+    static const IdField ids[] = {
+        {MusicId, QStringLiteral("musicId"), &M::musicId},
+        {IndexId, QStringLiteral("indexId"), &M::indexId},
+        {AlbumId, QStringLiteral("albumId"), &M::albumId},
+    };
+    auto m = std::make_shared<M>();
+    for (const TextField &f : texts)
+        if (columns.testFlag(f.column))
+            (*m).*f.field = rows.stringForColumn(f.name);
+    for (const IdField &f : ids)
+        if (columns.testFlag(f.column))
+            (*m).*f.field = rows.longLongIntForColumn(f.name);
+    if (columns.testFlag(Image))
+        m->image = rows.dataForColumn(QStringLiteral("image"), pool);
+    return m;
+}
+
+QList<TQLocalMusicModelPtr> TQTrackTable::readAll(const QString &sql, const QVariantList &arguments, Columns columns)
+{
+    TQBlobPool covers;
+    return TQDBHelper::shared()->queue()->queryRows(
+        sql, arguments, [&](const TQResultSet &rows) { return readRow(rows, columns, &covers); });
+}
+
+bool TQTrackTable::save(TQDatabase &db, const QString &table, const Identity &identity, const QString &now,
+                        const Values &values)
+{
+    if (identity.isEmpty()) {
+        qWarning().noquote() << "db: a track without music id, index id or url is not stored in" << table;
+        return false;
+    }
+    bool ok = true;
+    const Match match = find(db, table, identity, &ok);
+    if (!ok)
+        return false;
+    if (match != Match::None)
+        return touch(db, table, match, identity, now);
+
+    QStringList names;
+    QVariantList arguments;
+    if (identity.isStreamed()) {
+        names << QStringLiteral("musicId") << QStringLiteral("indexId");
+        arguments << idValue(identity.musicId) << idValue(identity.indexId);
+    } else {
+        names << QStringLiteral("url");
+        arguments << identity.url;
+    }
+    for (const auto &[name, value] : values) {
+        names << name;
+        arguments << value;
+    }
+    names << QStringLiteral("time");
+    arguments << now;
+    const QString marks = QStringList(QList<QString>(names.size(), QStringLiteral("?"))).join(QLatin1Char(','));
+    return db.executeUpdate(
+        QStringLiteral("insert into %1 (%2) values(%3)").arg(table, names.join(QLatin1Char(',')), marks), arguments);
 }
 
 bool TQTrackTable::existsByMusicId(TQDatabase &db, const QString &table, qint64 musicId)

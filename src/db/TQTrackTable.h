@@ -1,11 +1,17 @@
 #pragma once
-// What the play-queue and recently-played tables share: how a track is found again, deleted,
-// and read back. A track's identity is its music id, else its index id, else its file url;
+// What the play-queue and recently-played tables share: how a track is stored, found again,
+// deleted, and read back (the local library reads its rows the same way). A track's identity is its music id, else its index id, else its file url;
 // a zero id or an empty url identifies nothing.
+#include "db/TQBlobPool.h"
 #include "db/TQDatabase.h"
 #include "net/models/TQLocalMusicModel.h"
 
+#include <QFlags>
+#include <QList>
 #include <QString>
+#include <QVariant>
+
+#include <utility>
 
 class TQTrackTable
 {
@@ -22,6 +28,38 @@ public:
     };
 
     static Identity identityOf(const TQLocalMusicModel &model);
+
+    // The columns a reader copies into a record, each into the field of the same name.
+    enum Column : unsigned {
+        Url = 1u << 0,
+        Artist = 1u << 1,
+        Album = 1u << 2,
+        Title = 1u << 3,
+        Image = 1u << 4,
+        ParentUrl = 1u << 5,
+        Initials = 1u << 6,
+        Bitrate = 1u << 7,
+        Samplerate = 1u << 8,
+        Track = 1u << 9,
+        MusicId = 1u << 10,
+        IndexId = 1u << 11,
+        Icon = 1u << 12,
+        AlbumId = 1u << 13,
+    };
+    Q_DECLARE_FLAGS(Columns, Column)
+
+    // With a pool, rows with the same image bytes share one copy of them.
+    static TQLocalMusicModelPtr readRow(const TQResultSet &rows, Columns columns, TQBlobPool *pool = nullptr);
+    // Every row of the query on the shared database, as records; empty when it failed.
+    static QList<TQLocalMusicModelPtr> readAll(const QString &sql, const QVariantList &arguments, Columns columns);
+
+    // The values of a new row besides its identity and time stamp, by column.
+    using Values = QList<std::pair<QString, QVariant>>;
+    // Adds the track, or, when a row of it is stored already, only moves that row's time stamp
+    // to `now`. A streamed track's row holds its ids, a local file's its url. A track nothing
+    // identifies is not stored (false, one log line).
+    static bool save(TQDatabase &db, const QString &table, const Identity &identity, const QString &now,
+                     const Values &values);
 
     // Which identity column holds a row of this track, MusicId first. `ok` is false when a
     // lookup could not run.
@@ -42,3 +80,5 @@ public:
     // A zero id is stored as NULL, so no row ever matches an id of 0.
     static QVariant idValue(qint64 id);
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(TQTrackTable::Columns)

@@ -11,6 +11,7 @@ TQRecommendView::TQRecommendView(QWidget *parent) : TQBaseView(parent)
     m_table = new QScrollArea(this);
     m_table->setObjectName(QStringLiteral("recommendView"));
     m_table->setFrameShape(QFrame::NoFrame);
+    m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_table->setWidgetResizable(true);
     auto *rows = new QWidget;
     rows->setMinimumHeight(2000);

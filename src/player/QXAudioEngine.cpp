@@ -56,6 +56,13 @@ void QXAudioEngine::_resume()
 
 void QXAudioEngine::stop()
 {
+    // A stop also cancels a file still waiting for the previous worker to end.
+    delayedOpen_.store(0);
+    requestStop();
+}
+
+void QXAudioEngine::requestStop()
+{
     lastPlayTime_.store(0);
     seekRequired_.store(false);
     {

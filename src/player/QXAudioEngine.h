@@ -64,6 +64,7 @@ signals:
 private:
     void openLocalFile(const QString &path);
     void joinFinishedWorker();
+    void requestStop();
     bool waitWhilePaused();
 
     // Shared state.
@@ -78,6 +79,8 @@ private:
     std::atomic<float> playerVolume_{1.0f};
     std::mutex mutex_;                  // the pause wait
     std::condition_variable cond_;
+    // The local worker. Started, joined and replaced only on the engine's own thread; the
+    // worker clears started_ while it ends, so a join after that waits for its last steps.
     std::thread thread_;
 
     // Local-file road.
@@ -88,5 +91,8 @@ private:
     std::shared_ptr<QXAudioOutputQueue> ffmpegQueue_;
     quint32 bufferSize_ = 0;
     TQFileWrapper *fileHandler_;
-    quint64 openGeneration_ = 0;        // later prepare calls win over delayed ones
+    // A file opened a second later because the previous worker was still ending: its
+    // number while pending (0: none). A later prepare or a stop replaces or cancels it.
+    std::atomic<quint64> openGeneration_{0};
+    std::atomic<quint64> delayedOpen_{0};
 };

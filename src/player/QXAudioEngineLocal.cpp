@@ -1,27 +1,15 @@
 // The local-file road of QXAudioEngine: decode with the shared file reader, feed the
 // output queue from a worker thread.
 #include "player/QXAudioEngine.h"
+#include <QThread>
 #include <QTimer>
 #include <cstdio>
-#include <system_error>
-#include <thread>
-
-// Joining must never throw into the event loop: a worker already joined elsewhere is fine.
-static void joinWorker(std::thread &t)
-{
-    if (!t.joinable() || t.get_id() == std::this_thread::get_id())
-        return;
-    try {
-        t.join();
-    } catch (const std::system_error &e) {
-        qWarning("audio engine: worker join failed: %s", e.what());
-    }
-}
 
 void QXAudioEngine::joinFinishedWorker()
 {
-    if (!started_.load())
-        joinWorker(thread_);
+    Q_ASSERT(QThread::currentThread() == thread());
+    if (!started_.load() && thread_.joinable())
+        thread_.join();
 }
 
 void QXAudioEngine::openLocalFile(const QString &path)
@@ -45,32 +33,41 @@ void QXAudioEngine::openLocalFile(const QString &path)
 
 void QXAudioEngine::prepareToPlayDSD(const QString &path)
 {
+    Q_ASSERT(QThread::currentThread() == thread());
     bDSD_.store(true);
     // Each file gets a fresh chance: one failure does not stop later local playback.
     failed_.store(false);
     const qint64 seconds = TQFFmpeg::fethchDuration(path.toUtf8().constData());
     dsdDuration_.store(seconds < 0 ? 0 : quint64(seconds));
     const quint64 generation = ++openGeneration_;
-    if (started_.load()) {
-        // The previous worker is still ending: open and start a second later.
-        QTimer::singleShot(1000, this, [this, path, generation] {
-            if (generation != openGeneration_)
-                return;
-            if (started_.load() && thread_.joinable()) {
-                // It was asked to stop; let it finish before the new one starts.
-                stop();
-                joinWorker(thread_);
-            }
-            openLocalFile(path);
-            playDSD();
-        });
+    if (!started_.load()) {
+        delayedOpen_.store(0);
+        openLocalFile(path);
         return;
     }
-    openLocalFile(path);
+    // The previous worker is still ending: open and start a second later. Until then
+    // playDSD leaves the worker alone, so the old file is not started again.
+    delayedOpen_.store(generation);
+    QTimer::singleShot(1000, this, [this, path, generation] {
+        if (delayedOpen_.load() != generation)
+            return;   // replaced by a later file, or stopped
+        delayedOpen_.store(0);
+        if (started_.load()) {
+            // It was asked to stop and has not ended yet; let it finish first.
+            requestStop();
+            if (thread_.joinable())
+                thread_.join();
+        }
+        openLocalFile(path);
+        playDSD();
+    });
 }
 
 void QXAudioEngine::playDSD()
 {
+    Q_ASSERT(QThread::currentThread() == thread());
+    if (delayedOpen_.load() != 0)
+        return;   // the delayed open starts it
     if (!started_.load()) {
         joinFinishedWorker();
         started_.store(true);

@@ -29,6 +29,16 @@ const AVCodecParameters *firstAudio(AVFormatContext *fmt)
     return i < 0 ? nullptr : fmt->streams[i]->codecpar;
 }
 
+// `fact` of the file's first audio stream, or `none` when the file or the stream is missing.
+template<typename T, typename Fact>
+T firstAudioFact(const char *path, T none, Fact fact)
+{
+    bool info = false;
+    FormatContextPtr fmt = openForFacts(path, &info);
+    const AVCodecParameters *par = fmt ? firstAudio(fmt.get()) : nullptr;
+    return par ? fact(par) : none;
+}
+
 bool validUtf8(const char *s)
 {
     QStringDecoder dec(QStringDecoder::Utf8);
@@ -62,22 +72,12 @@ QString TQFFmpeg::basicInfoLabel(int codecId, int sampleRate, int bits)
 
 double TQFFmpeg::readMusicSampleRate(const char *path)
 {
-    bool info = false;
-    FormatContextPtr fmt = openForFacts(path, &info);
-    if (!fmt)
-        return 0;
-    const AVCodecParameters *par = firstAudio(fmt.get());
-    return par ? double(par->sample_rate) : 0;
+    return firstAudioFact(path, 0.0, [](const AVCodecParameters *par) { return double(par->sample_rate); });
 }
 
 qint64 TQFFmpeg::readMusicBitRate(const char *path)
 {
-    bool info = false;
-    FormatContextPtr fmt = openForFacts(path, &info);
-    if (!fmt)
-        return 1;
-    const AVCodecParameters *par = firstAudio(fmt.get());
-    return par ? qint64(par->bits_per_raw_sample) : 1;
+    return firstAudioFact(path, qint64(1), [](const AVCodecParameters *par) { return qint64(par->bits_per_raw_sample); });
 }
 
 QString TQFFmpeg::readMusicBasicInfo(const char *path)

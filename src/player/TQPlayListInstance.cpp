@@ -163,24 +163,23 @@ bool TQPlayListInstance::makeCurrent(const TQLocalMusicModelPtr &song)
     return true;
 }
 
-TQLocalMusicModelPtr TQPlayListInstance::getNextLocalMusicModel()
+TQLocalMusicModelPtr TQPlayListInstance::moveTo(qint64 index)
 {
-    const qint64 i = TQPlayQueueChoice::next(m_playlistMode, m_currentPlayingIndex, m_songsArr.size(), m_random);
-    if (i < 0)
+    if (index < 0)
         return nullptr;
     m_futureIndex = -1;
-    setCurrentPlayingIndex(i);
-    return m_songsArr.at(i);
+    setCurrentPlayingIndex(index);
+    return m_songsArr.at(index);
+}
+
+TQLocalMusicModelPtr TQPlayListInstance::getNextLocalMusicModel()
+{
+    return moveTo(TQPlayQueueChoice::next(m_playlistMode, m_currentPlayingIndex, m_songsArr.size(), m_random));
 }
 
 TQLocalMusicModelPtr TQPlayListInstance::getPrevLocalMusicModel()
 {
-    const qint64 i = TQPlayQueueChoice::previous(m_playlistMode, m_currentPlayingIndex, m_songsArr.size(), m_random);
-    if (i < 0)
-        return nullptr;
-    m_futureIndex = -1;
-    setCurrentPlayingIndex(i);
-    return m_songsArr.at(i);
+    return moveTo(TQPlayQueueChoice::previous(m_playlistMode, m_currentPlayingIndex, m_songsArr.size(), m_random));
 }
 
 TQLocalMusicModelPtr TQPlayListInstance::getCurrentLocalMusicModel()

@@ -64,6 +64,8 @@ private:
     void ensureLoaded();
     static bool isDuplicate(const TQLocalMusicModel &a, const TQLocalMusicModel &b);
     qint64 indexOf(const TQLocalMusicModelPtr &song) const;
+    // Moves to a chosen entry (a next/previous press cancels the look-ahead's choice); null for -1.
+    TQLocalMusicModelPtr moveTo(qint64 index);
 
     bool m_loaded = false;
     QList<TQLocalMusicModelPtr> m_songsArr;

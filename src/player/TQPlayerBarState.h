@@ -12,8 +12,8 @@ struct TQPlayerBarState
     QString iconUrl;
     bool hiResVisible = false;
     bool favouriteSelected = false;
-    bool favouriteEnabled = false;
-    bool infoEnabled = false;
+    bool favouriteEnabled = true;
+    bool infoEnabled = true;
     double sliderValue = 0;
     qint64 sliderDuration = 0;
     QString playNormalImage = QStringLiteral("icn_player_play_normal");

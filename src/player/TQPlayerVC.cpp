@@ -1,6 +1,10 @@
 #include "player/TQPlayerVC.h"
+
+#include "player/TQFreeTrialSongModel.h"
 #include "player/TQGlobalDownloadQueue.h"
+#include "player/TQPlayListAppearDelegate.h"
 #include "player/TQPlayListInstance.h"
+#include "player/bar/TQPlayerBarView.h"
 
 #include "db/TQPlayListDB.h"
 #include "db/TQRecentListDB.h"
@@ -9,8 +13,14 @@
 #include "net/TQHttpTool.h"
 #include "platform/NSNotificationCenter.h"
 #include "player/TQFFmpeg.h"
+#include "foundation/NSWindow.h" // the overlay header keeps a QPointer to one
+#include "player/nowplaying/TQSingleDetailView.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QWindow>
+#include <mutex>
 
 namespace {
 const char *kDeviceFull = "目前只支持三台设备终端同时在线，请确保您目前在线的设备数量。";
@@ -38,11 +48,8 @@ TQPlayerVC::TQPlayerVC(QObject *parent) : QObject(parent)
     connect(m_player, &QXStreamedAudioEngine::trackEnded, this, [this] { playNext(nullptr); }, Qt::QueuedConnection);
     connect(m_player, &QXStreamedAudioEngine::nextSongChained, this, &TQPlayerVC::changeUIByNextSongInfo,
             Qt::QueuedConnection);
-    connect(m_player, &QXStreamedAudioEngine::sliceUnavailable, this, [this](const QString &) {
-        const QString msg = QStringLiteral("歌曲加载失败，请稍后再试");
-        emit messageShown(msg);
-        TQTool::showTextOnlyProgressHUD(msg);
-    }, Qt::QueuedConnection);
+    connect(m_player, &QXStreamedAudioEngine::sliceUnavailable, this,
+            [this](const QString &) { showMessage(QStringLiteral("歌曲加载失败，请稍后再试")); }, Qt::QueuedConnection);
     connect(TQPlayListInstance::sharedInstance(), &TQPlayListInstance::playRequested, this,
             &TQPlayerVC::playLocalMusic);
 }
@@ -50,6 +57,55 @@ TQPlayerVC::TQPlayerVC(QObject *parent) : QObject(parent)
 TQPlayerVC::~TQPlayerVC()
 {
     stopTimer();
+    // A view the main window took is the window's; one never placed is ours.
+    if (m_view && !m_view->parent())
+        delete m_view;
+}
+
+TQPlayerVC *TQPlayerVC::shared()
+{
+    static TQPlayerVC *instance = nullptr;
+    static std::once_flag once;
+    // Never deleted: it lives as long as the application.
+    std::call_once(once, [] {
+        instance = new TQPlayerVC;
+        if (QCoreApplication *app = QCoreApplication::instance())
+            instance->moveToThread(app->thread());
+    });
+    return instance;
+}
+
+int TQPlayerVC::lastWindowWidth()
+{
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+        const Qt::WindowType type = (*it)->type();
+        if ((*it)->isVisible() && (type == Qt::Window || type == Qt::Dialog))
+            return (*it)->width();
+    }
+    return 0;
+}
+
+TQPlayerBarView *TQPlayerVC::view()
+{
+    return view(m_view ? 0 : lastWindowWidth());
+}
+
+TQPlayerBarView *TQPlayerVC::view(int lastWindowWidth)
+{
+    if (!m_view) {
+        m_view = new TQPlayerBarView(this, lastWindowWidth);
+        viewDidLoad();
+    }
+    return m_view;
+}
+
+void TQPlayerVC::viewDidLoad()
+{
+    m_currentFilterIndex = 0;
+    NSNotificationCenter *center = NSNotificationCenter::defaultCenter();
+    center->addObserver(this, QStringLiteral("singleDetailAgain"), [this](const NSNotification &) { singleDetailAgain(); });
+    center->addObserver(this, QStringLiteral("InfoNotification"), [this](const NSNotification &) { InfoNotificationAction(); });
 }
 
 int TQPlayerVC::resultCode(const QJsonObject &reply)
@@ -97,9 +153,7 @@ void TQPlayerVC::playLocalMusic(const TQLocalMusicModelPtr &entry)
         // Each entry is tried once per run of skips, so a queue of missing files ends.
         if (m_missingTried.contains(entry.get())) {
             m_missingTried.clear();
-            const QString msg = QStringLiteral("本地音乐文件不存在");
-            emit messageShown(msg);
-            TQTool::showTextOnlyProgressHUD(msg);
+            showMessage(QStringLiteral("本地音乐文件不存在"));
             stopPlayAndResetUI(true);
             return;
         }
@@ -167,16 +221,12 @@ void TQPlayerVC::playMusicByIndexId(qint64 indexId, bool hasMusicInfo)
                 return;
             if (code != 1) {
                 // An error reply is no slice index: say so and stay stopped.
-                const QString msg = QStringLiteral("获取歌曲信息失败");
-                emit messageShown(msg);
-                TQTool::showTextOnlyProgressHUD(msg);
+                showMessage(QStringLiteral("获取歌曲信息失败"));
                 return;
             }
             SliceInfoModelPtr s = SliceInfoModel::modelWithDict(content.toObject(), indexId);
             if (!s || !s->isValid() || !s->createSliceFilePaths()) {
-                const QString msg = QStringLiteral("获取歌曲信息失败");
-                emit messageShown(msg);
-                TQTool::showTextOnlyProgressHUD(msg);
+                showMessage(QStringLiteral("获取歌曲信息失败"));
                 return;
             }
             startSlices(s, start);
@@ -491,6 +541,8 @@ void TQPlayerVC::progressMove()
     m_bar.currentTime = GetTime(qint64(p));
     m_bar.durationTime = GetTime(qint64(d));
     touchBar();
+    if (TQSingleDetailView *overlay = deta())
+        overlay->setProgress(p, d);
 }
 
 QString TQPlayerVC::GetTime(qint64 s)
@@ -515,18 +567,8 @@ void TQPlayerVC::playFreeTrail()
                 TQTool::showAlertWithMsg(QStringLiteral("获取试听歌曲错误"));
                 return;
             }
-            QList<TQLocalMusicModelPtr> entries;
-            const QJsonArray items =
-                reply.value(QStringLiteral("content")).toObject().value(QStringLiteral("items")).toArray();
-            for (const QJsonValue &v : items) {
-                const QJsonObject o = v.toObject();
-                auto m = std::make_shared<TQLocalMusicModel>();
-                m->artist = o.value(QStringLiteral("artist")).toString();
-                m->title = o.value(QStringLiteral("name")).toString();
-                m->musicId = o.value(QStringLiteral("musicId")).toVariant().toLongLong();
-                m->bFreeTrial = true;
-                entries << m;
-            }
+            const QList<TQLocalMusicModelPtr> entries = TQFreeTrialSongModel::queueEntries(
+                reply.value(QStringLiteral("content")).toObject().value(QStringLiteral("items")).toArray());
             TQPlayListInstance::sharedInstance()->addSongs(entries, 0, true);
         },
         [](const HTTPError &e) { qWarning() << "free-trial list request failed" << int(e.code); }, this);

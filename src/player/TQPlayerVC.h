@@ -4,21 +4,76 @@
 #include "net/models/TQStreamingMusicModel.h"
 #include "player/QXStreamedAudioEngine.h"
 #include "player/TQPlayerBarState.h"
+#include "player/bar/TQPlayerRoutes.h"
+#include "player/bar/TQVolumnChangeDelegate.h"
+#include "controls/bubble/TQPopViewDelegate.h"
 
 #include <QHash>
+#include <QMenu>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QTimer>
+
+class QWidget;
+class TQPlayerBarView;
+class TQPlayListAppearDelegate;
+class TQSingleDetailView;
 
 // The player controller: starts queue entries and catalogue tracks, looks ahead to the next
 // entry so it follows without a gap, answers next/previous/mode, and keeps the bar's progress.
 // The bar's views draw `bar()`; every decision lives here, drivable without pixels.
-class TQPlayerVC : public QObject
+class TQPlayerVC : public QObject, public TQVolumnChangeDelegate, public TQPopViewDelegate
 {
     Q_OBJECT
 public:
     explicit TQPlayerVC(QObject *parent = nullptr);
     ~TQPlayerVC() override;
+
+    // The one controller of the app, made on first use (on the main thread) and never deleted.
+    // Tests may still make their own.
+    static TQPlayerVC *shared();
+
+    // The bar's view, built on the first call and parentless until the main window places it.
+    // `lastWindowWidth` is read once, on that call: the title field is that width - 708 wide.
+    TQPlayerBarView *view(int lastWindowWidth);
+    // As above with the width of the application's last window.
+    TQPlayerBarView *view();
+    bool isViewLoaded() const { return !m_view.isNull(); }
+    // The width of the application's last top-level window (0 when there is none).
+    static int lastWindowWidth();
+
+    // The main window: it answers showPlayList (the queue button).
+    void setDelegate(TQPlayListAppearDelegate *delegate) { m_delegate = delegate; }
+    TQPlayListAppearDelegate *delegate() const { return m_delegate; }
+    void setRoutes(const TQPlayerRoutes &routes) { m_routes = routes; }
+    const TQPlayerRoutes &routes() const { return m_routes; }
+
+    // The bar's buttons.
+    void pressed();
+    void changeCollect();
+    void bubble();
+    void volumnClick(QWidget *sender);
+    void playList();
+    void infoList();
+    // Options menu items by their place: 0 "升级会员", 1 "加入歌单", 2 "查看专辑".
+    void menuOperation(int index);
+    // A song list of the "加入歌单" submenu, by its place.
+    void subMenuOperation(int index);
+    void singleDetail() {}
+    void singleDetailAgain();
+    void InfoNotificationAction();
+    void changeVolumn(double value) override;
+    void popView(QWidget *view, qint64 index, const QString &string) override;
+    void sliderAction() {}
+
+    qint64 currentFilterIndex() const { return m_currentFilterIndex; }
+    // The options menu of the last opening (null before the first).
+    QMenu *popupMenu() const { return m_popupMenu; }
+    QMenu *songMenuNames() const { return m_songMenuNames; }
+    const QList<TQSongMenuModelPtr> &bottomNames() const { return m_bottomNames; }
+    // The last now-playing overlay opened (null once it closed).
+    TQSingleDetailView *deta() const;
 
     QXStreamedAudioEngine *player() const { return m_player; }
     TQLocalMusicModelPtr localMusicModel() const { return m_localMusicModel; }
@@ -74,7 +129,23 @@ private:
                               const TQStreamingMusicModelPtr &details);
     void setPlayImages(bool playing);
     void touchBar() { emit barChanged(); }
+    // A toast for the user; also told to tests through messageShown.
+    void showMessage(const QString &message);
+    // The track now playing: the playable quality's id of the current details (0: none).
+    qint64 currentMusicId() const;
+    void addCurrentTrackToSongList(const TQSongMenuModelPtr &list);
+    void openCurrentAlbum();
 
+    void viewDidLoad();
+
+    QPointer<TQPlayerBarView> m_view;
+    TQPlayListAppearDelegate *m_delegate = nullptr;
+    TQPlayerRoutes m_routes;
+    qint64 m_currentFilterIndex = 0;
+    QPointer<QMenu> m_popupMenu;
+    QPointer<QMenu> m_songMenuNames;
+    QList<TQSongMenuModelPtr> m_bottomNames;
+    QPointer<QWidget> m_deta;
     QXStreamedAudioEngine *m_player = nullptr;
     TQLocalMusicModelPtr m_localMusicModel;
     TQStreamingMusicModelPtr m_musicModel;

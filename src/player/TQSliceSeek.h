@@ -23,4 +23,18 @@ struct TQSliceSeek
             s.offset = 0;
         return s;
     }
+
+    // The plain slice player's rule: the whole seconds of the target pick the slice, the rest is
+    // the offset into it; a target past the last slice lands in the last one.
+    static TQSliceSeek fromFractionBySeconds(double duration, float sliceLength, float fraction,
+                                             qint64 sliceCount)
+    {
+        TQSliceSeek s;
+        const float t = float(duration) * fraction;
+        if (sliceLength <= 0 || sliceCount <= 0)
+            return s;
+        s.slice = qBound<qint64>(0, qint64(float(qint64(t)) / sliceLength), sliceCount - 1);
+        s.offset = qMax(0.0f, t - sliceLength * float(s.slice));
+        return s;
+    }
 };

@@ -1,10 +1,10 @@
 #include "player/TQStreamedRoad.h"
 #include "player/TQGlobalDownloadQueue.h"
+#include "player/TQLockedCopy.h"
 #include "player/TQSliceSeek.h"
 
 #include <QDebug>
 #include <QFile>
-#include <QThread>
 #include <QUrl>
 #include <chrono>
 
@@ -18,11 +18,10 @@ QUrl fileUrl(const QString &path)
 }
 } // namespace
 
-TQStreamedRoad::TQStreamedRoad(QObject *parent) : QObject(parent)
+TQStreamedRoad::TQStreamedRoad(QObject *parent) : TQSliceWorker(parent)
 {
+    followDownloads();
     TQGlobalDownloadQueue *downloads = TQGlobalDownloadQueue::sharedInstance();
-    m_downloaded = connect(downloads, &TQGlobalDownloadQueue::sliceDownloaded, this,
-                           [this](const SliceInfoModelPtr &, qint32) { wake(); }, Qt::DirectConnection);
     m_failed = connect(
         downloads, &TQGlobalDownloadQueue::sliceFailed, this,
         [this](const SliceInfoModelPtr &song, qint32 index, const QString &error) {
@@ -50,26 +49,13 @@ TQStreamedRoad::TQStreamedRoad(QObject *parent) : QObject(parent)
 
 TQStreamedRoad::~TQStreamedRoad()
 {
-    disconnect(m_downloaded);
     disconnect(m_failed);
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_stopRequired = true;
-        ++m_run;
-    }
-    m_cv.notify_all();
-    joinWorker();
+    endWorker();
     if (m_player) {
         m_player->setDelegate(nullptr);
         m_player->stop();
     }
     m_player.reset();
-}
-
-void TQStreamedRoad::joinWorker()
-{
-    if (m_thread.joinable())
-        m_thread.join();
 }
 
 cwaudio::AudioFilePlayer *TQStreamedRoad::audioQueue()
@@ -81,32 +67,6 @@ cwaudio::AudioFilePlayer *TQStreamedRoad::audioQueue()
         m_player->setVolume(double(m_playerVolume) * 100.0);
     }
     return m_player.get();
-}
-
-void TQStreamedRoad::wake()
-{
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        ++m_events;
-    }
-    m_cv.notify_all();
-}
-
-quint64 TQStreamedRoad::status() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_status;
-}
-
-void TQStreamedRoad::setStatusInternal(quint64 s)
-{
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_status == s)
-            return;
-        m_status = s;
-    }
-    emit statusChanged(s);
 }
 
 void TQStreamedRoad::prepareToPlaySong(const SliceInfoModelPtr &song)
@@ -141,15 +101,9 @@ void TQStreamedRoad::play()
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         if (!m_started) {
-            // A worker still ending belongs to an older run: it no longer touches the state.
-            const quint64 run = ++m_run;
-            m_started = true;
             m_stopRequired = false;
             m_gaveUp = false;
-            lock.unlock();
-            m_cv.notify_all();
-            joinWorker();
-            m_thread = std::thread([this, run] { threadMain(run); });
+            startWorker(lock, [this](quint64 run) { threadMain(run); });
             return;
         }
         if (m_status == TQPlayerStatusPaused || m_pauseRequired) {
@@ -173,20 +127,9 @@ void TQStreamedRoad::pause()
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (!streamedIsPlayingOrWaiting(m_status) || m_status == TQPlayerStatusFlushing)
+        if (!playingOrWaiting(m_status) || m_status == TQPlayerStatusFlushing)
             return;
         m_pauseRequired = true;
-        ++m_events;
-    }
-    m_cv.notify_all();
-}
-
-void TQStreamedRoad::stop()
-{
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_seekRequired = false;
-        m_stopRequired = true;
         ++m_events;
     }
     m_cv.notify_all();
@@ -196,40 +139,12 @@ void TQStreamedRoad::playStop()
 {
     stop();
     cwaudio::AudioFilePlayer *player = audioQueue();
-    if (player->state() == cwaudio::AudioFilePlayer::Stopped) {
-        // The worker ends by itself; a later play() starts a fresh one. Nothing sounds any more,
-        // so the status says stopped (a worker left "playing" would keep the bar's timer going).
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            ++m_run;
-        }
-        m_cv.notify_all();
-        cleanup();
-        setStatusInternal(TQPlayerStatusStopped);
-        return;
-    }
-    player->stop();
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_playlist.clear();
-        m_curTrackEndCount = 0;
-        ++m_run;
-    }
-    m_cv.notify_all();
-    cleanup();
-    setStatusInternal(TQPlayerStatusStopped);
-}
-
-void TQStreamedRoad::cleanup()
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_started = false;
-    m_seekRequired = false;
-    m_pauseRequired = false;
-    m_stopRequired = false;
-    m_seekTime = 0;
-    m_timingOffset = 0;
-    m_curTrack = 0;
+    const bool sounding = player->state() != cwaudio::AudioFilePlayer::Stopped;
+    if (sounding)
+        player->stop();
+    // With the player stopped already (waiting for a slice) the slice list stays, as before; the
+    // status says stopped either way (a worker left "playing" would keep the bar's timer going).
+    endRun(sounding);
 }
 
 float TQStreamedRoad::sliceLengthLocked() const
@@ -254,10 +169,7 @@ double TQStreamedRoad::progressLocked() const
         return m_seekTime * durationLocked();
     if (m_curTrack >= m_playlist.size() || m_curTrack < 0)
         return 1.0;
-    QString p = m_playlist.at(m_curTrack);
-    if (p.startsWith(QLatin1String("file://")))
-        p.remove(0, 7);
-    const qsizetype j = m_songInfo ? m_songInfo->sliceFilePaths().indexOf(p) : -1;
+    const qsizetype j = handedSliceLocked();
     if (j < 0)
         return 0;
     const float len = sliceLengthLocked();
@@ -300,26 +212,7 @@ void TQStreamedRoad::setPlayerVolume(float volume)
 
 float TQStreamedRoad::playerVolume() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_playerVolume;
-}
-
-SliceInfoModelPtr TQStreamedRoad::songInfo() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_songInfo;
-}
-
-QStringList TQStreamedRoad::playlist() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_playlist;
-}
-
-qint64 TQStreamedRoad::curTrack() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_curTrack;
+    return lockedCopy(m_mutex, m_playerVolume);
 }
 
 void TQStreamedRoad::setBoundaryWaitMs(int ms)
@@ -348,13 +241,6 @@ void TQStreamedRoad::putNextSongInfo(const SliceInfoModelPtr &song, quint64 toke
         ++m_events;
     }
     m_cv.notify_all();
-}
-
-void TQStreamedRoad::askForSlice(qint64 indexInTrack)
-{
-    TQGlobalDownloadQueue *downloads = TQGlobalDownloadQueue::sharedInstance();
-    downloads->addASong(m_songInfo);
-    downloads->downloadSliceNow(qint32(indexInTrack));
 }
 
 QUrl TQStreamedRoad::audioFilePlayerNextURL(cwaudio::AudioFilePlayer *)
@@ -428,23 +314,10 @@ QUrl TQStreamedRoad::audioFilePlayerNextURL(cwaudio::AudioFilePlayer *)
     return url;
 }
 
-void TQStreamedRoad::audioFilePlayerStateChanged(cwaudio::AudioFilePlayer *, int state)
-{
-    // May be called with our mutex held (from our own calls into the player): only notify.
-    Q_UNUSED(state);
-    ++m_playerEvents;
-    m_cv.notify_all();
-}
-
 bool TQStreamedRoad::seekStep(std::unique_lock<std::mutex> &lock, qint64 &seekIndex)
 {
     cwaudio::AudioFilePlayer *player = m_player.get();
-    if (m_status != TQPlayerStatusPaused) {
-        m_status = TQPlayerStatusPaused;
-        lock.unlock();
-        emit statusChanged(TQPlayerStatusPaused);
-        lock.lock();
-    }
+    setStatusLocked(lock, TQPlayerStatusPaused);
     player->pause();
     TQSliceSeek s = TQSliceSeek::fromFraction(durationLocked(), sliceLengthLocked(), m_seekTime);
     if (m_stallSlice >= 0) {
@@ -466,35 +339,15 @@ bool TQStreamedRoad::seekStep(std::unique_lock<std::mutex> &lock, qint64 &seekIn
     }
     qDebug("切片找到了 from mainthread");
     m_curTrack = k;
-    if (player->state() != cwaudio::AudioFilePlayer::Stopped) {
-        player->setNextURL(fileUrl(path), true);
-        player->resume();
-        const double offset = m_timingOffset;
-        player->seekToTime(offset, true);
-    } else {
-        player->play(fileUrl(path));
-    }
-    m_seekRequired = false;
-    m_stallSlice = -1;
-    m_status = TQPlayerStatusPlaying;
-    lock.unlock();
-    emit statusChanged(TQPlayerStatusPlaying);
-    lock.lock();
+    landSeekLocked(lock, player, path);
     return true;
 }
 
 void TQStreamedRoad::threadMain(quint64 run)
 {
-    qDebug() << "----------------thread main" << QThread::currentThread();
     std::unique_lock<std::mutex> lock(m_mutex);
-    if (run != m_run)
+    if (!beginRun(lock, run))
         return;
-    if (m_status != TQPlayerStatusWaiting) {
-        m_status = TQPlayerStatusWaiting;
-        lock.unlock();
-        emit statusChanged(TQPlayerStatusWaiting);
-        lock.lock();
-    }
     qint64 seekIndex = 0;
     qint64 askedFor = -1; // the slice last asked for while waiting, so it is asked once
     cwaudio::AudioFilePlayer *player = m_player.get();
@@ -507,8 +360,7 @@ void TQStreamedRoad::threadMain(quint64 run)
             player->stop();
             break;
         }
-        const quint64 seen = m_events;
-        const quint64 seenPlayer = m_playerEvents.load();
+        const EventMark mark = eventMark();
         const bool playerStopped = player->state() == cwaudio::AudioFilePlayer::Stopped;
         if (m_status == TQPlayerStatusPlaying && playerStopped && !m_seekRequired) {
             if (m_curTrack - m_curTrackEndCount >= m_curTrackSliceCount) {
@@ -530,15 +382,9 @@ void TQStreamedRoad::threadMain(quint64 run)
             }
         }
         if (m_pauseRequired) {
-            if (m_status != TQPlayerStatusPaused) {
-                m_status = TQPlayerStatusPaused;
-                lock.unlock();
-                emit statusChanged(TQPlayerStatusPaused);
-                lock.lock();
-            }
+            setStatusLocked(lock, TQPlayerStatusPaused);
             player->pause();
-            m_cv.wait(lock, [&] { return !m_pauseRequired || m_stopRequired || run != m_run; });
-            m_pauseRequired = false;
+            waitWhilePaused(lock, run);
             continue;
         }
         if (m_seekRequired) {
@@ -558,25 +404,13 @@ void TQStreamedRoad::threadMain(quint64 run)
                 && m_status != TQPlayerStatusPlaying) {
                 m_curTrack = 0;
                 player->play(fileUrl(m_playlist.first()));
-                m_status = TQPlayerStatusPlaying;
-                lock.unlock();
-                emit statusChanged(TQPlayerStatusPlaying);
-                lock.lock();
+                setStatusLocked(lock, TQPlayerStatusPlaying);
                 continue;
             }
         }
-        m_cv.wait_for(lock, kWaitSlice, [&] {
-            return m_events != seen || m_playerEvents.load() != seenPlayer || run != m_run || m_stopRequired;
-        });
+        waitForEvent(lock, run, kWaitSlice, mark);
     }
     qDebug("----------退出线程");
-    if (run == m_run) {
-        m_started = false;
-        m_seekRequired = false;
-        m_pauseRequired = false;
-        m_stopRequired = false;
-        m_seekTime = 0;
-        m_timingOffset = 0;
-        m_curTrack = 0;
-    }
+    if (run == m_run)
+        cleanupLocked();
 }

@@ -145,9 +145,11 @@ void TQMainMenuView::setUI()
     m_header0->setDelegate(this);
     m_header0->textLabel()->setStringValue(QStringLiteral("我的音乐"));
     m_header0->addButton()->hide();
+    m_header0->freeTrailBtn()->show();
     m_header1 = new TQMenuSectionHeader(m_table);
     m_header1->setDelegate(this);
     m_header1->textLabel()->setStringValue(QStringLiteral("我的歌单"));
+    m_header1->freeTrailBtn()->hide();
     for (int i = 0; i < m_menuName.size(); ++i) {
         auto *row = new TQLeftCell(m_table);
         row->setObjectName(QStringLiteral("fixedRow%1").arg(i));
@@ -361,14 +363,15 @@ void TQMainMenuView::changeUserViewWithinfo(const TQUserMembershipModelPtr &msm)
     const int labelTop = m_nameLb->geometry().bottom() + 1 + 8;
     if (!isLoggedIn()) {
         m_nameLb->setStringValue(QStringLiteral("去登录"));
-        m_memberLb->setStringValue(QString());
+        m_memberLb->setStringValue(QStringLiteral(""));
         m_plusImage->hide();
         m_headerBtn->setImage(NSImage::imageNamed(QStringLiteral("icn_menu_account profile"), QSize(64, 64)));
         return;
     }
     if (!msm)
         return;
-    m_nameLb->setStringValue(m_userModel->userName);
+    // Our text fields keep their text for a null value: a missing name shows as empty.
+    m_nameLb->setStringValue(m_userModel->userName.isNull() ? QStringLiteral("") : m_userModel->userName);
     if (!m_userModel->userIcon.isEmpty())
         ImageLoader::shared()->loadImage(m_headerBtn, QUrl(m_userModel->userIcon),
                                          [this](const QPixmap &p) { m_headerBtn->setImage(p); });
@@ -388,11 +391,17 @@ void TQMainMenuView::loginSuccess()
     m_userModel = TQUserManager::shared()->getUserInfo();
     if (!isLoggedIn())
         return;
+    const QString askedFor = m_userModel->coraWaveId;
     TQHttpTool::request_userMembershipInfoSuccess(
-        [this](const QJsonObject &reply) {
+        [this, askedFor](const QJsonObject &reply) {
             // A refusal must not wipe the stored membership: only a successful reply is applied.
             if (!isSuccessReply(reply)) {
                 qDebug() << "request_userMembershipInfoSuccess refused";
+                return;
+            }
+            // A reply for a user who has logged out (or been replaced) meanwhile is stale.
+            if (!isLoggedIn() || m_userModel->coraWaveId != askedFor) {
+                qDebug() << "request_userMembershipInfoSuccess stale";
                 return;
             }
             const QJsonObject content = reply.value(QStringLiteral("content")).toObject();

@@ -1,6 +1,8 @@
 #include "window/TQMainWindowController.h"
 
+#include "account/TQMemberWC.h"
 #include "account/TQNotiVC.h"
+#include "album/TQAlbumDetailVC.h"
 #include "foundation/TQMainViewController.h"
 #include "foundation/TQTool.h"
 #include "foundation/TQWindowMetrics.h"
@@ -8,6 +10,11 @@
 #include "foundation/ViewLayer.h"
 #include "platform/NSImage.h"
 #include "platform/NSNotificationCenter.h"
+#include "player/TQPlayerVC.h"
+#include "player/bar/TQPlayListView.h"
+#include "player/bar/TQPlayerBarView.h"
+#include "player/nowplaying/TQSingleDetailView.h"
+#include "window/TQMainMenuView.h"
 #include "window/TQMenuController.h"
 #include "window/TQNavController.h"
 
@@ -109,6 +116,8 @@ void TQMainWindowController::windowDidLoad()
     NSNotificationCenter::defaultCenter()->addObserver(this, QStringLiteral("TQQRCode"),
                                                        [this](const NSNotification &n) { QRCodeShow(n.userInfo); });
     TQWindowMetrics::setMainWindow(w);
+    // The now-playing overlay switches snapping off around full screen; it lies below this layer.
+    TQSingleDetailView::setResizeFlagHandler([this](bool on) { setIsResize(on); });
     w->installEventFilter(this);
 }
 
@@ -130,10 +139,11 @@ void TQMainWindowController::setViewController()
     content->content = m_mainVC->view();
     content->content->setParent(content);
 
-    // The player bar's own view takes this place once it exists; until then an empty bar.
-    m_playerView = new QWidget(content);
-    m_playerView->setObjectName(QStringLiteral("playerBar"));
-    ViewLayer::setBackgroundColor(m_playerView, QColor(44, 44, 44));
+    m_playerVC = TQPlayerVC::shared();
+    m_playerVC->setDelegate(this);
+    setPlayerRoutes();
+    m_playerView = m_playerVC->view(window()->width());
+    m_playerView->setParent(content);
     content->player = m_playerView;
 
     for (QWidget *v : {content->nav, content->sidebar, content->content, content->player})
@@ -155,6 +165,23 @@ void TQMainWindowController::setViewController()
     window()->setContentView(content);
 }
 
+void TQMainWindowController::setPlayerRoutes()
+{
+    // What the bar's options menu reaches above the player: the sidebar, member window, album page.
+    TQPlayerRoutes routes = m_playerVC->routes();
+    routes.menuBottomNames = [] { return TQMainMenuView::shared()->menuBottomNames(); };
+    routes.showMemberWindow = [this] {
+        m_memberWC = std::make_shared<TQMemberWC>();
+        m_memberWC->makeKeyAndOrderFront();
+    };
+    routes.albumDetailPage = [](qint64 albumId) -> NSViewControllerPtr {
+        auto page = std::make_shared<TQAlbumDetailVC>();
+        page->setAlbumId(albumId);
+        return page;
+    };
+    m_playerVC->setRoutes(routes);
+}
+
 bool TQMainWindowController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == window() && event->type() == QEvent::Resize) {
@@ -165,14 +192,29 @@ bool TQMainWindowController::eventFilter(QObject *watched, QEvent *event)
             window()->resize(snapped);
             return false;
         }
-        windowDidResize();
+        // The platform may echo a size the window already has (after a snap it reports the
+        // proposed size, then the snapped one again): that is no resize of its own.
+        if (proposed != m_toldSize) {
+            m_toldSize = proposed;
+            windowDidResize();
+        }
     }
     return TQWindowController::eventFilter(watched, event);
 }
 
 void TQMainWindowController::showPlayList()
 {
-    // The queue panel belongs to the player bar, which brings it; nothing to toggle before that.
+    QWidget *area = m_mainVC->view();
+    if (!m_playListView) {
+        m_playListView = new TQPlayListView(m_playerVC);
+        ViewConstraints::pinEdges(m_playListView, area);
+    } else if (!m_playListView->parentWidget()) {
+        ViewConstraints::pinEdges(m_playListView, area);
+        m_playListView->refreshUI();
+    } else {
+        // Out of every view; the panel is kept for the next press.
+        ViewConstraints::removeFromSuperview(m_playListView);
+    }
 }
 
 void TQMainWindowController::showNotiView()

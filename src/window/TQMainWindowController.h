@@ -1,25 +1,22 @@
 #pragma once
-#include <QLabel>
 #include "foundation/TQWindowController.h"
+#include "player/TQPlayListAppearDelegate.h"
+#include "player/bar/TQPlayListView.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QSize>
 #include <QVariantMap>
 #include <utility>
 #include <memory>
 
-class QLabel;
 class TQNavController;
 class TQMenuController;
 class TQMainViewController;
 class TQNotiVC;
+class TQMemberWC;
+class TQPlayerVC;
 
-class TQPlayListAppearDelegate
-{
-public:
-    virtual ~TQPlayListAppearDelegate() = default;
-    virtual void showPlayList() = 0;
-};
 
 // The one application window: sidebar, title bar, content area and player bar, two sizes.
 class TQMainWindowController : public TQWindowController, public TQPlayListAppearDelegate
@@ -52,7 +49,11 @@ public:
     TQNavController *navVC() const { return m_navVC; }
     TQMenuController *menuVC() const { return m_menuVC; }
     TQMainViewController *mainVC() const { return m_mainVC; }
+    TQPlayerVC *playerVC() const { return m_playerVC; }
+    // The player bar's view, placed along the bottom.
     QWidget *playerView() const { return m_playerView; }
+    // The queue panel: null until the first showPlayList.
+    TQPlayListView *playListView() const { return m_playListView; }
     TQNotiVC *notiVC() const { return m_notiVC.get(); }
     QLabel *QRCode() const { return m_QRCode; }
 
@@ -67,12 +68,17 @@ protected:
 private:
     TQMainWindowController();
     void setViewController();
+    void setPlayerRoutes();
 
     TQNavController *m_navVC = nullptr;
     TQMenuController *m_menuVC = nullptr;
     TQMainViewController *m_mainVC = nullptr;
+    TQPlayerVC *m_playerVC = nullptr;
     QPointer<QWidget> m_playerView;
+    QPointer<TQPlayListView> m_playListView;
     std::shared_ptr<TQNotiVC> m_notiVC;
+    std::shared_ptr<TQMemberWC> m_memberWC; // the member window the player bar opened last
     QPointer<QLabel> m_QRCode;
     bool m_isResize = false;
+    QSize m_toldSize; // the last size a "did resize" was told for
 };

@@ -4,9 +4,8 @@
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQTool.h"
 #include "foundation/ViewLayer.h"
+#include "player/TQPlayerVC.h"
 #include "window/TQMenuRows.h"
-
-#include <QDebug>
 
 TQMenuSectionHeader::TQMenuSectionHeader(QWidget *parent) : QWidget(parent)
 {
@@ -18,9 +17,10 @@ TQMenuSectionHeader::TQMenuSectionHeader(QWidget *parent) : QWidget(parent)
                                             [this](TQButton *) { addClick(); }, false);
     m_addButton->setParent(this);
     m_addButton->setObjectName(QStringLiteral("addButton"));
-    // Made but not placed: where it would stand is open, and nothing else starts the list.
+    // Hidden until the sidebar marks it shown; it stands where the add button would.
     m_freeTrailBtn = TQButton::buttonWithTitle(QStringLiteral("免费试听"), this,
                                                [this](TQButton *) { playFreeTrail(); }, false);
+    m_freeTrailBtn->setParent(this);
     m_freeTrailBtn->hide();
     resize(240, 40);
 }
@@ -37,8 +37,7 @@ void TQMenuSectionHeader::addClick()
 
 void TQMenuSectionHeader::playFreeTrail()
 {
-    // The player controller brings the free-trial list; its bar is not in this window yet.
-    qDebug() << "playFreeTrail";
+    TQPlayerVC::shared()->playFreeTrail();
 }
 
 void TQMenuSectionHeader::resizeEvent(QResizeEvent *event)
@@ -46,4 +45,5 @@ void TQMenuSectionHeader::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     m_textLabel->setGeometry(24, (height() - 14) / 2, 80, 16);
     m_addButton->setGeometry(width() - 16 - 32, (height() - 32) / 2, 32, 32);
+    m_freeTrailBtn->setGeometry(width() - 16 - 64, (height() - 24) / 2, 64, 24);
 }

@@ -6,6 +6,7 @@
 #include "foundation/TQAppConfig.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QtTest>
 
 #include <thread>
@@ -40,7 +41,18 @@ QStringList titles(const QList<TQLocalMusicModelPtr> &list)
 
 } // namespace
 
-int dbtest::childMain(const QStringList &) { return 2; }
+// Child: a short scan, then a normal exit at once, before its writes' batch would be committed.
+int dbtest::childMain(const QStringList &args)
+{
+    if (args.value(0) != QLatin1String("scan-and-exit"))
+        return 2;
+    QDir().mkpath(TQAppConfig::containerPath());
+    for (int i = 0; i < args.value(1).toInt(); ++i)
+        if (!TQLocalHiresDB::SaveLocalHiresModel(file(QStringLiteral("file:///m/exit%1.flac").arg(i), "Al",
+                                                      QString::number(i + 1), "Ar")))
+            return 4;
+    return 0;
+}
 
 class TestLocalHiresDB : public QObject
 {
@@ -86,6 +98,28 @@ private slots:
         QCOMPARE(all.at(0)->track, QStringLiteral("1"));
         QVERIFY(!all.at(0)->image.isNull());
         QVERIFY(all.at(0)->image.isEmpty());
+    }
+
+    // Files of one album carry the same cover: each record still reads back its own bytes, and
+    // changing one record's cover leaves the others alone.
+    void sharedCoversReadBackPerRecord()
+    {
+        const QByteArray cover("\x89PNG\r\n\x1a\n\x00cover", 14);
+        const QList<QByteArray> images{cover, cover, QByteArray("other"), QByteArray(), QByteArray(""), cover};
+        for (int i = 0; i < images.size(); ++i) {
+            auto f = file(QStringLiteral("file:///m/c%1").arg(i), "Al", QString::number(i + 1), "Ar");
+            f->image = images.at(i);
+            QVERIFY(TQLocalHiresDB::SaveLocalHiresModel(f));
+        }
+        const auto all = TQLocalHiresDB::GetAllLocalHires();
+        QCOMPARE(all.size(), images.size());
+        for (int i = 0; i < images.size(); ++i) {
+            QCOMPARE(all.at(i)->image, images.at(i));
+            QCOMPARE(all.at(i)->image.isNull(), images.at(i).isNull());
+        }
+        all.at(0)->image[0] = 'X';
+        QCOMPARE(all.at(1)->image, cover);
+        QCOMPARE(TQLocalHiresDB::GetAllLocalHires().at(0)->image, cover);
     }
 
     void albumGrouping_data()
@@ -212,6 +246,27 @@ private slots:
         QCOMPARE(urls.size(), kFiles);
         QCOMPARE(TQSearchHistoryDB::GetAllSearchHistory().size(), 100);
         QVERIFY(TQSearchHistoryDB::DeleteAllSearchHistory());
+    }
+
+    // The scan's last writes wait in an open batch; a process that ends normally right after the
+    // scan still stores every file.
+    void scanJustBeforeExitIsKept()
+    {
+        const QString home = dbtest::makeHome(QStringLiteral("scan-exit"));
+        QProcess child;
+        dbtest::startChild(child, {QStringLiteral("scan-and-exit"), QStringLiteral("37")}, home);
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+
+        TQDBHelper reopened(dbtest::dbPathIn(home));
+        qint64 rows = -1;
+        reopened.queue()->inDatabase([&](TQDatabase &db) {
+            TQResultSet count = db.executeQuery("select count(*) as n from LocalHiresDB");
+            if (count.next())
+                rows = count.longLongIntForColumn("n");
+        });
+        QCOMPARE(rows, 37);
     }
 
     void trackOrder_data()

@@ -10,6 +10,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <future>
+#include <thread>
+
 namespace {
 
 // One save as the play queue, the player or a song-row menu makes it.
@@ -250,6 +253,57 @@ private slots:
             lastSeen = g;
         }
         QVERIFY(lastSeen > 0);
+    }
+
+    // Two threads saving the same tracks at once: each is stored once, and the queue keeps the
+    // order in which they were first saved.
+    void twoThreadsSavingAtOnce()
+    {
+        const QList<TQLocalMusicModelPtr> tracks = generation(3, 200);
+        auto saveAll = [&] {
+            for (const auto &m : tracks) {
+                TQPlayListDB::SavePlayName(m->title, m->artist, m->musicId, m->url, m->indexId);
+                TQRecentListDB::SaveRecentPlayName(m->title, m->artist, m->musicId, m->url, QString(), QByteArray(), 0,
+                                                   m->indexId);
+            }
+        };
+        std::thread first(saveAll);
+        std::thread second(saveAll);
+        first.join();
+        second.join();
+        QCOMPARE(describeAll(TQPlayListDB::GetAllPlayLists()), describeAll(tracks));
+        QStringList recent = describeAll(TQRecentListDB::GetAllRecentPlayLists());
+        QStringList expected = describeAll(tracks);
+        recent.sort();
+        expected.sort();
+        QCOMPARE(recent, expected);
+    }
+
+    // A queue replaced while another thread appends: the new queue stays whole and in order;
+    // only appends that came after it follow it.
+    void replaceWhileAnotherThreadSaves()
+    {
+        const QList<TQLocalMusicModelPtr> appended = generation(5, 300);
+        const QList<TQLocalMusicModelPtr> replacement = generation(6, kQueueLength);
+        std::promise<void> firstSaved;
+        std::thread saver([&] {
+            for (qsizetype i = 0; i < appended.size(); ++i) {
+                const auto &m = appended.at(i);
+                TQPlayListDB::SavePlayName(m->title, m->artist, m->musicId, m->url, m->indexId);
+                if (i == 0)
+                    firstSaved.set_value();
+            }
+        });
+        firstSaved.get_future().wait();
+        QVERIFY(TQPlayListDB::ReplaceAllPlayLists(replacement));
+        saver.join();
+
+        const QStringList restored = describeAll(TQPlayListDB::GetAllPlayLists());
+        QVERIFY(restored.size() >= kQueueLength);
+        QCOMPARE(restored.mid(0, kQueueLength), describeAll(replacement));
+        const QStringList tail = restored.mid(kQueueLength);
+        const QStringList all = describeAll(appended);
+        QCOMPARE(all.mid(all.size() - tail.size()), tail);
     }
 
     void recentSaves()

@@ -4,6 +4,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioFilePlayer.h"
 #include "platform/audio/NullAudioQueue.h"
+#include <QElapsedTimer>
 #include <QtTest>
 #include <atomic>
 
@@ -45,12 +46,36 @@ class TestAudioFilePlayer : public QObject
     Q_OBJECT
     QTemporaryDir dir;
     QList<qint64> cuts{10000, 4608, 1, 30001, 7777, 44100, 12345};
-    Spec base(Signal s, qint64 total)
+    qint64 total() const
+    {
+        qint64 t = 0;
+        for (qint64 c : cuts)
+            t += c;
+        return t;
+    }
+    Spec base(Signal s) const
     {
         Spec b;
-        b.frames = total;
+        b.frames = total();
         b.signal = s;
         return b;
+    }
+    // Plays the slices one after the other through the delegate, on the virtual clock;
+    // returns what the output was given.
+    QByteArray playSlices(const QStringList &slices, int rate)
+    {
+        cwaudio::AudioDevice::setNominalSampleRateOverride(rate);
+        NullAudioQueue::install(NullAudioQueue::Clock::Virtual);
+        SliceDelegate d;
+        d.rest = slices.mid(1);
+        AudioFilePlayer p;
+        p.setDelegate(&d);
+        p.play(QUrl::fromLocalFile(slices.first()));
+        if (!QTest::qWaitFor([&] { return p.state() == AudioFilePlayer::Stopped; }, 20000))
+            return {};
+        if (d.asked.load() != int(cuts.size()))
+            return {};
+        return NullAudioQueue::last()->recorded();
     }
 
 private slots:
@@ -63,50 +88,27 @@ private slots:
     // Slices of one counter at the source rate: the output is the counter, sample for sample.
     void gaplessAtTheSourceRate()
     {
-        cwaudio::AudioDevice::setNominalSampleRateOverride(44100);
-        NullAudioQueue::install(NullAudioQueue::Clock::Virtual);
-        qint64 total = 0;
-        for (qint64 c : cuts)
-            total += c;
-        const QStringList slices = writeSlices(dir.path(), "c", base(counter(), total), cuts);
+        const QStringList slices = writeSlices(dir.path(), "c", base(counter()), cuts);
         QCOMPARE(slices.size(), cuts.size());
-        SliceDelegate d;
-        d.rest = slices.mid(1);
-        AudioFilePlayer p;
-        p.setDelegate(&d);
-        p.play(QUrl::fromLocalFile(slices.first()));
-        QTRY_COMPARE_WITH_TIMEOUT(p.state(), int(AudioFilePlayer::Stopped), 20000);
-        QCOMPARE(d.asked.load(), int(cuts.size()));
-        const QByteArray rec = NullAudioQueue::last()->recorded();
-        QCOMPARE(qint64(rec.size()) / 4, total);
+        const QByteArray rec = playSlices(slices, 44100);
+        QCOMPARE(qint64(rec.size()) / 4, total());
         const qint16 *s = samples(rec);
-        for (qint64 n = 0; n < total; ++n) {
+        for (qint64 n = 0; n < total(); ++n) {
             if (s[2 * n] != counterValue(n, 0) || s[2 * n + 1] != counterValue(n, 1))
                 QFAIL(qPrintable(QString("frame %1 differs").arg(n)));
         }
     }
 
-    // Resampled to 48 kHz: the same as resampling the one-piece file, with no step at the joins.
+    // Resampled to 48 kHz: the same as resampling the file in one part, with no step at the joins.
     void gaplessResampled()
     {
-        cwaudio::AudioDevice::setNominalSampleRateOverride(48000);
-        NullAudioQueue::install(NullAudioQueue::Clock::Virtual);
-        qint64 total = 0;
-        for (qint64 c : cuts)
-            total += c;
-        const Spec b = base(sweep(total, 44100), total);
+        const Spec b = base(sweep(total(), 44100));
         const QStringList slices = writeSlices(dir.path(), "s", b, cuts);
-        Spec whole = b;
-        const QString onePiece = dir.path() + "/whole.flac";
-        QVERIFY(writeAudio(onePiece, whole));
-        SliceDelegate d;
-        d.rest = slices.mid(1);
-        AudioFilePlayer p;
-        p.setDelegate(&d);
-        p.play(QUrl::fromLocalFile(slices.first()));
-        QTRY_COMPARE_WITH_TIMEOUT(p.state(), int(AudioFilePlayer::Stopped), 20000);
-        const QByteArray rec = NullAudioQueue::last()->recorded();
-        const QByteArray ref = decodeWhole(onePiece, 48000);
+        QCOMPARE(slices.size(), cuts.size());
+        const QString whole = dir.path() + "/whole.flac";
+        QVERIFY(writeAudio(whole, b));
+        const QByteArray rec = playSlices(slices, 48000);
+        const QByteArray ref = decodeWhole(whole, 48000);
         QCOMPARE(rec.size(), ref.size());
         const qint16 *a = samples(rec);
         const qint16 *r = samples(ref);
@@ -140,9 +142,12 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(p.secondsPlayed(), paused);
         p.resume();
+        QElapsedTimer sinceSeek;
+        sinceSeek.start();
         p.seekToTime(2.5, true);
         QTRY_VERIFY(p.secondsPlayed() >= 2.5);
-        QVERIFY(p.secondsPlayed() < 3.0);
+        // From the target on, never faster than the time that passed.
+        QVERIFY(p.secondsPlayed() <= 2.5 + sinceSeek.elapsed() / 1000.0 + 0.05);
         QTRY_COMPARE_WITH_TIMEOUT(d.asked.load(), 1, 5000);
         QVERIFY(d.bufferedWhenAsked.load() > 0);
         QTRY_COMPARE_WITH_TIMEOUT(p.state(), int(AudioFilePlayer::Stopped), 5000);

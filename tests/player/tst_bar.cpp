@@ -4,9 +4,18 @@
 #include "foundation/TQLineTextField.h"
 #include "helper_AudioTestFiles.h"
 #include "player/TQPlayerVC.h"
+#include "foundation/TQPopoverManager.h"
 #include "player/bar/TQPlayerBarView.h"
+#include "player/bar/TQVolumnVC.h"
 
+#include "foundation/TQAppConfig.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/NullAudioQueue.h"
+
+#include <QDir>
 #include <QElapsedTimer>
+#include <future>
+#include <thread>
 #include <QLabel>
 #include <QtTest>
 
@@ -21,6 +30,14 @@ class TestBar : public QObject
 {
     Q_OBJECT
 private slots:
+    // Output without a device, at the real pace, so the progress timer runs as in the app.
+    void initTestCase()
+    {
+        QVERIFY(QDir().mkpath(TQAppConfig::streamCachePath()));
+        cwaudio::NullAudioQueue::install(cwaudio::NullAudioQueue::Clock::RealTime, false);
+        cwaudio::AudioDevice::setNominalSampleRateOverride(48000);
+    }
+
     void mainFrames()
     {
         TQPlayerBarView bar(nullptr, 1192);
@@ -83,12 +100,16 @@ private slots:
 
     void volumeButtonOpensPopover()
     {
-        TQPlayerBarView bar(nullptr, 1192);
-        bar.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&bar));
-        bar.volumnClick();
-        QVERIFY(bar.volumePopover()->isShown());
-        QCOMPARE(bar.volumePopover()->contentViewController()->view()->size(), QSize(32, 184));
+        TQPlayerVC vc;
+        TQPlayerBarView *bar = vc.view(1192);
+        bar->show();
+        QVERIFY(QTest::qWaitForWindowExposed(bar));
+        QTest::mouseClick(bar->volumBtn(), Qt::LeftButton);
+        const NSPopoverPtr p = TQPopoverManager::shared()->popover();
+        QVERIFY(p && p->isShown());
+        QVERIFY(dynamic_cast<TQVolumnVC *>(p->contentViewController().get()));
+        QCOMPARE(p->contentViewController()->view()->size(), QSize(32, 184));
+        p->close();
     }
 
     // The progress timer of a stopped controller ticks, but nothing of the bar is redrawn.
@@ -112,9 +133,7 @@ private slots:
         e->title = QStringLiteral("long");
         e->url = QUrl::fromLocalFile(f.flacLong).toString();
         vc.playLocalMusic(e);
-        QTRY_VERIFY_WITH_TIMEOUT(vc.hasTimer() || !vc.player()->isPlayingOrWaiting(), 3000);
-        if (!vc.player()->isPlayingOrWaiting())
-            QSKIP("no audio output here");
+        QTRY_VERIFY_WITH_TIMEOUT(vc.hasTimer(), 5000);
         const int before = bar.refreshCount();
         QElapsedTimer clock;
         clock.start();
@@ -131,6 +150,28 @@ private slots:
         QTest::qWait(2200);
         QCOMPARE(bar.refreshCount(), paused);
         vc.stopPlayNow();
+    }
+
+    // One controller for the app, whoever asks first; its view is built once.
+    void sharedInstance()
+    {
+        TQPlayerVC *got[2] = {nullptr, nullptr};
+        std::promise<void> go;
+        std::shared_future<void> start = go.get_future().share();
+        std::thread a([&] { start.wait(); got[0] = TQPlayerVC::shared(); });
+        std::thread b([&] { start.wait(); got[1] = TQPlayerVC::shared(); });
+        go.set_value();
+        a.join();
+        b.join();
+        QVERIFY(got[0]);
+        QCOMPARE(got[0], got[1]);
+        QCOMPARE(got[0], TQPlayerVC::shared());
+        QCOMPARE(got[0]->thread(), QCoreApplication::instance()->thread());
+        QVERIFY(got[0]->player());
+        QVERIFY(!got[0]->isViewLoaded());
+        TQPlayerBarView *view = got[0]->view(1192);
+        QVERIFY(view && !view->parent());
+        QCOMPARE(got[0]->view(), view);
     }
 };
 

@@ -4,7 +4,9 @@
 #include "platform/audio/NullAudioQueue.h"
 #include "player/QXAudioEngine.h"
 #include "player/TQFFmpeg.h"
+#include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace fixtures;
@@ -13,15 +15,16 @@ using cwaudio::NullAudioQueue;
 Q_DECLARE_METATYPE(quint64)
 
 namespace {
-QByteArray decodeAll(const QString &path, int rate)
+// The file as the engine's reader gives it, or its first `limit` bytes.
+QByteArray decodeAll(const QString &path, int rate, qsizetype limit = -1)
 {
     TQFFmpeg dec;
     dec.initWithDSDFileName(path.toUtf8().constData(), rate);
     QByteArray all;
     bool eof = false;
-    while (!eof)
+    while (!eof && (limit < 0 || all.size() < limit))
         all += dec.readDSDFileIsEOF(&eof);
-    return all;
+    return limit < 0 ? all : all.left(limit);
 }
 
 // Index of the first frame of `rec` whose left sample is the counter at `n`, or -1.
@@ -40,6 +43,68 @@ QList<quint64> statuses(const QSignalSpy &spy)
     QList<quint64> out;
     for (const auto &args : spy)
         out << args.at(0).value<quint64>();
+    return out;
+}
+
+// An engine with spies on its two signals.
+struct Run {
+    QXAudioEngine engine;
+    QSignalSpy next{&engine, &QXAudioEngine::playNextRequested};
+    QSignalSpy status{&engine, &QXAudioEngine::statusChanged};
+    void play(const QString &path)
+    {
+        engine.prepareToPlayDSD(path);
+        engine.playDSD();
+    }
+    bool reaches(quint64 s, int ms = 5000)
+    {
+        return QTest::qWaitFor([&] { return engine.status() == s; }, ms);
+    }
+};
+
+// Short files that say in every frame which file and which frame they are:
+// left is the counter from 0, right the file's mark.
+constexpr qint64 kMarkedFrames = 22050;
+qint16 markOf(int id) { return qint16(1000 * (id + 1)); }
+QStringList markedFiles(const QString &dir, int count)
+{
+    QStringList out;
+    for (int id = 0; id < count; ++id) {
+        Spec s;
+        s.codec = QStringLiteral("pcm_s16le");
+        s.frames = kMarkedFrames;
+        s.signal = [id](qint64 n, int ch, int) -> qint32 { return ch == 0 ? counterValue(n, 0) : markOf(id); };
+        const QString path = QStringLiteral("%1/mark%2.wav").arg(dir).arg(id);
+        if (!writeAudio(path, s))
+            return {};
+        out << path;
+    }
+    return out;
+}
+
+struct Stretch {
+    int id = -1;
+    qint64 frames = 0;
+    bool fromStart = true;
+    bool contiguous = true;
+};
+// Splits a recording of marked files into the runs of one file each.
+QList<Stretch> stretches(const QByteArray &rec, int count)
+{
+    QList<Stretch> out;
+    const qint16 *s = samples(rec);
+    for (qint64 i = 0; i < rec.size() / 4; ++i) {
+        int id = -1;
+        for (int k = 0; k < count; ++k)
+            id = s[2 * i + 1] == markOf(k) ? k : id;
+        const bool atZero = s[2 * i] == counterValue(0, 0);
+        if (out.isEmpty() || out.last().id != id || atZero) {
+            out.append(Stretch{id, 0, atZero, true});
+        } else if (s[2 * i] != counterValue(out.last().frames, 0)) {
+            out.last().contiguous = false;
+        }
+        ++out.last().frames;
+    }
     return out;
 }
 } // namespace
@@ -67,44 +132,40 @@ private slots:
     // Start to end on the virtual clock: every sample, then the controller is asked for the next entry.
     void playsFileToTheEnd()
     {
-        QXAudioEngine engine;
-        QSignalSpy next(&engine, &QXAudioEngine::playNextRequested);
-        QSignalSpy status(&engine, &QXAudioEngine::statusChanged);
-        engine.prepareToPlayDSD(files().flac16);
-        QCOMPARE(engine.duration(), 3.0);
-        engine.playDSD();
-        QVERIFY(next.wait(10000));
-        QCOMPARE(next.count(), 1);
-        QCOMPARE(engine.status(), quint64(TQPlayerStatusStopped));
-        const QList<quint64> seen = statuses(status);
+        Run r;
+        r.engine.prepareToPlayDSD(files().flac16);
+        QCOMPARE(r.engine.duration(), 3.0);
+        r.engine.playDSD();
+        QVERIFY(r.next.wait(10000));
+        QCOMPARE(r.next.count(), 1);
+        QCOMPARE(r.engine.status(), quint64(TQPlayerStatusStopped));
+        const QList<quint64> seen = statuses(r.status);
         QCOMPARE(seen.first(), quint64(TQPlayerStatusWaiting));
         QVERIFY(seen.contains(TQPlayerStatusPlaying));
         QVERIFY(seen.contains(TQPlayerStatusFlushing));
         QCOMPARE(seen.last(), quint64(TQPlayerStatusStopped));
         QCOMPARE(NullAudioQueue::last()->recorded(), decodeAll(files().flac16, 44100));
-        QCOMPARE(engine.ffmpegQueue()->format().mSampleRate, 44100.0);
-        QCOMPARE(engine.ffmpegQueue()->bufferSize(), QXAudioEngine::kLocalBufferSize);
+        QCOMPARE(r.engine.ffmpegQueue()->format().mSampleRate, 44100.0);
+        QCOMPARE(r.engine.ffmpegQueue()->bufferSize(), QXAudioEngine::kLocalBufferSize);
     }
 
     void pausesAndResumes()
     {
         NullAudioQueue::install(NullAudioQueue::Clock::RealTime);
-        QXAudioEngine engine;
-        QSignalSpy next(&engine, &QXAudioEngine::playNextRequested);
-        engine.prepareToPlayDSD(files().flac16);
-        engine.playDSD();
-        QTRY_COMPARE_WITH_TIMEOUT(engine.status(), quint64(TQPlayerStatusPlaying), 5000);
+        Run r;
+        r.play(files().flac16);
+        QVERIFY(r.reaches(TQPlayerStatusPlaying));
         QTRY_VERIFY(NullAudioQueue::last() && NullAudioQueue::last()->recorded().size() > 44100);
-        engine.pause();
-        QTRY_COMPARE(engine.status(), quint64(TQPlayerStatusPaused));
+        r.engine.pause();
+        QTRY_COMPARE(r.engine.status(), quint64(TQPlayerStatusPaused));
         const qsizetype atPause = NullAudioQueue::last()->recorded().size();
-        const double progressAtPause = engine.progress();
+        const double progressAtPause = r.engine.progress();
         QTest::qWait(300);
         QCOMPARE(NullAudioQueue::last()->recorded().size(), atPause);
-        QCOMPARE(engine.progress(), progressAtPause);
-        engine.play();
-        QCOMPARE(engine.status(), quint64(TQPlayerStatusPlaying));
-        QVERIFY(next.wait(10000));
+        QCOMPARE(r.engine.progress(), progressAtPause);
+        r.engine.play();
+        QCOMPARE(r.engine.status(), quint64(TQPlayerStatusPlaying));
+        QVERIFY(r.next.wait(10000));
         // Nothing was lost or repeated around the pause.
         QCOMPARE(NullAudioQueue::last()->recorded(), decodeAll(files().flac16, 44100));
     }
@@ -112,16 +173,13 @@ private slots:
     void seeks()
     {
         NullAudioQueue::install(NullAudioQueue::Clock::RealTime);
-        QXAudioEngine engine;
-        QSignalSpy next(&engine, &QXAudioEngine::playNextRequested);
-        QSignalSpy status(&engine, &QXAudioEngine::statusChanged);
-        engine.prepareToPlayDSD(files().flac16);
-        engine.playDSD();
+        Run r;
+        r.play(files().flac16);
         QTRY_VERIFY_WITH_TIMEOUT(NullAudioQueue::last() && NullAudioQueue::last()->recorded().size() > 4 * 4410, 5000);
-        engine.setProgress(2.0 / 3.0);    // 2 s of the 3 s duration
-        QCOMPARE(engine.progress(), 2.0);
-        QVERIFY(next.wait(10000));
-        QVERIFY(statuses(status).count(TQPlayerStatusWaiting) >= 2);
+        r.engine.setProgress(2.0 / 3.0);    // 2 s of the 3 s duration
+        QCOMPARE(r.engine.progress(), 2.0);
+        QVERIFY(r.next.wait(10000));
+        QVERIFY(statuses(r.status).count(TQPlayerStatusWaiting) >= 2);
         const QByteArray rec = NullAudioQueue::last()->recorded();
         const qint64 at = findCounter(rec, 0, 88200);
         QVERIFY(at > 0);
@@ -133,139 +191,220 @@ private slots:
     void progressFollowsTheQueueClockAfterASeek()
     {
         NullAudioQueue::install(NullAudioQueue::Clock::RealTime);
-        QXAudioEngine engine;
-        engine.prepareToPlayDSD(files().flac16);
-        engine.playDSD();
-        QTRY_COMPARE_WITH_TIMEOUT(engine.status(), quint64(TQPlayerStatusPlaying), 5000);
-        engine.setProgress(0.5);
-        QTRY_COMPARE(engine.status(), quint64(TQPlayerStatusPlaying));
-        QTest::qWait(400);
-        const double p = engine.progress();
-        QVERIFY2(p > 1.6 && p < 2.3, qPrintable(QString::number(p)));
-        engine.playStop();
-        QTRY_COMPARE(engine.status(), quint64(TQPlayerStatusStopped));
+        Run r;
+        r.play(files().flac16);
+        QVERIFY(r.reaches(TQPlayerStatusPlaying));
+        QElapsedTimer sinceSeek;
+        sinceSeek.start();
+        r.engine.setProgress(0.5);   // 1.5 s of the 3 s duration
+        QTRY_COMPARE(r.engine.status(), quint64(TQPlayerStatusPlaying));
+        // The clock moves on from the seek target, never faster than the time that passed.
+        QTRY_VERIFY(r.engine.progress() > 1.7);
+        const double p = r.engine.progress();
+        QVERIFY2(p <= 1.5 + sinceSeek.elapsed() / 1000.0 + 0.05, qPrintable(QString::number(p)));
+        r.engine.playStop();
+        QTRY_COMPARE(r.engine.status(), quint64(TQPlayerStatusStopped));
     }
 
     void movesToTheNextFile()
     {
-        QXAudioEngine engine;
+        Run r;
         QStringList queue{files().wavPcm, files().flac16};
-        QSignalSpy next(&engine, &QXAudioEngine::playNextRequested);
-        connect(&engine, &QXAudioEngine::playNextRequested, this, [&] {
+        int handled = 0;
+        // The engine is the context: a call still queued when it goes is dropped with it.
+        connect(&r.engine, &QXAudioEngine::playNextRequested, &r.engine, [&] {
+            ++handled;
             if (queue.isEmpty())
                 return;
-            engine.playStop();
-            engine.prepareToPlayDSD(queue.takeFirst());
-            engine.playDSD();
+            r.engine.playStop();
+            r.play(queue.takeFirst());
         }, Qt::QueuedConnection);
-        engine.prepareToPlayDSD(files().flac24);
-        engine.playDSD();
-        QTRY_COMPARE_WITH_TIMEOUT(next.count(), 3, 20000);
-        QTRY_COMPARE(engine.status(), quint64(TQPlayerStatusStopped));
-        // The last file played whole (the queue's recording starts again with each file? no: it keeps all).
+        r.play(files().flac24);
+        QTRY_COMPARE_WITH_TIMEOUT(handled, 3, 20000);
+        QCOMPARE(r.next.count(), 3);
+        QCOMPARE(r.engine.status(), quint64(TQPlayerStatusStopped));
+        // The queue's recording keeps every file, one after the other.
         const QByteArray rec = NullAudioQueue::last()->recorded();
         const QByteArray a = decodeAll(files().flac24, 44100), b = decodeAll(files().wavPcm, 44100),
                          c = decodeAll(files().flac16, 44100);
         QCOMPARE(rec, a + b + c);
     }
 
+    // Stop, prepare and play in quick turns, as a user skipping through a list: each file
+    // asked for plays at most once, from its start, in the order asked; none that was
+    // passed over starts later; the last one plays to its end.
+    void rapidHandOversPlayOnlyWhatWasAskedFor()
+    {
+        QTemporaryDir dir;
+        const int count = 3;
+        const QStringList marked = markedFiles(dir.path(), count);
+        QCOMPARE(marked.size(), count);
+        Run r;
+        QList<int> asked;
+        for (int i = 0; i < 60; ++i) {
+            const int id = (i * 2 + i / count) % count;
+            if (!asked.isEmpty() && asked.last() == id)
+                continue;
+            r.engine.playStop();
+            r.play(marked.at(id));
+            asked << id;
+            if (i % 4 == 3)
+                QCoreApplication::processEvents();
+            if (i % 7 == 6)
+                QTest::qWait(2);
+        }
+        const auto lastHeardWhole = [&] {
+            const QList<Stretch> got = stretches(NullAudioQueue::last()->recorded(), count);
+            return !got.isEmpty() && got.last().id == asked.last() && got.last().frames == kMarkedFrames;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(lastHeardWhole(), 10000);
+        QTRY_VERIFY(r.next.count() >= 1);
+        QVERIFY(r.reaches(TQPlayerStatusStopped));
+        QTRY_VERIFY(!r.engine.started());
+        const QList<Stretch> got = stretches(NullAudioQueue::last()->recorded(), count);
+        qsizetype at = 0;
+        int whole = 0;
+        for (const Stretch &p : got) {
+            QVERIFY2(p.id >= 0 && p.fromStart && p.contiguous, "a frame that no file asked for has it there");
+            QVERIFY2(p.frames <= kMarkedFrames, "a file went on past its end");
+            while (at < asked.size() && asked.at(at) != p.id)
+                ++at;
+            QVERIFY2(at < asked.size(), "a file played that was not asked for at that place");
+            ++at;
+            whole += p.frames == kMarkedFrames;
+        }
+        QCOMPARE(got.last().id, asked.last());
+        QCOMPARE(got.last().frames, kMarkedFrames);
+        // Only files heard to their end ask for the next entry (a stop during the drain does not).
+        QVERIFY(r.next.count() >= 1 && r.next.count() <= whole);
+    }
+
     void fileWithoutAudioEndsAndPlayMovesOn()
     {
-        QXAudioEngine engine;
-        QSignalSpy next(&engine, &QXAudioEngine::playNextRequested);
-        engine.prepareToPlayDSD(files().png);
-        QCOMPARE(engine.duration(), 0.0);
-        engine.playDSD();
-        QVERIFY(next.wait(5000));
-        QCOMPARE(engine.status(), quint64(TQPlayerStatusStopped));
-        QVERIFY(!engine.started());
+        Run r;
+        r.engine.prepareToPlayDSD(files().png);
+        QCOMPARE(r.engine.duration(), 0.0);
+        r.engine.playDSD();
+        QVERIFY(r.next.wait(5000));
+        QCOMPARE(r.engine.status(), quint64(TQPlayerStatusStopped));
+        QVERIFY(!r.engine.started());
     }
 
     void stopDuringFinalDrainStaysAStop()
     {
         NullAudioQueue::install(NullAudioQueue::Clock::RealTime);
-        QXAudioEngine engine;
-        QSignalSpy next(&engine, &QXAudioEngine::playNextRequested);
-        engine.prepareToPlayDSD(files().wavPcm);
-        engine.playDSD();
-        QTRY_COMPARE_WITH_TIMEOUT(engine.status(), quint64(TQPlayerStatusFlushing), 5000);
-        engine.pause();   // refused while flushing
-        engine.playStop();
-        QTRY_COMPARE(engine.status(), quint64(TQPlayerStatusStopped));
+        Run r;
+        r.play(files().wavPcm);
+        QVERIFY(r.reaches(TQPlayerStatusFlushing));
+        r.engine.pause();   // refused while flushing
+        r.engine.playStop();
+        QVERIFY(r.reaches(TQPlayerStatusStopped));
         QTest::qWait(200);
-        QCOMPARE(next.count(), 0);
+        QCOMPARE(r.next.count(), 0);
     }
 
     void failureIsClearedByTheNextFile()
     {
         // No output can be made: the file fails and ends without asking for the next one.
         cwaudio::AudioQueue::setFactory([](const cwaudio::PcmFormat &) { return std::unique_ptr<cwaudio::AudioQueue>(); });
-        QXAudioEngine engine;
-        QSignalSpy next(&engine, &QXAudioEngine::playNextRequested);
-        engine.prepareToPlayDSD(files().wavPcm);
-        engine.playDSD();
-        QTRY_VERIFY(engine.failed());
-        QTRY_COMPARE(engine.status(), quint64(TQPlayerStatusStopped));
-        QTRY_VERIFY(!engine.started());
-        QCOMPARE(next.count(), 0);
+        Run r;
+        r.play(files().wavPcm);
+        QTRY_VERIFY(r.engine.failed());
+        QVERIFY(r.reaches(TQPlayerStatusStopped));
+        QTRY_VERIFY(!r.engine.started());
+        QCOMPARE(r.next.count(), 0);
         // The device is back: the next file plays and the output is made again.
         NullAudioQueue::install(NullAudioQueue::Clock::Virtual);
-        engine.prepareToPlayDSD(files().wavPcm);
-        QVERIFY(!engine.failed());
-        engine.playDSD();
-        QVERIFY(next.wait(5000));
+        r.engine.prepareToPlayDSD(files().wavPcm);
+        QVERIFY(!r.engine.failed());
+        r.engine.playDSD();
+        QVERIFY(r.next.wait(5000));
         QCOMPARE(NullAudioQueue::last()->recorded(), decodeAll(files().wavPcm, 44100));
     }
 
     void convertsToTheRateOfTheOpenOutput()
     {
-        QXAudioEngine engine;
-        QSignalSpy next(&engine, &QXAudioEngine::playNextRequested);
-        engine.prepareToPlayDSD(files().wavPcm);
-        engine.playDSD();
-        QVERIFY(next.wait(5000));
-        QCOMPARE(engine.ffmpegQueue()->format().mSampleRate, 44100.0);
+        Run r;
+        r.play(files().wavPcm);
+        QVERIFY(r.next.wait(5000));
+        QCOMPARE(r.engine.ffmpegQueue()->format().mSampleRate, 44100.0);
         // The device now runs at 48 kHz: a new output at that rate, and the file converted to it.
         cwaudio::AudioDevice::setNominalSampleRateOverride(48000);
-        engine.prepareToPlayDSD(files().wavPcm);
-        engine.playDSD();
-        QVERIFY(next.wait(5000));
-        QCOMPARE(engine.ffmpegQueue()->format().mSampleRate, 48000.0);
+        r.play(files().wavPcm);
+        // The old worker may still be ending, so the file can start a second late; leave room
+        // for a loaded machine.
+        QVERIFY(r.next.wait(15000));
+        QCOMPARE(r.engine.ffmpegQueue()->format().mSampleRate, 48000.0);
         QCOMPARE(NullAudioQueue::last()->format().sampleRate, 48000);
         QCOMPARE(NullAudioQueue::last()->recorded(), decodeAll(files().wavPcm, 48000));
     }
 
-    // A new local file while the old worker still ends: opened and started a second later.
+    // A new local file while the old worker still ends: opened and started a second later;
+    // the old file does not start again meanwhile.
     void nextLocalFileWhileTheWorkerEnds()
     {
         NullAudioQueue::install(NullAudioQueue::Clock::RealTime);
-        QXAudioEngine engine;
-        QSignalSpy next(&engine, &QXAudioEngine::playNextRequested);
-        engine.prepareToPlayDSD(files().flac16);
-        engine.playDSD();
-        QTRY_COMPARE_WITH_TIMEOUT(engine.status(), quint64(TQPlayerStatusPlaying), 5000);
-        engine.playStop();
-        engine.prepareToPlayDSD(files().wavPcm);
-        engine.playDSD();   // does nothing yet
-        QCOMPARE(engine.duration(), 1.0);
-        QVERIFY(next.wait(6000));
-        QCOMPARE(next.count(), 1);
+        Run r;
+        r.play(files().flac16);
+        QVERIFY(r.reaches(TQPlayerStatusPlaying));
+        r.engine.playStop();
+        r.play(files().wavPcm);   // playDSD does nothing yet
+        QCOMPARE(r.engine.duration(), 1.0);
+        QVERIFY(r.next.wait(6000));
+        QCOMPARE(r.next.count(), 1);
         const QByteArray rec = NullAudioQueue::last()->recorded();
         const QByteArray wav = decodeAll(files().wavPcm, 44100);
         QVERIFY(rec.endsWith(wav));
+        QVERIFY(decodeAll(files().flac16, 44100).startsWith(rec.left(rec.size() - wav.size())));
+    }
+
+    // The old worker ends on its own while the next file waits: a play then does not start
+    // the old file again; the waiting one follows it.
+    void playWhileTheNextFileWaitsStartsNothingElse()
+    {
+        Run r;
+        r.play(files().flac16);
+        r.play(files().flacLong);   // long: it is still playing whichever way it was opened
+        QTRY_COMPARE(r.next.count(), 1);
+        r.engine.playDSD();
+        const QByteArray first = decodeAll(files().flac16, 44100);
+        QTRY_VERIFY_WITH_TIMEOUT(NullAudioQueue::last()->recorded().size() > first.size() + 4 * 44100, 5000);
+        r.engine.playStop();
+        QVERIFY(r.reaches(TQPlayerStatusStopped));
+        QTRY_VERIFY(!r.engine.started());
+        const QByteArray rec = NullAudioQueue::last()->recorded();
+        QVERIFY(rec.startsWith(first));
+        QCOMPARE(rec.mid(first.size()), decodeAll(files().flacLong, 44100, rec.size() - first.size()));
+    }
+
+    // Leaving for another road (a stop) while a file waits for the old worker: it never starts.
+    void stopCancelsTheDelayedFile()
+    {
+        NullAudioQueue::install(NullAudioQueue::Clock::RealTime);
+        Run r;
+        r.play(files().flac16);
+        QVERIFY(r.reaches(TQPlayerStatusPlaying));
+        r.play(files().wavPcm);   // the worker runs: this one waits
+        r.engine.playStop();
+        QVERIFY(r.reaches(TQPlayerStatusStopped));
+        QTRY_VERIFY(!r.engine.started());
+        const QByteArray atStop = NullAudioQueue::last()->recorded();
+        QTest::qWait(1500);       // past the second the delayed file would wait
+        QVERIFY(!r.engine.started());
+        QCOMPARE(r.engine.status(), quint64(TQPlayerStatusStopped));
+        QCOMPARE(NullAudioQueue::last()->recorded(), atStop);
+        QCOMPARE(r.next.count(), 0);
     }
 
     void volumeReachesTheOutput()
     {
-        QXAudioEngine engine;
-        engine.setPlayerVolume(0.25f);
-        QSignalSpy next(&engine, &QXAudioEngine::playNextRequested);
-        engine.prepareToPlayDSD(files().wavPcm);
-        engine.playDSD();
-        QVERIFY(next.wait(5000));
-        QCOMPARE(engine.ffmpegQueue()->volume(), 0.25f);
-        engine.setPlayerVolume(0.0f);
-        QCOMPARE(engine.ffmpegQueue()->audioQueue()->volume(), 0.0f);
+        Run r;
+        r.engine.setPlayerVolume(0.25f);
+        r.play(files().wavPcm);
+        QVERIFY(r.next.wait(5000));
+        QCOMPARE(r.engine.ffmpegQueue()->volume(), 0.25f);
+        r.engine.setPlayerVolume(0.0f);
+        QCOMPARE(r.engine.ffmpegQueue()->audioQueue()->volume(), 0.0f);
     }
 
     // Through the real audio sink into the PulseAudio null sink the test script starts.
@@ -277,14 +416,12 @@ private slots:
         cwaudio::AudioDevice::setNominalSampleRateOverride(0);
         const double rate = QXAudioEngine::fetchSampleRate();
         QVERIFY(rate > 0);
-        QXAudioEngine engine;
-        QSignalSpy next(&engine, &QXAudioEngine::playNextRequested);
-        engine.prepareToPlayDSD(files().wavPcm);   // 1 s
-        engine.playDSD();
-        QTRY_COMPARE_WITH_TIMEOUT(engine.status(), quint64(TQPlayerStatusPlaying), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(engine.progress() > 0.2, 5000);
-        QVERIFY(next.wait(10000));
-        QCOMPARE(engine.status(), quint64(TQPlayerStatusStopped));
+        Run r;
+        r.play(files().wavPcm);   // 1 s
+        QVERIFY(r.reaches(TQPlayerStatusPlaying));
+        QTRY_VERIFY_WITH_TIMEOUT(r.engine.progress() > 0.2, 5000);
+        QVERIFY(r.next.wait(10000));
+        QCOMPARE(r.engine.status(), quint64(TQPlayerStatusStopped));
     }
 };
 

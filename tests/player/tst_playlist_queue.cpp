@@ -187,28 +187,37 @@ void TestPlaylistQueue::currentWrapsFromLastEntry()
 
 void TestPlaylistQueue::seek_data()
 {
+    QTest::addColumn<bool>("bySeconds"); // the plain slice player's rule instead of the engine's
     QTest::addColumn<double>("duration");
     QTest::addColumn<float>("slice");
     QTest::addColumn<double>("fraction");
     QTest::addColumn<qint64>("index");
     QTest::addColumn<float>("offset");
-    QTest::newRow("start") << 120.0 << 10.0f << 0.0 << qint64(0) << 0.0f;
-    QTest::newRow("half") << 120.0 << 10.0f << 0.5 << qint64(6) << 0.0f;
-    QTest::newRow("inside a slice") << 120.0 << 10.0f << 0.3 << qint64(3) << 6.0f;
-    QTest::newRow("end steps back") << 120.0 << 10.0f << 1.0 << qint64(11) << 9.5f;
-    QTest::newRow("last second") << 120.0 << 10.0f << 0.995 << qint64(11) << 8.9f;
-    QTest::newRow("short track") << 0.4 << 1.0f << 1.0 << qint64(0) << 0.0f;
-    QTest::newRow("one-second slices") << 3.5 << 1.0f << 0.5 << qint64(1) << 0.75f;
+    QTest::newRow("start") << false << 120.0 << 10.0f << 0.0 << qint64(0) << 0.0f;
+    QTest::newRow("half") << false << 120.0 << 10.0f << 0.5 << qint64(6) << 0.0f;
+    QTest::newRow("inside a slice") << false << 120.0 << 10.0f << 0.3 << qint64(3) << 6.0f;
+    QTest::newRow("end steps back") << false << 120.0 << 10.0f << 1.0 << qint64(11) << 9.5f;
+    QTest::newRow("last second") << false << 120.0 << 10.0f << 0.995 << qint64(11) << 8.9f;
+    QTest::newRow("short track") << false << 0.4 << 1.0f << 1.0 << qint64(0) << 0.0f;
+    QTest::newRow("one-second slices") << false << 3.5 << 1.0f << 0.5 << qint64(1) << 0.75f;
+    QTest::newRow("plain: half") << true << 120.0 << 10.0f << 0.5 << qint64(6) << 0.0f;
+    QTest::newRow("plain: fraction of a second kept") << true << 120.0 << 10.0f << 0.3042 << qint64(3) << 6.504f;
+    QTest::newRow("plain: whole seconds pick the slice") << true << 9.5 << 1.0f << 0.8 << qint64(7) << 0.6f;
+    QTest::newRow("plain: end lands in the last slice") << true << 120.0 << 10.0f << 1.0 << qint64(11) << 10.0f;
+    QTest::newRow("plain: no slice length") << true << 120.0 << 0.0f << 0.5 << qint64(0) << 0.0f;
 }
 
 void TestPlaylistQueue::seek()
 {
+    QFETCH(bool, bySeconds);
     QFETCH(double, duration);
     QFETCH(float, slice);
     QFETCH(double, fraction);
     QFETCH(qint64, index);
     QFETCH(float, offset);
-    const TQSliceSeek s = TQSliceSeek::fromFraction(duration, slice, fraction);
+    const qint64 count = slice > 0 ? qint64(std::ceil(duration / double(slice))) : 0;
+    const TQSliceSeek s = bySeconds ? TQSliceSeek::fromFractionBySeconds(duration, slice, float(fraction), count)
+                                    : TQSliceSeek::fromFraction(duration, slice, fraction);
     QCOMPARE(s.slice, index);
     QVERIFY2(qAbs(s.offset - offset) < 1e-3f, qPrintable(QString::number(s.offset)));
 }

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 namespace {
@@ -47,10 +48,13 @@ private slots:
     void init();
     void cleanup();
     void twoTracksPlayContinuously();
+    void modeChoosesTheFollowingTrack_data();
+    void modeChoosesTheFollowingTrack();
     void indexIdEntryAsksSliceIndexFirst();
     void slowAndFailingSlices_data();
     void slowAndFailingSlices();
     void seekIntoSliceNotYetDownloaded();
+    void pauseAndResumeBeforeFirstSlice();
     void qualityRuleRefuses();
     void loggedOutIsRefused();
     void deviceLimitAlertPostsLogin();
@@ -108,12 +112,17 @@ void TestStreamedE2E::init()
     alerts.clear();
     answer.clear();
     TQPlayListInstance::sharedInstance()->setPlaylistMode(TQPlayListModeSequence);
+    TQPlayListInstance::sharedInstance()->setRandom(TQPlayQueueChoice::systemRandom());
 }
 
 void TestStreamedE2E::cleanup()
 {
     vc->stopPlayNow();
     QTRY_VERIFY(vc->player()->status() == TQPlayerStatusStopped);
+    // The audio file player has carried out the stop: nothing of this test reaches the next one's output.
+    auto idle = std::make_shared<std::atomic<bool>>(false);
+    vc->player()->streamedRoad().audioQueue()->dispatch([idle] { *idle = true; });
+    QTRY_VERIFY(idle->load());
 }
 
 QStringList TestStreamedE2E::endpoints() const
@@ -160,13 +169,62 @@ void TestStreamedE2E::twoTracksPlayContinuously()
              qPrintable(recent.join(',')));
 }
 
+void TestStreamedE2E::modeChoosesTheFollowingTrack_data()
+{
+    QTest::addColumn<quint64>("mode");
+    QTest::addColumn<QList<qint64>>("tracks");
+    QTest::addColumn<qint64>("start");
+    QTest::addColumn<qint64>("following");
+    // The shuffle draw is 8: entry 8 % 3 = 2; the locked track in the middle must never be reached.
+    QTest::newRow("repeat all wraps to the first")
+        << quint64(TQPlayListModeRepeatAll) << QList<qint64>{kAria, kVariatio} << qint64(1) << qint64(0);
+    QTest::newRow("repeat one plays it again")
+        << quint64(TQPlayListModeRepeatOne) << QList<qint64>{kVariatio, kAria} << qint64(0) << qint64(0);
+    QTest::newRow("shuffle takes the drawn entry")
+        << quint64(TQPlayListModeShuffle) << QList<qint64>{kVariatio, kLocked, kAria} << qint64(0) << qint64(2);
+}
+
+void TestStreamedE2E::modeChoosesTheFollowingTrack()
+{
+    QFETCH(quint64, mode);
+    QFETCH(QList<qint64>, tracks);
+    QFETCH(qint64, start);
+    QFETCH(qint64, following);
+    clearCache();
+    clearRecorded();
+    // Each track's stream (its signal's seed) and length.
+    const QHash<qint64, QPair<qint64, qint64>> streams{{kAria, {700001, 4 * kSliceFrames}},
+                                                       {kVariatio, {700003, 3 * kSliceFrames}}};
+    TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
+    queue->setPlaylistMode(mode);
+    queue->setRandom([] { return quint32(8); });
+    QList<TQLocalMusicModelPtr> entries;
+    for (qint64 id : tracks)
+        entries << entry(id);
+    queue->addSongs(entries, start, true);
+    const auto first = streams.value(tracks.at(start)), second = streams.value(tracks.at(following));
+    QTRY_VERIFY_WITH_TIMEOUT(recorded().size() / 4 >= first.second + second.second, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(queue->currentPlayingIndex(), following, 5000);
+    vc->stopPlayNow();
+    // The following track was chained straight behind the first: one stream, sample by sample.
+    const QByteArray pcm = recorded();
+    QCOMPARE(pbtest::firstMismatch(pcm.left(int(first.second * 4)), first.first, 0), qint64(-1));
+    QCOMPARE(pbtest::firstMismatch(pcm.mid(int(first.second * 4), int(second.second * 4)), second.first, 0),
+             qint64(-1));
+    QVERIFY(!endpoints().contains(QStringLiteral("streaming/music/get_detail %1").arg(kLocked)));
+}
+
 void TestStreamedE2E::indexIdEntryAsksSliceIndexFirst()
 {
     clearRecorded();
     TQPlayListInstance::sharedInstance()->addSongs({entry(0, 700003)}, 0, true);
-    QTRY_VERIFY_WITH_TIMEOUT(endpoints().size() >= 2, 10000);
+    // Only this track's requests: a look-ahead of the previous test may still send its last one.
+    auto ours = [this] {
+        return endpoints().filter(QRegularExpression(QStringLiteral(" (700003|%1)$").arg(kVariatio)));
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(ours().size() >= 2, 10000);
     // The details are asked for by the track id the slice index names, not by the index id.
-    QCOMPARE(endpoints().mid(0, 2), QStringList({QStringLiteral("streaming/play/get_segment_index 700003"),
+    QCOMPARE(ours().mid(0, 2), QStringList({QStringLiteral("streaming/play/get_segment_index 700003"),
                                                  QStringLiteral("streaming/music/get_detail %1").arg(kVariatio)}));
     QTRY_VERIFY_WITH_TIMEOUT(recorded().size() / 4 >= 3 * kSliceFrames, 20000);
     QCOMPARE(pbtest::firstMismatch(recorded(), 700003, 0), qint64(-1));
@@ -210,13 +268,22 @@ void TestStreamedE2E::seekIntoSliceNotYetDownloaded()
     slices.setFault(700003, 2, slow);
     QSignalSpy status(vc->player(), &QXAudioEngine::statusChanged);
     TQPlayListInstance::sharedInstance()->addSongs({entry(kVariatio)}, 0, true);
-    QTRY_COMPARE_WITH_TIMEOUT(vc->player()->status(), quint64(TQPlayerStatusPlaying), 10000);
+    // On the virtual clock a slice plays out at once: wait for the first "playing" as it is told,
+    // not by polling the status, which may already have moved on to waiting for slice 1.
+    QTRY_VERIFY_WITH_TIMEOUT(std::any_of(status.cbegin(), status.cend(),
+                                         [](const QList<QVariant> &args) {
+                                             return args.at(0).toULongLong() == TQPlayerStatusPlaying;
+                                         }),
+                             10000);
     status.clear();
     vc->sliderMoved(0.75); // into slice 2, still on its way
     QTRY_COMPARE_WITH_TIMEOUT(vc->player()->status(), quint64(TQPlayerStatusPaused), 5000);
     QVERIFY(!QFile::exists(vc->player()->streamedRoad().songInfo()->sliceFilePaths().at(2)));
-    auto playedAgain = [&status] {
-        bool paused = false;
+    // The road may already have stalled at slice 2 (paused, told before the spy was cleared) when
+    // the seek arrives: then only the "playing" after the slice lands is told.
+    const qsizetype pausedAt = status.size();
+    auto playedAgain = [&status, pausedAt] {
+        bool paused = pausedAt == 0;
         for (const QList<QVariant> &args : status) {
             const quint64 s = args.at(0).toULongLong();
             if (s == TQPlayerStatusPaused)
@@ -233,6 +300,24 @@ void TestStreamedE2E::seekIntoSliceNotYetDownloaded()
     const QByteArray pcm = recorded();
     QVERIFY(pcm.size() / 4 >= tail);
     QCOMPARE(pbtest::firstMismatch(pcm.right(int(tail * 4)), 700003, 3 * kSliceFrames - tail), qint64(-1));
+}
+
+// The listener pauses and plays again while the first slice is still on its way: the track still
+// plays from its start once the slice is there.
+void TestStreamedE2E::pauseAndResumeBeforeFirstSlice()
+{
+    clearCache();
+    clearRecorded();
+    SliceFault slow;
+    slow.delayMs = 800;
+    slices.setFault(700003, 0, slow);
+    TQPlayListInstance::sharedInstance()->addSongs({entry(kVariatio)}, 0, true);
+    QTRY_VERIFY_WITH_TIMEOUT(vc->player()->isPlayingOrWaiting(), 5000);
+    vc->player()->pause();
+    vc->player()->play();
+    QTRY_VERIFY_WITH_TIMEOUT(recorded().size() / 4 >= 3 * kSliceFrames, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(vc->player()->status(), quint64(TQPlayerStatusStopped), 10000);
+    QCOMPARE(pbtest::firstMismatch(recorded(), 700003, 0), qint64(-1));
 }
 
 void TestStreamedE2E::qualityRuleRefuses()

@@ -19,7 +19,16 @@
 #include "window/TQNavController.h"
 #include "window/TQLeftEditCell.h"
 #include "window/TQMainMenuView.h"
+#include "window/TQMenuSectionHeader.h"
+#include "controls/TQButton.h"
 #include "window/TQMainWindowController.h"
+#include "account/TQNotiVC.h"
+#include "album/TQAlbumDetailVC.h"
+#include "net/models/TQLocalMusicModel.h"
+#include "player/TQPlayListInstance.h"
+#include "player/TQPlayerVC.h"
+#include "player/bar/TQPlayListView.h"
+#include "player/bar/TQPlayerBarView.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +41,8 @@ class MainWindowTest : public QObject
     Q_OBJECT
     LocalService svc;
     QStringList alerts;
+    QObject infoObserver;
+    int infoPosts = 0; // "InfoNotification" posts since the window was first shown
 
     static QStringList listNames()
     {
@@ -57,6 +68,8 @@ private slots:
             alerts << a->messageText();
             a->buttons().first()->click();
         });
+        NSNotificationCenter::defaultCenter()->addObserver(&infoObserver, "InfoNotification",
+                                                           [this](const NSNotification &) { ++infoPosts; });
         TQMainWindowController::shared()->window()->show();
     }
 
@@ -93,6 +106,63 @@ private slots:
         QVERIFY(!c->QRCode()->isHidden());
         c->QRCodeShow({{"isShow", 1}});
         QVERIFY(c->QRCode()->isHidden());
+    }
+
+    void playerBarAndQueuePanel()
+    {
+        auto *c = TQMainWindowController::shared();
+        QCOMPARE(c->playerVC(), TQPlayerVC::shared());
+        QCOMPARE(c->playerView(), static_cast<QWidget *>(TQPlayerVC::shared()->view()));
+        QCOMPARE(TQPlayerVC::shared()->delegate(), static_cast<TQPlayListAppearDelegate *>(c));
+        // What the bar's options menu reaches above the player.
+        const TQPlayerRoutes &routes = TQPlayerVC::shared()->routes();
+        QVERIFY(routes.menuBottomNames && routes.showMemberWindow && routes.albumDetailPage);
+        QCOMPARE(routes.menuBottomNames().size(), TQMainMenuView::shared()->menuBottomNames().size());
+        const auto album = std::dynamic_pointer_cast<TQAlbumDetailVC>(routes.albumDetailPage(42));
+        QVERIFY(album);
+        QCOMPARE(album->albumId(), qint64(42));
+        QTRY_VERIFY(!svc.requests("streaming/album/get_detail").isEmpty());
+
+        QWidget *area = c->mainVC()->view();
+        auto *queue = TQPlayListInstance::sharedInstance();
+        const auto entry = [](const QString &title) {
+            auto e = std::make_shared<TQLocalMusicModel>();
+            e->title = title;
+            e->url = QStringLiteral("file:///music/%1.flac").arg(title);
+            return e;
+        };
+        queue->addSongToPlayListReturnExist(entry("one"));
+        const int rows = int(queue->songsArr().size());
+
+        // First press: made and shown over the content area, on top of it.
+        QVERIFY(!c->playListView());
+        c->showPlayList();
+        TQPlayListView *panel = c->playListView();
+        QVERIFY(panel);
+        QCOMPARE(panel->parentWidget(), area);
+        QCOMPARE(panel->geometry(), area->rect());
+        QCOMPARE(area->children().last(), panel);
+        QCOMPARE(panel->rowCount(), rows);
+
+        // Second press: out of the view, kept.
+        queue->addSongToPlayListReturnExist(entry("two"));
+        c->showPlayList();
+        QCOMPARE(c->playListView(), panel);
+        QVERIFY(!panel->parentWidget());
+
+        // Third press: back on top, rows reloaded from the queue.
+        c->showPlayList();
+        QCOMPARE(panel->parentWidget(), area);
+        QCOMPARE(panel->geometry(), area->rect());
+        QCOMPARE(panel->rowCount(), rows + 1);
+
+        // The message centre opens above a panel shown before it.
+        c->showNotiView();
+        QCOMPARE(area->children().last(), c->notiVC()->view());
+        c->showNotiView();
+        QVERIFY(c->notiVC()->isHidden());
+        c->showPlayList();
+        QVERIFY(!panel->parentWidget());
     }
 
     void snapping_data()
@@ -141,31 +211,42 @@ private slots:
 
     void oneInfoNotificationPerResize()
     {
-        QSKIP("offscreen platform delivers a second resize event on snapping; open on the window issue");
         auto *c = TQMainWindowController::shared();
-        int posts = 0;
-        QObject observer;
-        NSNotificationCenter::defaultCenter()->addObserver(&observer, "InfoNotification",
-                                                           [&posts](const NSNotification &) { ++posts; });
-        // A real drag to 1600 wide snaps back to the small size: one post, not two.
+        // The window's first showing was one resize: wait for its post before counting.
+        QTRY_COMPARE(infoPosts, 1);
         c->applySizeLimits(1920);
-        c->window()->resize(1600, 900);
-        QTRY_COMPARE(c->window()->size(), QSize(1192, 720));
-        QTRY_COMPARE(posts, 1);
-        QTest::qWait(250);
-        QCOMPARE(posts, 1);
+        QCOMPARE(c->window()->size(), QSize(1192, 720));
+        // A drag to 1300 wide jumps to the large size: one post.
         c->window()->resize(1300, 800);
         QTRY_COMPARE(c->window()->size(), QSize(1800, 1000));
         QCOMPARE(TQWindowMetrics::mainWindowWidth(), 1800);
         QVERIFY(TQWindowMetrics::isLargeWindow());
-        QTRY_COMPARE(posts, 2);
+        QTRY_COMPARE(infoPosts, 2);
+        // A drag to 1600 wide falls back to the small size: one post, not two.
+        c->window()->resize(1600, 900);
+        QTRY_COMPARE(c->window()->size(), QSize(1192, 720));
+        QTRY_COMPARE(infoPosts, 3);
+        QTest::qWait(250);
+        QCOMPARE(infoPosts, 3);
+        QVERIFY(!TQWindowMetrics::isLargeWindow());
         // Posts are not merged: three callbacks, three posts.
         for (int i = 0; i < 3; ++i)
             c->windowDidResize();
-        QTRY_COMPARE(posts, 5);
-        c->window()->resize(1192, 720);
-        QTRY_COMPARE(posts, 6);
+        QTRY_COMPARE(infoPosts, 6);
         c->applySizeLimits(1440);
+    }
+
+    void sectionHeaders()
+    {
+        auto *menu = TQMainMenuView::shared();
+        QCOMPARE(menu->header(0)->textLabel()->stringValue(), QString("我的音乐"));
+        QVERIFY(menu->header(0)->addButton()->isHidden());
+        QVERIFY(!menu->header(0)->freeTrailBtn()->isHidden());
+        QCOMPARE(menu->header(0)->freeTrailBtn()->parentWidget(), menu->header(0));
+        QVERIFY(menu->header(0)->rect().contains(menu->header(0)->freeTrailBtn()->geometry()));
+        QCOMPARE(menu->header(1)->textLabel()->stringValue(), QString("我的歌单"));
+        QVERIFY(!menu->header(1)->addButton()->isHidden());
+        QVERIFY(menu->header(1)->freeTrailBtn()->isHidden());
     }
 
     void membershipLabel_data()
@@ -218,7 +299,6 @@ private slots:
 
     void songListAddRenameDelete()
     {
-        QSKIP("last delete does not take yet; open on the window issue");
         auto *menu = TQMainMenuView::shared();
         const QStringList before = listNames();
         menu->addSongMenuName();
@@ -255,30 +335,42 @@ private slots:
         QCOMPARE(svc.requests("streaming/play/saveUserPlaylist").last().content().value("playlistId").toString(),
                  list->playlistId);
 
-        // A refused delete leaves the row.
-        svc.setFault("streaming/play/deleteUserPlaylist", ServiceFault::code("0"));
-        const int fetches = svc.requests("streaming/play/findUserPlaylist").size();
-        menu->deleteSongMenuName(menu->menuBottomNames().last());
-        QTRY_VERIFY(!svc.requests("streaming/play/deleteUserPlaylist").isEmpty());
-        QTest::qWait(200);
-        QCOMPARE(svc.requests("streaming/play/findUserPlaylist").size(), fetches);
-        svc.clearFault("streaming/play/deleteUserPlaylist");
-
+        // A refused delete leaves the row. (The stand-in still carries the delete out under a
+        // forced code, so the sidebar keeps a row the service no longer has until it refetches.)
         TQSongMenuModelPtr renamed;
         for (const auto &m : menu->menuBottomNames())
             if (m->songMenuName == "夜跑")
                 renamed = m;
+        QVERIFY(renamed);
+        svc.setFault("streaming/play/deleteUserPlaylist", ServiceFault::code("0"));
+        const int fetches = svc.requests("streaming/play/findUserPlaylist").size();
+        const int deletes = svc.requests("streaming/play/deleteUserPlaylist").size();
         menu->deleteSongMenuName(renamed);
-        QTRY_VERIFY(!listNames().contains("夜跑"));
-        QCOMPARE(menu->menuBottomNames().size(), count - 1);
+        QTRY_COMPARE(svc.requests("streaming/play/deleteUserPlaylist").size(), deletes + 1);
+        QTest::qWait(200);
+        QCOMPARE(svc.requests("streaming/play/findUserPlaylist").size(), fetches);
+        QVERIFY(listNames().contains("夜跑"));
+        svc.clearFault("streaming/play/deleteUserPlaylist");
+
+        // An accepted delete refetches: the list is gone.
+        menu->addSongMenuNames("午跑", QString());
+        QTRY_VERIFY(listNames().contains("午跑"));
+        QVERIFY(!listNames().contains("夜跑"));
+        TQSongMenuModelPtr noon;
+        for (const auto &m : menu->menuBottomNames())
+            if (m->songMenuName == "午跑")
+                noon = m;
+        menu->deleteSongMenuName(noon);
+        QTRY_VERIFY(!listNames().contains("午跑"));
+        QCOMPARE(listNames(), before);
     }
 
     void refusedListReplyKeepsTheLists()
     {
-        QSKIP("an extra list fetch is counted; open on the window issue");
         auto *menu = TQMainMenuView::shared();
+        const int first = svc.requests("streaming/play/findUserPlaylist").size();
         menu->getMySongMenu();
-        QTRY_VERIFY(!svc.requests("streaming/play/findUserPlaylist").isEmpty());
+        QTRY_COMPARE(svc.requests("streaming/play/findUserPlaylist").size(), first + 1);
         const QStringList before = listNames();
         svc.setFault("streaming/play/findUserPlaylist", ServiceFault::code("401"));
         const int n = svc.requests("streaming/play/findUserPlaylist").size();
@@ -328,7 +420,6 @@ private slots:
 
     void songListRowOpensItsList()
     {
-        QSKIP("song-list row navigation not finished; open on the window issue");
         auto *menu = TQMainMenuView::shared();
         menu->addSongMenuNames("歌单一", QString());
         QTRY_VERIFY(listNames().contains("歌单一"));
@@ -343,13 +434,25 @@ private slots:
 
     void logoutShowsTheLoggedOutLook()
     {
-        QSKIP("a late membership reply refills the label; open on the window issue");
         auto *menu = TQMainMenuView::shared();
+        auto *users = TQUserManager::shared();
+        // A membership reply still on its way when the user logs out is not applied.
+        svc.setFault("streaming/member/get_basic_info", ServiceFault::delay(300));
+        const int asked = svc.requests("streaming/member/get_basic_info").size();
+        const int registered = svc.requests("streaming/register_login_device").size();
+        menu->loginSuccess();
+        QTRY_COMPARE(svc.requests("streaming/member/get_basic_info").size(), asked + 1);
         NSNotificationCenter::defaultCenter()->postNotificationName("LogoutSuccess");
         QTRY_COMPARE(menu->nameLb()->stringValue(), QString("去登录"));
-        QCOMPARE(menu->memberLb()->stringValue(), QString());
+        QTest::qWait(600);
+        svc.clearFault("streaming/member/get_basic_info");
+        QCOMPARE(menu->memberLb()->stringValue(), QString(""));
         QVERIFY(menu->plusImage()->isHidden());
         QVERIFY(menu->userModel()->coraWaveId.isEmpty());
+        QVERIFY(users->getUserInfo()->coraWaveId.isEmpty());
+        const auto membership = users->getUserMembership();
+        QVERIFY(!membership || membership->gradeName.isEmpty());
+        QCOMPARE(svc.requests("streaming/register_login_device").size(), registered);
     }
 };
 

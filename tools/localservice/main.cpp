@@ -3,6 +3,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QJsonDocument>
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -30,6 +31,19 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "localservice: %s\n", qPrintable(service.lastError()));
         return 1;
     }
+    // One line per request on stderr, so a run shows what the player asked for.
+    qsizetype printed = 0;
+    QObject::connect(&service, &LocalService::requestReceived, &app, [&service, &printed] {
+        const QList<ServiceRequest> log = service.requests();
+        printed = qMin(printed, log.size());
+        for (; printed < log.size(); ++printed) {
+            const ServiceRequest &r = log.at(printed);
+            const QByteArray content = QJsonDocument(r.content()).toJson(QJsonDocument::Compact);
+            std::fprintf(stderr, "localservice: %s %s %s\n", qPrintable(r.method), qPrintable(r.path),
+                         r.hasContent() ? content.constData() : "");
+        }
+        std::fflush(stderr);
+    });
     std::printf("%u\n", unsigned(service.port()));
     std::fflush(stdout);
     std::fprintf(stderr, "localservice: listening on %s\n", qPrintable(service.baseUrl()));

@@ -74,23 +74,7 @@ void AudioFilePlayer::play(const QUrl &url)
 {
     const quint64 run = ++run_;
     setState(Playing);
-    post([this, url, run] {
-        if (run != run_.load())
-            return;
-        flushOutput();
-        queuedNext_ = QUrl();
-        if (!ensureQueue() || !openFile(url, false)) {
-            active_ = false;
-            if (queue_)
-                queue_->stop(true);
-            if (run == run_.load())
-                setState(Stopped);
-            return;
-        }
-        markSegment(0);
-        if (state_.load() != Paused)
-            queue_->start();
-    });
+    post([this, url, run] { startFile(url, run); });
 }
 
 void AudioFilePlayer::setNextURL(const QUrl &url, bool flush)
@@ -104,21 +88,26 @@ void AudioFilePlayer::setNextURL(const QUrl &url, bool flush)
         return;
     }
     const quint64 run = run_.load();
-    post([this, url, run] {
-        if (run != run_.load())
-            return;
-        flushOutput();
-        queuedNext_ = QUrl();
-        if (!ensureQueue() || !openFile(url, false)) {
-            active_ = false;
+    post([this, url, run] { startFile(url, run); });
+}
+
+void AudioFilePlayer::startFile(const QUrl &url, quint64 run)
+{
+    if (run != run_.load())
+        return;   // stopped or restarted since
+    flushOutput();
+    queuedNext_ = QUrl();
+    if (!ensureQueue() || !openFile(url, false)) {
+        active_ = false;
+        if (queue_)
             queue_->stop(true);
+        if (run == run_.load())
             setState(Stopped);
-            return;
-        }
-        markSegment(0);
-        if (state_.load() == Playing)
-            queue_->start();
-    });
+        return;
+    }
+    markSegment(0);
+    if (state_.load() == Playing)
+        queue_->start();
 }
 
 void AudioFilePlayer::seekToTime(double seconds, bool flush)
@@ -199,7 +188,10 @@ bool AudioFilePlayer::ensureQueue()
         return false;
     if (queue_)
         queue_->stop(true);
-    queue_.reset();
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        queue_.reset();
+    }
     {
         std::lock_guard<std::mutex> lock(mutex_);
         free_.clear();
@@ -224,7 +216,10 @@ bool AudioFilePlayer::ensureQueue()
         std::lock_guard<std::mutex> lock(mutex_);
         free_ = std::move(buffers);
     }
-    queue_ = std::move(q);
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        queue_ = std::move(q);
+    }
     outputRate_.store(rate);
     return true;
 }
@@ -263,11 +258,22 @@ void AudioFilePlayer::flushOutput()
     floorFrame_ = producedFrames_;
 }
 
+AudioQueue *AudioFilePlayer::outputQueue() const
+{
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    return queue_.get();
+}
+
 double AudioFilePlayer::secondsPlayed() const
 {
-    if (!queue_ || state_.load() == Stopped)
+    std::shared_ptr<AudioQueue> queue;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        queue = queue_;
+    }
+    if (!queue || state_.load() == Stopped)
         return 0;
-    const AudioQueue::PlayHead head = queue_->playHead();
+    const AudioQueue::PlayHead head = queue->playHead();
     const int rate = outputRate_.load();
     if (rate <= 0)
         return 0;

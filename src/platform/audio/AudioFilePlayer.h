@@ -63,7 +63,8 @@ public:
     double volume() const { return volume_.load(); }
 
     int outputRate() const { return outputRate_.load(); }
-    AudioQueue *outputQueue() const { return queue_.get(); }
+    // The output now in use (replaced on the processing queue when the device rate changes).
+    AudioQueue *outputQueue() const;
 
     // Frames per output buffer and number of buffers (about 1.5 s ahead at 44.1 kHz).
     static constexpr uint32_t kBufferFrames = 16384;
@@ -73,6 +74,8 @@ private:
     void post(std::function<void()> fn);
     void run();
     void setState(int s);
+    // Drops what is buffered and plays `url` from its start, unless `run` is over.
+    void startFile(const QUrl &url, quint64 run);
     bool ensureQueue();
     bool openFile(const QUrl &url, bool keepConverter);
     void markSegment(double secondsAtStart);
@@ -87,7 +90,10 @@ private:
     };
 
     AudioFilePlayerDelegate *delegate_ = nullptr;
-    std::unique_ptr<AudioQueue> queue_;
+    // Written only on the processing queue, under queueMutex_; other threads read it
+    // under that lock and keep a reference while they use it.
+    std::shared_ptr<AudioQueue> queue_;
+    mutable std::mutex queueMutex_;
     AudioDecoder decoder_;
 
     mutable std::mutex mutex_;

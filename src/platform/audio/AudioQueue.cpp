@@ -264,6 +264,8 @@ qint64 AudioQueue::render(char *dst, qint64 maxBytes)
         cb = outputCb_;
         endOfStop = stopping_ && queued_.empty();
     }
+    if (written > 0)
+        rendered(dst, written);
     if (cb) {
         for (AudioQueueBuffer *b : done)
             cb(b);

@@ -102,6 +102,9 @@ protected:
     virtual void called(const QString &) {}
     // Something changed that a waiting backend thread should look at.
     virtual void wake() {}
+    // The bytes a render just gave out, seen before anyone hears of the buffers (or the end)
+    // they came from.
+    virtual void rendered(const char *, qint64) {}
 
     mutable std::mutex mutex_;
 

@@ -70,6 +70,16 @@ void NullAudioQueue::log(const QString &e)
 
 void NullAudioQueue::called(const QString &what) { log(what); }
 
+// Recorded inside the render, so that whoever learns of the end (or of a buffer played)
+// finds its bytes in the recording already.
+void NullAudioQueue::rendered(const char *data, qint64 n)
+{
+    if (!record_)
+        return;
+    std::lock_guard<std::mutex> lock(recMutex_);
+    recorded_.append(data, n);
+}
+
 void NullAudioQueue::wake()
 {
     {
@@ -108,11 +118,7 @@ void NullAudioQueue::run()
             }
         }
         wasPlaying = true;
-        const qint64 n = render(period.data(), periodBytes);
-        if (record_ && n > 0) {
-            std::lock_guard<std::mutex> lock(recMutex_);
-            recorded_.append(period.constData(), n);
-        }
+        render(period.data(), periodBytes);
         next += std::chrono::microseconds(periodFrames * 1000000 / rate);
     }
 }

@@ -29,6 +29,7 @@ public:
 protected:
     void called(const QString &what) override;
     void wake() override;
+    void rendered(const char *data, qint64 n) override;
 
 private:
     void run();

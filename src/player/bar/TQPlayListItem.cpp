@@ -53,9 +53,9 @@ TQPlayListItem::TQPlayListItem(TQPlayerVC *player, QWidget *parent)
     }
     m_optionView->hide();
 
-    m_splitView = new QWidget(this);
-    ViewLayer::setBackgroundColor(m_splitView, QColor(255, 255, 255, 25));
-    m_splitView->setGeometry(32, kHeight - 1, kWidth - 64, 1);
+    auto *splitView = new QWidget(this);
+    ViewLayer::setBackgroundColor(splitView, QColor(255, 255, 255, 25));
+    splitView->setGeometry(32, kHeight - 1, kWidth - 64, 1);
     setIsSelected(false);
 }
 

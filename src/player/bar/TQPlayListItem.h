@@ -61,5 +61,4 @@ private:
     TQBaseTextField *m_name = nullptr;
     TQBaseTextField *m_artist = nullptr;
     QWidget *m_optionView = nullptr;
-    QWidget *m_splitView = nullptr;
 };

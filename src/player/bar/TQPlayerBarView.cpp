@@ -1,14 +1,12 @@
 #include "player/bar/TQPlayerBarView.h"
 
 #include "controls/TQButton.h"
-#include "foundation/NSPopover.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQLineTextField.h"
 #include "foundation/TQTool.h"
 #include "foundation/ViewLayer.h"
 #include "platform/NSImage.h"
 #include "player/TQPlayerVC.h"
-#include "player/bar/TQVolumnVC.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
@@ -49,10 +47,20 @@ TQPlayerBarView::TQPlayerBarView(TQPlayerVC *controller, int windowWidth, QWidge
     resize(windowWidth, kHeight);
 }
 
-TQButton *TQPlayerBarView::barButton(const QString &normal, const QString &hover, std::function<void()> action)
+TQButton *TQPlayerBarView::barButton(const QString &normal, const QString &hover, void (TQPlayerVC::*action)())
 {
-    return TQButton::buttonWithNormalImage(normal, hover, normal, this,
-                                           [action = std::move(action)](TQButton *) { action(); });
+    return TQButton::buttonWithNormalImage(normal, hover, normal, this, [this, action](TQButton *) {
+        if (m_controller)
+            (m_controller.data()->*action)();
+    });
+}
+
+void TQPlayerBarView::setImages(TQButton *button, const QString &normal, const QString &hover)
+{
+    button->setNormalImageName(normal);
+    button->setHoverImageName(hover);
+    button->setSelectedImageName(normal);
+    button->refreshImageNow();
 }
 
 void TQPlayerBarView::setupUI()
@@ -66,15 +74,19 @@ void TQPlayerBarView::setupUI()
 
     m_leftBG = new QWidget(this);
     m_playModeBtn = barButton(QStringLiteral("icn_player_sequence_normal"), QStringLiteral("icn_player_sequence_hover"),
-                              [this] { if (m_controller) m_controller->changePlayMode(); });
+                              &TQPlayerVC::changePlayMode);
     m_preBtn = barButton(QStringLiteral("icn_player_previous_normal"), QStringLiteral("icn_player_previous_hover"),
-                         [this] { if (m_controller) m_controller->playPrevious(); });
+                         &TQPlayerVC::playPrevious);
     m_playBtn = barButton(QStringLiteral("icn_player_play_normal"), QStringLiteral("icn_player_play_hover"),
-                          [this] { pressed(); });
-    m_nextBtn = barButton(QStringLiteral("icn_player_next_normal"), QStringLiteral("icn_player_next_hover"),
-                          [this] { if (m_controller) m_controller->playNext(this); });
+                          &TQPlayerVC::pressed);
+    m_nextBtn = TQButton::buttonWithNormalImage(QStringLiteral("icn_player_next_normal"),
+                                                QStringLiteral("icn_player_next_hover"),
+                                                QStringLiteral("icn_player_next_normal"), this, [this](TQButton *b) {
+                                                    if (m_controller)
+                                                        m_controller->playNext(b);
+                                                });
     m_favouriteBtn = barButton(QStringLiteral("icn_player_heart_off_normal"),
-                               QStringLiteral("icn_player_heart_off_hover"), [] {});
+                               QStringLiteral("icn_player_heart_off_hover"), &TQPlayerVC::changeCollect);
     int x = 16;
     for (TQButton *b : {m_playModeBtn, m_preBtn, m_playBtn, m_nextBtn, m_favouriteBtn}) {
         b->setParent(m_leftBG);
@@ -93,6 +105,10 @@ void TQPlayerBarView::setupUI()
     m_songTypeView->setAttribute(Qt::WA_StyledBackground);
     m_songTypeView->setGeometry(48, (kHeight - 32) / 2, 190, 32);
     auto *typeLabel = new TapLabel(m_songTypeView);
+    typeLabel->onPress = [this] {
+        if (m_controller)
+            m_controller->bubble();
+    };
     m_songTypeLabel = typeLabel;
     m_songTypeLabel->setStringValue(QStringLiteral("FLAC|48kHz/24bit"));
     m_songTypeLabel->setFont(TQTool::FontSize(14));
@@ -100,14 +116,23 @@ void TQPlayerBarView::setupUI()
     m_songTypeLabel->setAlignment(Qt::AlignCenter);
     m_songTypeLabel->setGeometry(0, (32 - 14) / 2, 160, 14);
     m_songTypeBtn = TQButton::buttonWithImage(QStringLiteral("icn_player_dropdown_down_highlight"), this,
-                                              [](TQButton *) {}, false);
+                                              [this](TQButton *) {
+                                                  if (m_controller)
+                                                      m_controller->bubble();
+                                              },
+                                              false);
     m_songTypeBtn->setParent(m_songTypeView);
     m_songTypeBtn->setGeometry(190 - 12 - 18, (32 - 18) / 2, 18, 18);
-    m_volumBtn = barButton(QStringLiteral("icn_player_volume_on_normal"), QStringLiteral("icn_player_volume_on_hover"),
-                           [this] { volumnClick(); });
+    m_volumBtn = TQButton::buttonWithNormalImage(QStringLiteral("icn_player_volume_on_normal"),
+                                                 QStringLiteral("icn_player_volume_on_hover"),
+                                                 QStringLiteral("icn_player_volume_on_normal"), this, [this](TQButton *b) {
+                                                     if (m_controller)
+                                                         m_controller->volumnClick(b);
+                                                 });
     m_playListBtn = barButton(QStringLiteral("icn_player_playlist_normal"), QStringLiteral("icn_player_playlist_hover"),
-                              [this] { playList(); });
-    m_infoBtn = barButton(QStringLiteral("icn_player_option_normal"), QStringLiteral("icn_player_option_hover"), [] {});
+                              &TQPlayerVC::playList);
+    m_infoBtn = barButton(QStringLiteral("icn_player_option_normal"), QStringLiteral("icn_player_option_hover"),
+                          &TQPlayerVC::infoList);
     x = 250;
     for (TQButton *b : {m_volumBtn, m_playListBtn, m_infoBtn}) {
         b->setParent(m_rightBG);
@@ -177,49 +202,45 @@ void TQPlayerBarView::refresh()
     if (!b.typeLabel.isEmpty())
         m_songTypeLabel->setStringValue(b.typeLabel);
     m_songTypeImg->setVisible(b.hiResVisible || b.songName.isEmpty());
-    m_favouriteBtn->setSelected(b.favouriteSelected);
+    if (b.favouriteEnabled) {
+        m_favouriteBtn->setEnabled(true);
+        m_favouriteBtn->setSelected(b.favouriteSelected);
+        handleFavouriteBtnImage();
+    } else {
+        changeFavouriteBtnToUnable();
+    }
+    changeInfoBtnEnable(b.infoEnabled);
     m_songSlider->setDuration(b.sliderDuration);
     m_songSlider->setFloatValue(float(b.sliderValue));
-    m_playBtn->setNormalImageName(b.playNormalImage);
-    m_playBtn->setHoverImageName(b.playHoverImage);
-    m_playBtn->setSelectedImageName(b.playNormalImage);
-    m_playBtn->refreshImageNow();
-    m_playModeBtn->setNormalImageName(b.modeNormalImage);
-    m_playModeBtn->setHoverImageName(b.modeHoverImage);
-    m_playModeBtn->setSelectedImageName(b.modeNormalImage);
-    m_playModeBtn->refreshImageNow();
+    setImages(m_playBtn, b.playNormalImage, b.playHoverImage);
+    setImages(m_playModeBtn, b.modeNormalImage, b.modeHoverImage);
+}
+
+void TQPlayerBarView::handleFavouriteBtnImage()
+{
+    const bool on = m_favouriteBtn->selected();
+    const QString normal = on ? QStringLiteral("icn_player_heart_on_normal") : QStringLiteral("icn_player_heart_off_normal");
+    setImages(m_favouriteBtn, normal,
+              on ? QStringLiteral("icn_player_heart_on_hover") : QStringLiteral("icn_player_heart_off_hover"));
+}
+
+void TQPlayerBarView::changeFavouriteBtnToUnable()
+{
+    m_favouriteBtn->setEnabled(false);
+    setImages(m_favouriteBtn, QStringLiteral("icn_player_heart_off_hint"), QStringLiteral("icn_player_heart_off_hint"));
+}
+
+void TQPlayerBarView::changeInfoBtnEnable(bool enabled)
+{
+    m_infoBtn->setEnabled(enabled);
+    if (enabled)
+        setImages(m_infoBtn, QStringLiteral("icn_player_option_normal"), QStringLiteral("icn_player_option_hover"));
+    else
+        setImages(m_infoBtn, QStringLiteral("icn_player_option_hint"), QStringLiteral("icn_player_option_hint"));
 }
 
 void TQPlayerBarView::sliderMoved()
 {
     if (m_controller)
         m_controller->sliderMoved(double(m_songSlider->floatValue()));
-}
-
-void TQPlayerBarView::pressed()
-{
-    if (!m_controller || !m_controller->player())
-        return;
-    if (m_controller->player()->isPlayingOrWaiting())
-        m_controller->player()->pause();
-    else
-        m_controller->player()->play();
-}
-
-void TQPlayerBarView::volumnClick()
-{
-    // A new content each time, so it starts from the stored values.
-    if (m_volumePopover)
-        m_volumePopover->close();
-    m_volumePopover = NSPopover::create();
-    m_volumePopover->setBehavior(NSPopover::Transient);
-    auto vc = std::make_shared<TQVolumnVC>();
-    vc->view()->resize(TQVolumnVC::kWidth, TQVolumnVC::kHeight);
-    m_volumePopover->setContentViewController(vc);
-    m_volumePopover->showRelativeToRect(m_volumBtn->rect(), m_volumBtn, NSPopover::MaxYEdge);
-}
-
-void TQPlayerBarView::playList()
-{
-    emit showPlayList();
 }

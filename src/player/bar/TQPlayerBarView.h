@@ -4,8 +4,6 @@
 #include "player/bar/TQSongSlider.h"
 
 #include <QPointer>
-#include <functional>
-#include <memory>
 #include <QWidget>
 
 class QLabel;
@@ -13,7 +11,6 @@ class TQButton;
 class TQBaseTextField;
 class TQLineTextField;
 class TQPlayerVC;
-class NSPopover;
 
 class TQPlayerBarView : public QWidget, public TQSongSliderDelegate
 {
@@ -33,9 +30,11 @@ public:
     // "InfoNotification": the title gets a fixed width by the last window's width.
     void InfoNotificationAction(int lastWindowWidth);
 
-    void pressed();
-    void volumnClick();
-    void playList();
+    // The heart's images from its selected state, shown at once.
+    void handleFavouriteBtnImage();
+    // The greyed heart of a local file.
+    void changeFavouriteBtnToUnable();
+    void changeInfoBtnEnable(bool enabled);
 
     QWidget *leftBG() const { return m_leftBG; }
     QWidget *midBG() const { return m_midBG; }
@@ -58,11 +57,6 @@ public:
     TQBaseTextField *songCurrentTimeTF() const { return m_songCurrentTimeTF; }
     TQBaseTextField *songDurationTF() const { return m_songDurationTF; }
     TQSongSlider *songSlider() const { return m_songSlider; }
-    NSPopover *volumePopover() const { return m_volumePopover.get(); }
-
-signals:
-    // The queue button: the main window toggles the queue panel.
-    void showPlayList();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -70,7 +64,8 @@ protected:
 private:
     void setupUI();
     void layoutMid();
-    TQButton *barButton(const QString &normal, const QString &hover, std::function<void()> action);
+    TQButton *barButton(const QString &normal, const QString &hover, void (TQPlayerVC::*action)());
+    static void setImages(TQButton *button, const QString &normal, const QString &hover);
 
     QPointer<TQPlayerVC> m_controller;
     int m_titleWidth = 0;
@@ -86,5 +81,4 @@ private:
     TQLineTextField *m_songNameTF = nullptr;
     TQBaseTextField *m_songArtistTF = nullptr, *m_songCurrentTimeTF = nullptr, *m_songDurationTF = nullptr;
     TQSongSlider *m_songSlider = nullptr;
-    std::shared_ptr<NSPopover> m_volumePopover;
 };

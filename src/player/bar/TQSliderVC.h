@@ -1,15 +1,9 @@
 #pragma once
 // A plain vertical 0..1 slider that reports every change to its delegate.
 #include "foundation/TQViewController.h"
+#include "player/bar/TQVolumnChangeDelegate.h"
 
 class QSlider;
-
-class TQVolumnChangeDelegate
-{
-public:
-    virtual ~TQVolumnChangeDelegate() = default;
-    virtual void changeVolumn(double value) = 0;
-};
 
 class TQSliderVC : public TQViewController
 {

@@ -1,7 +1,6 @@
 #include "player/bar/TQSongSlider.h"
 
 #include "platform/NSImage.h"
-#include "player/bar/TQTimeVC.h"
 
 #include <QEnterEvent>
 #include <QLabel>
@@ -18,24 +17,7 @@ TQSongSlider::TQSongSlider(QWidget *parent)
     m_leftImageView->setPixmap(NSImage::imageNamed(QStringLiteral("beforeknob")));
     m_leftImageView->setScaledContents(true);
     m_leftImageView->setGeometry(0, 0, 0, 3);
-    m_littleView = new QWidget(this);
-    m_littleView->setGeometry(0, 0, 1, 1);
-
-    m_popover = NSPopover::create();
-    m_popover->setDelegate(this);
-    m_popover->setBehavior(NSPopover::Transient);
-    m_popover->setAppearance(QStringLiteral("vibrantDark"));
-    m_timeVC = std::make_shared<TQTimeVC>();
-    m_timeVC->view()->resize(60, 25);
-    m_popover->setContentViewController(m_timeVC);
-
     setMouseTracking(true);
-}
-
-TQSongSlider::~TQSongSlider()
-{
-    m_popover->setDelegate(nullptr);
-    m_popover->close();
 }
 
 QString TQSongSlider::timeStrFromDuration(qint64 seconds)
@@ -88,7 +70,7 @@ void TQSongSlider::mouseMoveEvent(QMouseEvent *event)
 
 void TQSongSlider::leaveEvent(QEvent *)
 {
-    m_popover->close();
+    m_tooltip.close();
 }
 
 void TQSongSlider::hoverAt(double x)
@@ -96,7 +78,5 @@ void TQSongSlider::hoverAt(double x)
     if (width() <= 0)
         return;
     const qint64 seconds = qint64(double(songDuration()) * x / double(width()));
-    m_timeVC->setTimeString(timeStrFromDuration(seconds));
-    m_littleView->setGeometry(int(x), m_backgroundImageView->y() + 2, 1, 1);
-    m_popover->showRelativeToRect(m_littleView->rect(), m_littleView, NSPopover::MaxYEdge);
+    m_tooltip.showAt(timeStrFromDuration(seconds), int(x), m_backgroundImageView->y() + 2);
 }

@@ -1,10 +1,9 @@
 #pragma once
 // The thin progress line of the player bar: a click seeks, hovering shows the song time there.
-#include "foundation/NSPopover.h"
+#include "player/bar/TQTimeTooltip.h"
 
 #include <QWidget>
 #include <atomic>
-#include <memory>
 
 class QLabel;
 class TQTimeVC;
@@ -21,7 +20,6 @@ class TQSongSlider : public QWidget, public NSPopoverDelegate
     Q_OBJECT
 public:
     explicit TQSongSlider(QWidget *parent = nullptr);
-    ~TQSongSlider() override;
 
     void setFloatValue(float value);
     float floatValue() const { return m_floatValue; }
@@ -35,9 +33,9 @@ public:
 
     QLabel *backgroundImageView() const { return m_backgroundImageView; }
     QLabel *leftImageView() const { return m_leftImageView; }
-    QWidget *littleView() const { return m_littleView; }
-    NSPopover *popover() const { return m_popover.get(); }
-    TQTimeVC *timeVC() const { return m_timeVC.get(); }
+    QWidget *littleView() const { return m_tooltip.littleView(); }
+    NSPopover *popover() const { return m_tooltip.popover(); }
+    TQTimeVC *timeVC() const { return m_tooltip.timeVC(); }
 
     void popoverDidClose(NSPopover *) override {}
 
@@ -57,7 +55,5 @@ private:
     TQSongSliderDelegate *m_delegate = nullptr;
     QLabel *m_backgroundImageView = nullptr;
     QLabel *m_leftImageView = nullptr;
-    QWidget *m_littleView = nullptr;
-    std::shared_ptr<NSPopover> m_popover;
-    std::shared_ptr<TQTimeVC> m_timeVC;
+    TQTimeTooltip m_tooltip{this, this};
 };

@@ -1,0 +1,8 @@
+#pragma once
+
+class TQPlayListAppearDelegate
+{
+public:
+    virtual ~TQPlayListAppearDelegate() = default;
+    virtual void showPlayList() = 0;
+};

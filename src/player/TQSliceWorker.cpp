@@ -1,0 +1,213 @@
+#include "player/TQSliceWorker.h"
+#include "player/TQGlobalDownloadQueue.h"
+#include "player/TQLockedCopy.h"
+
+#include <QDebug>
+#include <QThread>
+#include <QUrl>
+
+TQSliceWorker::TQSliceWorker(QObject *parent) : QObject(parent)
+{
+}
+
+quint64 TQSliceWorker::status() const
+{
+    return lockedCopy(m_mutex, m_status);
+}
+
+bool TQSliceWorker::isPlayingOrWaiting() const
+{
+    return playingOrWaiting(status());
+}
+
+void TQSliceWorker::setStatusInternal(quint64 status)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    setStatusLocked(lock, status);
+}
+
+void TQSliceWorker::setStatusLocked(std::unique_lock<std::mutex> &lock, quint64 status)
+{
+    if (m_status == status)
+        return;
+    m_status = status;
+    lock.unlock();
+    emit statusChanged(status);
+    lock.lock();
+}
+
+SliceInfoModelPtr TQSliceWorker::songInfo() const
+{
+    return lockedCopy(m_mutex, m_songInfo);
+}
+
+QStringList TQSliceWorker::playlist() const
+{
+    return lockedCopy(m_mutex, m_playlist);
+}
+
+qint64 TQSliceWorker::curTrack() const
+{
+    return lockedCopy(m_mutex, m_curTrack);
+}
+
+void TQSliceWorker::cleanupLocked()
+{
+    m_started = false;
+    m_seekRequired = false;
+    m_pauseRequired = false;
+    m_stopRequired = false;
+    m_seekTime = 0;
+    m_timingOffset = 0;
+    m_curTrack = 0;
+    m_stallSlice = -1;
+}
+
+void TQSliceWorker::cleanup()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        cleanupLocked();
+        ++m_events;
+    }
+    m_cv.notify_all();
+}
+
+void TQSliceWorker::requestStop(bool dropSeek)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (dropSeek)
+            m_seekRequired = false;
+        m_stopRequired = true;
+        ++m_events;
+    }
+    m_cv.notify_all();
+}
+
+void TQSliceWorker::endRun(bool dropPlaylist)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_run;
+        if (dropPlaylist) {
+            m_playlist.clear();
+            m_curTrackEndCount = 0;
+        }
+        cleanupLocked();
+        ++m_events;
+    }
+    m_cv.notify_all();
+    setStatusInternal(TQPlayerStatusStopped);
+}
+
+void TQSliceWorker::wake()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_events;
+    }
+    m_cv.notify_all();
+}
+
+void TQSliceWorker::followDownloads()
+{
+    if (m_downloaded)
+        return;
+    m_downloaded = connect(TQGlobalDownloadQueue::sharedInstance(), &TQGlobalDownloadQueue::sliceDownloaded, this,
+                           [this](const SliceInfoModelPtr &, qint32) { wake(); }, Qt::DirectConnection);
+}
+
+void TQSliceWorker::joinWorker()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void TQSliceWorker::startWorker(std::unique_lock<std::mutex> &lock, std::function<void(quint64)> body)
+{
+    // A worker still ending belongs to an older run: it no longer touches the state.
+    const quint64 run = ++m_run;
+    m_started = true;
+    lock.unlock();
+    m_cv.notify_all();
+    joinWorker();
+    m_thread = std::thread([body = std::move(body), run] { body(run); });
+}
+
+bool TQSliceWorker::beginRun(std::unique_lock<std::mutex> &lock, quint64 run)
+{
+    qDebug() << "----------------thread main" << QThread::currentThread();
+    if (run != m_run)
+        return false;
+    setStatusLocked(lock, TQPlayerStatusWaiting);
+    return true;
+}
+
+void TQSliceWorker::endWorker()
+{
+    disconnect(m_downloaded);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopRequired = true;
+        ++m_run;
+    }
+    m_cv.notify_all();
+    joinWorker();
+}
+
+void TQSliceWorker::waitForEvent(std::unique_lock<std::mutex> &lock, quint64 run, std::chrono::milliseconds timeout,
+                                 EventMark since)
+{
+    m_cv.wait_for(lock, timeout, [&] {
+        return m_events != since.events || m_playerEvents.load() != since.player || run != m_run || m_stopRequired;
+    });
+}
+
+void TQSliceWorker::waitWhilePaused(std::unique_lock<std::mutex> &lock, quint64 run)
+{
+    m_cv.wait(lock, [&] { return !m_pauseRequired || m_stopRequired || run != m_run; });
+    m_pauseRequired = false;
+}
+
+void TQSliceWorker::landSeekLocked(std::unique_lock<std::mutex> &lock, cwaudio::AudioFilePlayer *player,
+                                   const QString &path)
+{
+    const QUrl url = QUrl::fromLocalFile(path);
+    if (player->state() != cwaudio::AudioFilePlayer::Stopped) {
+        player->setNextURL(url, true);
+        player->resume();
+        player->seekToTime(m_timingOffset, true);
+    } else {
+        player->play(url);
+    }
+    m_seekRequired = false;
+    m_stallSlice = -1;
+    setStatusLocked(lock, TQPlayerStatusPlaying);
+}
+
+void TQSliceWorker::askForSlice(qint64 indexInTrack)
+{
+    if (!m_songInfo)
+        return;
+    TQGlobalDownloadQueue *downloads = TQGlobalDownloadQueue::sharedInstance();
+    downloads->addASong(m_songInfo);
+    downloads->downloadSliceNow(qint32(indexInTrack));
+}
+
+qsizetype TQSliceWorker::handedSliceLocked() const
+{
+    if (!m_songInfo || m_curTrack < 0 || m_curTrack >= m_playlist.size())
+        return -1;
+    QString p = m_playlist.at(m_curTrack);
+    if (p.startsWith(QLatin1String("file://")))
+        p.remove(0, 7);
+    return m_songInfo->sliceFilePaths().indexOf(p);
+}
+
+void TQSliceWorker::audioFilePlayerStateChanged(cwaudio::AudioFilePlayer *, int state)
+{
+    qDebug("%s  state = %ld", metaObject()->className(), long(state));
+    ++m_playerEvents;
+    m_cv.notify_all();
+}

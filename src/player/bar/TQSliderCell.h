@@ -1,0 +1,29 @@
+#pragma once
+// The image slider's cell: the bar is two three-part images split where the knob stands; the
+// knob image only places the split. With no image at all it draws the standard slider.
+#include "controls/slider/LRVSliderCell.h"
+
+class TQSliderCell : public LRVSliderCell
+{
+public:
+    TQSliderCell(const QPixmap &knob, const QPixmap &barFill, const QPixmap &barFillBeforeKnob,
+                 const QPixmap &barLeftAge, const QPixmap &barRightAge, bool isVer);
+
+    bool isVer() const { return m_isVer; }
+    void setIsVer(bool on) { m_isVer = on; }
+
+    QRectF createBeforeKnobRect() const;
+    QRectF createAfterKnobRect() const;
+
+    void drawBarInside(QPainter *painter, const QRectF &rect, bool flipped) override;
+    void drawKnob(QPainter *painter, const QRectF &knobRect) override;
+
+private:
+    bool hasNoImage() const;
+
+    bool m_isVer = false;
+    // Kept from the last drawing.
+    QRectF m_currentKnobRect;
+    QRectF m_barRect;
+    bool m_flipped = false;
+};

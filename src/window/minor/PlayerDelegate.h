@@ -1,0 +1,10 @@
+#pragma once
+
+// Receiver of a play strip's play toggle and slider moves.
+class PlayerDelegate
+{
+public:
+    virtual ~PlayerDelegate() = default;
+    virtual void pressed(bool selected) = 0;
+    virtual void sliderMoved(float value) = 0;
+};

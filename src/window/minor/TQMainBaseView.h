@@ -1,0 +1,10 @@
+#pragma once
+// A dark view that stops mouse presses and hover at itself (its base already swallows them).
+#include "foundation/TQBaseView.h"
+
+class TQMainBaseView : public TQBaseView
+{
+    Q_OBJECT
+public:
+    using TQBaseView::TQBaseView;
+};

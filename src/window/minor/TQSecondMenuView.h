@@ -1,0 +1,10 @@
+#pragma once
+#include "foundation/TQMenuView.h"
+
+// A menu view of its own type; adds nothing to its base.
+class TQSecondMenuView : public TQMenuView
+{
+    Q_OBJECT
+public:
+    using TQMenuView::TQMenuView;
+};

@@ -1,0 +1,532 @@
+// The player bar's buttons driven through the real controller against the local service.
+#include "TestHome.h"
+#include "LocalService.h"
+#include "controls/TQButton.h"
+#include "foundation/NSWindow.h"
+#include "foundation/TQBaseTextField.h"
+#include "foundation/TQWindowMetrics.h"
+#include "foundation/TQBubbleVC.h"
+#include "foundation/TQInterfaceSkipManager.h"
+#include "foundation/TQLineTextField.h"
+#include "foundation/TQPopoverManager.h"
+#include "foundation/TQUserManager.h"
+#include "helper_AudioTestFiles.h"
+#include "helper_LocalPlayback.h"
+#include "platform/NSNotificationCenter.h"
+#include "platform/TQAlertPresenter.h"
+#include "player/TQPlayListAppearDelegate.h"
+#include "player/TQPlayListInstance.h"
+#include "player/TQPlayerVC.h"
+#include "player/bar/TQPlayerBarView.h"
+#include "player/nowplaying/TQSingleDetailView.h"
+#include "slices/SliceServer.h"
+
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(ServiceFault)
+
+namespace {
+const char *kUser = "u-bar";
+const qint64 kAria = 3000000001;      // album 5000000001, two streaming qualities
+const qint64 kVariatio1 = 3000000002; // album 5000000001
+const qint64 kBlueTrain = 3000000021; // album 5000000003
+const qint64 kBlueTrainAlbum = 5000000003;
+const qint64 kMomentsNotice = 3000000022; // stream 700022, played by no other case
+
+struct FakeWindow : TQPlayListAppearDelegate
+{
+    int shown = 0;
+    void showPlayList() override { ++shown; }
+};
+
+TQStreamingplayModelsModelPtr quality(const QString &type, const QString &bitrate, qint64 musicId, qint64 indexId,
+                                      bool selected)
+{
+    auto q = std::make_shared<TQStreamingplayModelsModel>();
+    q->type = type;
+    q->format = QStringLiteral("FLAC");
+    q->bitrate = bitrate;
+    q->musicId = musicId;
+    q->indexId = indexId;
+    q->permission = true;
+    q->selected = selected;
+    return q;
+}
+} // namespace
+
+class TestBarActions : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void heartRoundTrip();
+    void heartRefused_data();
+    void heartRefused();
+    void heartWhileLoggedOut();
+    void heartAndOptionsDisabledForLocalFile();
+
+    void qualityPopoverRows_data();
+    void qualityPopoverRows();
+    void qualityPickPlaysThatQuality();
+
+    void addToSongListActsOnTrackNowPlaying_data();
+    void addToSongListActsOnTrackNowPlaying();
+    void viewAlbumActsOnTrackNowPlaying();
+    void optionsMenuWithoutSongLists();
+    void upgradeMembership();
+
+    void playButton();
+    void queueButtonTellsTheWindow();
+    void titleWidthFollowsInfoNotification();
+    void overlayOnSingleDetailAgain();
+
+private:
+    // Plays a catalogue track by id (as a quality pick or search result does) and waits for its details.
+    void loadTrack(qint64 musicId, const QString &name);
+    QList<ServiceRequest> requests(const QString &endpoint) const { return service.requests(endpoint); }
+    bool followed(qint64 musicId)
+    {
+        bool on = false;
+        service.withContext([&](ServiceContext &ctx) {
+            on = ctx.state.user(QString::fromLatin1(kUser), ctx.catalogue).followedMusic.contains(musicId);
+        });
+        return on;
+    }
+    void setSongLists(const QList<QPair<qint64, QString>> &lists);
+
+    LocalService service;
+    SliceServer slices{nullptr};
+    std::unique_ptr<TQPlayerVC> vc;
+    TQPlayerBarView *bar = nullptr;
+    QStringList alerts;
+    QList<TQSongMenuModelPtr> songLists;
+    QList<qint64> openedAlbums;
+    int memberWindows = 0;
+};
+
+void TestBarActions::initTestCase()
+{
+    // At the real pace, so a started track is still playing while the play button is pressed.
+    QVERIFY(localplayback::start(service, slices, cwaudio::NullAudioQueue::Clock::RealTime));
+    TQAlertPresenter::setTestHook([this](TQAlertPresenter *a) {
+        alerts << a->messageText();
+        a->buttons().first()->click();
+    });
+    vc = std::make_unique<TQPlayerVC>();
+    TQPlayerRoutes routes;
+    routes.menuBottomNames = [this] { return songLists; };
+    routes.showMemberWindow = [this] { ++memberWindows; };
+    routes.albumDetailPage = [this](qint64 albumId) {
+        openedAlbums << albumId;
+        return std::make_shared<NSViewController>();
+    };
+    vc->setRoutes(routes);
+    bar = vc->view(1192);
+    bar->show();
+    QVERIFY(QTest::qWaitForWindowExposed(bar));
+}
+
+void TestBarActions::init()
+{
+    TQUserManager::shared()->saveUserInfo(QJsonObject{{"coraWaveId", kUser}, {"userName", "tester"}});
+    service.resetState();
+    service.clearRequests();
+    service.clearFaults();
+    slices.clearFaults();
+    alerts.clear();
+    songLists.clear();
+    openedAlbums.clear();
+    memberWindows = 0;
+}
+
+void TestBarActions::cleanup()
+{
+    TQPopoverManager::shared()->hidePopover();
+    if (vc->popupMenu())
+        vc->popupMenu()->close();
+    vc->stopPlayNow();
+    QTRY_VERIFY(vc->player()->status() == TQPlayerStatusStopped);
+}
+
+void TestBarActions::loadTrack(qint64 musicId, const QString &name)
+{
+    const TQStreamingMusicModelPtr before = vc->musicModel();
+    vc->playMusicWithMusicId(musicId);
+    QTRY_VERIFY(vc->musicModel() != before);
+    QCOMPARE(vc->musicModel()->musicName, name);
+    QCOMPARE(bar->songNameTF()->stringValue(), name);
+}
+
+void TestBarActions::setSongLists(const QList<QPair<qint64, QString>> &lists)
+{
+    service.withContext([&](ServiceContext &ctx) {
+        ServiceUser &u = ctx.state.user(QString::fromLatin1(kUser), ctx.catalogue);
+        u.playlists.clear();
+        for (const auto &l : lists)
+            u.playlists.append(OwnPlaylist{l.first, l.second, {}});
+    });
+    songLists.clear();
+    for (const auto &l : lists) {
+        auto m = std::make_shared<TQSongMenuModel>();
+        m->playlistId = QString::number(l.first);
+        m->songMenuName = l.second;
+        songLists << m;
+    }
+}
+
+void TestBarActions::heartRoundTrip()
+{
+    loadTrack(kVariatio1, QStringLiteral("Variatio 1"));
+    QVERIFY(!followed(kVariatio1));
+    TQButton *heart = bar->favouriteBtn();
+    QVERIFY(heart->isEnabled());
+
+    QTest::mouseClick(heart, Qt::LeftButton);
+    // Filled at once, before the service answers.
+    QVERIFY(heart->selected());
+    QCOMPARE(heart->shownImageName(), QStringLiteral("icn_player_heart_on_normal"));
+    QCOMPARE(heart->hoverImageName(), QStringLiteral("icn_player_heart_on_hover"));
+    QTRY_COMPARE(requests("streaming/music/follow").size(), 1);
+    const QJsonObject asked = requests("streaming/music/follow").first().content();
+    QCOMPARE(asked.value("musicId").toVariant().toLongLong(), kVariatio1);
+    QCOMPARE(asked.value("isFollow").toBool(), true);
+    QTRY_VERIFY(followed(kVariatio1));
+
+    QTest::mouseClick(heart, Qt::LeftButton);
+    QVERIFY(!heart->selected());
+    QCOMPARE(heart->shownImageName(), QStringLiteral("icn_player_heart_off_normal"));
+    QTRY_COMPARE(requests("streaming/music/follow").size(), 2);
+    QCOMPARE(requests("streaming/music/follow").last().content().value("isFollow").toBool(), false);
+    QTRY_VERIFY(!followed(kVariatio1));
+    QVERIFY(!heart->selected());
+}
+
+void TestBarActions::heartRefused_data()
+{
+    QTest::addColumn<ServiceFault>("fault");
+    QTest::newRow("code other than 1") << ServiceFault::code(QStringLiteral("0"));
+    QTest::newRow("server error") << ServiceFault::status(500);
+    QTest::newRow("connection dropped") << ServiceFault::dropConnection();
+}
+
+void TestBarActions::heartRefused()
+{
+    QFETCH(ServiceFault, fault);
+    loadTrack(kVariatio1, QStringLiteral("Variatio 1"));
+    service.setFault(QStringLiteral("streaming/music/follow"), fault);
+    TQButton *heart = bar->favouriteBtn();
+    QVERIFY(!heart->selected());
+    QTest::mouseClick(heart, Qt::LeftButton);
+    QVERIFY(heart->selected());
+    QTRY_VERIFY(!requests("streaming/music/follow").isEmpty());
+    QTRY_VERIFY(!heart->selected());
+    QCOMPARE(heart->shownImageName(), QStringLiteral("icn_player_heart_off_normal"));
+}
+
+void TestBarActions::heartWhileLoggedOut()
+{
+    loadTrack(kVariatio1, QStringLiteral("Variatio 1"));
+    TQUserManager::shared()->saveUserInfo(QJsonObject{});
+    QTest::mouseClick(bar->favouriteBtn(), Qt::LeftButton);
+    QCOMPARE(alerts, QStringList{QStringLiteral("请登录")});
+    QVERIFY(!bar->favouriteBtn()->selected());
+    QTest::qWait(100);
+    QVERIFY(requests("streaming/music/follow").isEmpty());
+}
+
+void TestBarActions::heartAndOptionsDisabledForLocalFile()
+{
+    const fixtures::Files &f = fixtures::files();
+    QVERIFY(!f.dir.isEmpty());
+    auto e = std::make_shared<TQLocalMusicModel>();
+    e->title = QStringLiteral("local");
+    e->url = QUrl::fromLocalFile(f.flacLong).toString();
+    vc->changeUIByLocalMusicModel(e);
+    QVERIFY(!bar->favouriteBtn()->isEnabled());
+    QCOMPARE(bar->favouriteBtn()->shownImageName(), QStringLiteral("icn_player_heart_off_hint"));
+    QVERIFY(!bar->infoBtn()->isEnabled());
+    QCOMPARE(bar->infoBtn()->shownImageName(), QStringLiteral("icn_player_option_hint"));
+    QTest::mouseClick(bar->favouriteBtn(), Qt::LeftButton);
+    QVERIFY(alerts.isEmpty());
+
+    loadTrack(kVariatio1, QStringLiteral("Variatio 1"));
+    QVERIFY(bar->favouriteBtn()->isEnabled());
+    QCOMPARE(bar->favouriteBtn()->shownImageName(), QStringLiteral("icn_player_heart_off_normal"));
+    QVERIFY(bar->infoBtn()->isEnabled());
+    QCOMPARE(bar->infoBtn()->shownImageName(), QStringLiteral("icn_player_option_normal"));
+}
+
+void TestBarActions::qualityPopoverRows_data()
+{
+    QTest::addColumn<QStringList>("types");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<bool>("fromArrow");
+    QTest::newRow("one streaming") << QStringList{"streaming"} << QStringList{"FLAC|b0"} << false;
+    QTest::newRow("streaming only listed")
+        << QStringList{"streaming", "download", "streaming"} << QStringList{"FLAC|b0", "FLAC|b2"} << false;
+    QTest::newRow("by the arrow") << QStringList{"download", "streaming", "streaming"}
+                                  << QStringList{"FLAC|b1", "FLAC|b2"} << true;
+}
+
+void TestBarActions::qualityPopoverRows()
+{
+    QFETCH(QStringList, types);
+    QFETCH(QStringList, rows);
+    QFETCH(bool, fromArrow);
+    // A track put in the bar the way the search results page does.
+    auto d = std::make_shared<TQStreamingMusicModel>();
+    d->musicName = QStringLiteral("qualities");
+    for (int i = 0; i < types.size(); ++i)
+        d->playModels << quality(types.at(i), QStringLiteral("b%1").arg(i), kAria, 700001, i == 0);
+    vc->kwLoadData(d);
+
+    if (fromArrow)
+        QTest::mouseClick(bar->songTypeBtn(), Qt::LeftButton);
+    else
+        QTest::mouseClick(bar->songTypeLabel(), Qt::LeftButton);
+    const NSPopoverPtr p = TQPopoverManager::shared()->popover();
+    QVERIFY(p && p->isShown());
+    auto *list = dynamic_cast<TQBubbleVC *>(p->contentViewController().get());
+    QVERIFY(list);
+    QCOMPARE(list->list(), rows);
+    QCOMPARE(list->view()->size(), QSize(190, 32 * int(rows.size())));
+    QCOMPARE(list->selectedIndex(), int(vc->currentFilterIndex()));
+    QVERIFY(list->isHighLight());
+}
+
+void TestBarActions::qualityPickPlaysThatQuality()
+{
+    auto d = std::make_shared<TQStreamingMusicModel>();
+    d->musicName = QStringLiteral("two qualities");
+    d->playModels << quality(QStringLiteral("streaming"), QStringLiteral("24bit/96kHz"), kAria, 700001, true)
+                  << quality(QStringLiteral("download"), QStringLiteral("DSD64"), kBlueTrain, 700021, false)
+                  << quality(QStringLiteral("streaming"), QStringLiteral("16bit/44.1kHz"), kVariatio1, 700003, false);
+    vc->kwLoadData(d);
+    QTRY_COMPARE(requests("streaming/play/get_segment_index").size(), 1);
+    service.clearRequests();
+
+    QTest::mouseClick(bar->songTypeLabel(), Qt::LeftButton);
+    auto *list = dynamic_cast<TQBubbleVC *>(TQPopoverManager::shared()->popover()->contentViewController().get());
+    QVERIFY(list);
+    QCOMPARE(list->list(), (QStringList{"FLAC|24bit/96kHz", "FLAC|16bit/44.1kHz"}));
+    // The second listed row is the third entry: its own track id is fetched and played.
+    QWidget *row = list->bubbleView()->bubbleView()->viewAtRow(1);
+    QVERIFY(row);
+    QTest::mouseClick(row, Qt::LeftButton);
+    QCOMPARE(vc->currentFilterIndex(), 1);
+    QCOMPARE(bar->songTypeLabel()->stringValue(), QStringLiteral("FLAC|16bit/44.1kHz"));
+    QTRY_COMPARE(requests("streaming/music/get_detail").size(), 1);
+    QCOMPARE(requests("streaming/music/get_detail").first().content().value("musicId").toVariant().toLongLong(),
+             kVariatio1);
+    QTRY_VERIFY(vc->musicModel() && vc->musicModel()->musicName == QStringLiteral("Variatio 1"));
+
+    // The mark stays on the last chosen place.
+    QTest::mouseClick(bar->songTypeLabel(), Qt::LeftButton);
+    list = dynamic_cast<TQBubbleVC *>(TQPopoverManager::shared()->popover()->contentViewController().get());
+    QVERIFY(list);
+    QCOMPARE(list->selectedIndex(), 1);
+}
+
+void TestBarActions::addToSongListActsOnTrackNowPlaying_data()
+{
+    QTest::addColumn<ServiceFault>("fault");
+    QTest::addColumn<bool>("added");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("added") << ServiceFault() << true << QStringLiteral("已添加到歌单");
+    QTest::newRow("refused") << ServiceFault::code(QStringLiteral("0")) << false << QStringLiteral("添加到歌单失败");
+    QTest::newRow("failed") << ServiceFault::status(500) << false << QStringLiteral("添加到歌单失败");
+}
+
+void TestBarActions::addToSongListActsOnTrackNowPlaying()
+{
+    QFETCH(ServiceFault, fault);
+    QFETCH(bool, added);
+    QFETCH(QString, message);
+    setSongLists({{9001, QStringLiteral("通勤")}, {9002, QStringLiteral("夜读")}});
+
+    // The queue entry is one track; then another is played without touching the queue.
+    auto entry = std::make_shared<TQLocalMusicModel>();
+    entry->musicId = kAria;
+    entry->albumId = 5000000001;
+    vc->playLocalMusic(entry);
+    QTRY_VERIFY(vc->musicModel() && vc->musicModel()->musicName == QStringLiteral("Aria"));
+    loadTrack(kBlueTrain, QStringLiteral("Blue Train"));
+    QCOMPARE(vc->localMusicModel(), entry);
+
+    service.clearRequests();
+    if (!fault.resultCode.isEmpty() || fault.httpStatus)
+        service.setFault(QStringLiteral("streaming/play/saveUserPlaylist"), fault);
+    QTest::mouseClick(bar->infoBtn(), Qt::LeftButton);
+    QMenu *menu = vc->popupMenu();
+    QVERIFY(menu && menu->isVisible());
+    const QList<QAction *> items = menu->actions();
+    QCOMPARE(items.size(), 3);
+    QCOMPARE(items.at(0)->text(), QStringLiteral("升级会员"));
+    QCOMPARE(items.at(1)->text(), QStringLiteral("加入歌单"));
+    QCOMPARE(items.at(1)->menu(), vc->songMenuNames());
+    QCOMPARE(items.at(2)->text(), QStringLiteral("查看专辑"));
+    const QList<QAction *> lists = vc->songMenuNames()->actions();
+    QCOMPARE(lists.size(), 2);
+    QCOMPARE(lists.at(1)->text(), QStringLiteral("夜读"));
+
+    QSignalSpy told(vc.get(), &TQPlayerVC::messageShown);
+    lists.at(1)->trigger();
+    QTRY_COMPARE(told.size(), 1);
+    QCOMPARE(told.first().first().toString(), message);
+    const QList<ServiceRequest> asked = requests("streaming/play/saveUserPlaylist");
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().content().value("playlistId").toVariant().toLongLong(), 9002);
+    QCOMPARE(asked.first().content().value("name").toString(), QStringLiteral("夜读"));
+    QCOMPARE(asked.first().content().value("musicIds").toString(), QString::number(kBlueTrain));
+    if (!added)
+        return;
+    bool inList = false;
+    service.withContext([&](ServiceContext &ctx) {
+        for (const OwnPlaylist &p : ctx.state.user(QString::fromLatin1(kUser), ctx.catalogue).playlists)
+            if (p.playlistId == 9002)
+                inList = p.musicIds.contains(kBlueTrain);
+    });
+    QVERIFY(inList);
+}
+
+void TestBarActions::viewAlbumActsOnTrackNowPlaying()
+{
+    auto entry = std::make_shared<TQLocalMusicModel>();
+    entry->musicId = kAria;
+    entry->albumId = 5000000001;
+    vc->playLocalMusic(entry);
+    QTRY_VERIFY(vc->musicModel() && vc->musicModel()->musicName == QStringLiteral("Aria"));
+    loadTrack(kBlueTrain, QStringLiteral("Blue Train"));
+
+    const int before = int(TQInterfaceSkipManager::shared()->upVcs().size());
+    QTest::mouseClick(bar->infoBtn(), Qt::LeftButton);
+    QVERIFY(vc->popupMenu());
+    vc->popupMenu()->actions().at(2)->trigger();
+    QCOMPARE(openedAlbums, QList<qint64>{kBlueTrainAlbum});
+    QCOMPARE(int(TQInterfaceSkipManager::shared()->upVcs().size()), before + 1);
+    TQInterfaceSkipManager::shared()->removeAboverVC();
+
+    // Details without an album: the user is told, nothing opens.
+    auto d = std::make_shared<TQStreamingMusicModel>();
+    d->musicName = QStringLiteral("no album");
+    vc->kwLoadData(d);
+    QSignalSpy told(vc.get(), &TQPlayerVC::messageShown);
+    vc->menuOperation(2);
+    QCOMPARE(openedAlbums.size(), 1);
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told.first().first().toString(), QStringLiteral("暂无专辑信息"));
+}
+
+void TestBarActions::optionsMenuWithoutSongLists()
+{
+    // Before any streamed track "查看专辑" does nothing.
+    TQPlayerVC fresh;
+    fresh.setRoutes(vc->routes());
+    fresh.view(1192);
+    fresh.menuOperation(2);
+    QVERIFY(openedAlbums.isEmpty());
+
+    fresh.infoList();
+    QVERIFY(fresh.popupMenu());
+    QCOMPARE(fresh.popupMenu()->actions().size(), 3);
+    QCOMPARE(fresh.popupMenu()->actions().at(1)->menu(), fresh.songMenuNames());
+    QVERIFY(fresh.songMenuNames()->actions().isEmpty());
+    fresh.popupMenu()->close();
+
+    // Rebuilt at every opening: lists fetched meanwhile appear.
+    setSongLists({{9003, QStringLiteral("新歌单")}});
+    fresh.infoList();
+    QCOMPARE(fresh.songMenuNames()->actions().size(), 1);
+    fresh.popupMenu()->close();
+}
+
+void TestBarActions::upgradeMembership()
+{
+    vc->menuOperation(0);
+    QCOMPARE(memberWindows, 1);
+    QVERIFY(alerts.isEmpty());
+    TQUserManager::shared()->saveUserInfo(QJsonObject{});
+    vc->menuOperation(0);
+    QCOMPARE(memberWindows, 1);
+    QCOMPARE(alerts, QStringList{QStringLiteral("请登录")});
+}
+
+void TestBarActions::playButton()
+{
+    TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
+    queue->removeAllSongs();
+    // Stopped with nothing queued: nothing.
+    QTest::mouseClick(bar->playBtn(), Qt::LeftButton);
+    QTest::qWait(100);
+    QVERIFY(requests("streaming/music/get_detail").isEmpty());
+    QVERIFY(requests("streaming/play/get_segment_index").isEmpty());
+
+    // Stopped with a current entry: that entry starts; pressing again pauses, then resumes.
+    auto entry = std::make_shared<TQLocalMusicModel>();
+    entry->musicId = kMomentsNotice;
+    queue->addSongs({entry}, 0, false);
+    QTest::mouseClick(bar->playBtn(), Qt::LeftButton);
+    QCOMPARE(vc->localMusicModel(), entry);
+    QTRY_COMPARE(requests("streaming/music/get_detail").size(), 1);
+    QTRY_COMPARE(vc->player()->status(), quint64(TQPlayerStatusPlaying));
+    QTest::mouseClick(bar->playBtn(), Qt::LeftButton);
+    QTRY_COMPARE(vc->player()->status(), quint64(TQPlayerStatusPaused));
+    QTRY_COMPARE(bar->playBtn()->shownImageName(), QStringLiteral("icn_player_play_normal"));
+    QTest::mouseClick(bar->playBtn(), Qt::LeftButton);
+    QTRY_COMPARE(vc->player()->status(), quint64(TQPlayerStatusPlaying));
+    QTRY_COMPARE(bar->playBtn()->shownImageName(), QStringLiteral("icn_player_pause_normal"));
+    queue->removeAllSongs();
+}
+
+void TestBarActions::queueButtonTellsTheWindow()
+{
+    FakeWindow window;
+    QTest::mouseClick(bar->playListBtn(), Qt::LeftButton);
+    vc->setDelegate(&window);
+    QTest::mouseClick(bar->playListBtn(), Qt::LeftButton);
+    QTest::mouseClick(bar->playListBtn(), Qt::LeftButton);
+    QCOMPARE(window.shown, 2);
+    vc->setDelegate(nullptr);
+}
+
+void TestBarActions::titleWidthFollowsInfoNotification()
+{
+    QCOMPARE(bar->songNameTF()->width(), 1192 - 708);
+    QWidget last;
+    last.resize(1800, 300);
+    last.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&last));
+    NSNotificationCenter::defaultCenter()->postNotificationName(QStringLiteral("InfoNotification"));
+    QTRY_COMPARE(bar->songNameTF()->width(), 1113);
+    last.resize(1700, 300);
+    QTRY_COMPARE(last.windowHandle()->width(), 1700);
+    NSNotificationCenter::defaultCenter()->postNotificationName(QStringLiteral("InfoNotification"));
+    QTRY_COMPARE(bar->songNameTF()->width(), 505);
+}
+
+// Each notification slides a new overlay over the main window; the controller keeps the newest.
+void TestBarActions::overlayOnSingleDetailAgain()
+{
+    loadTrack(kBlueTrain, QStringLiteral("Blue Train"));
+    NSWindow window;
+    window.resize(1192, 720);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    TQWindowMetrics::setMainWindow(&window);
+    NSNotificationCenter::defaultCenter()->postNotificationName(QStringLiteral("singleDetailAgain"));
+    QTRY_VERIFY(vc->deta());
+    TQSingleDetailView *first = vc->deta();
+    QCOMPARE(first->parentWidget(), window.contentView());
+    NSNotificationCenter::defaultCenter()->postNotificationName(QStringLiteral("singleDetailAgain"));
+    QTRY_VERIFY(vc->deta() && vc->deta() != first);
+    TQWindowMetrics::setMainWindow(nullptr);
+}
+
+CW_TEST_MAIN(TestBarActions)
+#include "tst_baractions.moc"
