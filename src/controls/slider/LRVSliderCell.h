@@ -23,8 +23,9 @@ public:
     void setBarFillImage(const QPixmap &image);
     void setBarFillBeforeKnobImage(const QPixmap &image);
 
-    QRectF createBeforeKnobRect() const;
-    QRectF createAfterKnobRect() const;
+    // Where the two stretches of the bar go; a cell with other proportions gives its own.
+    virtual QRectF createBeforeKnobRect() const;
+    virtual QRectF createAfterKnobRect() const;
 
     void drawBarInside(QPainter *painter, const QRectF &rect, bool flipped) override;
     void drawKnob(QPainter *painter, const QRectF &knobRect) override;
@@ -33,9 +34,11 @@ public:
     std::optional<QRectF> barRect() const { return m_barRect; }
     bool flipped() const { return m_flipped; }
 
-private:
+protected:
     bool hasNoImage() const;
+    void setCurrentKnobRect(const QRectF &rect) { m_currentKnobRect = rect; }
 
+private:
     std::optional<QRectF> m_currentKnobRect;
     std::optional<QRectF> m_barRect;
     bool m_flipped = false;

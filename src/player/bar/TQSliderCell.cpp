@@ -1,7 +1,5 @@
 #include "player/bar/TQSliderCell.h"
 
-#include "controls/slider/Helpers.h"
-#include "controls/slider/LRVSlider.h"
 
 namespace {
 QSizeF sizeOf(const QPixmap &p)
@@ -17,19 +15,13 @@ TQSliderCell::TQSliderCell(const QPixmap &knob, const QPixmap &barFill, const QP
 {
 }
 
-bool TQSliderCell::hasNoImage() const
-{
-    return knobImage.isNull() && barFillImage.isNull() && barFillBeforeKnobImage.isNull() && barLeftAgeImage.isNull()
-           && barRightAgeImage.isNull();
-}
-
 QRectF TQSliderCell::createBeforeKnobRect() const
 {
     const qreal h = sizeOf(barFillBeforeKnobImage).height();
     if (m_isVer)
         return QRectF(0, 0, h, 100);
     const QSizeF knob = sizeOf(knobImage);
-    return QRectF(3, knob.height() / 2 - h / 2, m_currentKnobRect.x() + knob.width() / 2, h);
+    return QRectF(3, knob.height() / 2 - h / 2, currentKnobRect().value_or(QRectF()).x() + knob.width() / 2, h);
 }
 
 QRectF TQSliderCell::createAfterKnobRect() const
@@ -38,27 +30,8 @@ QRectF TQSliderCell::createAfterKnobRect() const
     if (m_isVer)
         return QRectF(0, 100, h, 100);
     const QSizeF knob = sizeOf(knobImage);
-    const qreal x = m_currentKnobRect.x() + knob.width() / 2;
-    return QRectF(x, knob.height() / 2 - h / 2, m_barRect.width() - x, h);
-}
-
-void TQSliderCell::drawBarInside(QPainter *painter, const QRectF &rect, bool flipped)
-{
-    if (hasNoImage()) {
-        NSSliderCell::drawBarInside(painter, rect, flipped);
-        return;
-    }
-    m_barRect = rect;
-    m_flipped = flipped;
-    const LRVSlider *slider = controlView();
-    if (!slider)
-        return;
-    if (slider->value() != slider->minimum())
-        Helpers::drawThreePartImage(painter, createBeforeKnobRect(), barLeftAgeImage, barFillBeforeKnobImage,
-                                    barFillBeforeKnobImage, m_flipped);
-    if (slider->value() != slider->maximum())
-        Helpers::drawThreePartImage(painter, createAfterKnobRect(), barFillImage, barFillImage, barRightAgeImage,
-                                    m_flipped);
+    const qreal x = currentKnobRect().value_or(QRectF()).x() + knob.width() / 2;
+    return QRectF(x, knob.height() / 2 - h / 2, barRect().value_or(QRectF()).width() - x, h);
 }
 
 void TQSliderCell::drawKnob(QPainter *painter, const QRectF &knobRect)
@@ -68,6 +41,6 @@ void TQSliderCell::drawKnob(QPainter *painter, const QRectF &knobRect)
         return;
     }
     // The knob is not painted: it only moves the split of the bar.
-    m_currentKnobRect = QRectF(knobRect.topLeft(), QSizeF(0.1, 0.1));
-    drawBarInside(painter, m_barRect, m_flipped);
+    setCurrentKnobRect(QRectF(knobRect.topLeft(), QSizeF(0.1, 0.1)));
+    drawBarInside(painter, barRect().value_or(QRectF()), flipped());
 }

@@ -12,18 +12,11 @@ public:
     bool isVer() const { return m_isVer; }
     void setIsVer(bool on) { m_isVer = on; }
 
-    QRectF createBeforeKnobRect() const;
-    QRectF createAfterKnobRect() const;
+    QRectF createBeforeKnobRect() const override;
+    QRectF createAfterKnobRect() const override;
 
-    void drawBarInside(QPainter *painter, const QRectF &rect, bool flipped) override;
     void drawKnob(QPainter *painter, const QRectF &knobRect) override;
 
 private:
-    bool hasNoImage() const;
-
     bool m_isVer = false;
-    // Kept from the last drawing.
-    QRectF m_currentKnobRect;
-    QRectF m_barRect;
-    bool m_flipped = false;
 };
