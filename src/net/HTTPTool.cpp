@@ -52,7 +52,9 @@ struct Delivery
 QNetworkRequest makeRequest(const QUrl &url)
 {
     QNetworkRequest request(url);
-    request.setSslConfiguration(QSslConfiguration::defaultConfiguration()); // system CA store
+    // The system CA store; plain http (the local service) need not load the TLS stack for it.
+    if (url.scheme() == QLatin1String("https"))
+        request.setSslConfiguration(QSslConfiguration::defaultConfiguration());
     request.setRawHeader("Accept", "application/json, text/json, text/javascript, text/plain, text/html");
     return request;
 }

@@ -6,6 +6,7 @@
 using cwaudio::AudioDecoder;
 using cwaudio::FormatContextPtr;
 using cwaudio::openInput;
+namespace ff = cwaudio::ff;
 
 namespace {
 
@@ -17,7 +18,7 @@ FormatContextPtr openForFacts(const char *path, bool *infoOk)
         printf("error: avformat_open_input()\n");
         return fmt;
     }
-    *infoOk = avformat_find_stream_info(fmt.get(), nullptr) >= 0;
+    *infoOk = ff::avformat_find_stream_info(fmt.get(), nullptr) >= 0;
     if (!*infoOk)
         printf("error: avformat_find_stream_info()\n");
     return fmt;
@@ -110,10 +111,10 @@ QVariantMap TQFFmpeg::ReadMusicInfo(const char *path)
         printf("Fail to open file\n");
         return dict;
     }
-    if (avformat_find_stream_info(fmt.get(), nullptr) < 0)
+    if (ff::avformat_find_stream_info(fmt.get(), nullptr) < 0)
         printf("error: avformat_find_stream_info()\n");
     const AVDictionaryEntry *tag = nullptr;
-    while ((tag = av_dict_get(fmt->metadata, "", tag, AV_DICT_IGNORE_SUFFIX))) {
+    while ((tag = ff::av_dict_get(fmt->metadata, "", tag, AV_DICT_IGNORE_SUFFIX))) {
         printf("KEY:%s , VALUE: %s\n", tag->key, tag->value);
         if (!validUtf8(tag->value))
             continue;

@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "foundation/TQAppConfig.h"
 #include "foundation/TQUserManager.h"
+#include "platform/audio/FFmpegLibrary.h"
 #include "platform/NSUserDefaults.h"
 #include "window/TQMainWindowController.h"
 
@@ -71,6 +72,8 @@ private slots:
         NSWindow *window = delegate.mainWindowController->window();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QCOMPARE(window->title(), QString("Music"));
+        // Decoding is opened when the first file plays, not by the launch.
+        QVERIFY(!cwaudio::FFmpegLibrary::isLoaded());
         QCOMPARE(window->size(), QSize(1192, 720));
         const QPoint screenCentre = window->screen()->availableGeometry().center();
         QVERIFY(qAbs(window->frameGeometry().center().x() - screenCentre.x()) <= 1);

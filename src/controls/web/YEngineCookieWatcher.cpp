@@ -47,3 +47,6 @@ void YEngineCookieWatcher::completeStoredCookie(const QNetworkCookie &stored) co
             YCookieStorage::sharedHTTPCookieStorage()->adoptAttributes(c);
     }
 }
+
+// Kept in this object so that nothing else of the library pulls in the web engine.
+#include "moc_YEngineCookieWatcher.cpp"

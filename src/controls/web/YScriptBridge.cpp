@@ -26,3 +26,6 @@ void YScriptBridge::postMessage(const QString &name, const QVariant &body, const
     message.page = m_page;
     m_controller->dispatch(message);
 }
+
+// Kept in this object so that nothing else of the library pulls in the web engine.
+#include "moc_YScriptBridge.cpp"

@@ -214,3 +214,6 @@ void YUserContentController::dispatch(const YScriptMessage &message)
         h.fn(message);
     }
 }
+
+// Kept in this object so that nothing else of the library pulls in the web engine.
+#include "moc_YUserContentController.cpp"

@@ -130,3 +130,6 @@ QWebEngineHttpRequest YWebView::loadRequest(const QWebEngineHttpRequest &request
     load(copy);
     return copy;
 }
+
+// Kept in this object so that nothing else of the library pulls in the web engine.
+#include "moc_YWebView.cpp"

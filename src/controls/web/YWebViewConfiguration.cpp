@@ -20,3 +20,6 @@ QWebEngineProfile *YWebViewConfiguration::profile() const
 {
     return m_profile ? m_profile.data() : QWebEngineProfile::defaultProfile();
 }
+
+// Kept in this object so that nothing else of the library pulls in the web engine.
+#include "moc_YWebViewConfiguration.cpp"

@@ -6,9 +6,27 @@ extern "C" {
 
 namespace cwaudio {
 
+// Before FFmpeg is opened no layout can own anything of its own, so a plain copy is whole;
+// this keeps formats made at start-up from opening the libraries.
+static void copyLayout(AVChannelLayout &to, const AVChannelLayout &from)
+{
+    if (FFmpegLibrary::isLoaded())
+        ff::av_channel_layout_copy(&to, &from);
+    else
+        to = from;
+}
+
+static void uninitLayout(AVChannelLayout &layout)
+{
+    if (FFmpegLibrary::isLoaded())
+        ff::av_channel_layout_uninit(&layout);
+    else
+        layout = AVChannelLayout{};
+}
+
 SourceFormat::SourceFormat(const SourceFormat &o) : sampleRate(o.sampleRate), sampleFormat(o.sampleFormat)
 {
-    av_channel_layout_copy(&layout, &o.layout);
+    copyLayout(layout, o.layout);
 }
 
 SourceFormat &SourceFormat::operator=(const SourceFormat &o)
@@ -16,13 +34,13 @@ SourceFormat &SourceFormat::operator=(const SourceFormat &o)
     if (this != &o) {
         sampleRate = o.sampleRate;
         sampleFormat = o.sampleFormat;
-        av_channel_layout_uninit(&layout);
-        av_channel_layout_copy(&layout, &o.layout);
+        uninitLayout(layout);
+        copyLayout(layout, o.layout);
     }
     return *this;
 }
 
-SourceFormat::~SourceFormat() { av_channel_layout_uninit(&layout); }
+SourceFormat::~SourceFormat() { uninitLayout(layout); }
 
 SourceFormat SourceFormat::ofFrame(const AVFrame *frame)
 {
@@ -30,12 +48,12 @@ SourceFormat SourceFormat::ofFrame(const AVFrame *frame)
     f.sampleRate = frame->sample_rate;
     f.sampleFormat = frame->format;
     if (frame->ch_layout.nb_channels <= 0) {
-        av_channel_layout_default(&f.layout, 2);
+        ff::av_channel_layout_default(&f.layout, 2);
     } else if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
         // No layout given: take the usual one for that many channels.
-        av_channel_layout_default(&f.layout, frame->ch_layout.nb_channels);
+        ff::av_channel_layout_default(&f.layout, frame->ch_layout.nb_channels);
     } else {
-        av_channel_layout_copy(&f.layout, &frame->ch_layout);
+        ff::av_channel_layout_copy(&f.layout, &frame->ch_layout);
     }
     return f;
 }
@@ -43,7 +61,7 @@ SourceFormat SourceFormat::ofFrame(const AVFrame *frame)
 bool SourceFormat::operator==(const SourceFormat &o) const
 {
     return sampleRate == o.sampleRate && sampleFormat == o.sampleFormat
-        && av_channel_layout_compare(&layout, &o.layout) == 0;
+        && ff::av_channel_layout_compare(&layout, &o.layout) == 0;
 }
 
 bool AudioConverter::configure(const SourceFormat &in, int outRate)
@@ -55,18 +73,18 @@ bool AudioConverter::configure(const SourceFormat &in, int outRate)
         return false;
     AVChannelLayout outLayout = AV_CHANNEL_LAYOUT_STEREO;
     AVChannelLayout inLayout{};
-    av_channel_layout_copy(&inLayout, &in.layout);
+    ff::av_channel_layout_copy(&inLayout, &in.layout);
     SwrContext *raw = nullptr;
-    if (swr_alloc_set_opts2(&raw, &outLayout, AV_SAMPLE_FMT_S16, outRate, &inLayout,
+    if (ff::swr_alloc_set_opts2(&raw, &outLayout, AV_SAMPLE_FMT_S16, outRate, &inLayout,
                             AVSampleFormat(in.sampleFormat), in.sampleRate, 0, nullptr) < 0 || !raw) {
-        av_channel_layout_uninit(&inLayout);
+        ff::av_channel_layout_uninit(&inLayout);
         fprintf(stderr, "error: swr_alloc_set_opts()\n");
-        swr_free(&raw);
+        ff::swr_free(&raw);
         return false;
     }
-    av_channel_layout_uninit(&inLayout);
+    ff::av_channel_layout_uninit(&inLayout);
     SwrContextPtr ctx(raw);
-    if (swr_init(ctx.get()) < 0) {
+    if (ff::swr_init(ctx.get()) < 0) {
         fprintf(stderr, "error: swr_init()\n");
         return false;
     }
@@ -79,7 +97,7 @@ bool AudioConverter::configure(const SourceFormat &in, int outRate)
 bool AudioConverter::run(const uint8_t **in, int inCount, QByteArray &out)
 {
     for (;;) {
-        const int room = swr_get_out_samples(swr_.get(), inCount);
+        const int room = ff::swr_get_out_samples(swr_.get(), inCount);
         if (room < 0)
             return false;
         if (room == 0 && inCount == 0)
@@ -87,7 +105,7 @@ bool AudioConverter::run(const uint8_t **in, int inCount, QByteArray &out)
         const qsizetype old = out.size();
         out.resize(old + qsizetype(room) * kBytesPerFrame);
         uint8_t *dst = reinterpret_cast<uint8_t *>(out.data() + old);
-        const int n = swr_convert(swr_.get(), &dst, room, in, inCount);
+        const int n = ff::swr_convert(swr_.get(), &dst, room, in, inCount);
         if (n < 0) {
             out.resize(old);
             fprintf(stderr, "error: swr_convert()\n");
@@ -106,8 +124,8 @@ bool AudioConverter::convert(const AVFrame *frame, int skip, QByteArray &out)
         return bool(swr_);
     const uint8_t *planes[AV_NUM_DATA_POINTERS] = {};
     const int channels = in_.layout.nb_channels;
-    const int bps = av_get_bytes_per_sample(AVSampleFormat(frame->format));
-    const bool planar = av_sample_fmt_is_planar(AVSampleFormat(frame->format));
+    const int bps = ff::av_get_bytes_per_sample(AVSampleFormat(frame->format));
+    const bool planar = ff::av_sample_fmt_is_planar(AVSampleFormat(frame->format));
     const int planeCount = planar ? channels : 1;
     if (planeCount > AV_NUM_DATA_POINTERS && !frame->extended_data)
         return false;

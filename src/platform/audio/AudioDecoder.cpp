@@ -6,7 +6,7 @@ namespace cwaudio {
 FormatContextPtr openInput(const char *path)
 {
     AVFormatContext *raw = nullptr;
-    if (avformat_open_input(&raw, path, nullptr, nullptr) < 0)
+    if (ff::avformat_open_input(&raw, path, nullptr, nullptr) < 0)
         return {};
     return FormatContextPtr(raw);
 }
@@ -44,7 +44,7 @@ bool AudioDecoder::open(const QString &path, int outRate, bool keepConverter, QB
         fprintf(stderr, "error: avformat_open_input()\n");
         return false;
     }
-    if (avformat_find_stream_info(fmt_.get(), nullptr) < 0)
+    if (ff::avformat_find_stream_info(fmt_.get(), nullptr) < 0)
         fprintf(stderr, "error: avformat_find_stream_info()\n");
     streamIndex_ = findAudioStream(fmt_.get());
     if (streamIndex_ < 0) {
@@ -53,23 +53,29 @@ bool AudioDecoder::open(const QString &path, int outRate, bool keepConverter, QB
         return false;
     }
     const AVCodecParameters *par = fmt_->streams[streamIndex_]->codecpar;
-    const AVCodec *codec = avcodec_find_decoder(par->codec_id);
+    const AVCodec *codec = ff::avcodec_find_decoder(par->codec_id);
     if (!codec) {
         fprintf(stderr, "error: avcodec_find_decoder()\n");
         close();
         return false;
     }
-    codec_.reset(avcodec_alloc_context3(codec));
-    if (!codec_ || avcodec_parameters_to_context(codec_.get(), par) < 0
-        || avcodec_open2(codec_.get(), codec, nullptr) < 0) {
+    codec_.reset(ff::avcodec_alloc_context3(codec));
+    if (!codec_ || ff::avcodec_parameters_to_context(codec_.get(), par) < 0
+        || ff::avcodec_open2(codec_.get(), codec, nullptr) < 0) {
         fprintf(stderr, "error: avcodec_open2()\n");
         close();
         return false;
     }
+    // A stream without rate or channels has nothing to play (a text file named .flac opens so).
+    if (codec_->sample_rate <= 0 || codec_->ch_layout.nb_channels <= 0) {
+        fprintf(stderr, "error: no audio in %s\n", local.constData());
+        close();
+        return false;
+    }
     if (!packet_)
-        packet_.reset(av_packet_alloc());
+        packet_.reset(ff::av_packet_alloc());
     if (!frame_)
-        frame_.reset(av_frame_alloc());
+        frame_.reset(ff::av_frame_alloc());
     // Throw away other streams' packets in the demuxer already.
     for (unsigned i = 0; i < fmt_->nb_streams; ++i) {
         if (int(i) != streamIndex_ && !(fmt_->streams[i]->disposition & AV_DISPOSITION_ATTACHED_PIC))
@@ -99,7 +105,7 @@ bool AudioDecoder::ensureConverter(QByteArray &out)
 bool AudioDecoder::deliverFrames(QByteArray &out)
 {
     for (;;) {
-        const int r = avcodec_receive_frame(codec_.get(), frame_.get());
+        const int r = ff::avcodec_receive_frame(codec_.get(), frame_.get());
         if (r == AVERROR(EAGAIN))
             return true;
         if (r == AVERROR_EOF) {
@@ -115,11 +121,11 @@ bool AudioDecoder::deliverFrames(QByteArray &out)
             if (pts == AV_NOPTS_VALUE)
                 pts = frame_->pts;
             if (pts != AV_NOPTS_VALUE) {
-                const int64_t first = av_rescale_q(pts - (st->start_time != AV_NOPTS_VALUE ? st->start_time : 0),
+                const int64_t first = ff::av_rescale_q(pts - (st->start_time != AV_NOPTS_VALUE ? st->start_time : 0),
                                                    st->time_base, AVRational{1, frame_->sample_rate});
                 const int64_t end = first + frame_->nb_samples;
                 if (end <= skipUntil_) {
-                    av_frame_unref(frame_.get());
+                    ff::av_frame_unref(frame_.get());
                     continue;
                 }
                 if (first < skipUntil_)
@@ -128,7 +134,7 @@ bool AudioDecoder::deliverFrames(QByteArray &out)
             skipUntil_ = -1;
         }
         const bool ok = ensureConverter(out) && converter_.convert(frame_.get(), skip, out);
-        av_frame_unref(frame_.get());
+        ff::av_frame_unref(frame_.get());
         if (!ok)
             return false;
     }
@@ -144,21 +150,21 @@ AudioDecoder::Status AudioDecoder::read(int maxPackets, QByteArray &out, bool dr
             ended_ = true;
             break;
         }
-        const int r = av_read_frame(fmt_.get(), packet_.get());
+        const int r = ff::av_read_frame(fmt_.get(), packet_.get());
         if (r < 0) {
             // End of file (or an unreadable rest): let the decoder give up what it holds.
-            avcodec_send_packet(codec_.get(), nullptr);
+            ff::avcodec_send_packet(codec_.get(), nullptr);
             draining_ = true;
             deliverFrames(out);
             ended_ = true;
             break;
         }
         if (packet_->stream_index != streamIndex_) {
-            av_packet_unref(packet_.get());
+            ff::av_packet_unref(packet_.get());
             continue;
         }
-        const int s = avcodec_send_packet(codec_.get(), packet_.get());
-        av_packet_unref(packet_.get());
+        const int s = ff::avcodec_send_packet(codec_.get(), packet_.get());
+        ff::av_packet_unref(packet_.get());
         if (s < 0 && s != AVERROR(EAGAIN)) {
             fprintf(stderr, "error: avcodec_send_packet()\n");
             continue;
@@ -181,10 +187,10 @@ bool AudioDecoder::seek(double seconds)
         seconds = 0;
     const AVStream *st = fmt_->streams[streamIndex_];
     const int64_t ts = int64_t(seconds * AV_TIME_BASE);
-    if (avformat_seek_file(fmt_.get(), -1, INT64_MIN, ts, ts, 0) < 0
-        && av_seek_frame(fmt_.get(), -1, ts, AVSEEK_FLAG_BACKWARD) < 0)
+    if (ff::avformat_seek_file(fmt_.get(), -1, INT64_MIN, ts, ts, 0) < 0
+        && ff::av_seek_frame(fmt_.get(), -1, ts, AVSEEK_FLAG_BACKWARD) < 0)
         return false;
-    avcodec_flush_buffers(codec_.get());
+    ff::avcodec_flush_buffers(codec_.get());
     converter_.reset();
     draining_ = false;
     ended_ = false;

@@ -1,28 +1,24 @@
 #pragma once
 // Owning handles for the FFmpeg objects we use; each frees its object exactly once.
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libswresample/swresample.h>
-}
+#include "platform/audio/FFmpegLibrary.h"
 #include <memory>
 
 namespace cwaudio {
 
 struct FormatContextCloser {
-    void operator()(AVFormatContext *c) const { avformat_close_input(&c); }
+    void operator()(AVFormatContext *c) const { ff::avformat_close_input(&c); }
 };
 struct CodecContextFreer {
-    void operator()(AVCodecContext *c) const { avcodec_free_context(&c); }
+    void operator()(AVCodecContext *c) const { ff::avcodec_free_context(&c); }
 };
 struct SwrFreer {
-    void operator()(SwrContext *c) const { swr_free(&c); }
+    void operator()(SwrContext *c) const { ff::swr_free(&c); }
 };
 struct PacketFreer {
-    void operator()(AVPacket *p) const { av_packet_free(&p); }
+    void operator()(AVPacket *p) const { ff::av_packet_free(&p); }
 };
 struct FrameFreer {
-    void operator()(AVFrame *f) const { av_frame_free(&f); }
+    void operator()(AVFrame *f) const { ff::av_frame_free(&f); }
 };
 
 using FormatContextPtr = std::unique_ptr<AVFormatContext, FormatContextCloser>;

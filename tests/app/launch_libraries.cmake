@@ -1,0 +1,11 @@
+# Fails when the program would load one of the libraries it opens only on first use.
+execute_process(COMMAND ldd ${PROGRAM} OUTPUT_VARIABLE libs RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "ldd ${PROGRAM} failed (${rc})")
+endif()
+foreach(lib libavformat libavcodec libavutil libswresample libQt6WebEngineCore)
+  if(libs MATCHES "${lib}\\.so")
+    message(FATAL_ERROR "${PROGRAM} loads ${lib} at launch:\n${libs}")
+  endif()
+endforeach()
+message(STATUS "launch loads no FFmpeg and no web engine")
