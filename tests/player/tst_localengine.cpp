@@ -60,6 +60,12 @@ struct Run {
     {
         return QTest::qWaitFor([&] { return engine.status() == s; }, ms);
     }
+    // The worker emits from its own thread, possibly before a spy's wait() begins (a short
+    // file on the virtual clock ends in milliseconds), so wait for the count, not the next emission.
+    bool nextRequested(int times, int ms)
+    {
+        return QTest::qWaitFor([&] { return next.count() >= times; }, ms);
+    }
 };
 
 // Short files that say in every frame which file and which frame they are:
@@ -136,7 +142,7 @@ private slots:
         r.engine.prepareToPlayDSD(files().flac16);
         QCOMPARE(r.engine.duration(), 3.0);
         r.engine.playDSD();
-        QVERIFY(r.next.wait(10000));
+        QVERIFY(r.nextRequested(1, 10000));
         QCOMPARE(r.next.count(), 1);
         QCOMPARE(r.engine.status(), quint64(TQPlayerStatusStopped));
         const QList<quint64> seen = statuses(r.status);
@@ -165,7 +171,7 @@ private slots:
         QCOMPARE(r.engine.progress(), progressAtPause);
         r.engine.play();
         QCOMPARE(r.engine.status(), quint64(TQPlayerStatusPlaying));
-        QVERIFY(r.next.wait(10000));
+        QVERIFY(r.nextRequested(1, 10000));
         // Nothing was lost or repeated around the pause.
         QCOMPARE(NullAudioQueue::last()->recorded(), decodeAll(files().flac16, 44100));
     }
@@ -178,7 +184,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(NullAudioQueue::last() && NullAudioQueue::last()->recorded().size() > 4 * 4410, 5000);
         r.engine.setProgress(2.0 / 3.0);    // 2 s of the 3 s duration
         QCOMPARE(r.engine.progress(), 2.0);
-        QVERIFY(r.next.wait(10000));
+        QVERIFY(r.nextRequested(1, 10000));
         QVERIFY(statuses(r.status).count(TQPlayerStatusWaiting) >= 2);
         const QByteArray rec = NullAudioQueue::last()->recorded();
         const qint64 at = findCounter(rec, 0, 88200);
@@ -285,7 +291,7 @@ private slots:
         r.engine.prepareToPlayDSD(files().png);
         QCOMPARE(r.engine.duration(), 0.0);
         r.engine.playDSD();
-        QVERIFY(r.next.wait(5000));
+        QVERIFY(r.nextRequested(1, 5000));
         QCOMPARE(r.engine.status(), quint64(TQPlayerStatusStopped));
         QVERIFY(!r.engine.started());
     }
@@ -318,7 +324,7 @@ private slots:
         r.engine.prepareToPlayDSD(files().wavPcm);
         QVERIFY(!r.engine.failed());
         r.engine.playDSD();
-        QVERIFY(r.next.wait(5000));
+        QVERIFY(r.nextRequested(1, 5000));
         QCOMPARE(NullAudioQueue::last()->recorded(), decodeAll(files().wavPcm, 44100));
     }
 
@@ -326,14 +332,14 @@ private slots:
     {
         Run r;
         r.play(files().wavPcm);
-        QVERIFY(r.next.wait(5000));
+        QVERIFY(r.nextRequested(1, 5000));
         QCOMPARE(r.engine.ffmpegQueue()->format().mSampleRate, 44100.0);
         // The device now runs at 48 kHz: a new output at that rate, and the file converted to it.
         cwaudio::AudioDevice::setNominalSampleRateOverride(48000);
         r.play(files().wavPcm);
         // The old worker may still be ending, so the file can start a second late; leave room
         // for a loaded machine.
-        QVERIFY(r.next.wait(15000));
+        QVERIFY(r.nextRequested(2, 15000));
         QCOMPARE(r.engine.ffmpegQueue()->format().mSampleRate, 48000.0);
         QCOMPARE(NullAudioQueue::last()->format().sampleRate, 48000);
         QCOMPARE(NullAudioQueue::last()->recorded(), decodeAll(files().wavPcm, 48000));
@@ -350,7 +356,7 @@ private slots:
         r.engine.playStop();
         r.play(files().wavPcm);   // playDSD does nothing yet
         QCOMPARE(r.engine.duration(), 1.0);
-        QVERIFY(r.next.wait(6000));
+        QVERIFY(r.nextRequested(1, 6000));
         QCOMPARE(r.next.count(), 1);
         const QByteArray rec = NullAudioQueue::last()->recorded();
         const QByteArray wav = decodeAll(files().wavPcm, 44100);
@@ -401,7 +407,7 @@ private slots:
         Run r;
         r.engine.setPlayerVolume(0.25f);
         r.play(files().wavPcm);
-        QVERIFY(r.next.wait(5000));
+        QVERIFY(r.nextRequested(1, 5000));
         QCOMPARE(r.engine.ffmpegQueue()->volume(), 0.25f);
         r.engine.setPlayerVolume(0.0f);
         QCOMPARE(r.engine.ffmpegQueue()->audioQueue()->volume(), 0.0f);
@@ -420,7 +426,7 @@ private slots:
         r.play(files().wavPcm);   // 1 s
         QVERIFY(r.reaches(TQPlayerStatusPlaying));
         QTRY_VERIFY_WITH_TIMEOUT(r.engine.progress() > 0.2, 5000);
-        QVERIFY(r.next.wait(10000));
+        QVERIFY(r.nextRequested(1, 10000));
         QCOMPARE(r.engine.status(), quint64(TQPlayerStatusStopped));
     }
 };
