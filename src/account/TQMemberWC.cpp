@@ -1,20 +1,45 @@
 #include "account/TQMemberWC.h"
 
+#include "controls/web/YWebJSBridge.h"
+#include "controls/web/YWebView.h"
+#include "foundation/TQAppConfig.h"
+#include "foundation/TQUserManager.h"
+#include "platform/NSNotificationCenter.h"
+
 TQMemberWC::TQMemberWC(const QString &windowNibName)
+    : TQWebPageWC(windowNibName)
 {
-    setObjectName(windowNibName);
 }
 
-NSWindow *TQMemberWC::loadWindow()
+void TQMemberWC::windowDidLoad()
 {
-    auto *w = new NSWindow;
-    w->setObjectName(QStringLiteral("TQMemberWC"));
-    w->resize(800, 600);
-    return w;
+    TQWebPageWC::windowDidLoad();
+    window()->setTitle(QStringLiteral("会员"));
+    initWebJSBridge();
+    // No user id in the request: the page learns the user through the bridge only.
+    loadUrl(QUrl(TQAppConfig::apiBaseURL() + QStringLiteral("streaming_pc/members_area/v1/mac")));
 }
 
-void TQMemberWC::makeKeyAndOrderFront()
+void TQMemberWC::initWebJSBridge()
 {
-    showWindow();
-    window()->activateWindow();
+    if (m_bridge)
+        return;
+    m_bridge = YWebJSBridge::bridgeForWebView(webView());
+    const QString id = TQUserManager::shared()->getUserInfo()->coraWaveId;
+    // Held by the bridge until the page's side is up, then delivered once.
+    m_bridge->callHandler(QStringLiteral("sendMemberData"), QVariantMap{{QStringLiteral("corawaveId"), id}});
+    m_bridge->registerHandler(QStringLiteral("getPayStatus"), [this](const QVariant &data, const auto &) {
+        const bool ok = payResultOf(data);
+        NSNotificationCenter::defaultCenter()->postNotificationName(QStringLiteral("PayResult"), nullptr,
+                                                                    {{QStringLiteral("payResult"), ok}});
+        closeKeepingPage();
+    });
+}
+
+bool TQMemberWC::payResultOf(const QVariant &data)
+{
+    if (data.typeId() != QMetaType::QVariantMap)
+        return false;
+    const QVariant status = data.toMap().value(QStringLiteral("status"));
+    return status.typeId() == QMetaType::QString && status.toString() == QLatin1String("success");
 }

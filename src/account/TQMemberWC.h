@@ -1,14 +1,29 @@
 #pragma once
-// The member window: shows the service's membership page.
-#include "foundation/TQWindowController.h"
+// The member window: the service's member page, told who the user is through the script bridge
+// ("sendMemberData"), and telling the application how a payment ended ("getPayStatus", posted
+// as "PayResult"; the window then closes).
+#include "account/TQWebPageWC.h"
 
-class TQMemberWC : public TQWindowController
+#include <QVariant>
+
+class YWebJSBridge;
+
+class TQMemberWC : public TQWebPageWC
 {
     Q_OBJECT
 public:
     explicit TQMemberWC(const QString &windowNibName = QStringLiteral("TQMemberWC"));
-    void makeKeyAndOrderFront();
+
+    YWebJSBridge *bridge() const { return m_bridge; }
+    void initWebJSBridge();
+
+    // YES exactly for an object whose "status" is the text "success".
+    static bool payResultOf(const QVariant &data);
 
 protected:
-    NSWindow *loadWindow() override;
+    void windowDidLoad() override;
+    bool keepsTitle() const override { return true; }
+
+private:
+    YWebJSBridge *m_bridge = nullptr;
 };

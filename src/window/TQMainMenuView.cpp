@@ -1,6 +1,7 @@
 #include "window/TQMainMenuView.h"
 
 #include "account/TQLoginTypeWC.h"
+#include "account/TQWindowOnce.h"
 #include "account/TQUserVC.h"
 #include "controls/TQButton.h"
 #include "foundation/TQBaseTextField.h"
@@ -442,8 +443,8 @@ void TQMainMenuView::getPayResult(const QVariantMap &info)
 
 void TQMainMenuView::gotoReLogin()
 {
-    m_loginWC = std::make_shared<TQLoginTypeWC>(QStringLiteral("TQLoginTypeWC"));
-    m_loginWC->makeKeyAndOrderFront();
+    // An open login type window comes to the front; it is not replaced while it is open.
+    TQShowOneWindow(m_loginWC);
 }
 
 void TQMainMenuView::gotoLogin()

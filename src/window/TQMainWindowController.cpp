@@ -1,6 +1,7 @@
 #include "window/TQMainWindowController.h"
 
 #include "account/TQMemberWC.h"
+#include "account/TQWindowOnce.h"
 #include "account/TQNotiVC.h"
 #include "album/TQAlbumDetailVC.h"
 #include "foundation/TQMainViewController.h"
@@ -171,8 +172,8 @@ void TQMainWindowController::setPlayerRoutes()
     TQPlayerRoutes routes = m_playerVC->routes();
     routes.menuBottomNames = [] { return TQMainMenuView::shared()->menuBottomNames(); };
     routes.showMemberWindow = [this] {
-        m_memberWC = std::make_shared<TQMemberWC>();
-        m_memberWC->makeKeyAndOrderFront();
+        // The member window keeps its bridge while open, so an open one is only brought forward.
+        TQShowOneWindow(m_memberWC);
     };
     routes.albumDetailPage = [](qint64 albumId) -> NSViewControllerPtr {
         auto page = std::make_shared<TQAlbumDetailVC>();

@@ -144,6 +144,47 @@ private slots:
         QCOMPARE(all.at(2).path(), QString("/x"));
     }
 
+    void cookiesFromMessage_data()
+    {
+        // Each expected cookie as "name=value domain path [secure]".
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("cookies");
+        QTest::newRow("document.cookie pairs") << "http://h.test/p" << "a=1; b=2"
+                                               << QStringList{"a=1 h.test /", "b=2 h.test /"};
+        QTest::newRow("pairs without spaces") << "http://h.test/" << "a=1;b=2" << QStringList{"a=1 h.test /", "b=2 h.test /"};
+        QTest::newRow("attributes belong to the pair before them")
+            << "http://h.test/" << "a=1; Path=/x; Secure; HttpOnly; SameSite=Lax; b=2"
+            << QStringList{"a=1 h.test /x secure", "b=2 h.test /"};
+        QTest::newRow("own host as domain") << "http://h.test/" << "a=1; Domain=h.test" << QStringList{"a=1 h.test /"};
+        QTest::newRow("parent domain") << "http://m.shop.test/" << "a=1; Domain=.shop.test"
+                                       << QStringList{"a=1 .shop.test /"};
+        QTest::newRow("other site refused, the rest kept") << "http://h.test/" << "a=1; Domain=evil.test; b=2"
+                                                           << QStringList{"b=2 h.test /"};
+        QTest::newRow("hidden in one chunk") << "http://h.test/" << "a=1;Domain=evil.test" << QStringList{};
+        QTest::newRow("bare suffix refused") << "http://h.test/" << "a=1; Domain=test" << QStringList{};
+        QTest::newRow("suffix look-alike refused") << "http://badshop.test/" << "a=1; Domain=shop.test" << QStringList{};
+        QTest::newRow("address host: only itself") << "http://127.0.0.1:8080/" << "a=1; Domain=0.0.1; b=2; Domain=127.0.0.1"
+                                                   << QStringList{"b=2 127.0.0.1 /"};
+        QTest::newRow("empty domain refused") << "http://h.test/" << "a=1; Domain=" << QStringList{};
+        QTest::newRow("equals in the value") << "http://h.test/" << "t=x=y" << QStringList{"t=x=y h.test /"};
+        QTest::newRow("no cookie in flags and empties") << "http://h.test/" << "flag; a=; =v" << QStringList{};
+        QTest::newRow("attribute with no pair before it") << "http://h.test/" << "Domain=h.test; a=1"
+                                                          << QStringList{"a=1 h.test /"};
+    }
+    void cookiesFromMessage()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, text);
+        QFETCH(QStringList, cookies);
+        QStringList got;
+        for (const QNetworkCookie &c : NSStringCookie::cookiesFromMessage(text, QUrl(page)))
+            got << QStringLiteral("%1=%2 %3 %4%5")
+                       .arg(QString::fromUtf8(c.name()), QString::fromUtf8(c.value()), c.domain(), c.path(),
+                            c.isSecure() ? QStringLiteral(" secure") : QString());
+        QCOMPARE(got, cookies);
+    }
+
     void documentCookieText_data()
     {
         QTest::addColumn<QString>("text");

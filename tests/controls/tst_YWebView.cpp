@@ -5,6 +5,7 @@
 #include "controls/web/YCookieStorage.h"
 #include "controls/web/YMessageHandler.h"
 #include "controls/web/YUserContentController.h"
+#include "controls/web/YWebJSBridge.h"
 #include "controls/web/YWebView.h"
 #include "controls/web/YWebViewConfiguration.h"
 
@@ -132,6 +133,8 @@ private:
         m_config = new YWebViewConfiguration;
         m_config->setProfile(m_profile);
         auto view = std::make_unique<YWebView>(QRect(0, 0, 400, 300), m_config);
+        // The pages of this test's server stand for the service; "localhost" is another origin.
+        m_config->userContentController()->setTrustedOrigins({QUrl(base())});
         view->show();
         return view;
     }
@@ -221,6 +224,80 @@ private slots:
         QVERIFY(got.at(0).isMainFrame);
         QCOMPARE(got.at(1).body.toString(), QString("undefined"));
         QCOMPARE(got.at(2).body.toString(), QString("last")); // queued calls keep their order
+        m_config->userContentController()->removeScriptMessageHandlerForName("probe");
+    }
+
+    void bridgeCallsBothWays()
+    {
+        m_server.route("/bridge",
+                       {{},
+                        "<html><body><script>"
+                        "cwBridge.registerHandler('echo', function (data, respond) { respond({got: data}); });"
+                        "cwBridge.ready(function () {"
+                        "  cwBridge.callHandler('fromPage', {n: 1}, function (answer) {"
+                        "    cwBridge.callHandler('answered', answer); });"
+                        "  setTimeout(function () { cwBridge.registerHandler('late', function (d) {"
+                        "    cwBridge.callHandler('lateGot', d); }); }, 0);"
+                        "});"
+                        "</script></body></html>"});
+        auto view = makeView();
+        YWebJSBridge *bridge = YWebJSBridge::bridgeForWebView(view.get());
+        QVariantMap fromPage, answered, echoed;
+        QVariant late;
+        int readies = 0;
+        connect(bridge, &YWebJSBridge::pageReady, this, [&] { ++readies; });
+        bridge->registerHandler("fromPage", [&](const QVariant &d, const YWebJSBridge::Respond &respond) {
+            fromPage = d.toMap();
+            respond(QVariantMap{{"ok", true}});
+        });
+        bridge->registerHandler("answered", [&](const QVariant &d, const auto &) { answered = d.toMap(); });
+        bridge->registerHandler("lateGot", [&](const QVariant &d, const auto &) { late = d; });
+        // Made before the page exists: held until its side is up.
+        bridge->callHandler("echo", QVariantMap{{"x", 5}}, [&](const QVariant &a) { echoed = a.toMap(); });
+        bridge->callHandler("late", 7);
+        QCOMPARE(bridge->heldCallCount(), 2);
+        view->load(QUrl(base() + "/bridge"));
+        QTRY_VERIFY_WITH_TIMEOUT(!answered.isEmpty() && !echoed.isEmpty() && late.isValid(), 20000);
+        QCOMPARE(fromPage, (QVariantMap{{"n", 1}}));
+        QCOMPARE(answered, (QVariantMap{{"ok", true}}));
+        QCOMPARE(echoed.value("got").toMap(), (QVariantMap{{"x", 5}}));
+        QCOMPARE(late.toInt(), 7);
+        QCOMPARE(bridge->heldCallCount(), 0);
+        QCOMPARE(readies, 1);
+    }
+
+    void otherOriginGetsNoBridge()
+    {
+        // Page of another origin on top, then a trusted page with a frame of that origin.
+        const QByteArray probe = "<script>document.title = [typeof window.cwBridge, typeof window.qt,"
+                                 " typeof window.webkit].join(',');"
+                                 "try { window.webkit.messageHandlers.probe.postMessage('foreign'); } catch (e) {}"
+                                 "try { parent.webkit.messageHandlers.probe.postMessage('via parent'); } catch (e) {}"
+                                 "try { parent.cwBridge.callHandler('probe', 'via parent'); } catch (e) {}"
+                                 "</script>";
+        m_server.route("/foreign", {{"foreign=1; Path=/"}, "<html><head>" + probe + "</head><body>x</body></html>"});
+        m_server.route("/host", {{},
+                                 "<html><body><iframe src='" + base("localhost").toLatin1()
+                                     + "/foreign' onload=\"webkit.messageHandlers.probe.postMessage('done')\"></iframe>"
+                                       "</body></html>"});
+        auto view = makeView();
+        QStringList got;
+        m_config->userContentController()->addScriptMessageHandler(
+            "probe", this, [&](const YScriptMessage &m) { got << m.body.toString(); });
+        YWebJSBridge *bridge = YWebJSBridge::bridgeForWebView(view.get());
+        bridge->registerHandler("probe", [&](const QVariant &d, const auto &) { got << d.toString(); });
+        bridge->callHandler("anything", QVariantMap{{"corawaveId", "secret"}});
+
+        QSignalSpy loaded(view.get(), &QWebEngineView::loadFinished);
+        view->load(QUrl(base("localhost") + "/foreign"));
+        QVERIFY(loaded.wait(20000));
+        QTRY_COMPARE_WITH_TIMEOUT(view->title(), QString("undefined,undefined,undefined"), 10000);
+        QCOMPARE(bridge->heldCallCount(), 1); // nothing went to that page
+
+        view->load(QUrl(base() + "/host"));
+        QTRY_VERIFY_WITH_TIMEOUT(got.contains("done"), 20000);
+        QCOMPARE(got, QStringList{"done"});
+        QVERIFY(!stored("foreign"));
         m_config->userContentController()->removeScriptMessageHandlerForName("probe");
     }
 

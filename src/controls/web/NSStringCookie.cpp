@@ -1,6 +1,7 @@
 #include "controls/web/NSStringCookie.h"
 
 #include <QDateTime>
+#include <QHostAddress>
 #include <QLocale>
 #include <QTimeZone>
 #include <QUrl>
@@ -134,6 +135,85 @@ std::optional<QNetworkCookie> cookieWithProperties(const QVariantMap &p)
 std::optional<QNetworkCookie> cookie(const QString &text)
 {
     return cookieWithProperties(cookieProperties(text));
+}
+
+} // namespace NSStringCookie
+
+namespace NSStringCookie {
+
+bool hostMaySetDomain(const QString &host, const QString &domain)
+{
+    const QString h = host.toLower();
+    QString d = domain.toLower();
+    if (d.startsWith(QLatin1Char('.')))
+        d.remove(0, 1);
+    if (h.isEmpty() || d.isEmpty())
+        return false;
+    if (h == d)
+        return true;
+    // An address names one host: no parent domain to share with.
+    if (QHostAddress(h).protocol() != QAbstractSocket::UnknownNetworkLayerProtocol)
+        return false;
+    // A parent domain needs a dot of its own, so "com" or "test" never covers a whole suffix.
+    return d.contains(QLatin1Char('.')) && h.endsWith(QLatin1Char('.') + d);
+}
+
+QList<QNetworkCookie> cookiesFromMessage(const QString &text, const QUrl &page)
+{
+    static const QStringList attributes{QStringLiteral("domain"),  QStringLiteral("path"),
+                                        QStringLiteral("expires"), QStringLiteral("max-age"),
+                                        QStringLiteral("secure"),  QStringLiteral("httponly"),
+                                        QStringLiteral("samesite")};
+    struct Pending
+    {
+        QString pair;
+        QStringList attrs;
+        QString domain;
+        bool hasDomain = false;
+    };
+    QList<Pending> pending;
+    for (const QString &raw : text.split(QLatin1Char(';'))) {
+        const QString chunk = raw.trimmed();
+        if (chunk.isEmpty())
+            continue;
+        const qsizetype eq = chunk.indexOf(QLatin1Char('='));
+        const QString key = (eq < 0 ? chunk : chunk.left(eq)).trimmed();
+        if (attributes.contains(key.toLower())) {
+            if (pending.isEmpty())
+                continue; // an attribute with no cookie before it
+            Pending &p = pending.last();
+            const QString lower = key.toLower();
+            if (lower == QLatin1String("domain")) {
+                p.hasDomain = true;
+                p.domain = eq < 0 ? QString() : chunk.mid(eq + 1).trimmed();
+            } else if (lower == QLatin1String("secure")) {
+                p.attrs.append(QStringLiteral("Secure=true"));
+            } else if (lower != QLatin1String("httponly") && lower != QLatin1String("samesite") && eq > 0) {
+                p.attrs.append(chunk); // Path, Expires, Max-Age
+            }
+            continue;
+        }
+        pending.append({chunk, {}, {}, false});
+    }
+    QList<QNetworkCookie> out;
+    const QString host = page.host();
+    for (const Pending &p : std::as_const(pending)) {
+        if (p.hasDomain && !hostMaySetDomain(host, p.domain))
+            continue;
+        QString line = p.pair;
+        for (const QString &a : p.attrs)
+            line += QStringLiteral("; ") + a;
+        if (p.hasDomain && !p.domain.isEmpty() && p.domain.compare(host, Qt::CaseInsensitive) != 0)
+            line += QStringLiteral("; Domain=") + p.domain;
+        const QMap<QString, QString> map = cookieMap(p.pair);
+        if (map.size() != 1)
+            continue; // "flag", "a=" and "=v" carry no cookie
+        const std::optional<QNetworkCookie> c =
+            cookie(line + QStringLiteral("; ORIGINURL=") + page.toString(QUrl::RemoveUserInfo));
+        if (c)
+            out.append(*c);
+    }
+    return out;
 }
 
 } // namespace NSStringCookie

@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QNetworkCookie>
 #include <QString>
+#include <QUrl>
 #include <QVariantMap>
 #include <optional>
 
@@ -38,5 +39,14 @@ std::optional<QNetworkCookie> cookie(const QString &text);
 
 // The cookie made from a property dictionary, with the same rules as cookie().
 std::optional<QNetworkCookie> cookieWithProperties(const QVariantMap &properties);
+
+// The cookies of a page's cookie message, read as a browser reads cookie lines: pairs split at
+// ";", the attributes Domain, Path, Expires, Max-Age, Secure, HttpOnly and SameSite belonging to
+// the pair before them. A cookie without Domain is the page host's; a Domain that the page's host
+// does not lie in (another site, or any other name for an address host) drops that cookie.
+QList<QNetworkCookie> cookiesFromMessage(const QString &text, const QUrl &page);
+
+// Whether a page on `host` may set a cookie for `domain` (leading dot allowed).
+bool hostMaySetDomain(const QString &host, const QString &domain);
 
 } // namespace NSStringCookie

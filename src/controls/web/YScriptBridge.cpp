@@ -11,20 +11,10 @@ YScriptBridge::YScriptBridge(QWebEnginePage *page, YUserContentController *contr
 {
 }
 
-void YScriptBridge::postMessage(const QString &name, const QVariant &body, const QString &frameUrl)
+void YScriptBridge::receive(const QString &json)
 {
-    if (!m_controller)
-        return;
-    YScriptMessage message;
-    message.name = name;
-    message.body = body;
-    message.frameURL = QUrl(frameUrl);
-    if (!message.frameURL.isValid() && m_page)
-        message.frameURL = m_page->url();
-    // The shim is injected into the main frame only.
-    message.isMainFrame = true;
-    message.page = m_page;
-    m_controller->dispatch(message);
+    if (m_controller)
+        m_controller->received(this, json);
 }
 
 // Kept in this object so that nothing else of the library pulls in the web engine.

@@ -1,8 +1,9 @@
 #pragma once
-// The object a page's window.webkit.messageHandlers shim talks to over the web channel.
+// The application's end of one page's web channel. The page's relay, in a script world of its
+// own, hands it every bridge message as JSON text; the controller it belongs to decides, from
+// what the web engine knows of the page (never from the message), whether to take it.
 #include <QObject>
 #include <QPointer>
-#include <QVariant>
 
 class QWebEnginePage;
 class YUserContentController;
@@ -13,8 +14,14 @@ class YScriptBridge : public QObject
 public:
     YScriptBridge(QWebEnginePage *page, YUserContentController *controller);
 
-    // Called by the page: postMessage(name, body, location.href).
-    Q_INVOKABLE void postMessage(const QString &name, const QVariant &body, const QString &frameUrl);
+    QWebEnginePage *page() const { return m_page; }
+
+    // Called by the page's relay.
+    Q_INVOKABLE void receive(const QString &json);
+
+signals:
+    // To the page's relay: one bridge message as JSON text.
+    void deliver(const QString &json);
 
 private:
     QPointer<QWebEnginePage> m_page;

@@ -3,6 +3,7 @@
 #include "controls/web/YCookieStorage.h"
 #include "controls/web/YEngineCookieWatcher.h"
 #include "controls/web/YUserContentController.h"
+#include "controls/web/YWebPage.h"
 #include "controls/web/YWebViewConfiguration.h"
 
 #include <QWebEnginePage>
@@ -36,7 +37,7 @@ YWebView::YWebView(const QRect &frame, YWebViewConfiguration *configuration, QWi
     }
     addCookieOutScriptWithController(controller, m_messageHandler.get());
 
-    setPage(new QWebEnginePage(configuration->profile(), this));
+    setPage(new YWebPage(configuration->profile(), this));
     YEngineCookieWatcher::watch(configuration->profile());
     controller->attachToPage(page());
     if (!frame.isNull())
@@ -45,6 +46,11 @@ YWebView::YWebView(const QRect &frame, YWebViewConfiguration *configuration, QWi
     m_configuration = configuration;
     m_messageHandler->webView = this;
     addScriptMessageHandlerNameForCleanup(QString::fromLatin1(kUpdateCookies));
+}
+
+YWebPage *YWebView::webPage() const
+{
+    return qobject_cast<YWebPage *>(page());
 }
 
 YWebView::~YWebView()
@@ -64,7 +70,10 @@ void YWebView::addCookieOutScriptWithController(YUserContentController *controll
 {
     QWebEngineScript script;
     script.setName(QStringLiteral("y-cookie-out"));
-    script.setSourceCode(QStringLiteral("window.webkit.messageHandlers.y_updateCookies.postMessage(document.cookie);"));
+    // Pages of other origins have no message handlers to post to.
+    script.setSourceCode(QStringLiteral("window.webkit && window.webkit.messageHandlers && "
+                                        "window.webkit.messageHandlers.y_updateCookies && "
+                                        "window.webkit.messageHandlers.y_updateCookies.postMessage(document.cookie);"));
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setWorldId(QWebEngineScript::MainWorld);
     // Only the page's own document reports cookies; embedded frames of other sites do not.

@@ -11,6 +11,7 @@
 
 class YUserContentController;
 class YWebViewConfiguration;
+class YWebPage;
 
 class YWebView : public QWebEngineView
 {
@@ -22,6 +23,8 @@ public:
     YWebView(const QRect &frame, YWebViewConfiguration *configuration, QWidget *parent = nullptr);
     ~YWebView() override;
 
+    // The view's page (a YWebPage).
+    YWebPage *webPage() const;
     YMessageHandler *messageHandler() const { return m_messageHandler.get(); }
     QStringList messageHandlerNames() const { return m_messageHandlerNames; }
     YWebViewConfiguration *theConfiguration() const { return m_configuration; }

@@ -62,8 +62,44 @@ bool LocalService::start(quint16 port, const QString &fixturesDir)
     return true;
 }
 
+bool LocalService::startSecondOrigin(quint16 port)
+{
+    if (!isRunning())
+        return false;
+    if (m_secondPort)
+        return true;
+    m_secondServer = new LocalHttpServer(m_core.get());
+    m_secondServer->moveToThread(&m_thread);
+    LocalHttpServer *server = m_secondServer;
+    quint16 bound = 0;
+    QMetaObject::invokeMethod(server, [server, port, &bound] {
+        bound = server->listen(QHostAddress::LocalHost, port);
+    }, Qt::BlockingQueuedConnection);
+    if (!bound) {
+        QMetaObject::invokeMethod(server, [server] { delete server; }, Qt::BlockingQueuedConnection);
+        m_secondServer = nullptr;
+        m_error = QStringLiteral("cannot listen on 127.0.0.1:%1").arg(port);
+        return false;
+    }
+    m_secondPort = bound;
+    std::lock_guard lock(m_core->mutex);
+    m_core->ctx.secondOriginUrl = secondOriginUrl();
+    return true;
+}
+
+QString LocalService::secondOriginUrl() const
+{
+    return m_secondPort ? QStringLiteral("http://127.0.0.1:%1/").arg(m_secondPort) : QString();
+}
+
 void LocalService::stop()
 {
+    if (m_secondServer) {
+        LocalHttpServer *server = m_secondServer;
+        QMetaObject::invokeMethod(server, [server] { delete server; }, Qt::BlockingQueuedConnection);
+        m_secondServer = nullptr;
+        m_secondPort = 0;
+    }
     if (m_server) {
         LocalHttpServer *server = m_server;
         QMetaObject::invokeMethod(server, [server] { delete server; }, Qt::BlockingQueuedConnection);

@@ -31,6 +31,11 @@ public:
     QString lastError() const { return m_error; }
     static QString defaultFixturesDir();
 
+    // A second listener on another loopback port, answering the same routes: another origin,
+    // for pages that must not be trusted like the service's own. Call after start().
+    bool startSecondOrigin(quint16 port = 0);
+    QString secondOriginUrl() const; // "http://127.0.0.1:<other port>/", empty until started
+
     // Request log, oldest first.
     QList<ServiceRequest> requests() const;
     QList<ServiceRequest> requests(const QString &endpoint) const;
@@ -58,6 +63,8 @@ private:
     std::unique_ptr<LocalServiceCore> m_core;
     QThread m_thread;
     LocalHttpServer *m_server = nullptr;
+    LocalHttpServer *m_secondServer = nullptr;
     quint16 m_port = 0;
+    quint16 m_secondPort = 0;
     QString m_error;
 };

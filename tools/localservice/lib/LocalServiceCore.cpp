@@ -4,6 +4,7 @@
 #include "CatalogueEndpoints.h"
 #include "CollectionEndpoints.h"
 #include "SearchEndpoints.h"
+#include "WebPages.h"
 
 #include <QJsonDocument>
 
@@ -13,6 +14,7 @@ LocalServiceCore::LocalServiceCore()
     CollectionEndpoints::install(router, ctx);
     SearchEndpoints::install(router, ctx);
     AccountEndpoints::install(router, ctx);
+    WebPages::install(router, ctx);
     // Slice files and other downloads register their prefix routes here too.
 }
 

@@ -1,0 +1,6 @@
+#include "account/TQLoginWebWC.h"
+
+TQLoginWebWC::TQLoginWebWC(const QString &windowNibName)
+    : TQLoginPageWC(windowNibName)
+{
+}

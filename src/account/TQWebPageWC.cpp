@@ -1,0 +1,90 @@
+#include "account/TQWebPageWC.h"
+
+#include "controls/web/YWebPage.h"
+#include "controls/web/YWebView.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QVBoxLayout>
+#include <QWebEngineHttpRequest>
+
+TQWebPageWC::TQWebPageWC(const QString &windowNibName, QObject *parent)
+    : TQWindowController(parent)
+{
+    setObjectName(windowNibName);
+}
+
+NSWindow *TQWebPageWC::loadWindow()
+{
+    auto *w = new NSWindow;
+    w->setObjectName(objectName());
+    return w;
+}
+
+void TQWebPageWC::windowDidLoad()
+{
+    NSWindow *w = window();
+    if (keepsTitle()) {
+        NSWindowController::windowDidLoad(); // the system's title bar stays
+    } else {
+        TQWindowController::windowDidLoad();
+        // Titled, closable and resizable, not miniaturisable: the content lies below the title bar.
+        w->setFullSizeContentView(false);
+        w->standardWindowButton(NSWindow::MiniaturizeButton)->hide();
+        w->relayout();
+    }
+    w->setGeometry(0, 0, 600, 800);
+    w->update();
+    w->center();
+    w->installEventFilter(this);
+
+    m_webView = new YWebView(QRect(0, 0, 600, 800));
+    // The page's alerts, confirms and prompts have no visible effect; new windows are not opened.
+    m_webView->webPage()->setShowsDialogs(false);
+    auto *layout = new QVBoxLayout(w->contentView());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_webView);
+}
+
+void TQWebPageWC::loadUrl(const QUrl &url)
+{
+    window(); // the web view exists from the window's set-up on
+    m_webView->loadRequest(QWebEngineHttpRequest(url));
+}
+
+void TQWebPageWC::makeKeyAndOrderFront()
+{
+    showWindow();
+}
+
+void TQWebPageWC::goBack()
+{
+    if (m_webView)
+        m_webView->back();
+}
+
+void TQWebPageWC::goForward()
+{
+    if (m_webView)
+        m_webView->forward();
+}
+
+void TQWebPageWC::closeKeepingPage()
+{
+    m_keepPage = true;
+    close();
+    m_keepPage = false;
+}
+
+void TQWebPageWC::windowWillClose()
+{
+    if (m_webView)
+        m_webView->setHtml(QString());
+}
+
+bool TQWebPageWC::eventFilter(QObject *watched, QEvent *event)
+{
+    if (isWindowLoaded() && watched == window() && event->type() == QEvent::Close && !m_keepPage)
+        windowWillClose();
+    return TQWindowController::eventFilter(watched, event);
+}

@@ -1,0 +1,26 @@
+#include "controls/web/YWebPage.h"
+
+YWebPage::YWebPage(QWebEngineProfile *profile, QObject *parent)
+    : QWebEnginePage(profile, parent)
+{
+}
+
+void YWebPage::javaScriptAlert(const QUrl &securityOrigin, const QString &msg)
+{
+    if (m_showsDialogs)
+        QWebEnginePage::javaScriptAlert(securityOrigin, msg);
+}
+
+bool YWebPage::javaScriptConfirm(const QUrl &securityOrigin, const QString &msg)
+{
+    return m_showsDialogs && QWebEnginePage::javaScriptConfirm(securityOrigin, msg);
+}
+
+bool YWebPage::javaScriptPrompt(const QUrl &securityOrigin, const QString &msg, const QString &defaultValue,
+                                QString *result)
+{
+    return m_showsDialogs && QWebEnginePage::javaScriptPrompt(securityOrigin, msg, defaultValue, result);
+}
+
+// Kept in this object so that nothing else of the library pulls in the web engine.
+#include "moc_YWebPage.cpp"

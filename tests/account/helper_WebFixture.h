@@ -1,0 +1,36 @@
+#pragma once
+// What the account tests share: a local service with its second origin, the application pointed
+// at it, and small waits on a real web engine page.
+#include "LocalService.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+class QWebEnginePage;
+
+namespace webtest {
+
+// Starts the service and its second origin and points the API base URL at the first.
+bool startService(LocalService &service);
+// Runs a script in the page and returns its result (invalid on time-out or error).
+QVariant evaluate(QWebEnginePage *page, const QString &script, int timeoutMs = 15000);
+// What the member pages recorded, oldest first, each with "host" ("127.0.0.1:<port>") added.
+QList<QJsonObject> memberRecords(const LocalService &service, const QString &event = {});
+// The stored user as a plain map (absent keys left out).
+QVariantMap storedUser();
+
+} // namespace webtest
+
+// A main() that gives the web engine what it needs before the application exists.
+#define CW_WEB_TEST_MAIN(TestObject)                                \
+    int main(int argc, char *argv[])                                \
+    {                                                               \
+        cwtest::prepareTestHome();                                  \
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); \
+        QApplication app(argc, argv);                               \
+        TestObject tc;                                              \
+        QTEST_SET_MAIN_SOURCE_PATH                                  \
+        return QTest::qExec(&tc, argc, argv);                       \
+    }

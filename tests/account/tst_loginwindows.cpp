@@ -1,0 +1,335 @@
+// The login type, web login and register windows in a real web engine against the local service:
+// every form of a login page's result, the broken and the foreign ones, the platform list.
+#include "TestHome.h"
+#include "helper_WebFixture.h"
+
+#include "account/TQLoginPageContract.h"
+#include "account/TQLoginTypeWC.h"
+#include "account/TQLoginWebWC.h"
+#include "account/TQRegisterWC.h"
+#include "controls/web/YWebView.h"
+#include "foundation/TQUserManager.h"
+#include "platform/NSNotificationCenter.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QUrlQuery>
+#include <QWebEnginePage>
+
+namespace {
+
+const QVariantMap kPrevious{{"coraWaveId", "prev-user"}, {"userName", "Previous"}, {"userIcon", ""}};
+
+QString resultPage(const QString &origin, const QString &form, const QString &variant = {},
+                   const QString &id = QStringLiteral("u1"))
+{
+    QUrlQuery q;
+    q.addQueryItem("form", form);
+    q.addQueryItem("id", id);
+    q.addQueryItem("name", "Ann");
+    if (!variant.isEmpty())
+        q.addQueryItem("variant", variant);
+    return origin + "user/loginResult.html?" + q.toString(QUrl::FullyEncoded);
+}
+
+} // namespace
+
+class TestLoginWindows : public QObject
+{
+    Q_OBJECT
+    LocalService service;
+    QObject observer;
+    QList<QVariantMap> logins; // "LoginSuccess" posts, by their user record
+
+    QString base() const { return service.baseUrl(); }
+    QString second() const { return service.secondOriginUrl(); }
+
+    // Waits until the window has read the page at `url` (or any page when empty).
+    static bool waitRead(QSignalSpy &reads, const QString &urlPrefix = {})
+    {
+        return QTest::qWaitFor(
+            [&] {
+                for (const auto &args : std::as_const(reads))
+                    if (urlPrefix.isEmpty() || args.at(0).toUrl().toString(QUrl::FullyEncoded).startsWith(urlPrefix))
+                        return true;
+                return false;
+            },
+            30000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(webtest::startService(service));
+        NSNotificationCenter::defaultCenter()->addObserver(&observer, "LoginSuccess", [this](const NSNotification &n) {
+            logins.append(n.userInfo);
+        });
+    }
+    void init()
+    {
+        TQUserManager::shared()->saveUserInfo(kPrevious);
+        logins.clear();
+        service.clearFaults();
+        service.withContext([](ServiceContext &ctx) { ctx.web = WebPageSwitches(); });
+    }
+
+    void logsInByEachForm_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("variant");
+        QTest::addColumn<QString>("id");
+        QTest::newRow("result element") << "A" << "" << "u1";
+        QTest::newRow("hidden values") << "B" << "" << "u1";
+        QTest::newRow("both forms, one login") << "both" << "" << "u1";
+        QTest::newRow("id as a number") << "A" << "numericId" << "1234567";
+        QTest::newRow("value with an entity, as written") << "B" << "" << "a&b";
+    }
+    void logsInByEachForm()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, variant);
+        QFETCH(QString, id);
+        TQLoginWebWC wc;
+        wc.makeKeyAndOrderFront();
+        QSignalSpy reads(&wc, &TQLoginPageWC::pageRead);
+        wc.loadUrl(QUrl(resultPage(base(), form, variant, id)));
+        QTRY_COMPARE_WITH_TIMEOUT(logins.size(), 1, 30000);
+        const QString storedId = form == "B" ? QString(id).replace("&", "&amp;") : id;
+        const QVariantMap user = webtest::storedUser();
+        QCOMPARE(user.value("coraWaveId").toString(), storedId);
+        QCOMPARE(user.value("userName").toString(), QString("Ann"));
+        QCOMPARE(user.value("userIcon").toString(), base() + "login/logo/avatar.png");
+        // Only the three fields; the account's other fields are not kept.
+        QCOMPARE(QStringList(user.keys()), (QStringList{"coraWaveId", "userIcon", "userName"}));
+        QCOMPARE(logins.first(), user);
+        QVERIFY(wc.bHasLogin());
+        QVERIFY(!wc.window()->isVisible());
+        // The empty page after the login is read too and yields nothing more.
+        QTRY_VERIFY_WITH_TIMEOUT(reads.size() >= 2, 30000);
+        QCOMPARE(logins.size(), 1);
+    }
+
+    void brokenOrForeignPagesChangeNothing_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("finalPrefix");
+        const QString b = QStringLiteral("http://127.0.0.1:%1/").arg(service.port());
+        const QString s = service.secondOriginUrl();
+        QTest::newRow("empty result element") << resultPage(b, "A", "emptyRes") << b;
+        QTest::newRow("result not JSON") << resultPage(b, "A", "malformed") << b;
+        QTest::newRow("result without a user") << resultPage(b, "A", "noUser") << b;
+        QTest::newRow("result with an empty id") << resultPage(b, "A", "emptyId") << b;
+        QTest::newRow("only two hidden values") << resultPage(b, "B", "twoHidden") << b;
+        QTest::newRow("three empty hidden values") << resultPage(b, "B", "emptyHidden") << b;
+        QTest::newRow("login form, no result yet") << b + "user/loginInit.html" << b;
+        QTest::newRow("other origin, result element") << resultPage(s, "A") << s;
+        QTest::newRow("other origin, hidden values") << resultPage(s, "B") << s;
+        QTest::newRow("service address sending on to another origin")
+            << b + "user/loginJump.html?to=" + QString::fromLatin1(QUrl::toPercentEncoding(resultPage(s, "both"))) << s;
+    }
+    void brokenOrForeignPagesChangeNothing()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, finalPrefix);
+        TQLoginWebWC wc;
+        wc.makeKeyAndOrderFront();
+        QSignalSpy reads(&wc, &TQLoginPageWC::pageRead);
+        wc.loadUrl(QUrl(url));
+        QVERIFY(waitRead(reads, finalPrefix));
+        QVERIFY(logins.isEmpty());
+        QCOMPARE(webtest::storedUser(), kPrevious);
+        QVERIFY(!wc.bHasLogin());
+        QVERIFY(wc.window()->isVisible());
+        wc.close();
+    }
+
+    void loginWindowTakesOnlyTheFirstUser()
+    {
+        TQLoginWebWC wc;
+        wc.makeKeyAndOrderFront();
+        QSignalSpy reads(&wc, &TQLoginPageWC::pageRead);
+        wc.loadUrl(QUrl(resultPage(base(), "A", {}, "first")));
+        QTRY_COMPARE_WITH_TIMEOUT(logins.size(), 1, 30000);
+        reads.clear();
+        wc.makeKeyAndOrderFront();
+        wc.loadUrl(QUrl(resultPage(base(), "B", {}, "second")));
+        QVERIFY(waitRead(reads, base() + "user/loginResult.html"));
+        QCOMPARE(logins.size(), 1);
+        QCOMPARE(webtest::storedUser().value("coraWaveId").toString(), QString("first"));
+        QVERIFY(wc.window()->isVisible()); // nothing closed it this time
+        wc.close();
+    }
+
+    void registerWindowLogsInOnce()
+    {
+        TQRegisterWC wc;
+        QSignalSpy reads(&wc, &TQLoginPageWC::pageRead);
+        wc.makeKeyAndOrderFront(); // loads the register page by itself
+        QVERIFY(waitRead(reads, base() + "user/registerInit.html"));
+        QVERIFY(logins.isEmpty());
+        QVERIFY(!service.requests("user/registerInit.html").isEmpty());
+        // The register page's result carries both forms.
+        webtest::evaluate(wc.webView()->page(),
+                          "document.getElementById('phone').value='13912345678'; document.getElementById('f').submit();");
+        QTRY_COMPARE_WITH_TIMEOUT(logins.size(), 1, 30000);
+        QCOMPARE(webtest::storedUser().value("coraWaveId").toString(), QString("cw-13912345678"));
+        QVERIFY(!wc.window()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(reads.size() >= 3, 30000); // the result page and the empty page after it
+        QCOMPARE(logins.size(), 1);
+    }
+
+    void platformList_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("logos");
+        QTest::newRow("wechat moves to the top") << "normal" << 0 << QStringList{"wechat", "qq", "weibo"}
+                                                 << QStringList{"wechat", "qq", "weibo"};
+        QTest::newRow("only the first wechat moves") << "twoWechat" << 0 << QStringList{"wechat", "qq", "weibo", "wechat"}
+                                                     << QStringList{"wechat", "qq", "weibo", "weibo"};
+        QTest::newRow("no wechat keeps the order") << "noWechat" << 0 << QStringList{"weibo", "qq"} << QStringList{"weibo", "qq"};
+        QTest::newRow("empty list") << "empty" << 0 << QStringList{} << QStringList{};
+        QTest::newRow("no list") << "missing" << 0 << QStringList{} << QStringList{};
+        QTest::newRow("list not an array") << "notArray" << 0 << QStringList{} << QStringList{};
+        QTest::newRow("request fails") << "normal" << 500 << QStringList{} << QStringList{};
+    }
+    void platformList()
+    {
+        QFETCH(QString, shape);
+        QFETCH(int, status);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, logos);
+        service.withContext([&](ServiceContext &ctx) { ctx.web.platforms = shape; });
+        if (status)
+            service.setFault("login/getLoginPlatforms/1/mac", ServiceFault::status(status));
+        service.clearRequests();
+        TQLoginTypeWC wc;
+        QSignalSpy reloaded(&wc, &TQLoginTypeWC::listReloaded);
+        wc.makeKeyAndOrderFront();
+        QVERIFY(reloaded.wait(20000));
+        QStringList got, gotLogos;
+        for (const QVariantMap &m : wc.arr()) {
+            got << m.value("name").toString();
+            gotLogos << QUrl(m.value("platformLogoUriForIOS").toString()).fileName().section('.', 0, 0);
+        }
+        QCOMPARE(got, names);
+        QCOMPARE(gotLogos, logos);
+        QCOMPARE(wc.listView()->numberOfRows(), int(names.size()));
+        // A plain GET, without the envelope, user or device id.
+        const QList<ServiceRequest> asked = service.requests("login/getLoginPlatforms/1/mac");
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().method, QString("GET"));
+        QVERIFY(asked.first().body.isEmpty());
+        QVERIFY(asked.first().query.isEmpty());
+        wc.close();
+    }
+
+    void choosingAPlatformOpensItsPage_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("wechat") << "normal" << 0 << "login/wechatDCLogin/v1/mac";
+        QTest::newRow("another platform") << "normal" << 1 << "login/toLoginPage/qq";
+        QTest::newRow("name encoded in the path") << "oddNames" << 1 << "login/toLoginPage/a%20b%2Fc%3Fd%23e";
+    }
+    void choosingAPlatformOpensItsPage()
+    {
+        QFETCH(QString, shape);
+        QFETCH(int, row);
+        QFETCH(QString, path);
+        service.withContext([&](ServiceContext &ctx) { ctx.web.platforms = shape; });
+        TQLoginTypeWC wc;
+        QSignalSpy reloaded(&wc, &TQLoginTypeWC::listReloaded);
+        wc.makeKeyAndOrderFront();
+        QVERIFY(reloaded.wait(20000));
+        QVERIFY(wc.shouldSelectRow(wc.listView(), row));
+        TQLoginWebWC *web = wc.loginWebWC();
+        QVERIFY(web);
+        QVERIFY(web->window()->isVisible());
+        QSignalSpy reads(web, &TQLoginPageWC::pageRead);
+        QVERIFY(waitRead(reads, base() + path));
+        // Closed and chosen again: the same web window, with the new page.
+        web->close();
+        reads.clear();
+        QVERIFY(wc.shouldSelectRow(wc.listView(), 0));
+        QCOMPARE(wc.loginWebWC(), web);
+        QVERIFY(web->window()->isVisible());
+        QVERIFY(waitRead(reads, TQLoginTypeWC::pageUrlForPlatform(wc.arr().first().value("name").toString())));
+        web->close();
+        wc.close();
+    }
+
+    void loginThroughEachRoadClosesBothWindows_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("id");
+        QTest::newRow("phone") << "phone" << "cw-13800001111";
+        QTest::newRow("wechat") << "wechat" << "cw-wechat";
+        QTest::newRow("platform") << "qq" << "cw-qq";
+    }
+    void loginThroughEachRoadClosesBothWindows()
+    {
+        QFETCH(QString, road);
+        QFETCH(QString, id);
+        TQLoginTypeWC wc;
+        QSignalSpy reloaded(&wc, &TQLoginTypeWC::listReloaded);
+        wc.makeKeyAndOrderFront();
+        QVERIFY(reloaded.wait(20000));
+        if (road == "phone") {
+            wc.window()->findChild<QPushButton *>("phoneLogin")->click();
+        } else {
+            const int row = int(std::find_if(wc.arr().cbegin(), wc.arr().cend(),
+                                             [&](const QVariantMap &m) { return m.value("name") == road; })
+                                - wc.arr().cbegin());
+            QVERIFY(wc.shouldSelectRow(wc.listView(), row));
+        }
+        TQLoginWebWC *web = wc.loginWebWC();
+        QVERIFY(web);
+        QSignalSpy reads(web, &TQLoginPageWC::pageRead);
+        QVERIFY(waitRead(reads, base()));
+        const QString act = road == "phone"
+                                ? "document.getElementById('phone').value='13800001111'; document.getElementById('f').submit();"
+                                : "document.querySelector('a.btn').click();";
+        webtest::evaluate(web->webView()->page(), act);
+        QTRY_COMPARE_WITH_TIMEOUT(logins.size(), 1, 30000);
+        QCOMPARE(webtest::storedUser().value("coraWaveId").toString(), id);
+        QVERIFY(!web->window()->isVisible());
+        QVERIFY(!wc.window()->isVisible());
+    }
+
+    void registerWindowIsOneOfAKind()
+    {
+        TQLoginTypeWC wc;
+        wc.makeKeyAndOrderFront();
+        wc.registerUser();
+        TQRegisterWC *first = wc.registerVC();
+        QVERIFY(first && first->window()->isVisible());
+        wc.registerUser();
+        QCOMPARE(wc.registerVC(), first);
+        first->close();
+        wc.registerUser();
+        QVERIFY(wc.registerVC() != first);
+        wc.registerVC()->close();
+        wc.close();
+    }
+
+    void headerShowsTheChoices()
+    {
+        TQLoginTypeWC wc;
+        wc.makeKeyAndOrderFront();
+        QWidget *header = wc.window()->findChild<QWidget *>("loginTypeHeader");
+        QVERIFY(header);
+        QCOMPARE(header->height(), 330);
+        QCOMPARE(wc.listView()->geometry().top(), 330);
+        QCOMPARE(wc.window()->findChild<QPushButton *>("phoneLogin")->geometry(), QRect(160, 190, 280, 60));
+        QCOMPARE(wc.window()->findChild<QWidget *>("registerTile")->geometry(), QRect(540, 10, 50, 30));
+        wc.close();
+    }
+};
+
+CW_WEB_TEST_MAIN(TestLoginWindows)
+#include "tst_loginwindows.moc"
