@@ -55,6 +55,7 @@ private slots:
             requestsAtLogin = service.requestCount();
         });
         TQMainMenuView::shared(); // the sidebar listens for logins from here on
+        TQPlayerVC::shared();     // and the player for the queue's play requests
     }
 
     void loginThenMembershipThenSound()

@@ -13,7 +13,9 @@
 #include <QApplication>
 #include <QJsonDocument>
 #include <QSignalSpy>
+#include <QWebEngineCookieStore>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 
 class TestMemberWindow : public QObject
 {
@@ -55,6 +57,9 @@ private slots:
         payResults.clear();
         service.clearRequests();
         service.withContext([](ServiceContext &ctx) { ctx.web = WebPageSwitches(); });
+        // Cookies do not tell ports apart: what one case's foreign page set is the next one's.
+        QWebEngineProfile::defaultProfile()->cookieStore()->deleteAllCookies();
+        YCookieStorage::sharedHTTPCookieStorage()->removeAllCookies();
     }
 
     void pageGetsTheStoredIdOnce_data()
