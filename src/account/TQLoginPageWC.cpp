@@ -16,6 +16,11 @@ TQLoginPageWC::TQLoginPageWC(const QString &windowNibName, QObject *parent)
 {
 }
 
+TQLoginPageWC::~TQLoginPageWC()
+{
+    m_gone = true;
+}
+
 void TQLoginPageWC::windowDidLoad()
 {
     m_bHasLogin = false;
@@ -43,7 +48,7 @@ void TQLoginPageWC::webViewDidFinishNavigation()
     const quint64 document = m_document;
     QPointer<TQLoginPageWC> self(this);
     const auto current = [self, document, url] {
-        return self && self->m_document == document && self->webView()->page()->url() == url;
+        return self && !self->m_gone && self->m_document == document && self->webView()->page()->url() == url;
     };
     auto tookA = std::make_shared<bool>(false);
     page->runJavaScript(QStringLiteral("$(\"#loginRes\").val()"), QWebEngineScript::MainWorld,
@@ -57,7 +62,7 @@ void TQLoginPageWC::webViewDidFinishNavigation()
     // The page's HTML is read where its own scripts cannot change what it reports.
     page->runJavaScript(QStringLiteral("document.body ? document.body.outerHTML : null"),
                         YUserContentController::kRelayWorld, [self, current, tookA, url](const QVariant &result) {
-                            if (!self)
+                            if (!self || self->m_gone)
                                 return;
                             bool took = *tookA;
                             if (current() && !self->m_bHasLogin) {

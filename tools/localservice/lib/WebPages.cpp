@@ -236,34 +236,32 @@ void WebPages::install(ServiceRouter &r, ServiceContext &ctx)
                              : ServiceReply::raw(200, "image/png", png);
     });
 
-    r.addPrefix("GET", "user/loginInit.html", [](const ServiceRequest &) {
-        return phoneForm(QStringLiteral("/user/login.do"), QStringLiteral("手机号码登录"));
-    });
-    r.addPrefix("POST", "user/login.do", [](const ServiceRequest &q) {
-        const QUrlQuery form = formOf(q);
-        const QString phone = arg(form, "phone").trimmed();
-        if (phone.isEmpty())
-            return phoneForm(QStringLiteral("/user/login.do"), QStringLiteral("手机号码登录"), QStringLiteral("请输入手机号码"));
-        QUrlQuery result;
-        result.addQueryItem("form", arg(form, "form").isEmpty() ? QStringLiteral("A") : arg(form, "form"));
-        result.addQueryItem("id", QStringLiteral("cw-") + phone);
-        result.addQueryItem("name", QStringLiteral("用户") + phone.right(4));
-        return resultPage(originOf(q), result);
-    });
-    r.addPrefix("GET", "user/registerInit.html", [](const ServiceRequest &) {
-        return phoneForm(QStringLiteral("/user/register.do"), QStringLiteral("注册"));
-    });
-    r.addPrefix("POST", "user/register.do", [](const ServiceRequest &q) {
-        const QUrlQuery form = formOf(q);
-        const QString phone = arg(form, "phone").trimmed();
-        if (phone.isEmpty())
-            return phoneForm(QStringLiteral("/user/register.do"), QStringLiteral("注册"), QStringLiteral("请输入手机号码"));
-        QUrlQuery result;
-        result.addQueryItem("form", QStringLiteral("both"));
-        result.addQueryItem("id", QStringLiteral("cw-") + phone);
-        result.addQueryItem("name", QStringLiteral("新用户") + phone.right(4));
-        return resultPage(originOf(q), result);
-    });
+    // The phone login and the register page: a form for a phone number that ends in a result page
+    // (login: form A unless the form says otherwise; register: both forms).
+    const struct
+    {
+        QString page, action, title, namePrefix, resultForm;
+    } phonePages[] = {
+        {"user/loginInit.html", "user/login.do", "手机号码登录", "用户", "A"},
+        {"user/registerInit.html", "user/register.do", "注册", "新用户", "both"},
+    };
+    for (const auto &p : phonePages) {
+        const QString action = QLatin1Char('/') + p.action, title = p.title, prefix = p.namePrefix,
+                      kind = p.resultForm;
+        r.addPrefix("GET", p.page, [action, title](const ServiceRequest &) { return phoneForm(action, title); });
+        r.addPrefix("POST", p.action, [action, title, prefix, kind](const ServiceRequest &q) {
+            const QUrlQuery form = formOf(q);
+            const QString phone = arg(form, "phone").trimmed();
+            if (phone.isEmpty())
+                return phoneForm(action, title, QStringLiteral("请输入手机号码"));
+            QUrlQuery result;
+            const QString asked = arg(form, "form");
+            result.addQueryItem("form", kind == QLatin1String("A") && !asked.isEmpty() ? asked : kind);
+            result.addQueryItem("id", QStringLiteral("cw-") + phone);
+            result.addQueryItem("name", prefix + phone.right(4));
+            return resultPage(originOf(q), result);
+        });
+    }
     r.addPrefix("GET", "user/loginResult.html",
                 [](const ServiceRequest &q) { return resultPage(originOf(q), QUrlQuery(q.query)); });
     // A service address that sends the browser on to another page (of any origin on loopback).
