@@ -1,6 +1,7 @@
 // Decoder throughput against the ffmpeg tool, CPU and memory while playing in real time.
 // The input files are written by the test fixtures' own encoder, so only the ratio needs
 // the ffmpeg tool; when it is missing that line says so.
+#include "BenchReport.h"
 #include "helper_AudioFixtures.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioFilePlayer.h"
@@ -86,6 +87,15 @@ public:
 
 long g_baseRss = 0;   // the process before any audio work
 
+void loadRows(const char *output, const char *what, const Load &l)
+{
+    const QString where = QString::fromUtf8(output).remove(QLatin1Char(':'));
+    cwbench::rowBelow(QStringLiteral("CPU playing %1, %2").arg(QLatin1String(what), where), l.cpuPercent, 2,
+                      QStringLiteral("% of a core"), 2);
+    cwbench::rowBelow(QStringLiteral("memory over idle playing %1, %2").arg(QLatin1String(what), where),
+                      double(l.rss - g_baseRss) / 1024.0, 60, QStringLiteral("MB"));
+}
+
 void playBoth(const char *output, const QString &flac, const QString &slice, int ms)
 {
     {
@@ -96,6 +106,7 @@ void playBoth(const char *output, const QString &flac, const QString &slice, int
         printf("%-34s local FLAC (engine):          CPU %5.2f %% of one core (aim < 2 %%), RSS %ld kB, %+ld kB over the idle process"
                " (aim < 60 MB)\n",
                output, l.cpuPercent, l.rss, l.rss - g_baseRss);
+        loadRows(output, "local FLAC", l);
         engine.playStop();
     }
     {
@@ -108,6 +119,7 @@ void playBoth(const char *output, const QString &flac, const QString &slice, int
         printf("%-34s sliced stream (file player):  CPU %5.2f %% of one core (aim < 2 %%), RSS %ld kB, %+ld kB over the idle process"
                " (aim < 60 MB)\n",
                output, l.cpuPercent, l.rss, l.rss - g_baseRss);
+        loadRows(output, "sliced stream", l);
         p.stop();
     }
 }

@@ -6,7 +6,7 @@
 #include "foundation/TQAppConfig.h"
 
 #include <QDir>
-#include <QtTest>
+#include <QTest>
 
 int dbtest::childMain(const QStringList &) { return 2; }
 

@@ -7,7 +7,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(ServiceFault)
 Q_DECLARE_METATYPE(HTTPError::Code)

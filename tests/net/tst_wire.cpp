@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 #include <QJsonDocument>
-#include <QtTest>
+#include <QTest>
 
 using Invoke = std::function<void(HTTPTool::Success, HTTPTool::Failure)>;
 Q_DECLARE_METATYPE(Invoke)

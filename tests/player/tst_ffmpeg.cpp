@@ -4,7 +4,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "player/TQFFmpeg.h"
 #include "player/TQFileWrapper.h"
-#include <QtTest>
+#include <QTest>
 
 using namespace fixtures;
 

@@ -27,8 +27,9 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <QtConcurrent/QtConcurrent>
-#include <QtTest>
+#include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QTest>
 
 namespace {
 
