@@ -176,7 +176,7 @@ void TQHttpTool::request_SongDetail(qint64 musicId, Success s, Failure f, QObjec
 {
     send(O::SongDetail, {musicId}, s, f, c);
 }
-void TQHttpTool::request_MusicSliceInfoWithIndex(qint32 indexId, Success s, Failure f, QObject *c)
+void TQHttpTool::request_MusicSliceInfoWithIndex(qint64 indexId, Success s, Failure f, QObject *c)
 {
     send(O::MusicSliceInfo, {indexId}, s, f, c);
 }
@@ -184,11 +184,11 @@ void TQHttpTool::request_freeTrialPlayListSuccess(Success s, Failure f, QObject 
 {
     send(O::FreeTrialPlayList, {}, s, f, c);
 }
-void TQHttpTool::request_freeTrialSegmentInfoByIndexId(qint32 indexId, Success s, Failure f, QObject *c)
+void TQHttpTool::request_freeTrialSegmentInfoByIndexId(qint64 indexId, Success s, Failure f, QObject *c)
 {
     send(O::FreeTrialSegmentInfo, {indexId}, s, f, c);
 }
-void TQHttpTool::request_freeTrialSongDetail(qint32 musicId, Success s, Failure f, QObject *c)
+void TQHttpTool::request_freeTrialSongDetail(qint64 musicId, Success s, Failure f, QObject *c)
 {
     send(O::FreeTrialSongDetail, {musicId}, s, f, c);
 }

@@ -60,10 +60,10 @@ public:
 
     // --- Tracks, favourites, own song lists ---
     static void request_SongDetail(qint64 musicId, Success s, Failure f, QObject *ctx = nullptr);
-    static void request_MusicSliceInfoWithIndex(qint32 indexId, Success s, Failure f, QObject *ctx = nullptr);
+    static void request_MusicSliceInfoWithIndex(qint64 indexId, Success s, Failure f, QObject *ctx = nullptr);
     static void request_freeTrialPlayListSuccess(Success s, Failure f, QObject *ctx = nullptr);
-    static void request_freeTrialSegmentInfoByIndexId(qint32 indexId, Success s, Failure f, QObject *ctx = nullptr);
-    static void request_freeTrialSongDetail(qint32 musicId, Success s, Failure f, QObject *ctx = nullptr);
+    static void request_freeTrialSegmentInfoByIndexId(qint64 indexId, Success s, Failure f, QObject *ctx = nullptr);
+    static void request_freeTrialSongDetail(qint64 musicId, Success s, Failure f, QObject *ctx = nullptr);
     static void request_MusicInfoSuccess(Success s, Failure f, QObject *ctx = nullptr);
     static void request_CollectionAlbumId(qint64 albumId, bool isFollow, Success s, Failure f, QObject *ctx = nullptr);
     // Logged out: shows "请登录", sends nothing, runs neither callback.

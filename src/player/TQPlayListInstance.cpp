@@ -113,30 +113,30 @@ void TQPlayListInstance::addSongsToPlayList(QList<TQLocalMusicModelPtr> &songs)
     }
 }
 
-qint32 TQPlayListInstance::getNextSongMusicId()
+qint64 TQPlayListInstance::getNextSongMusicId()
 {
     m_futureIndex = qint32(TQPlayQueueChoice::next(m_playlistMode, m_currentPlayingIndex, m_songsArr.size(), m_random));
-    return m_futureIndex < 0 ? -1 : qint32(m_songsArr.at(m_futureIndex)->musicId);
+    return m_futureIndex < 0 ? -1 : m_songsArr.at(m_futureIndex)->musicId;
 }
 
-qint32 TQPlayListInstance::getNextSongIndexId()
+qint64 TQPlayListInstance::getNextSongIndexId()
 {
     m_futureIndex = qint32(TQPlayQueueChoice::next(m_playlistMode, m_currentPlayingIndex, m_songsArr.size(), m_random));
-    return m_futureIndex < 0 ? -1 : qint32(m_songsArr.at(m_futureIndex)->indexId);
+    return m_futureIndex < 0 ? -1 : m_songsArr.at(m_futureIndex)->indexId;
 }
 
-qint32 TQPlayListInstance::getPreviousIndexId()
+qint64 TQPlayListInstance::getPreviousIndexId()
 {
     m_futureIndex =
         qint32(TQPlayQueueChoice::previous(m_playlistMode, m_currentPlayingIndex, m_songsArr.size(), m_random));
-    return m_futureIndex < 0 ? -1 : qint32(m_songsArr.at(m_futureIndex)->indexId);
+    return m_futureIndex < 0 ? -1 : m_songsArr.at(m_futureIndex)->indexId;
 }
 
-qint32 TQPlayListInstance::getPreviousSongMusicId()
+qint64 TQPlayListInstance::getPreviousSongMusicId()
 {
     m_futureIndex =
         qint32(TQPlayQueueChoice::previous(m_playlistMode, m_currentPlayingIndex, m_songsArr.size(), m_random));
-    return m_futureIndex < 0 ? -1 : qint32(m_songsArr.at(m_futureIndex)->musicId);
+    return m_futureIndex < 0 ? -1 : m_songsArr.at(m_futureIndex)->musicId;
 }
 
 TQLocalMusicModelPtr TQPlayListInstance::futureSong() const

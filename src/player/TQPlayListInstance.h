@@ -31,10 +31,10 @@ public:
     void addSongsToPlayList(QList<TQLocalMusicModelPtr> &songs);
 
     // Look-ahead: chooses without moving the current position; -1 when there is none.
-    qint32 getNextSongMusicId();
-    qint32 getNextSongIndexId();
-    qint32 getPreviousIndexId();
-    qint32 getPreviousSongMusicId();
+    qint64 getNextSongMusicId();
+    qint64 getNextSongIndexId();
+    qint64 getPreviousIndexId();
+    qint64 getPreviousSongMusicId();
     // The entry chosen by the last look-ahead, or null.
     TQLocalMusicModelPtr futureSong() const;
     qint64 futureIndex() const { return m_futureIndex; }

@@ -207,7 +207,7 @@ void TQPlayerVC::playMusicByIndexId(qint64 indexId, bool hasMusicInfo)
 {
     const quint64 start = m_start;
     TQHttpTool::request_MusicSliceInfoWithIndex(
-        qint32(indexId),
+        indexId,
         [this, start, indexId, hasMusicInfo](const QJsonObject &reply) {
             if (start != m_start)
                 return;
@@ -368,7 +368,7 @@ void TQPlayerVC::futureFromSliceIndex(quint64 token, qint64 indexId, const TQLoc
                                       const TQStreamingMusicModelPtr &details)
 {
     TQHttpTool::request_MusicSliceInfoWithIndex(
-        qint32(indexId),
+        indexId,
         [this, token, indexId, entry, details](const QJsonObject &reply) {
             const int code = resultCode(reply);
             if (code == 1301) {

@@ -18,7 +18,7 @@ QString localPath(const QUrl &url)
 }
 } // namespace
 
-AudioFilePlayer::AudioFilePlayer()
+AudioFilePlayer::AudioFilePlayer(InputKind kind) : inputKind_(kind)
 {
     thread_ = std::thread([this] { run(); });
 }
@@ -56,16 +56,18 @@ void AudioFilePlayer::dispatch(std::function<void()> fn)
     post(std::move(fn));
 }
 
+AudioFilePlayerDelegate *AudioFilePlayer::delegate() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return delegate_;
+}
+
 void AudioFilePlayer::setState(int s)
 {
     const int old = state_.exchange(s);
     if (old == s)
         return;
-    AudioFilePlayerDelegate *d;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        d = delegate_;
-    }
+    AudioFilePlayerDelegate *d = delegate();
     if (d)
         d->audioFilePlayerStateChanged(this, s);
 }
@@ -230,7 +232,11 @@ bool AudioFilePlayer::openFile(const QUrl &url, bool keepConverter)
     if (path.isEmpty())
         return false;
     QByteArray tail;
-    const bool ok = decoder_.open(path, queue_->format().sampleRate, keepConverter, &tail);
+    const bool ok = decoder_.open(path, queue_->format().sampleRate, keepConverter, &tail, inputKind_);
+    if (!ok) {
+        if (AudioFilePlayerDelegate *d = delegate())
+            d->audioFilePlayerOpenFailed(this, url);
+    }
     if (!tail.isEmpty()) {
         pending_.append(tail);
         producedFrames_ += tail.size() / 4;
@@ -331,11 +337,7 @@ void AudioFilePlayer::produce()
         QUrl next = queuedNext_;
         queuedNext_ = QUrl();
         if (next.isEmpty()) {
-            AudioFilePlayerDelegate *d;
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                d = delegate_;
-            }
+            AudioFilePlayerDelegate *d = delegate();
             const quint64 run = run_.load();
             if (d)
                 next = d->audioFilePlayerNextURL(this);
