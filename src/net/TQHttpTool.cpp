@@ -238,7 +238,7 @@ void TQHttpTool::request_CreatePlayList(const QString &name, Success s, Failure 
 }
 void TQHttpTool::request_deleteUserPlaylist(const QVariantList &playlistIds, Success s, Failure f, QObject *c)
 {
-    send(O::DeleteUserPlaylist, {playlistIds}, s, f, c);
+    send(O::DeleteUserPlaylist, {QVariant(playlistIds)}, s, f, c);
 }
 
 void TQHttpTool::request_PlayList()

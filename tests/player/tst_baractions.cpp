@@ -447,10 +447,10 @@ void TestBarActions::serviceTextsShowAsPlainText()
     // The title field and its tooltip.
     TQLineTextField *field = bar->songNameTF();
     field->setStringValue(title);
-    QCOMPARE(rendered(field->text(), field->textFormat()), title);
+    QCOMPARE(rendered(field->QLabel::text(), field->textFormat()), title);
     QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
     QCoreApplication::sendEvent(field, &enter);
-    QCOMPARE(rendered(field->text(), field->textFormat()), title);
+    QCOMPARE(rendered(field->QLabel::text(), field->textFormat()), title);
     QCOMPARE(rendered(field->toolTip()), title);
     QVERIFY(!field->toolTip().contains(QLatin1String("<img")));
     QEvent leave(QEvent::Leave);

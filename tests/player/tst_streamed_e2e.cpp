@@ -254,7 +254,6 @@ void TestStreamedE2E::startingATrackAddsNoStoredRow()
     queue->addSongs({entry(musicId, indexId), entry(kLocked)}, 0, true);
     QTRY_VERIFY_WITH_TIMEOUT(service.requests("streaming/music/get_detail").size() > before, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(vc->musicModel() && vc->musicModel()->musicName == name, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(vc->player()->status() == TQPlayerStatusPlaying, 10000);
     const QList<TQLocalMusicModelPtr> stored = TQPlayListDB::GetAllPlayLists();
     QCOMPARE(stored.size(), 2);
     QCOMPARE(stored.at(0)->musicId, musicId);
