@@ -82,7 +82,7 @@ private slots:
         menus = TQSongMenuDB::GetAllSongMenus();
         QCOMPARE(menus.size(), 2);
         QCOMPARE(menus.at(1)->songMenuName, QStringLiteral("renamed"));
-        QVERIFY(menus.at(1)->playlistId.isEmpty());
+        QVERIFY(!menus.at(1)->playlistId.isValid());
 
         // Ids beyond 32 bits come back whole.
         TQDBHelper::shared()->queue()->inDatabase([](TQDatabase &db) {

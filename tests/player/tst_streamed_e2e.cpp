@@ -2,6 +2,7 @@
 // in-process local service: requests, quality rule, device limit, logged out, free trial,
 // and output continuous sample by sample across slice and track joins.
 #include "TestHome.h"
+#include "db/TQPlayListDB.h"
 #include "helper_playback_pcm.h"
 
 #include "LocalService.h"
@@ -56,6 +57,8 @@ private slots:
     void modeChoosesTheFollowingTrack_data();
     void modeChoosesTheFollowingTrack();
     void indexIdEntryAsksSliceIndexFirst();
+    void startingATrackAddsNoStoredRow_data();
+    void startingATrackAddsNoStoredRow();
     void slowAndFailingSlices_data();
     void slowAndFailingSlices();
     void seekIntoSliceNotYetDownloaded();
@@ -254,6 +257,34 @@ void TestStreamedE2E::indexIdEntryAsksSliceIndexFirst()
                                                  QStringLiteral("streaming/music/get_detail %1").arg(kVariatio)}));
     QTRY_VERIFY_WITH_TIMEOUT(recorded().size() / 4 >= 3 * kSliceFrames, 20000);
     QCOMPARE(pbtest::firstMismatch(recorded(), 700003, 0), qint64(-1));
+}
+
+// The quality that plays names the track by other ids than the queue entry (its index id, or
+// the music id the slice index gives): the stored queue still holds only the queue's entries.
+void TestStreamedE2E::startingATrackAddsNoStoredRow_data()
+{
+    QTest::addColumn<qint64>("musicId");
+    QTest::addColumn<qint64>("indexId");
+    QTest::addColumn<QString>("name"); // the track the details name
+    QTest::newRow("entry by music id, quality by index id") << kAria << qint64(0) << QString("Aria");
+    QTest::newRow("entry by index id, details by music id") << qint64(0) << qint64(700003) << QString("Variatio 1");
+}
+
+void TestStreamedE2E::startingATrackAddsNoStoredRow()
+{
+    QFETCH(qint64, musicId);
+    QFETCH(qint64, indexId);
+    QFETCH(QString, name);
+    TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
+    const int before = service.requests("streaming/music/get_detail").size();
+    queue->addSongs({entry(musicId, indexId), entry(kLocked)}, 0, true);
+    QTRY_VERIFY_WITH_TIMEOUT(service.requests("streaming/music/get_detail").size() > before, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(vc->musicModel() && vc->musicModel()->musicName == name, 10000);
+    const QList<TQLocalMusicModelPtr> stored = TQPlayListDB::GetAllPlayLists();
+    QCOMPARE(stored.size(), 2);
+    QCOMPARE(stored.at(0)->musicId, musicId);
+    QCOMPARE(stored.at(0)->indexId, indexId);
+    QCOMPARE(stored.at(1)->musicId, kLocked);
 }
 
 void TestStreamedE2E::slowAndFailingSlices_data()
