@@ -126,6 +126,9 @@ void AudioFilePlayer::seekToTime(double seconds, bool flush)
         if (draining_) {
             // The play-out of the end was under way; the file goes on from the new place.
             draining_ = false;
+            if (endAsked_ && queue_)
+                queue_->reset();   // calls off the stop that waited for the device
+            endAsked_ = false;
             if (state_.load() == Playing)
                 queue_->start();
         }
@@ -162,6 +165,7 @@ void AudioFilePlayer::stop()
     post([this] {
         active_ = false;
         draining_ = false;
+        endAsked_ = false;
         queuedNext_ = QUrl();
         decoder_.close();
         if (queue_)
@@ -203,6 +207,15 @@ bool AudioFilePlayer::ensureQueue()
     auto q = AudioQueue::create(f);
     if (!q || !q->isValid())
         return false;
+    q->setRunningCallback([this](bool running) {
+        if (running)
+            return;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            deviceIdle_ = true;
+        }
+        cv_.notify_all();
+    });
     q->setOutputCallback([this](AudioQueueBuffer *b) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -243,6 +256,7 @@ bool AudioFilePlayer::openFile(const QUrl &url, bool keepConverter)
     }
     active_ = ok;
     draining_ = false;
+    endAsked_ = false;
     return ok;
 }
 
@@ -256,6 +270,7 @@ void AudioFilePlayer::markSegment(double secondsAtStart)
 
 void AudioFilePlayer::flushOutput()
 {
+    endAsked_ = false;
     pending_.clear();
     if (queue_)
         queue_->reset();
@@ -360,8 +375,25 @@ void AudioFilePlayer::produce()
 
 void AudioFilePlayer::finishDrain()
 {
-    // Every buffer is back: the last file has been heard to its end.
+    // Every buffer is back; the device still plays what it was given.
+    endAsked_ = true;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        deviceIdle_ = false;
+    }
+    if (queue_)
+        queue_->stop(false);
+    if (!queue_ || !queue_->isRunning()) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        deviceIdle_ = true;
+    }
+}
+
+void AudioFilePlayer::endHeard()
+{
+    // The last file has been heard to its end.
     draining_ = false;
+    endAsked_ = false;
     decoder_.close();
     if (queue_)
         queue_->stop(true);
@@ -372,10 +404,13 @@ void AudioFilePlayer::run()
 {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        auto drained = [&] { return draining_ && pending_.isEmpty() && free_.size() == size_t(kBufferCount); };
+        auto drained = [&] {
+            return draining_ && !endAsked_ && pending_.isEmpty() && free_.size() == size_t(kBufferCount);
+        };
+        auto heard = [&] { return draining_ && endAsked_ && deviceIdle_; };
         cv_.wait(lock, [&] {
             return quit_ || !commands_.empty()
-                || ((active_ || (draining_ && !pending_.isEmpty())) && !free_.empty()) || drained();
+                || ((active_ || (draining_ && !pending_.isEmpty())) && !free_.empty()) || drained() || heard();
         });
         if (quit_)
             return;
@@ -390,6 +425,12 @@ void AudioFilePlayer::run()
         if (drained()) {
             lock.unlock();
             finishDrain();
+            lock.lock();
+            continue;
+        }
+        if (heard()) {
+            lock.unlock();
+            endHeard();
             lock.lock();
             continue;
         }

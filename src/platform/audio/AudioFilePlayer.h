@@ -87,6 +87,7 @@ private:
     void produce();
     void enqueuePending(bool all);
     void finishDrain();
+    void endHeard();
 
     struct Segment {
         qint64 frame;
@@ -110,6 +111,8 @@ private:
     // Processing-queue state.
     bool active_ = false;          // a file is open and being read
     bool draining_ = false;        // last file read; the queue plays out
+    bool endAsked_ = false;        // ...every buffer back; the device plays out what it holds
+    bool deviceIdle_ = false;      // the output has stopped running (under mutex_)
     QUrl queuedNext_;
     QByteArray pending_;           // decoded, not yet in a buffer
     qint64 producedFrames_ = 0;    // frames put into the output stream so far
