@@ -112,8 +112,10 @@ void TQCollectionGrid::selectItem(int index)
         return;
     m_selection.removeAll(index);
     m_selection.append(index);
+    // A copy: the owner may clear the selection while it reads it.
+    const QList<int> selected = m_selection;
     if (didSelectItems)
-        didSelectItems(m_selection);
+        didSelectItems(selected);
 }
 
 bool TQCollectionGrid::eventFilter(QObject *watched, QEvent *event)

@@ -1,13 +1,16 @@
 #include "helper_HomeFixture.h"
 
+#include "foundation/TQAppConfig.h"
 #include "foundation/TQWindowMetrics.h"
 #include "platform/NSUserDefaults.h"
 
+#include <QDir>
 #include <QJsonArray>
 
 bool homefixture::startService(LocalService &service)
 {
-    if (!service.start(0))
+    // The data folder holds the database the queue saves into.
+    if (!QDir().mkpath(TQAppConfig::streamCachePath()) || !service.start(0))
         return false;
     NSUserDefaults::standardUserDefaults()->setObject(service.baseUrl(), QStringLiteral("APIBaseURL"));
     return true;

@@ -6,6 +6,7 @@
 
 #include "controls/TQButton.h"
 #include "db/TQPlayListDB.h"
+#include "foundation/TQBaseTextField.h"
 #include "foundation/TQTool.h"
 #include "foundation/TQUserManager.h"
 #include "home/TQAlbumItem.h"
@@ -23,6 +24,7 @@
 #include "slices/SliceServer.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -124,6 +126,7 @@ void TestHomePlay::init()
     routes.clear();
     alerts.clear();
     TQPlayListInstance::sharedInstance()->removeAllSongs();
+    TQPlayListDB::DeleteAllPlayLists();
 }
 
 void TestHomePlay::cleanup()

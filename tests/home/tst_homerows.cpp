@@ -106,6 +106,7 @@ template <class Cell> std::unique_ptr<Cell> makeCell(int width, int height)
 {
     std::unique_ptr<Cell> cell(Cell::cellWithTableView(nullptr));
     cell->resize(width, height);
+    cell->show(); // a hidden widget gets its resize only when shown
     return cell;
 }
 } // namespace
