@@ -53,29 +53,29 @@ QList<TQSingleMusicCategoryModelPtr> chart(const QStringList &names, qint64 base
     return out;
 }
 
-QList<TQLatesReleaseAlbumModelPtr> latest(int n)
+// n album cards of either kind, ids from `base`, titles "<prefix><i>".
+template <class M> QList<std::shared_ptr<M>> albums(int n, qint64 base, const QString &prefix)
 {
-    QList<TQLatesReleaseAlbumModelPtr> out;
+    QList<std::shared_ptr<M>> out;
     for (int i = 0; i < n; ++i) {
-        auto a = std::make_shared<TQLatesReleaseAlbumModel>();
-        a->albumId = 5000000000LL + i;
-        a->title = QStringLiteral("L%1").arg(i);
-        a->releaseTime = QStringLiteral("2024-03-01");
+        auto a = std::make_shared<M>();
+        a->albumId = base + i;
+        a->title = prefix + QString::number(i);
+        if constexpr (requires { a->releaseTime; })
+            a->releaseTime = QStringLiteral("2024-03-01");
         out << a;
     }
     return out;
 }
 
+QList<TQLatesReleaseAlbumModelPtr> latest(int n)
+{
+    return albums<TQLatesReleaseAlbumModel>(n, 5000000000LL, QStringLiteral("L"));
+}
+
 QList<TQRecommendedAlbummodelModelPtr> recommended(int n)
 {
-    QList<TQRecommendedAlbummodelModelPtr> out;
-    for (int i = 0; i < n; ++i) {
-        auto a = std::make_shared<TQRecommendedAlbummodelModel>();
-        a->albumId = 7000000000LL + i;
-        a->title = QStringLiteral("R%1").arg(i);
-        out << a;
-    }
-    return out;
+    return albums<TQRecommendedAlbummodelModel>(n, 7000000000LL, QStringLiteral("R"));
 }
 
 QList<TQStreamingRecommendListModelPtr> lists(int n)
