@@ -3,6 +3,7 @@
 #include "AccountEndpoints.h"
 #include "CatalogueEndpoints.h"
 #include "CollectionEndpoints.h"
+#include "HomeEndpoints.h"
 #include "SearchEndpoints.h"
 
 #include <QJsonDocument>
@@ -13,6 +14,7 @@ LocalServiceCore::LocalServiceCore()
     CollectionEndpoints::install(router, ctx);
     SearchEndpoints::install(router, ctx);
     AccountEndpoints::install(router, ctx);
+    HomeEndpoints::install(router, ctx);
     // Slice files and other downloads register their prefix routes here too.
 }
 
