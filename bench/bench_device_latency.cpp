@@ -37,10 +37,10 @@ cwaudio::QtAudioQueue *deviceQueue(TQPlayerVC &vc)
 void stopAndSettle(TQPlayerVC &vc)
 {
     vc.stopPlayNow();
-    QTest::qWaitFor([&] { return vc.player()->status() == TQPlayerStatusStopped; }, 5000);
+    (void)QTest::qWaitFor([&] { return vc.player()->status() == TQPlayerStatusStopped; }, 5000);
     auto idle = std::make_shared<std::atomic<bool>>(false);
     vc.player()->streamedRoad().audioQueue()->dispatch([idle] { *idle = true; });
-    QTest::qWaitFor([&] { return idle->load(); }, 5000);
+    (void)QTest::qWaitFor([&] { return idle->load(); }, 5000);
     QTest::qWait(300);   // the device stream is closed and the server idle again
 }
 
