@@ -4,7 +4,8 @@
 #include "platform/audio/AudioDevice.h"
 #include "player/TQFFmpeg.h"
 #include "player/TQFileWrapper.h"
-#include <QtTest>
+#include "TraceCapture.h"
+#include <QTest>
 
 using namespace fixtures;
 
@@ -118,6 +119,22 @@ private slots:
         const QVariantMap info = TQFFmpeg::ReadMusicInfo(fileNamed(file).toUtf8().constData());
         QVERIFY2(info.contains(key), qPrintable(QStringList(info.keys()).join(',')));
         QCOMPARE(info.value(key).toString(), value);
+    }
+
+    // Tag values (titles, names) reach the log only when trace lines are asked for.
+    void tagsStayOutOfTheLog_data()
+    {
+        QTest::addColumn<bool>("traceOn");
+        QTest::newRow("by default") << false;
+        QTest::newRow("trace lines asked for") << true;
+    }
+    void tagsStayOutOfTheLog()
+    {
+        QFETCH(bool, traceOn);
+        cwtest::TraceCapture log(traceOn);
+        const QVariantMap info = TQFFmpeg::ReadMusicInfo(fileNamed("flac16").toUtf8().constData());
+        QCOMPARE(info.value("album").toString(), QString("Fixtures"));
+        QCOMPARE(log.count(QStringLiteral("Fixtures")), traceOn ? 1 : 0);
     }
 
     void cover_data()
