@@ -1,7 +1,6 @@
 #include "account/TQLoginTypeWC.h"
 
-#include "account/TQLoginWebWC.h"
-#include "account/TQRegisterWC.h"
+#include "account/TQWebWindows.h"
 #include "account/TQWindowOnce.h"
 #include "controls/TQTapTextFeild.h"
 #include "foundation/TQAppConfig.h"
@@ -246,7 +245,9 @@ void TQLoginTypeWC::loginWithPhone()
 void TQLoginTypeWC::openLoginPage(const QString &url)
 {
     if (!m_loginWebWC)
-        m_loginWebWC = std::make_shared<TQLoginWebWC>(QStringLiteral("TQLoginWebWC"));
+        m_loginWebWC = TQWebWindows::makeLoginWebWindow();
+    if (!m_loginWebWC)
+        return;
     m_loginWebWC->makeKeyAndOrderFront();
     m_loginWebWC->loadUrl(QUrl(url));
 }
@@ -254,7 +255,7 @@ void TQLoginTypeWC::openLoginPage(const QString &url)
 void TQLoginTypeWC::registerUser()
 {
     // One register window: an open one comes to the front instead of being replaced.
-    TQShowOneWindow(m_registerVC);
+    TQShowOneWindow(m_registerVC, TQWebWindows::makeRegisterWindow);
 }
 
 void TQLoginTypeWC::loginSuccess()

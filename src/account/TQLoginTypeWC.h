@@ -9,8 +9,7 @@
 #include <QVariantMap>
 #include <memory>
 
-class TQLoginWebWC;
-class TQRegisterWC;
+class TQWebWindow;
 
 class TQLoginTypeWC : public TQWindowController, public TQTableViewDataSource
 {
@@ -23,8 +22,9 @@ public:
     void makeKeyAndOrderFront();
 
     QList<QVariantMap> arr() const { return m_arr; }
-    TQLoginWebWC *loginWebWC() const { return m_loginWebWC.get(); }
-    TQRegisterWC *registerVC() const { return m_registerVC.get(); }
+    // The web windows (from the web window module; null until opened).
+    TQWebWindow *loginWebWC() const { return m_loginWebWC.get(); }
+    TQWebWindow *registerVC() const { return m_registerVC.get(); }
     TQTableView *listView() const { return m_listView; }
 
     void requestInfo();
@@ -58,8 +58,8 @@ private:
     void openLoginPage(const QString &url);
 
     QList<QVariantMap> m_arr;
-    std::shared_ptr<TQLoginWebWC> m_loginWebWC;
-    std::shared_ptr<TQRegisterWC> m_registerVC;
+    std::shared_ptr<TQWebWindow> m_loginWebWC;
+    std::shared_ptr<TQWebWindow> m_registerVC;
     TQTableView *m_listView = nullptr;
     QWidget *m_header = nullptr;
 };

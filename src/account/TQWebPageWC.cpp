@@ -9,7 +9,7 @@
 #include <QWebEngineHttpRequest>
 
 TQWebPageWC::TQWebPageWC(const QString &windowNibName, QObject *parent)
-    : TQWindowController(parent)
+    : TQWebWindow(parent)
 {
     setObjectName(windowNibName);
 }

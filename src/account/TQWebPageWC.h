@@ -2,20 +2,18 @@
 // A window of one service web page in the cookie-keeping web view, 600 x 800, under a title bar
 // without a minimise button. Closing it replaces the page with an empty one first, so the page
 // stops. The login, register and member windows are built on it.
-#include "foundation/TQWindowController.h"
-
-#include <QUrl>
+#include "account/TQWebWindows.h"
 
 class YWebView;
 
-class TQWebPageWC : public TQWindowController
+class TQWebPageWC : public TQWebWindow
 {
     Q_OBJECT
 public:
     // Loads the page with a plain GET (and the stored cookies of its host).
-    void loadUrl(const QUrl &url);
+    void loadUrl(const QUrl &url) override;
     YWebView *webView() const { return m_webView; }
-    void makeKeyAndOrderFront();
+    void makeKeyAndOrderFront() override;
     void goBack();
     void goForward();
     // Closes the window and leaves the page shown in the web view.

@@ -20,3 +20,14 @@ Controller *TQShowOneWindow(std::shared_ptr<Controller> &slot)
     slot->makeKeyAndOrderFront();
     return slot.get();
 }
+
+// The same for a controller made by `make`, which may give none (then nothing is shown).
+template <class Controller, class Make>
+Controller *TQShowOneWindow(std::shared_ptr<Controller> &slot, Make make)
+{
+    if (!TQWindowIsOpen(slot.get()))
+        slot = make();
+    if (slot)
+        slot->makeKeyAndOrderFront();
+    return slot.get();
+}

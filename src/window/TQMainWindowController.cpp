@@ -1,6 +1,6 @@
 #include "window/TQMainWindowController.h"
 
-#include "account/TQMemberWC.h"
+#include "account/TQWebWindows.h"
 #include "account/TQWindowOnce.h"
 #include "account/TQNotiVC.h"
 #include "album/TQAlbumDetailVC.h"
@@ -175,7 +175,7 @@ void TQMainWindowController::setPlayerRoutes()
     routes.menuBottomNames = [] { return TQMainMenuView::shared()->menuBottomNames(); };
     routes.showMemberWindow = [this] {
         // The member window keeps its bridge while open, so an open one is only brought forward.
-        TQShowOneWindow(m_memberWC);
+        TQShowOneWindow(m_memberWC, TQWebWindows::makeMemberWindow);
     };
     routes.albumDetailPage = [](qint64 albumId) -> NSViewControllerPtr {
         auto page = std::make_shared<TQAlbumDetailVC>();

@@ -65,7 +65,8 @@ private slots:
         wc.makeKeyAndOrderFront();
         QVERIFY(reloaded.wait(20000));
         wc.window()->findChild<QPushButton *>("phoneLogin")->click();
-        TQLoginWebWC *web = wc.loginWebWC();
+        auto *web = qobject_cast<TQLoginWebWC *>(wc.loginWebWC());
+        QVERIFY(web);
         QSignalSpy reads(web, &TQLoginPageWC::pageRead);
         QVERIFY(reads.wait(30000));
         webtest::evaluate(web->webView()->page(),

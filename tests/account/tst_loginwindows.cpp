@@ -7,6 +7,8 @@
 #include "account/TQLoginTypeWC.h"
 #include "account/TQLoginWebWC.h"
 #include "account/TQRegisterWC.h"
+#include "account/TQMemberWC.h"
+#include "account/TQWebWindows.h"
 #include "controls/web/YWebView.h"
 #include "foundation/TQUserManager.h"
 #include "platform/NSNotificationCenter.h"
@@ -15,6 +17,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QWebEnginePage>
 
@@ -247,7 +251,7 @@ private slots:
         wc.makeKeyAndOrderFront();
         QVERIFY(reloaded.wait(20000));
         QVERIFY(wc.shouldSelectRow(wc.listView(), row));
-        TQLoginWebWC *web = wc.loginWebWC();
+        auto *web = qobject_cast<TQLoginWebWC *>(wc.loginWebWC());
         QVERIFY(web);
         QVERIFY(web->window()->isVisible());
         QSignalSpy reads(web, &TQLoginPageWC::pageRead);
@@ -256,7 +260,7 @@ private slots:
         web->close();
         reads.clear();
         QVERIFY(wc.shouldSelectRow(wc.listView(), 0));
-        QCOMPARE(wc.loginWebWC(), web);
+        QCOMPARE(wc.loginWebWC(), static_cast<TQWebWindow *>(web));
         QVERIFY(web->window()->isVisible());
         QVERIFY(waitRead(reads, TQLoginTypeWC::pageUrlForPlatform(wc.arr().first().value("name").toString())));
         web->close();
@@ -287,7 +291,7 @@ private slots:
                                 - wc.arr().cbegin());
             QVERIFY(wc.shouldSelectRow(wc.listView(), row));
         }
-        TQLoginWebWC *web = wc.loginWebWC();
+        auto *web = qobject_cast<TQLoginWebWC *>(wc.loginWebWC());
         QVERIFY(web);
         QSignalSpy reads(web, &TQLoginPageWC::pageRead);
         QVERIFY(waitRead(reads, base()));
@@ -306,7 +310,7 @@ private slots:
         TQLoginTypeWC wc;
         wc.makeKeyAndOrderFront();
         wc.registerUser();
-        TQRegisterWC *first = wc.registerVC();
+        TQWebWindow *first = wc.registerVC();
         QVERIFY(first && first->window()->isVisible());
         wc.registerUser();
         QCOMPARE(wc.registerVC(), first);
@@ -328,6 +332,43 @@ private slots:
         QCOMPARE(wc.window()->findChild<QPushButton *>("phoneLogin")->geometry(), QRect(160, 190, 280, 60));
         QCOMPARE(wc.window()->findChild<QWidget *>("registerTile")->geometry(), QRect(540, 10, 50, 30));
         wc.close();
+    }
+
+    // The web windows come from their module; where it is missing or is no module, nothing opens
+    // and the reason names the module.
+    void webWindowModuleLoading_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("the build's module") << "" << true;
+        QTest::newRow("folder without it") << "empty" << false;
+        QTest::newRow("a file that is no library") << "broken" << false;
+    }
+    void webWindowModuleLoading()
+    {
+        QFETCH(QString, folder);
+        QFETCH(bool, loads);
+        QTemporaryDir dir;
+        QStringList folders = TQWebWindows::moduleFolders();
+        if (!folder.isEmpty()) {
+            if (folder == "broken") {
+                QFile f(dir.filePath(TQWebWindows::moduleFileName()));
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write("not a library");
+            }
+            folders = {dir.path()};
+        }
+        QString error;
+        TQWebWindowFactory *factory = TQWebWindows::loadFrom(folders, &error);
+        QCOMPARE(factory != nullptr, loads);
+        if (!loads) {
+            QVERIFY2(error.contains(TQWebWindows::moduleFileName()), qPrintable(error));
+            return;
+        }
+        QCOMPARE(factory, TQWebWindows::factory());
+        QVERIFY(qobject_cast<TQLoginWebWC *>(factory->makeLoginWebWindow().get()));
+        QVERIFY(qobject_cast<TQRegisterWC *>(factory->makeRegisterWindow().get()));
+        QVERIFY(qobject_cast<TQMemberWC *>(factory->makeMemberWindow().get()));
     }
 };
 

@@ -1,0 +1,52 @@
+#pragma once
+// The windows that show service web pages (login, register, member) live in a module of their
+// own beside the program, opened on first use: a launch then loads no web engine. The rest of
+// the program knows them only through these interfaces.
+#include "foundation/TQWindowController.h"
+
+#include <QStringList>
+#include <QUrl>
+#include <memory>
+
+class TQWebWindow : public TQWindowController
+{
+public:
+    // Loads the page with a plain GET (and the stored cookies of its host).
+    virtual void loadUrl(const QUrl &url) = 0;
+    virtual void makeKeyAndOrderFront() = 0;
+
+protected:
+    using TQWindowController::TQWindowController;
+};
+
+class TQWebWindowFactory
+{
+public:
+    virtual ~TQWebWindowFactory() = default;
+    virtual std::shared_ptr<TQWebWindow> makeLoginWebWindow() = 0;
+    virtual std::shared_ptr<TQWebWindow> makeRegisterWindow() = 0;
+    virtual std::shared_ptr<TQWebWindow> makeMemberWindow() = 0;
+};
+
+namespace TQWebWindows {
+
+// The module's factory, loaded on first use from the program's folder (or the build tree's);
+// null, after a toast saying so, when the module cannot be loaded.
+TQWebWindowFactory *factory();
+// Loads the module from the first folder that holds it; null with the reason in `error` if none.
+TQWebWindowFactory *loadFrom(const QStringList &folders, QString *error);
+QStringList moduleFolders();
+// New windows of the module; null (after the toast) when it cannot be loaded.
+std::shared_ptr<TQWebWindow> makeLoginWebWindow();
+std::shared_ptr<TQWebWindow> makeRegisterWindow();
+std::shared_ptr<TQWebWindow> makeMemberWindow();
+// "libcw_web.so" on this system.
+QString moduleFileName();
+
+} // namespace TQWebWindows
+
+// The module's one exported entry point.
+extern "C" {
+using TQWebWindowFactoryEntry = TQWebWindowFactory *(*)();
+}
+#define TQ_WEB_WINDOW_FACTORY_ENTRY "cw_webWindowFactory"
