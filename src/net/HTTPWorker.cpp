@@ -1,4 +1,5 @@
 #include "net/HTTPWorker.h"
+#include "platform/TQQueuedCall.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -50,10 +51,10 @@ void HTTPWorker::shutdown()
     if (!worker || !worker->m_thread->isRunning())
         return;
     QThread *thread = worker->m_thread;
-    QMetaObject::invokeMethod(worker, [worker] {
+    TQQueuedCall::block(worker, [worker] {
         delete worker->m_manager;
         worker->m_manager = nullptr;
-    }, Qt::BlockingQueuedConnection);
+    });
     thread->quit();
     thread->wait();
 }
@@ -75,15 +76,13 @@ QNetworkAccessManager *HTTPWorker::manager()
 void HTTPWorker::submit(HTTPTransfer transfer)
 {
     ++g_inFlight;
-    QMetaObject::invokeMethod(this, [this, t = std::move(transfer)]() mutable { start(std::move(t)); },
-                              Qt::QueuedConnection);
+    TQQueuedCall::post(this, [this, t = std::move(transfer)]() mutable { start(std::move(t)); });
 }
 
 void HTTPWorker::submitDownload(HTTPDownload download)
 {
     ++g_inFlight;
-    QMetaObject::invokeMethod(this, [this, d = std::move(download)]() mutable { startDownload(std::move(d)); },
-                              Qt::QueuedConnection);
+    TQQueuedCall::post(this, [this, d = std::move(download)]() mutable { startDownload(std::move(d)); });
 }
 
 void HTTPWorker::start(HTTPTransfer transfer)
