@@ -128,7 +128,12 @@ void TestTransport::redirects()
     nettest::Recorder rec;
     HTTPTool::POST(T::httpToolUrl(path), QJsonObject{}, false, rec.success(), rec.failure());
     QTRY_COMPARE(rec.outcome->calls(), 1);
-    QCOMPARE(rec.outcome->failures, followed ? 0 : 1);
+    QVERIFY2(rec.outcome->failures == (followed ? 0 : 1),
+             qPrintable(QStringLiteral("%1 (network error %2, status %3)")
+                            .arg(rec.outcome->error.description).arg(rec.outcome->error.networkError)
+                            .arg(rec.outcome->error.httpStatus)));
+    // Sent once: Qt's own following of the 307 sometimes sent it twice and failed the followed one.
+    QCOMPARE(m_service.requests(path).size(), 1);
     QCOMPARE(m_service.requests("streaming/internal_message/find").size(), messages + (followed ? 1 : 0));
     QCOMPARE(m_elsewhere.requestCount(), 0);
     if (followed)
