@@ -1,4 +1,5 @@
 #include "foundation/TQTool.h"
+#include "platform/TQQueuedCall.h"
 #include "foundation/TQCacheCleaner.h"
 
 #include "foundation/TQAppConfig.h"
@@ -37,7 +38,7 @@ void onMainThread(std::function<void()> fn)
     if (QThread::currentThread() == app->thread())
         fn();
     else
-        QMetaObject::invokeMethod(app, std::move(fn), Qt::QueuedConnection);
+        TQQueuedCall::post(app, std::move(fn));
 }
 
 QWidget *contentView()

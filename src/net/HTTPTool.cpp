@@ -4,6 +4,7 @@
 #include "foundation/TQUserManager.h"
 #include "net/HTTPReplyReader.h"
 #include "net/HTTPWorker.h"
+#include "platform/TQQueuedCall.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -36,7 +37,7 @@ struct Delivery
         QJsonObject reply;
         const HTTPError error = HTTPReplyReader::read(result, &reply);
         Delivery d = *this;
-        QMetaObject::invokeMethod(app, [d, error, reply] {
+        TQQueuedCall::post(app, [d, error, reply] {
             if (!d.hasContext || d.context) {
                 if (error.isError()) {
                     if (d.failure)
@@ -47,7 +48,7 @@ struct Delivery
             }
             if (d.spinner)
                 TQTool::hidePregressHUD(d.spinner);
-        }, Qt::QueuedConnection);
+        });
     }
 };
 
@@ -157,17 +158,17 @@ void HTTPTool::downloadWithurl(const QString &url, const QString &destinationPat
     if (progress) {
         d.progress = [progress, ctx, hasContext](qint64 received, qint64 total) {
             if (QCoreApplication *app = QCoreApplication::instance())
-                QMetaObject::invokeMethod(app, [=] {
+                TQQueuedCall::post(app, [=] {
                     if (!hasContext || ctx)
                         progress(received, total);
-                }, Qt::QueuedConnection);
+                });
         };
     }
     d.done = [success, failure, ctx, hasContext, path](const HTTPTransferResult &r, const QString &fileError) {
         QCoreApplication *app = QCoreApplication::instance();
         if (!app)
             return;
-        QMetaObject::invokeMethod(app, [=] {
+        TQQueuedCall::post(app, [=] {
             if (hasContext && !ctx)
                 return;
             HTTPError e;
@@ -192,7 +193,7 @@ void HTTPTool::downloadWithurl(const QString &url, const QString &destinationPat
             } else if (success) {
                 success(path);
             }
-        }, Qt::QueuedConnection);
+        });
     };
     HTTPWorker::shared()->submitDownload(std::move(d));
 }

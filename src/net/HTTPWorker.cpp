@@ -1,6 +1,8 @@
 #include "net/HTTPWorker.h"
+#include "platform/TQQueuedCall.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSaveFile>
@@ -23,6 +25,22 @@ HTTPTransferResult resultOf(QNetworkReply *reply, bool timedOut)
     r.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
     r.timedOut = timedOut;
     return r;
+}
+
+// Where a finished reply redirects to, when the transfer may follow it there: the same scheme,
+// host and port, and redirects left. Empty otherwise.
+QUrl sameOriginTarget(QNetworkReply *reply, const QNetworkRequest &request)
+{
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const bool redirect = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+    const QUrl location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    if (!redirect || !location.isValid() || request.maximumRedirectsAllowed() <= 0)
+        return {};
+    const QUrl from = request.url();
+    const QUrl to = from.resolved(location);
+    if (to.scheme() != from.scheme() || to.host() != from.host() || to.port() != from.port())
+        return {};
+    return to;
 }
 } // namespace
 
@@ -50,10 +68,10 @@ void HTTPWorker::shutdown()
     if (!worker || !worker->m_thread->isRunning())
         return;
     QThread *thread = worker->m_thread;
-    QMetaObject::invokeMethod(worker, [worker] {
+    TQQueuedCall::block(worker, [worker] {
         delete worker->m_manager;
         worker->m_manager = nullptr;
-    }, Qt::BlockingQueuedConnection);
+    });
     thread->quit();
     thread->wait();
 }
@@ -75,20 +93,28 @@ QNetworkAccessManager *HTTPWorker::manager()
 void HTTPWorker::submit(HTTPTransfer transfer)
 {
     ++g_inFlight;
-    QMetaObject::invokeMethod(this, [this, t = std::move(transfer)]() mutable { start(std::move(t)); },
-                              Qt::QueuedConnection);
+    TQQueuedCall::post(this, [this, t = std::move(transfer)]() mutable { start(std::move(t)); });
 }
 
 void HTTPWorker::submitDownload(HTTPDownload download)
 {
     ++g_inFlight;
-    QMetaObject::invokeMethod(this, [this, d = std::move(download)]() mutable { startDownload(std::move(d)); },
-                              Qt::QueuedConnection);
+    TQQueuedCall::post(this, [this, d = std::move(download)]() mutable { startDownload(std::move(d)); });
 }
 
 void HTTPWorker::start(HTTPTransfer transfer)
 {
-    QNetworkReply *reply = manager()->sendCustomRequest(transfer.request, transfer.verb, transfer.body);
+    // Same-origin redirects are followed here, by a new request: Qt's own following of a 307 for
+    // a POST now and then sends the first request twice and fails the followed one (seen under
+    // load as "Unknown error" after a 200).
+    const bool sameOrigin = transfer.request.attribute(QNetworkRequest::RedirectPolicyAttribute).toInt()
+                            == QNetworkRequest::SameOriginRedirectPolicy;
+    QNetworkRequest request = transfer.request;
+    if (sameOrigin)
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    QElapsedTimer clock;
+    clock.start();
+    QNetworkReply *reply = manager()->sendCustomRequest(request, transfer.verb, transfer.body);
     auto timedOut = std::make_shared<bool>(false);
     auto *timer = new QTimer(reply);
     timer->setSingleShot(true);
@@ -119,16 +145,35 @@ void HTTPWorker::start(HTTPTransfer transfer)
     };
     connect(reply, &QNetworkReply::metaDataChanged, this, take);
     connect(reply, &QNetworkReply::readyRead, this, take);
-    connect(reply, &QNetworkReply::finished, this, [reply, timedOut, body, take, done = std::move(transfer.done)] {
+    auto t = std::make_shared<HTTPTransfer>(std::move(transfer));
+    connect(reply, &QNetworkReply::finished, this, [this, reply, timedOut, body, take, t, sameOrigin, clock] {
         if (reply->isOpen())
             take();
+        const QUrl next = sameOrigin && reply->error() == QNetworkReply::NoError && !*timedOut && !body->tooLarge
+                              ? sameOriginTarget(reply, t->request) : QUrl();
+        if (next.isValid()) {
+            // As Qt would: 307 and 308 repeat the request, the others go on as a GET without body.
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            reply->deleteLater();
+            HTTPTransfer followed = std::move(*t);
+            followed.request.setUrl(next);
+            followed.request.setMaximumRedirectsAllowed(followed.request.maximumRedirectsAllowed() - 1);
+            if (status != 307 && status != 308 && followed.verb != "GET" && followed.verb != "HEAD") {
+                followed.verb = "GET";
+                followed.body.clear();
+                followed.request.setHeader(QNetworkRequest::ContentTypeHeader, QVariant());
+            }
+            followed.timeoutMs = int(qMax<qint64>(1, followed.timeoutMs - clock.elapsed()));
+            start(std::move(followed));
+            return;
+        }
         HTTPTransferResult r = resultOf(reply, *timedOut);
         r.tooLarge = body->tooLarge;
         r.body = std::move(body->bytes);
         reply->deleteLater();
         --g_inFlight;
-        if (done)
-            done(r);
+        if (t->done)
+            t->done(r);
     });
 }
 

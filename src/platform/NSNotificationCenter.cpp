@@ -1,4 +1,5 @@
 #include "platform/NSNotificationCenter.h"
+#include "platform/TQQueuedCall.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -25,7 +26,7 @@ void NSNotificationCenter::postNotificationName(const QString &name, QObject *ob
         deliver(note);
         return;
     }
-    QMetaObject::invokeMethod(this, [this, note] { deliver(note); }, Qt::QueuedConnection);
+    TQQueuedCall::post(this, [this, note] { deliver(note); });
 }
 
 void NSNotificationCenter::addObserver(QObject *observer, const QString &name, Handler fn)

@@ -1,10 +1,10 @@
 #include "player/TQGlobalDownloadQueue.h"
 #include "foundation/TQCacheCleaner.h"
+#include "platform/TQQueuedCall.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QNetworkAccessManager>
-#include <QSemaphore>
 
 TQGlobalDownloadQueue *TQGlobalDownloadQueue::sharedInstance()
 {
@@ -13,14 +13,14 @@ TQGlobalDownloadQueue *TQGlobalDownloadQueue::sharedInstance()
         // The thread ends with the application; the object itself lives on.
         qAddPostRoutine([] {
             TQGlobalDownloadQueue *d = sharedInstance();
-            QMetaObject::invokeMethod(d, [d] {
+            TQQueuedCall::block(d, [d] {
                 for (const Running &r : d->m_running)
                     delete r.fetch;
                 d->m_running.clear();
                 d->m_current = nullptr;
                 delete d->m_nam;
                 d->m_nam = nullptr;
-            }, Qt::BlockingQueuedConnection);
+            });
             d->m_thread.quit();
             d->m_thread.wait();
         });
@@ -45,16 +45,14 @@ TQGlobalDownloadQueue::~TQGlobalDownloadQueue()
 
 void TQGlobalDownloadQueue::post(std::function<void()> fn)
 {
-    QMetaObject::invokeMethod(this, std::move(fn), Qt::QueuedConnection);
+    TQQueuedCall::post(this, std::move(fn));
 }
 
 void TQGlobalDownloadQueue::sync()
 {
     if (QThread::currentThread() == &m_thread)
         return;
-    QSemaphore done;
-    post([&done] { done.release(); });
-    done.acquire();
+    TQQueuedCall::block(this, [] {});
 }
 
 void TQGlobalDownloadQueue::setPolicy(const TQSliceFetch::Policy &policy)

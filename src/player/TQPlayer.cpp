@@ -1,4 +1,5 @@
 #include "player/TQPlayer.h"
+#include "platform/TQQueuedCall.h"
 #include "platform/NSNotificationCenter.h"
 #include "player/TQSliceSeek.h"
 
@@ -156,7 +157,7 @@ QUrl TQPlayer::audioFilePlayerNextURL(cwaudio::AudioFilePlayer *)
             url = QUrl::fromLocalFile(m_playlist.at(m_curTrack));
     }
     if (askFuture)
-        QMetaObject::invokeMethod(this, [this] { getfutureData(); }, Qt::QueuedConnection);
+        TQQueuedCall::post(this, [this] { getfutureData(); });
     return url;
 }
 

@@ -1,4 +1,5 @@
 #include "player/TQStreamedRoad.h"
+#include "platform/TQQueuedCall.h"
 #include "player/TQGlobalDownloadQueue.h"
 #include "player/TQLockedCopy.h"
 #include "player/TQSliceSeek.h"
@@ -45,11 +46,11 @@ TQStreamedRoad::TQStreamedRoad(QObject *parent) : TQSliceWorker(parent)
 
 void TQStreamedRoad::stopForSlice(const QString &error)
 {
-    QMetaObject::invokeMethod(this, [this, error] {
+    TQQueuedCall::post(this, [this, error] {
         playStop();
         setStatusInternal(TQPlayerStatusStopped);
         emit sliceUnavailable(error);
-    }, Qt::QueuedConnection);
+    });
 }
 
 void TQStreamedRoad::audioFilePlayerOpenFailed(cwaudio::AudioFilePlayer *, const QUrl &url)

@@ -99,8 +99,9 @@ void TestTransport::failures_data()
     QTest::newRow("JSON array") << QStringLiteral("test/array") << ServiceFault() << 5000 << HTTPError::Parse;
     QTest::newRow("empty body") << QStringLiteral("test/empty") << ServiceFault() << 5000 << HTTPError::Parse;
     const qint64 cap = HTTPTransfer().maxReplyBytes;
-    QTest::newRow("reply past the size cap") << home << ServiceFault::padded(cap + 1) << 5000 << HTTPError::TooLarge;
-    QTest::newRow("reply far past the size cap") << home << ServiceFault::padded(2 * cap) << 5000 << HTTPError::TooLarge;
+    // Tens of megabytes take the service seconds on a loaded machine: the time-out must not come first.
+    QTest::newRow("reply past the size cap") << home << ServiceFault::padded(cap + 1) << 30000 << HTTPError::TooLarge;
+    QTest::newRow("reply far past the size cap") << home << ServiceFault::padded(2 * cap) << 30000 << HTTPError::TooLarge;
 }
 
 // The POST carries the user's id: it follows a redirect only within the service's origin.
@@ -128,7 +129,12 @@ void TestTransport::redirects()
     nettest::Recorder rec;
     HTTPTool::POST(T::httpToolUrl(path), QJsonObject{}, false, rec.success(), rec.failure());
     QTRY_COMPARE(rec.outcome->calls(), 1);
-    QCOMPARE(rec.outcome->failures, followed ? 0 : 1);
+    QVERIFY2(rec.outcome->failures == (followed ? 0 : 1),
+             qPrintable(QStringLiteral("%1 (network error %2, status %3)")
+                            .arg(rec.outcome->error.description).arg(rec.outcome->error.networkError)
+                            .arg(rec.outcome->error.httpStatus)));
+    // Sent once: Qt's own following of the 307 sometimes sent it twice and failed the followed one.
+    QCOMPARE(m_service.requests(path).size(), 1);
     QCOMPARE(m_service.requests("streaming/internal_message/find").size(), messages + (followed ? 1 : 0));
     QCOMPARE(m_elsewhere.requestCount(), 0);
     if (followed)
@@ -147,7 +153,7 @@ void TestTransport::failures()
     nettest::Recorder rec;
     HTTPTool::POST(T::httpToolUrl(path), std::nullopt, true, rec.success(), rec.failure());
     QCOMPARE(TQTool::visibleSpinnerCount(), 1);
-    QTRY_COMPARE(rec.outcome->calls(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(rec.outcome->calls(), 1, timeoutMs + 5000);
     QCOMPARE(rec.outcome->failures, 1);
     QCOMPARE(rec.outcome->error.code, code);
     QVERIFY(!rec.outcome->error.description.isEmpty());

@@ -1,3 +1,4 @@
+#include "QueuedSpy.h"
 #include "TestHome.h"
 #include "helper_AudioTestFiles.h"
 #include "platform/audio/AudioDevice.h"
@@ -5,7 +6,6 @@
 #include "player/QXAudioEngine.h"
 #include "player/TQFFmpeg.h"
 #include <QElapsedTimer>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,7 +38,7 @@ qint64 findCounter(const QByteArray &rec, qint64 from, qint64 n)
     return -1;
 }
 
-QList<quint64> statuses(const QSignalSpy &spy)
+QList<quint64> statuses(const cwtest::QueuedSpy &spy)
 {
     QList<quint64> out;
     for (const auto &args : spy)
@@ -46,11 +46,11 @@ QList<quint64> statuses(const QSignalSpy &spy)
     return out;
 }
 
-// An engine with spies on its two signals.
+// An engine with spies on its two signals (the worker emits them from its own thread).
 struct Run {
     QXAudioEngine engine;
-    QSignalSpy next{&engine, &QXAudioEngine::playNextRequested};
-    QSignalSpy status{&engine, &QXAudioEngine::statusChanged};
+    cwtest::QueuedSpy next{&engine, &QXAudioEngine::playNextRequested};
+    cwtest::QueuedSpy status{&engine, &QXAudioEngine::statusChanged};
     void play(const QString &path)
     {
         engine.prepareToPlayDSD(path);

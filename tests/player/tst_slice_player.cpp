@@ -1,6 +1,7 @@
 // The plain slice player against the local service's slices (downloaded by the slice downloader),
 // on a null output with a virtual clock: when it starts, what it plays, seeks to slices not yet on
 // disk, and that it opens no output while nothing plays.
+#include "QueuedSpy.h"
 #include "TestHome.h"
 #include "helper_playback_pcm.h"
 
@@ -130,7 +131,7 @@ void TestSlicePlayer::pauseWhileWaitingAndPlayStop()
     const SliceInfoModelPtr song = downloadedTrack({4, 5, 6, 7, 8, 9});
     QVERIFY(song);
     auto player = makePlayer();
-    QSignalSpy status(player.get(), &TQPlayer::statusChanged);
+    cwtest::QueuedSpy status(player.get(), &TQPlayer::statusChanged);
     player->prepareToPlaySong(song);
     player->play();
     QTRY_COMPARE(player->status(), quint64(TQPlayerStatusWaiting));
@@ -142,7 +143,8 @@ void TestSlicePlayer::pauseWhileWaitingAndPlayStop()
     NSNotificationCenter::defaultCenter()->postNotificationName(QStringLiteral("PlayStop"));
     QTRY_COMPARE(player->status(), quint64(TQPlayerStatusStopped));
     QCOMPARE(opened.load(), 0);
-    QCOMPARE(status.count(), 4);
+    // The worker reports a status after setting it: the last report may still be on its way.
+    QTRY_COMPARE(status.count(), 4);
 }
 
 void TestSlicePlayer::startsOnceFiveSlicesAreOnDisk()
@@ -155,7 +157,7 @@ void TestSlicePlayer::startsOnceFiveSlicesAreOnDisk()
     QVERIFY(QFile::remove(song->sliceFilePaths().at(7)));
 
     auto player = makePlayer();
-    QSignalSpy status(player.get(), &TQPlayer::statusChanged);
+    cwtest::QueuedSpy status(player.get(), &TQPlayer::statusChanged);
     player->prepareToPlaySong(song);
     player->play();
     QTRY_VERIFY(player->passCount() >= 12);
@@ -165,7 +167,7 @@ void TestSlicePlayer::startsOnceFiveSlicesAreOnDisk()
     QVERIFY(QFile::rename(slice4 + QStringLiteral(".aside"), slice4));
     QTRY_COMPARE_WITH_TIMEOUT(player->status(), quint64(TQPlayerStatusStopped), 20000);
     // Waiting, playing, waiting for slice 7, playing again, stopped at the end.
-    QCOMPARE(status.count(), 5);
+    QTRY_COMPARE(status.count(), 5);
     const QByteArray pcm = recorded();
     QCOMPARE(qint64(pcm.size() / 4), stream->samples);
     QCOMPARE(pbtest::firstMismatch(pcm, stream->seed(), 0), qint64(-1));
@@ -183,11 +185,11 @@ void TestSlicePlayer::seekIntoSliceNotOnDisk()
     QCOMPARE(player->status(), quint64(TQPlayerStatusWaiting));
     // 0.8 of 9.5 s: slice 7 (0.6 s in). The downloader is sent to it, then the rest follows; the
     // player was stopped, so the slice starts from its beginning.
-    QSignalSpy status(player.get(), &TQPlayer::statusChanged);
+    cwtest::QueuedSpy status(player.get(), &TQPlayer::statusChanged);
     player->seekToTime(0.8f);
     QCOMPARE(player->progress(), double(0.8f) * 9.5);
     QTRY_COMPARE_WITH_TIMEOUT(player->status(), quint64(TQPlayerStatusStopped), 20000);
-    QVERIFY(status.contains(QVariantList{quint64(TQPlayerStatusPlaying)}));
+    QTRY_VERIFY(status.contains(QVariantList{quint64(TQPlayerStatusPlaying)}));
     const QByteArray pcm = recorded();
     const qint64 from = stream->sliceFirstFrame(7);
     QCOMPARE(qint64(pcm.size() / 4), stream->samples - from);

@@ -20,6 +20,7 @@
 #include "slices/SliceRoutes.h"
 #include "slices/SliceServer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include "platform/TQQueuedCall.h"
 #include <atomic>
 
 namespace {
@@ -152,6 +154,12 @@ void TestStreamedE2E::cleanup()
     auto idle = std::make_shared<std::atomic<bool>>(false);
     vc->player()->streamedRoad().audioQueue()->dispatch([idle] { *idle = true; });
     QTRY_VERIFY(idle->load());
+    // A track end the worker reported before the stop is still queued to the controller: it is
+    // taken here, not by the next test's first track (which it would skip), and what it started
+    // is stopped too.
+    QCoreApplication::sendPostedEvents();
+    vc->stopPlayNow();
+    QTRY_VERIFY(vc->player()->status() == TQPlayerStatusStopped);
 }
 
 QStringList TestStreamedE2E::endpoints() const
@@ -484,7 +492,7 @@ void TestStreamedE2E::stopWhileSeekChangesStatus()
             playedAfterStop = true;
         if (status != TQPlayerStatusPaused || QThread::currentThread() == qApp->thread() || !armed.exchange(false))
             return;
-        QMetaObject::invokeMethod(vc.get(), [this] { vc->stopPlayNow(); }, Qt::BlockingQueuedConnection);
+        TQQueuedCall::block(vc.get(), [this] { vc->stopPlayNow(); });
         stopped = true;
     }, Qt::DirectConnection);
     TQPlayListInstance::sharedInstance()->addSongs({entry(kVariatio)}, 0, true);

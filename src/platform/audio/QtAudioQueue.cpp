@@ -1,4 +1,5 @@
 #include "platform/audio/QtAudioQueue.h"
+#include "platform/TQQueuedCall.h"
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
@@ -59,13 +60,13 @@ QtAudioQueue::QtAudioQueue(const PcmFormat &format) : AudioQueue(format)
     thread_->start();
     context_ = new QObject;
     context_->moveToThread(thread_);
-    QMetaObject::invokeMethod(context_, [this, dev, f] {
+    TQQueuedCall::block(context_, [this, dev, f] {
         raiseFeedingThread();
         sink_ = new QAudioSink(dev, f, context_);
         sink_->setBufferSize(qsizetype(f.bytesForDuration(qint64(kDeviceBufferMs) * 1000)));
         device_ = new PullDevice(this, context_);
         device_->open(QIODevice::ReadOnly);
-    }, Qt::BlockingQueuedConnection);
+    });
     valid_ = sink_ != nullptr;
 }
 
@@ -73,12 +74,12 @@ QtAudioQueue::~QtAudioQueue()
 {
     if (!thread_)
         return;
-    QMetaObject::invokeMethod(context_, [this] {
+    TQQueuedCall::block(context_, [this] {
         if (sink_)
             sink_->stop();
         delete context_;
         context_ = nullptr;
-    }, Qt::BlockingQueuedConnection);
+    });
     thread_->quit();
     thread_->wait();
     delete thread_;
@@ -134,7 +135,7 @@ void QtAudioQueue::deviceStart()
 {
     if (!valid_)
         return;
-    QMetaObject::invokeMethod(context_, [this] {
+    TQQueuedCall::post(context_, [this] {
         if (sink_->state() != QAudio::StoppedState)
             return;
         leadIn_ = qint64(format().sampleRate) * kLeadInMs / 1000;
@@ -145,25 +146,25 @@ void QtAudioQueue::deviceStart()
         streamOpen_.store(true);
         ++streams_;
         sink_->start(device_);
-    }, Qt::QueuedConnection);
+    });
 }
 
 void QtAudioQueue::deviceStop()
 {
     if (!valid_)
         return;
-    QMetaObject::invokeMethod(context_, [this] {
+    TQQueuedCall::post(context_, [this] {
         streamOpen_.store(false);
         if (sink_->state() != QAudio::StoppedState)
             sink_->stop();
-    }, Qt::QueuedConnection);
+    });
 }
 
 void QtAudioQueue::deviceVolume(float v)
 {
     if (!valid_)
         return;
-    QMetaObject::invokeMethod(context_, [this, v] { sink_->setVolume(double(v)); }, Qt::QueuedConnection);
+    TQQueuedCall::post(context_, [this, v] { sink_->setVolume(double(v)); });
 }
 
 } // namespace cwaudio

@@ -71,11 +71,16 @@ ServiceReply LocalServiceCore::applyFault(const ServiceFault &fault, ServiceRepl
         reply.body = QJsonDocument(root).toJson(QJsonDocument::Compact);
     }
     if (fault.padToBytes > 0) {
-        // Still a well-formed reply: the padding is one more text entry.
+        // Still a well-formed reply: the padding is one more text entry, put in as bytes (a JSON
+        // document of tens of megabytes takes seconds to build on a loaded machine, past the
+        // client's time-out).
         QJsonObject root = reply.json();
-        const qint64 room = qMax<qint64>(0, fault.padToBytes - reply.body.size());
-        root.insert(QStringLiteral("padding"), QString(qsizetype(room), QLatin1Char('x')));
-        reply.body = QJsonDocument(root).toJson(QJsonDocument::Compact);
+        root.insert(QStringLiteral("padding"), QString());
+        QByteArray body = QJsonDocument(root).toJson(QJsonDocument::Compact);
+        const QByteArray empty = "\"padding\":\"\"";
+        const qint64 room = qMax<qint64>(0, fault.padToBytes - body.size());
+        body.insert(body.indexOf(empty) + empty.size() - 1, QByteArray(qsizetype(room), 'x'));
+        reply.body = body;
     }
     if (fault.xmlContentType)
         reply.contentType = "application/xml";
