@@ -1,0 +1,40 @@
+#pragma once
+// The page of one local album: its header and its tracks. A row plays the album from that
+// track; play all from the first.
+#include "foundation/TQMainBaseController.h"
+#include "library/TQLocalAlbumDetailTopView.h"
+#include "net/models/TQLocalMusicModel.h"
+
+class QListView;
+class TQLocalRecordListModel;
+
+class TQLocalAlbumDetailVC : public TQMainBaseController, public TQLocalAlbumDetailTopViewDelegate
+{
+    Q_OBJECT
+public:
+    TQLocalAlbumDetailVC();
+
+    // Reads the album's tracks (every track whose album text is `album`) and shows them.
+    void setAlbum(const QString &album);
+    QString album() const { return m_album; }
+    const QList<TQLocalMusicModelPtr> &localMusics() const { return m_localMusics; }
+
+    void TQLocalAlbumDetailTopViewPlayAll() override;
+    // A click on row `row`: the queue becomes the album, from that track.
+    void playFrom(int row);
+
+    TQLocalAlbumDetailTopView *detailTop() const { return m_detailTop; }
+    QListView *albumDetailView() const { return m_albumDetailView; }
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    void reload();
+
+    QString m_album;
+    QList<TQLocalMusicModelPtr> m_localMusics;
+    QListView *m_albumDetailView = nullptr;
+    TQLocalRecordListModel *m_model = nullptr;
+    TQLocalAlbumDetailTopView *m_detailTop = nullptr;
+};
