@@ -2,7 +2,12 @@
 
 #include "library/TQLocalRecordListModel.h"
 
-// internalId: 0 for an album, the album's row + 1 for one of its tracks.
+// internalId: 0 for an album, (the album's row + 1) << kShift for one of its tracks. The shift
+// keeps the indexes' hashes apart (a hash adds row and internalId), which the view's persistent
+// indexes of a large library depend on.
+namespace {
+constexpr int kShift = 20;
+}
 TQLocalSongsModel::TQLocalSongsModel(QObject *parent) : QAbstractItemModel(parent) {}
 
 void TQLocalSongsModel::setList(const QList<TQLocalAlbumModelPtr> &list)
@@ -23,7 +28,7 @@ TQLocalMusicModelPtr TQLocalSongsModel::trackAt(const QModelIndex &index) const
 {
     if (!index.isValid() || index.internalId() == 0)
         return nullptr;
-    const TQLocalAlbumModelPtr album = m_list.value(int(index.internalId() - 1));
+    const TQLocalAlbumModelPtr album = m_list.value(int((index.internalId() >> kShift) - 1));
     return album ? album->localMusics.value(index.row()) : nullptr;
 }
 
@@ -37,14 +42,14 @@ QModelIndex TQLocalSongsModel::index(int row, int column, const QModelIndex &par
         return {};
     if (row >= m_list.at(parent.row())->localMusics.size())
         return {};
-    return createIndex(row, 0, quintptr(parent.row() + 1));
+    return createIndex(row, 0, quintptr(parent.row() + 1) << kShift);
 }
 
 QModelIndex TQLocalSongsModel::parent(const QModelIndex &child) const
 {
     if (!child.isValid() || child.internalId() == 0)
         return {};
-    return createIndex(int(child.internalId() - 1), 0, quintptr(0));
+    return createIndex(int((child.internalId() >> kShift) - 1), 0, quintptr(0));
 }
 
 int TQLocalSongsModel::rowCount(const QModelIndex &parent) const

@@ -3,6 +3,7 @@
 #include "helper_NullSinkRecorder.h"
 
 #include "db/TQLocalHiresDB.h"
+#include "foundation/TQAppConfig.h"
 #include "foundation/TQInterfaceSkipManager.h"
 #include "library/TQLocalAlbumDetailVC.h"
 #include "library/TQLocalAlbumView.h"
@@ -101,6 +102,8 @@ class TestLocalAlbumDevice : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QVERIFY(QDir().mkpath(TQAppConfig::containerPath())); }
+
     void albumPlaysAtTheDevice_data()
     {
         QTest::addColumn<QString>("kind");

@@ -3,6 +3,7 @@
 
 #include "db/TQDBHelper.h"
 #include "db/TQLocalHiresDB.h"
+#include "foundation/TQAppConfig.h"
 #include "library/TQLocalHiresManager.h"
 
 #include <QDir>
@@ -57,6 +58,7 @@ class TestLocalHiresManager : public QObject
 private slots:
     void initTestCase()
     {
+        QVERIFY(QDir().mkpath(TQAppConfig::containerPath()));
         QVERIFY2(!library().root.isEmpty(), "the generated library could not be written");
     }
 

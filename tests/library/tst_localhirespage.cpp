@@ -4,6 +4,7 @@
 #include "controls/TQButton.h"
 #include "controls/TQOutlineView.h"
 #include "db/TQLocalHiresDB.h"
+#include "foundation/TQAppConfig.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQInterfaceSkipManager.h"
 #include "library/TQArtistDetailVC.h"
@@ -78,6 +79,7 @@ class TestLocalHiresPage : public QObject
 private slots:
     void initTestCase()
     {
+        QVERIFY(QDir().mkpath(TQAppConfig::containerPath()));
         QVERIFY(!library().root.isEmpty());
         TQLocalHiresDB::DeleteAllLocalHires();
     }
