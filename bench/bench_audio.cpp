@@ -1,10 +1,12 @@
-// Decoder throughput against the ffmpeg tool, CPU and memory while playing in real time.
-// The input files are written by the test fixtures' own encoder, so only the ratio needs
-// the ffmpeg tool; when it is missing that line says so.
+// Decoder throughput against a bare FFmpeg loop in the same process, on files the ffmpeg
+// tool encodes (when it is missing that part says so); CPU and memory while playing in real
+// time, on input written by the test fixtures' own encoder.
+#include "BenchReport.h"
 #include "helper_AudioFixtures.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioFilePlayer.h"
 #include "platform/audio/AudioQueue.h"
+#include "platform/audio/FFmpegLibrary.h"
 #include "platform/audio/NullAudioQueue.h"
 #include "player/QXAudioEngine.h"
 #include "player/TQFFmpeg.h"
@@ -16,7 +18,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
+#include <algorithm>
 #include <functional>
+#include <vector>
 #include <sys/resource.h>
 
 namespace {
@@ -41,9 +45,9 @@ long rssKb()
 // Seconds our decoder takes to turn `path` into s16 stereo at `rate`.
 double decodeSeconds(const QString &path, int rate, qint64 *bytes)
 {
+    TQFFmpeg dec;   // asks the device for its rate: not part of decoding
     QElapsedTimer t;
     t.start();
-    TQFFmpeg dec;
     if (!dec.initWithDSDFileName(path.toUtf8().constData(), rate))
         return -1;
     bool eof = false;
@@ -53,13 +57,114 @@ double decodeSeconds(const QString &path, int rate, qint64 *bytes)
     return t.nsecsElapsed() / 1e9;
 }
 
-double toolSeconds(const QString &ffmpeg, const QString &path, int rate)
+// The same work as plainly as FFmpeg allows: open, decode, swr_convert to s16 stereo at
+// `rate` into one reused buffer. -1 when the file cannot be decoded.
+double bareLoopSeconds(const QString &path, int rate, qint64 *bytes)
 {
+    namespace ff = cwaudio::ff;
     QElapsedTimer t;
     t.start();
-    const int rc = QProcess::execute(ffmpeg, {"-v", "quiet", "-i", path, "-f", "s16le", "-ac", "2", "-ar", QString::number(rate), "-y",
-                                              "/dev/null"});
-    return rc == 0 ? t.nsecsElapsed() / 1e9 : -1;
+    *bytes = 0;
+    AVFormatContext *fmt = nullptr;
+    if (ff::avformat_open_input(&fmt, path.toUtf8().constData(), nullptr, nullptr) < 0)
+        return -1;
+    ff::avformat_find_stream_info(fmt, nullptr);
+    const int si = cwaudio::AudioDecoder::findAudioStream(fmt);
+    const AVCodec *codec = si < 0 ? nullptr : ff::avcodec_find_decoder(fmt->streams[si]->codecpar->codec_id);
+    AVCodecContext *dec = codec ? ff::avcodec_alloc_context3(codec) : nullptr;
+    if (!dec || ff::avcodec_parameters_to_context(dec, fmt->streams[si]->codecpar) < 0 || ff::avcodec_open2(dec, codec, nullptr) < 0) {
+        ff::avcodec_free_context(&dec);
+        ff::avformat_close_input(&fmt);
+        return -1;
+    }
+    AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+    SwrContext *swr = nullptr;
+    ff::swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_S16, rate, &dec->ch_layout, dec->sample_fmt, dec->sample_rate, 0, nullptr);
+    ff::swr_init(swr);
+    AVPacket *pkt = ff::av_packet_alloc();
+    AVFrame *frame = ff::av_frame_alloc();
+    std::vector<uint8_t> out;
+    auto convert = [&](const uint8_t **in, int count) {
+        const int room = ff::swr_get_out_samples(swr, count);
+        if (out.size() < size_t(room) * 4)
+            out.resize(size_t(room) * 4);
+        uint8_t *dst = out.data();
+        const int n = ff::swr_convert(swr, &dst, room, in, count);
+        if (n > 0)
+            *bytes += qint64(n) * 4;
+        return n;
+    };
+    auto receive = [&] {
+        while (ff::avcodec_receive_frame(dec, frame) >= 0) {
+            convert(const_cast<const uint8_t **>(frame->extended_data), frame->nb_samples);
+            ff::av_frame_unref(frame);
+        }
+    };
+    while (ff::av_read_frame(fmt, pkt) >= 0) {
+        if (pkt->stream_index == si && ff::avcodec_send_packet(dec, pkt) >= 0)
+            receive();
+        ff::av_packet_unref(pkt);
+    }
+    ff::avcodec_send_packet(dec, nullptr);
+    receive();
+    while (convert(nullptr, 0) > 0) {
+    }
+    ff::av_frame_free(&frame);
+    ff::av_packet_free(&pkt);
+    ff::swr_free(&swr);
+    ff::avcodec_free_context(&dec);
+    ff::avformat_close_input(&fmt);
+    return t.nsecsElapsed() / 1e9;
+}
+
+// Writes `path` with the ffmpeg tool from one of its own sources.
+bool encodeWithTool(const QString &ffmpeg, const QString &source, const QString &sampleFmt, const QString &path)
+{
+    return QProcess::execute(ffmpeg, {"-v", "error", "-f", "lavfi", "-i", source, "-ac", "2", "-sample_fmt", sampleFmt, "-c:a",
+                                      "flac", "-y", path})
+        == 0;
+}
+
+// Best of a few runs, each kind in turn, so both see the same state of the machine.
+void compareDecoders(const QString &ffmpeg, const QString &dir)
+{
+    struct Input {
+        const char *label;
+        QString source;
+        QString sampleFmt;
+        int rate;
+    };
+    const QString chirp = QStringLiteral("aevalsrc=0.5*sin(2*PI*(100+20*t)*t)|0.5*cos(2*PI*(100+20*t)*t):s=44100:d=120");
+    const QList<Input> inputs = {
+        {"120 s 16-bit/44.1 kHz FLAC to 44.1 kHz", chirp, QStringLiteral("s16"), 44100},
+        {"120 s 16-bit/44.1 kHz FLAC to 48 kHz  ", chirp, QStringLiteral("s16"), 48000},
+        {"120 s 24-bit/96 kHz noise to 48 kHz   ", QStringLiteral("anoisesrc=d=120:c=white:r=96000:a=0.5"), QStringLiteral("s32"), 48000},
+    };
+    for (const Input &in : inputs) {
+        const QString path = dir + QStringLiteral("/tool-%1-%2.flac").arg(in.sampleFmt).arg(in.source.size());
+        if (!QFile::exists(path) && !encodeWithTool(ffmpeg, in.source, in.sampleFmt, path)) {
+            printf("decode %s: the ffmpeg tool could not write the input\n", in.label);
+            continue;
+        }
+        double ours = 1e9, bare = 1e9;
+        qint64 oursBytes = 0, bareBytes = 0;
+        for (int i = 0; i < 5; ++i) {
+            const double a = decodeSeconds(path, in.rate, &oursBytes), b = bareLoopSeconds(path, in.rate, &bareBytes);
+            ours = a < 0 ? a : std::min(ours, a);
+            bare = b < 0 ? b : std::min(bare, b);
+        }
+        if (ours <= 0 || bare <= 0) {
+            printf("decode %s: could not be decoded (ours %.3f, bare %.3f)\n", in.label, ours, bare);
+            continue;
+        }
+        const double ratio = bare / ours;
+        printf("decode %s: ours %.3f s, bare FFmpeg loop %.3f s, throughput %.2fx the bare loop (aim >= 0.90x): %s;"
+               " %lld and %lld bytes out\n",
+               in.label, ours, bare, ratio, ratio >= 0.9 ? "met" : "MISSED", static_cast<long long>(oursBytes),
+               static_cast<long long>(bareBytes));
+        cwbench::rowAtLeast(QStringLiteral("decode %1, throughput vs bare FFmpeg loop").arg(QLatin1String(in.label)), ratio,
+                            0.9, QStringLiteral("x"));
+    }
 }
 
 // CPU share of one core over `ms` of playing (after a settling time), and the RSS then.
@@ -86,6 +191,15 @@ public:
 
 long g_baseRss = 0;   // the process before any audio work
 
+void loadRows(const char *output, const char *what, const Load &l)
+{
+    const QString where = QString::fromUtf8(output).remove(QLatin1Char(':'));
+    cwbench::rowBelow(QStringLiteral("CPU playing %1, %2").arg(QLatin1String(what), where), l.cpuPercent, 2,
+                      QStringLiteral("% of a core"), 2);
+    cwbench::rowBelow(QStringLiteral("memory over idle playing %1, %2").arg(QLatin1String(what), where),
+                      double(l.rss - g_baseRss) / 1024.0, 60, QStringLiteral("MB"));
+}
+
 void playBoth(const char *output, const QString &flac, const QString &slice, int ms)
 {
     {
@@ -96,6 +210,7 @@ void playBoth(const char *output, const QString &flac, const QString &slice, int
         printf("%-34s local FLAC (engine):          CPU %5.2f %% of one core (aim < 2 %%), RSS %ld kB, %+ld kB over the idle process"
                " (aim < 60 MB)\n",
                output, l.cpuPercent, l.rss, l.rss - g_baseRss);
+        loadRows(output, "local FLAC", l);
         engine.playStop();
     }
     {
@@ -108,6 +223,7 @@ void playBoth(const char *output, const QString &flac, const QString &slice, int
         printf("%-34s sliced stream (file player):  CPU %5.2f %% of one core (aim < 2 %%), RSS %ld kB, %+ld kB over the idle process"
                " (aim < 60 MB)\n",
                output, l.cpuPercent, l.rss, l.rss - g_baseRss);
+        loadRows(output, "sliced stream", l);
         p.stop();
     }
 }
@@ -132,19 +248,12 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    // Throughput: decode + convert to s16 stereo, at the file's rate and resampled to 48 kHz.
+    // Throughput: decode + convert to s16 stereo against the bare loop, on the tool's files.
     const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-    for (int rate : {44100, 48000}) {
-        qint64 bytes = 0;
-        const double ours = decodeSeconds(flac, rate, &bytes);
-        if (ffmpeg.isEmpty()) {
-            printf("decode+convert 120 s FLAC to %d Hz: ours %.3f s; ratio skipped: the ffmpeg tool is not installed\n", rate, ours);
-            continue;
-        }
-        const double tool = toolSeconds(ffmpeg, flac, rate);
-        printf("decode+convert 120 s FLAC to %d Hz: ours %.3f s, ffmpeg -f s16le %.3f s, throughput ratio %.2fx (aim >= 0.8x), %lld bytes\n",
-               rate, ours, tool, tool / ours, static_cast<long long>(bytes));
-    }
+    if (ffmpeg.isEmpty())
+        printf("decode throughput: skipped, the ffmpeg tool is not installed (Debian package ffmpeg)\n");
+    else
+        compareDecoders(ffmpeg, dir.path());
 
     const int playMs = 5000;
     printf("after writing the input and the throughput runs: RSS %ld kB\n", rssKb());

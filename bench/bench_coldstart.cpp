@@ -1,5 +1,6 @@
 // Cold start to the first shown main window, in a fresh HOME (first launch), without network.
 // Prints the time from process start (exec) and from entering main() to the window being exposed.
+#include "BenchReport.h"
 #include "TestHome.h"
 
 // The window header relies on QLabel being declared in full (the other targets get it from the
@@ -90,5 +91,8 @@ int main(int argc, char *argv[])
     if (sinceLaunch >= 0)
         std::printf("  launch -> first window shown:    %6.0f ms\n", sinceLaunch * 1000.0);
     std::printf("  target: < 500 ms\n");
+    cwbench::rowBelow(QStringLiteral("cold start, main() to first window shown"), double(shownMs), 500, QStringLiteral("ms"), 0);
+    if (sinceLaunch >= 0)
+        cwbench::rowBelow(QStringLiteral("cold start, launch to first window shown"), sinceLaunch * 1000.0, 500, QStringLiteral("ms"), 0);
     return 0;
 }

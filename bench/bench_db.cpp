@@ -1,4 +1,5 @@
 // Database timings: replacing the play queue, the library scan's saves, and the grouped load.
+#include "BenchReport.h"
 #include "TestHome.h"
 
 #include "db/TQDBHelper.h"
@@ -88,6 +89,7 @@ int main(int argc, char *argv[])
     }
     std::printf("replace play queue, 1000 entries: median %.1f ms, worst %.1f ms (aim < 100 ms)\n", median(replaceMs),
                 *std::max_element(replaceMs.begin(), replaceMs.end()));
+    cwbench::rowBelow(QStringLiteral("replace play queue, 1000 entries (median)"), median(replaceMs), 100, QStringLiteral("ms"));
 
     constexpr int kRows = 10000;
     QList<TQLocalMusicModelPtr> rows;
@@ -104,6 +106,7 @@ int main(int argc, char *argv[])
     });
     scan.join();
     std::printf("save %d library rows (4 KiB cover per album) from a scan thread: %.1f ms (aim < 1000 ms)\n", saved, saveMs);
+    cwbench::rowBelow(QStringLiteral("save %1 library rows from a scan thread").arg(saved), saveMs, 1000, QStringLiteral("ms"));
     // A scan keeps none of its records once they are saved.
     rows.clear();
 
@@ -118,5 +121,7 @@ int main(int argc, char *argv[])
     std::printf("load %d rows grouped into %lld albums: first %.1f ms, median %.1f ms, worst %.1f ms (aim < 200 ms)\n",
                 kRows, static_cast<long long>(albums), loadMs.constFirst(), median(loadMs),
                 *std::max_element(loadMs.begin(), loadMs.end()));
+    cwbench::rowBelow(QStringLiteral("load %1 library rows grouped into albums (worst)").arg(kRows),
+                      *std::max_element(loadMs.begin(), loadMs.end()), 200, QStringLiteral("ms"));
     return 0;
 }

@@ -1,5 +1,6 @@
 // 1,000 requests to the local service: our request layer against a bare QNetworkAccessManager
 // loop sending the same envelope to the same server, one request after another and all at once.
+#include "BenchReport.h"
 #include "LocalService.h"
 #include "TestHome.h"
 
@@ -9,6 +10,7 @@
 #include "platform/NSUserDefaults.h"
 
 #include <QApplication>
+#include <QJsonDocument>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -51,6 +53,9 @@ void report(const char *what, double bareMs, double oursMs)
     std::printf("%-22s bare %8.1f req/s (%6.3f ms/req)   ours %8.1f req/s (%6.3f ms/req)   ratio %.2fx   overhead %+.3f ms/req\n",
                 what, kRequests * 1000.0 / bareMs, bareMs / kRequests, kRequests * 1000.0 / oursMs, oursMs / kRequests,
                 oursMs / bareMs, (oursMs - bareMs) / kRequests);
+    // Our request layer adds the envelope, the spinner hook and the mapping: keep it near the bare client.
+    cwbench::rowAtLeast(QStringLiteral("requests/s, ours vs bare client, %1").arg(QLatin1String(what)), bareMs / oursMs, 0.8,
+                        QStringLiteral("x"));
 }
 
 } // namespace
@@ -58,6 +63,7 @@ void report(const char *what, double bareMs, double oursMs)
 int main(int argc, char *argv[])
 {
     cwtest::prepareTestHome();
+    cwbench::runHeadlessWithoutDisplay();
     QApplication app(argc, argv);
     LocalService service;
     if (!service.start(0)) {

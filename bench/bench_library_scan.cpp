@@ -1,5 +1,6 @@
 // Library scan: our sync of 5,000 generated files against MPD's database update of the same
 // folder, files per second for both, and how long the main thread was held up during ours.
+#include "BenchReport.h"
 #include "TestHome.h"
 #include "helper_AudioFixtures.h"
 
@@ -297,6 +298,14 @@ int main(int argc, char **argv)
                 theirs.seconds, kFiles / theirs.seconds);
     else
         fprintf(stderr, "mpd:  not run (%s)\n", qPrintable(theirs.why));
+    if (theirs.ran)
+        cwbench::rowAtLeast(QStringLiteral("library scan of %1 files, ours vs MPD's update").arg(kFiles),
+                            kFiles / ours.seconds, kFiles / theirs.seconds, QStringLiteral("files/s"), 0);
+    else
+        cwbench::row(QStringLiteral("library scan of %1 files").arg(kFiles), QStringLiteral("MPD's rate"),
+                     QStringLiteral("%1 files/s (MPD not run)").arg(kFiles / ours.seconds, 0, 'f', 0), cwbench::Aim::None);
+    cwbench::rowBelow(QStringLiteral("main thread held up during the scan"), double(ours.worstGapMs), 50,
+                      QStringLiteral("ms"), 0);
     const bool ok = ours.stored == kFiles && ours.worstGapMs <= 50;
     return ok ? 0 : 2;
 }

@@ -1,5 +1,6 @@
 // Time from play to the first PCM frame at the sink for a streamed track on loopback (slice 0
 // cached and not), and CPU use while a track streams in real time.
+#include "BenchReport.h"
 #include "TestHome.h"
 
 #include "LocalService.h"
@@ -82,6 +83,7 @@ double cpuPercentWhileStreaming(TQPlayerVC &vc, qint64 musicId, int ms)
 int main(int argc, char *argv[])
 {
     cwtest::prepareTestHome();
+    cwbench::runHeadlessWithoutDisplay();
     QApplication app(argc, argv);
     QDir().mkpath(TQAppConfig::streamCachePath());
     cwaudio::AudioDevice::setNominalSampleRateOverride(96000);
@@ -116,6 +118,8 @@ int main(int argc, char *argv[])
            median(cold), *std::max_element(cold.begin(), cold.end()), kRuns);
     printf("play to first PCM frame, slice 0 cached:     median %.1f ms, worst %.1f ms of %d (aim < 100)\n",
            median(warm), *std::max_element(warm.begin(), warm.end()), kRuns);
+    cwbench::rowBelow(QStringLiteral("play to first PCM frame, not cached (median)"), median(cold), 300, QStringLiteral("ms"));
+    cwbench::rowBelow(QStringLiteral("play to first PCM frame, cached (median)"), median(warm), 100, QStringLiteral("ms"));
 
     cwaudio::NullAudioQueue::install(cwaudio::NullAudioQueue::Clock::RealTime, false);
     clearCache();
@@ -125,5 +129,7 @@ int main(int argc, char *argv[])
            downloading);
     printf("CPU while streaming in real time, slices cached:                              %.2f %% of one core (aim < 2 %%)\n",
            fromCache);
+    cwbench::rowBelow(QStringLiteral("CPU streaming in real time, downloading"), downloading, 2, QStringLiteral("% of a core"), 2);
+    cwbench::rowBelow(QStringLiteral("CPU streaming in real time, cached"), fromCache, 2, QStringLiteral("% of a core"), 2);
     return 0;
 }

@@ -1,5 +1,7 @@
 # Shared build helpers: one static library per area, sources picked up from the folder.
 
+option(CW_UNITY_BUILD "Compile each library's files in batches" ON)
+
 set(CW_PCH_HEADER ${CMAKE_SOURCE_DIR}/cmake/pch.h)
 
 # One precompiled header for the whole tree, built once and reused by every target.
@@ -17,9 +19,9 @@ function(cw_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
-# cw_library(<area> [DEPS libs...])  ->  target cw_<area> from src/<area>/**/*.cpp|h|qrc
+# cw_library(<area> [NO_UNITY] [DEPS libs...] [EXCLUDE files...])  ->  target cw_<area> from src/<area>/**/*.cpp|h|qrc
 function(cw_library area)
-  cmake_parse_arguments(A "" "" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(A "NO_UNITY" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   foreach(x ${A_EXCLUDE})
@@ -35,22 +37,53 @@ function(cw_library area)
   target_link_libraries(cw_${area} PUBLIC ${A_DEPS})
   target_link_libraries(cw_${area} PUBLIC cw_pch)
   target_precompile_headers(cw_${area} REUSE_FROM cw_pch)
+  # Files of one area compile together in batches: each batch parses the Qt headers beyond the
+  # precompiled ones once instead of once a file.
+  # An area whose files share names at file scope opts out with NO_UNITY.
+  if(CW_UNITY_BUILD AND NOT A_NO_UNITY)
+    set_target_properties(cw_${area} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # Web view classes stay objects of their own: a program that uses none of them must not
+    # load the web engine because a batch put them beside a class it does use.
+    foreach(f ${srcs})
+      if(f MATCHES "/web/")
+        set_source_files_properties(${f} TARGET_DIRECTORY cw_${area} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+  endif()
   cw_warnings(cw_${area})
 endfunction()
 
 # cw_tests(<area> LIBS libs...)  ->  one Qt Test executable per tests/<area>/tst_*.cpp
 # Test files may pair with a fixture folder; every test runs offscreen in a temporary HOME.
+# The folder's helper_*.cpp are compiled once into a support library that its tests share.
 function(cw_tests area)
   cmake_parse_arguments(A "" "" "LIBS;LABELS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/helper_*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/helper_*.h)
+  set(libs ${A_LIBS} cw_testsupport Qt6::Test)
+  # Qt Test defines QT_TESTCASE_BUILDDIR as the build folder, and a precompiled header is only
+  # taken where every macro matches: so one tests' precompiled header per folder, carried by the
+  # folder's helper library (or an empty one).
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(MAKE_C_IDENTIFIER "${rel}" rel)
+  set(support cw_testhelpers_${rel})
+  if(NOT helpers)
+    set(helpers ${CMAKE_CURRENT_BINARY_DIR}/cw_testpch_${rel}.cpp)
+    file(WRITE ${helpers} "// carries the tests' precompiled header of this folder\n")
+  endif()
+  add_library(${support} STATIC ${helpers})
+  target_link_libraries(${support} PUBLIC ${libs})
+  target_include_directories(${support} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_definitions(${support} PUBLIC CW_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  target_precompile_headers(${support} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/testpch.h)
+  cw_warnings(${support})
+  set(libs ${support})
   foreach(t ${tests})
     get_filename_component(name ${t} NAME_WE)
     set(exe ${area}_${name})
-    add_executable(${exe} ${t} ${helpers})
-    target_link_libraries(${exe} PRIVATE ${A_LIBS} cw_testsupport Qt6::Test)
-    target_compile_definitions(${exe} PRIVATE CW_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
-    target_precompile_headers(${exe} REUSE_FROM cw_pch)
+    add_executable(${exe} ${t})
+    target_link_libraries(${exe} PRIVATE ${libs})
+    target_precompile_headers(${exe} REUSE_FROM ${support})
     cw_warnings(${exe})
     add_test(NAME ${exe} COMMAND ${exe})
     set_tests_properties(${exe} PROPERTIES

@@ -21,6 +21,6 @@ void TQUserVC::viewDidLoad()
 
 void TQUserVC::logout()
 {
-    TQUserManager::shared()->saveUserInfo(QVariantMap{});
+    TQUserManager::shared()->logOut();
     NSNotificationCenter::defaultCenter()->postNotificationName(QStringLiteral("LogoutSuccess"));
 }

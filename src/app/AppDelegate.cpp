@@ -1,10 +1,12 @@
 #include "app/AppDelegate.h"
 
 #include "foundation/TQAppConfig.h"
+#include "foundation/TQCacheCleaner.h"
 #include "foundation/TQUserManager.h"
 #include "window/TQMainWindowController.h"
 
 #include <QDir>
+#include <QThreadPool>
 
 void AppDelegate::applicationDidFinishLaunching()
 {
@@ -34,6 +36,8 @@ void AppDelegate::createStreamCacheFolder()
 {
     // Not checked: slice writers create the folder again with their own sub-folders.
     QDir().mkpath(TQAppConfig::streamCachePath());
+    // Partial slices of the last run and what is over the caches' size go, off the main thread.
+    QThreadPool::globalInstance()->start([] { TQCacheCleaner::shared()->cleanAtStartup(); });
 }
 
 bool AppDelegate::applicationShouldHandleReopen(bool)

@@ -73,6 +73,16 @@ void completeForStorage(TQLocalMusicModel &model)
 }
 } // namespace
 
+bool TQLocalHiresDB::insertRow(TQDatabase &db, const TQLocalMusicModel &model)
+{
+    return db.executeUpdate(
+        QStringLiteral("insert into %1 (url,artist,album,title,image,parentUrl,initials,bitrate ,samplerate,track) "
+                       "values(?,?,?,?,?,?,?,?,?,?)")
+            .arg(table()),
+        {model.url, model.artist, model.album, model.title, model.image, model.parentUrl, model.initials,
+         model.bitrate, model.samplerate, model.track});
+}
+
 bool TQLocalHiresDB::SaveLocalHiresModel(const TQLocalMusicModelPtr &model)
 {
     if (!model)
@@ -86,12 +96,7 @@ bool TQLocalHiresDB::SaveLocalHiresModel(const TQLocalMusicModelPtr &model)
         if (!ran || exists)
             return;
         completeForStorage(*model);
-        result = db.executeUpdate(
-            QStringLiteral("insert into %1 (url,artist,album,title,image,parentUrl,initials,bitrate ,samplerate,track) "
-                           "values(?,?,?,?,?,?,?,?,?,?)")
-                .arg(table()),
-            {model->url, model->artist, model->album, model->title, model->image, model->parentUrl, model->initials,
-             model->bitrate, model->samplerate, model->track});
+        result = insertRow(db, *model);
     });
     return result;
 }
@@ -264,12 +269,7 @@ bool TQLocalHiresDB::StoreLocalHiresModel(const TQLocalMusicModelPtr &model)
                  model->bitrate, model->samplerate, model->track, model->url});
             return;
         }
-        result = db.executeUpdate(
-            QStringLiteral("insert into %1 (url,artist,album,title,image,parentUrl,initials,bitrate ,samplerate,track) "
-                           "values(?,?,?,?,?,?,?,?,?,?)")
-                .arg(table()),
-            {model->url, model->artist, model->album, model->title, model->image, model->parentUrl, model->initials,
-             model->bitrate, model->samplerate, model->track});
+        result = insertRow(db, *model);
     });
     return result;
 }

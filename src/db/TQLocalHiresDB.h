@@ -50,5 +50,6 @@ public:
     static void sortByTrack(QList<TQLocalMusicModelPtr> &list);
 
 private:
+    static bool insertRow(TQDatabase &db, const TQLocalMusicModel &model);
     static QList<TQLocalMusicModelPtr> readAll(const QString &sql, const QVariantList &arguments);
 };

@@ -42,6 +42,21 @@ bool TQPlayListDB::SavePlayName(const QString &title, const QString &artist, qin
     return result;
 }
 
+bool TQPlayListDB::TouchPlayList(const TQLocalMusicModel &entry)
+{
+    const TQTrackTable::Identity identity = TQTrackTable::identityOf(entry);
+    if (identity.isEmpty())
+        return false;
+    bool result = false;
+    const QString now = TQTrackTable::currentTime();
+    TQDBHelper::shared()->queue()->inDatabase([&](TQDatabase &db) {
+        bool ok = false;
+        const TQTrackTable::Match match = TQTrackTable::find(db, table(), identity, &ok);
+        result = ok && match != TQTrackTable::Match::None && TQTrackTable::touch(db, table(), match, identity, now);
+    });
+    return result;
+}
+
 QList<TQLocalMusicModelPtr> TQPlayListDB::GetAllPlayLists()
 {
     // Rows are written in queue order (replacing the queue rewrites them all), so the row id is

@@ -14,6 +14,9 @@ public:
     // its url; a track with none of them is not stored.
     static bool SavePlayName(const QString &title, const QString &artist, qint64 musicId, const QString &url,
                              qint64 indexId = 0);
+    // Moves the time stamp of the entry's row (found by music id, else index id, else url);
+    // false when no row holds it. Never adds a row.
+    static bool TouchPlayList(const TQLocalMusicModel &entry);
     // The stored queue in queue order.
     static QList<TQLocalMusicModelPtr> GetAllPlayLists();
     static bool DeleteAllPlayLists();

@@ -49,6 +49,7 @@ NSWindow::NSWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     for (int i = 0; i < 3; ++i)
         m_buttons[i]->move(8 + i * 20, (kTitleBarHeight - 12) / 2);
     m_titleLabel = new QLabel(m_titleBar);
+    m_titleLabel->setTextFormat(Qt::PlainText); // a web page's title may look like markup
     m_titleLabel->setAlignment(Qt::AlignCenter);
     m_titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_titleBar->installEventFilter(this);

@@ -25,6 +25,11 @@ QString TQAppConfig::webSiteURL()
     return overridden("WebSiteURL", CW_WEBSITE_URL);
 }
 
+QString TQAppConfig::shopURL()
+{
+    return overridden("ShopURL", CW_SHOP_URL);
+}
+
 QString TQAppConfig::bundleIdentifier()
 {
     return QStringLiteral(CW_BUNDLE_IDENTIFIER);

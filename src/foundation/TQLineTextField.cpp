@@ -1,4 +1,5 @@
 #include "foundation/TQLineTextField.h"
+#include "foundation/TQPlainText.h"
 #include <QEnterEvent>
 
 TQLineTextField::TQLineTextField(QWidget *parent) : TQBaseTextField(parent)
@@ -17,7 +18,7 @@ void TQLineTextField::enterEvent(QEnterEvent *event)
 {
     TQBaseTextField::enterEvent(event);
     showUnderline(1);
-    setToolTip(stringValue());
+    setToolTip(TQPlainText::toolTip(stringValue()));
 }
 
 void TQLineTextField::leaveEvent(QEvent *event)

@@ -1,4 +1,5 @@
 #include "foundation/TQTool.h"
+#include "foundation/TQCacheCleaner.h"
 
 #include "foundation/TQAppConfig.h"
 #include "foundation/TQBaseTextField.h"
@@ -204,7 +205,7 @@ bool TQTool::removeFolderContents(const QString &folder, QStringList *failed)
 
 bool TQTool::removeFile(QStringList *failed)
 {
-    return removeFolderContents(TQAppConfig::streamCachePath(), failed);
+    return TQCacheCleaner::shared()->clearSlices(failed);
 }
 
 // --- Alerts ---

@@ -54,8 +54,8 @@ public:
     static QString getHardwareUUID();
     // True when the stored user has a non-empty coraWaveId.
     static bool isLoginedByUserId();
-    // Empties the stream cache folder (the folder itself stays). A missing folder counts as
-    // empty. Returns false when anything could not be removed; the paths that stayed go to
+    // Empties the stream cache folder (the folder itself stays) but for the tracks in use,
+    // through the cache cleaner. A missing folder counts as empty. Returns false when anything could not be removed; the paths that stayed go to
     // `failed` and to the log.
     static bool removeFile(QStringList *failed = nullptr);
     static bool removeFolderContents(const QString &folder, QStringList *failed = nullptr);

@@ -1,5 +1,6 @@
 #include "foundation/TQUserManager.h"
 
+#include "foundation/ModelMapping.h"
 #include "platform/NSUserDefaults.h"
 
 namespace {
@@ -11,6 +12,15 @@ const QString kVolume = QStringLiteral("PlayerVolumn");
 NSUserDefaults *defaults()
 {
     return NSUserDefaults::standardUserDefaults();
+}
+
+// A stored record's flags are numbers (0 / 1), as the records' own readers take them.
+QVariantMap flagsAsNumbers(QVariantMap dict)
+{
+    for (auto it = dict.begin(); it != dict.end(); ++it)
+        if (it.value().typeId() == QMetaType::Bool)
+            it.value() = QVariant(qint64(it.value().toBool() ? 1 : 0));
+    return dict;
 }
 } // namespace
 
@@ -37,6 +47,16 @@ void TQUserManager::saveUserInfo(const QJsonObject &user)
 TQUserModelPtr TQUserManager::getUserInfo() const
 {
     return TQUserModel::UserModelWithDict(defaults()->dictionaryForKey(kUser));
+}
+
+void TQUserManager::logOut()
+{
+    // The field dictionaries of an all-empty user and membership, as a later read expects them.
+    const TQUserModel noUser;
+    const TQUserMembershipModel noMembership;
+    defaults()->setObject(flagsAsNumbers(noUser.dictionaryWithValues()), kUser);
+    defaults()->setObject(flagsAsNumbers(ModelMapping::dictionaryWithModel(noMembership)), kMembership);
+    defaults()->synchronize();
 }
 
 void TQUserManager::saveMute(bool mute)

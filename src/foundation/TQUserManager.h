@@ -18,6 +18,10 @@ public:
     void saveUserInfo(const QJsonObject &user);
     TQUserModelPtr getUserInfo() const; // never null; all empty when nothing is stored
 
+    // Log-out: stores the empty user and the empty membership record (both as their field
+    // dictionaries, all zero numbers). Every log-out goes through here.
+    void logOut();
+
     void saveMute(bool mute);
     bool getMuted() const;
 

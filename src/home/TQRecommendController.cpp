@@ -2,6 +2,7 @@
 
 #include "foundation/ViewConstraints.h"
 #include "net/TQHttpTool.h"
+#include "platform/TQProgressHUD.h"
 
 #include <QDebug>
 
@@ -11,13 +12,42 @@ void TQRecommendController::viewDidLoad()
 {
     TQMainBaseController::viewDidLoad();
     view()->setObjectName(QStringLiteral("TQRecommendControllerView"));
-    m_recommendView = new TQRecommendView;
-    ViewConstraints::pinEdges(m_recommendView, view());
-    requestData();
+    setUI();
+    request_HomeData();
 }
 
-void TQRecommendController::requestData()
+void TQRecommendController::setUI()
 {
-    TQHttpTool::request_HomeDataSuccess([](const QJsonObject &) {},
-                                        [](const HTTPError &) { qDebug() << "request_HomeDataSuccess fail"; }, this);
+    m_recommendView = new TQRecommendView;
+    ViewConstraints::pinEdges(m_recommendView, view());
+}
+
+void TQRecommendController::request_HomeData()
+{
+    m_hud = TQProgressHUD::showHUDAddedTo(view(), true);
+    TQHttpTool::request_HomeDataSuccess(
+        [this](const QJsonObject &reply) {
+            showReply(reply);
+            emit homeDataHandled(true);
+        },
+        [this](const HTTPError &e) {
+            qDebug() << "home request failed" << e.description;
+            hideHUD();
+            emit homeDataHandled(false);
+        },
+        this);
+}
+
+void TQRecommendController::hideHUD()
+{
+    if (m_hud)
+        m_hud->hideAnimated(true, 1000);
+}
+
+void TQRecommendController::showReply(const QJsonObject &reply)
+{
+    hideHUD();
+    const TQHomePageData page = TQHomePageData::fromReply(reply);
+    m_recommendView->setLayoutNames(page.layoutNames);
+    m_recommendView->setRecommendData(page.recommendData);
 }

@@ -1,7 +1,6 @@
 #include "library/TQArtistDetailView.h"
 
 #include "db/TQLocalHiresDB.h"
-#include "foundation/TQInterfaceSkipManager.h"
 #include "library/TQLocalAlbumDetailVC.h"
 #include "library/TQLocalAlbumItem.h"
 #include "library/TQLocalGridView.h"
@@ -64,9 +63,7 @@ void TQArtistDetailView::openAlbumAt(int row)
     const TQLocalMusicModelPtr record = m_model->recordAt(row);
     if (!record)
         return;
-    auto page = std::make_shared<TQLocalAlbumDetailVC>();
-    page->setAlbum(record->album);
-    TQInterfaceSkipManager::shared()->insertAboverVC(page);
+    TQLocalAlbumDetailVC::open(record->album);
 }
 
 void TQArtistDetailView::TQArtistDetailTopViewPlayAll()

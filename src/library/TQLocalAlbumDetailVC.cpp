@@ -1,6 +1,7 @@
 #include "library/TQLocalAlbumDetailVC.h"
 
 #include "db/TQLocalHiresDB.h"
+#include "foundation/TQInterfaceSkipManager.h"
 #include "library/TQLocalAlbumSongCell.h"
 #include "library/TQLocalRecordListModel.h"
 #include "player/TQPlayListInstance.h"
@@ -36,6 +37,13 @@ void TQLocalAlbumDetailVC::viewDidLoad()
         playFrom(index.row());
     });
     reload();
+}
+
+void TQLocalAlbumDetailVC::open(const QString &album)
+{
+    auto page = std::make_shared<TQLocalAlbumDetailVC>();
+    page->setAlbum(album);
+    TQInterfaceSkipManager::shared()->insertAboverVC(page);
 }
 
 void TQLocalAlbumDetailVC::setAlbum(const QString &album)

@@ -13,6 +13,8 @@ class TQLocalAlbumDetailVC : public TQMainBaseController, public TQLocalAlbumDet
     Q_OBJECT
 public:
     TQLocalAlbumDetailVC();
+    // A new page of `album` above the current page.
+    static void open(const QString &album);
 
     // Reads the album's tracks (every track whose album text is `album`) and shows them.
     void setAlbum(const QString &album);

@@ -1,7 +1,6 @@
 #include "library/TQLocalAlbumView.h"
 
 #include "foundation/TQBaseTextField.h"
-#include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQTool.h"
 #include "library/TQLocalAlbumDetailVC.h"
 #include "library/TQLocalAlbumItem.h"
@@ -78,7 +77,5 @@ void TQLocalAlbumView::openAlbumAt(int row)
     const TQLocalMusicModelPtr record = m_model->recordAt(row);
     if (!record)
         return;
-    auto page = std::make_shared<TQLocalAlbumDetailVC>();
-    page->setAlbum(record->album);
-    TQInterfaceSkipManager::shared()->insertAboverVC(page);
+    TQLocalAlbumDetailVC::open(record->album);
 }

@@ -104,12 +104,16 @@ void TQLocalHiresView::setData()
 
 void TQLocalHiresView::apply(const TQLocalLibrarySnapshot &s)
 {
-    ++m_readCount;
+    const bool first = m_readCount++ == 0;
     m_pathView->setParentUrls(s.parents);
     m_localAlbumView->setTrackCount(s.all.size());
     m_localAlbumView->setLocalMusics(s.albums);
     m_localArtistView->setArtistGroups(s.artistGroups);
     m_localSingleView->setList(s.localAlbums);
+    // The first read stands for the one made while the page is built, before it is ever shown:
+    // when the page was shown before the read came back, its albums open as on showing.
+    if (first && isVisible())
+        m_localSingleView->viewDidAppear();
     emit dataApplied();
 }
 

@@ -1,5 +1,6 @@
 #include "library/TQLocalSingleCell.h"
 
+#include "controls/TQOutlineView.h"
 #include "foundation/TQTool.h"
 #include "library/TQLocalCoverCache.h"
 #include "library/TQLocalRecordListModel.h"
@@ -19,9 +20,14 @@ void drawText(QPainter *p, const QRect &r, const QString &text, const QColor &co
 }
 } // namespace
 
+QRect TQLocalSingleCell::disclosureRect(const QRect &row)
+{
+    return QRect(row.left(), row.top() + (row.height() - kIndent) / 2, kIndent, kIndent);
+}
+
 QRect TQLocalSingleCell::playButtonRect(const QRect &row)
 {
-    const int x = row.left() + kNumberLeft + kNumberWidth + kIconWidth + 5 + kNameWidth + kArtistGap;
+    const int x = row.left() + 2 * kIndent + kNumberLeft + kNumberWidth + kIconWidth + 5 + kNameWidth + kArtistGap;
     return QRect(x, row.top() + (row.height() - 32) / 2, 32, 32);
 }
 
@@ -29,9 +35,11 @@ void TQLocalSingleCell::paint(QPainter *painter, const QStyleOptionViewItem &opt
 {
     painter->save();
     painter->setFont(TQTool::FontSize(14));
-    const QRect r = option.rect;
-    const int mid = r.top() + r.height() / 2;
+    const int mid = option.rect.top() + option.rect.height() / 2;
     if (index.data(TQLocalSongsModel::IsAlbumRole).toBool()) {
+        if (index.data(TQLocalSongsModel::ExpandableRole).toBool())
+            paintDisclosure(painter, disclosureRect(option.rect), index.data(TQLocalSongsModel::ExpandedRole).toBool());
+        const QRect r = option.rect.adjusted(kIndent, 0, 0, 0);
         const QRect icon(r.left() + 32, mid - 25, 50, 50);
         const QPixmap cover =
             TQLocalCoverCache::pixmap(index.data(TQLocalRecordListModel::CoverRole).toByteArray(), icon.size());
@@ -46,6 +54,7 @@ void TQLocalSingleCell::paint(QPainter *painter, const QStyleOptionViewItem &opt
         painter->restore();
         return;
     }
+    const QRect r = option.rect.adjusted(2 * kIndent, 0, 0, 0);
     const bool hover = option.state & QStyle::State_MouseOver;
     painter->fillRect(r, hover ? QColor(100, 100, 100) : QColor(40, 40, 40));
     const QString track = index.data(TQLocalRecordListModel::TrackRole).toString();
@@ -62,6 +71,17 @@ void TQLocalSingleCell::paint(QPainter *painter, const QStyleOptionViewItem &opt
     painter->restore();
 }
 
+void TQLocalSingleCell::paintDisclosure(QPainter *painter, const QRect &rect, bool expanded) const
+{
+    // The outline's own disclosure button lends its arrows: down while closed, up while open.
+    auto *outline = qobject_cast<TQOutlineView *>(parent());
+    auto *button = outline ? qobject_cast<QPushButton *>(outline->makeViewWithIdentifier(NSOutlineViewDisclosureButtonKey, outline)) : nullptr;
+    if (!button)
+        return;
+    button->setChecked(expanded);
+    painter->drawPixmap(rect, button->icon().pixmap(rect.size(), QIcon::Normal, expanded ? QIcon::On : QIcon::Off));
+}
+
 QSize TQLocalSingleCell::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
 {
     return QSize(640, kRowHeight);
@@ -70,11 +90,19 @@ QSize TQLocalSingleCell::sizeHint(const QStyleOptionViewItem &, const QModelInde
 bool TQLocalSingleCell::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                                     const QModelIndex &index)
 {
-    if (event->type() == QEvent::MouseButtonRelease && !index.data(TQLocalSongsModel::IsAlbumRole).toBool()) {
+    if (event->type() == QEvent::MouseButtonRelease) {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton && playButtonRect(option.rect).contains(mouse->position().toPoint())) {
-            emit playClicked(index);
-            return true;
+        const QPoint at = mouse->position().toPoint();
+        if (mouse->button() == Qt::LeftButton) {
+            if (!index.data(TQLocalSongsModel::IsAlbumRole).toBool()) {
+                if (playButtonRect(option.rect).contains(at)) {
+                    emit playClicked(index);
+                    return true;
+                }
+            } else if (index.data(TQLocalSongsModel::ExpandableRole).toBool() && disclosureRect(option.rect).contains(at)) {
+                emit disclosureClicked(index);
+                return true;
+            }
         }
     }
     return QStyledItemDelegate::editorEvent(event, model, option, index);

@@ -17,8 +17,11 @@ TQLocalSingleView::TQLocalSingleView(QWidget *parent) : TQBaseView(parent)
     m_outlineV->setModel(m_model);
     auto *cell = new TQLocalSingleCell(m_outlineV);
     m_outlineV->setItemDelegate(cell);
-    // One height for every row: a library of any size lays out at once.
+    // The model is one flat list of rows of one height: the view opens nothing itself and lays
+    // out a library of any size at once.
     m_outlineV->setUniformRowHeights(true);
+    m_outlineV->setRootIsDecorated(false);
+    m_outlineV->setItemsExpandable(false);
     m_outlineV->setHeaderHidden(true);
     m_outlineV->setSelectionMode(QAbstractItemView::NoSelection);
     m_outlineV->setFocusPolicy(Qt::NoFocus);
@@ -30,6 +33,7 @@ TQLocalSingleView::TQLocalSingleView(QWidget *parent) : TQBaseView(parent)
     m_outlineV->setStyleSheet(QStringLiteral("QTreeView { background: rgb(40,40,40); border: none; }"));
     layout->addWidget(m_outlineV);
     connect(cell, &TQLocalSingleCell::playClicked, this, &TQLocalSingleView::playTrack);
+    connect(cell, &TQLocalSingleCell::disclosureClicked, this, &TQLocalSingleView::toggleAlbum);
 }
 
 void TQLocalSingleView::setList(const QList<TQLocalAlbumModelPtr> &list)
@@ -44,7 +48,15 @@ const QList<TQLocalAlbumModelPtr> &TQLocalSingleView::list() const
 
 void TQLocalSingleView::viewDidAppear()
 {
-    m_outlineV->expandAll();
+    m_model->expandAll();
+}
+
+void TQLocalSingleView::toggleAlbum(const QModelIndex &index)
+{
+    if (!m_model->albumAt(index))
+        return;
+    const int album = m_model->albumOfRow(index.row());
+    m_model->setExpanded(album, !m_model->isExpanded(album));
 }
 
 void TQLocalSingleView::playTrack(const QModelIndex &index)

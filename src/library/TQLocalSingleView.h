@@ -1,6 +1,7 @@
 #pragma once
 // The songs tab: every track of the library under its album, as an outline. The albums open
-// each time the page is shown; a track's play button plays that track alone.
+// each time the page is shown, or one by one through an album row's disclosure arrow; a track's
+// play button plays that track alone.
 #include "foundation/TQBaseView.h"
 #include "net/models/TQLocalAlbumModel.h"
 
@@ -23,6 +24,8 @@ public:
 
     // The play button of a track row: the queue becomes this one track.
     void playTrack(const QModelIndex &index);
+    // The disclosure arrow of an album row: opens or closes the album.
+    void toggleAlbum(const QModelIndex &index);
 
 private:
     TQOutlineView *m_outlineV = nullptr;

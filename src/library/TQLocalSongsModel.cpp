@@ -2,73 +2,105 @@
 
 #include "library/TQLocalRecordListModel.h"
 
-// internalId: 0 for an album, (the album's row + 1) << kShift for one of its tracks. The shift
-// keeps the indexes' hashes apart (a hash adds row and internalId), which the view's persistent
-// indexes of a large library depend on.
-namespace {
-constexpr int kShift = 20;
+#include <algorithm>
+
+TQLocalSongsModel::TQLocalSongsModel(QObject *parent) : QAbstractListModel(parent)
+{
+    m_start.assign(1, 0);
 }
-TQLocalSongsModel::TQLocalSongsModel(QObject *parent) : QAbstractItemModel(parent) {}
 
 void TQLocalSongsModel::setList(const QList<TQLocalAlbumModelPtr> &list)
 {
     beginResetModel();
     m_list = list;
+    m_expanded.assign(size_t(m_list.size()), 0);
+    m_start.assign(size_t(m_list.size()) + 1, 0);
+    recount(0);
+    endResetModel();
+}
+
+int TQLocalSongsModel::shownTracks(int album) const
+{
+    return m_expanded[size_t(album)] ? int(m_list.at(album)->localMusics.size()) : 0;
+}
+
+void TQLocalSongsModel::recount(int fromAlbum)
+{
+    for (int a = fromAlbum; a < m_list.size(); ++a)
+        m_start[size_t(a) + 1] = m_start[size_t(a)] + 1 + shownTracks(a);
+}
+
+QModelIndex TQLocalSongsModel::albumIndex(int album) const
+{
+    if (album < 0 || album >= m_list.size())
+        return {};
+    return index(m_start[size_t(album)], 0);
+}
+
+int TQLocalSongsModel::albumOfRow(int row) const
+{
+    if (row < 0 || row >= m_start.back())
+        return -1;
+    // The last album starting at or before the row.
+    return int(std::upper_bound(m_start.begin(), m_start.end() - 1, row) - m_start.begin()) - 1;
+}
+
+bool TQLocalSongsModel::isExpanded(int album) const
+{
+    return album >= 0 && album < m_list.size() && m_expanded[size_t(album)];
+}
+
+void TQLocalSongsModel::setExpanded(int album, bool expanded)
+{
+    if (album < 0 || album >= m_list.size() || isExpanded(album) == expanded)
+        return;
+    const int tracks = int(m_list.at(album)->localMusics.size());
+    if (tracks == 0)
+        return;
+    const int first = m_start[size_t(album)] + 1;
+    if (expanded)
+        beginInsertRows({}, first, first + tracks - 1);
+    else
+        beginRemoveRows({}, first, first + tracks - 1);
+    m_expanded[size_t(album)] = expanded;
+    recount(album);
+    if (expanded)
+        endInsertRows();
+    else
+        endRemoveRows();
+    const QModelIndex row = albumIndex(album);
+    emit dataChanged(row, row, {ExpandedRole});
+}
+
+void TQLocalSongsModel::expandAll()
+{
+    // One reset instead of an insertion per album: the view lays the list out once.
+    beginResetModel();
+    for (int a = 0; a < m_list.size(); ++a)
+        m_expanded[size_t(a)] = !m_list.at(a)->localMusics.isEmpty();
+    recount(0);
     endResetModel();
 }
 
 TQLocalAlbumModelPtr TQLocalSongsModel::albumAt(const QModelIndex &index) const
 {
-    if (!index.isValid() || index.internalId() != 0)
+    const int album = index.isValid() ? albumOfRow(index.row()) : -1;
+    if (album < 0 || m_start[size_t(album)] != index.row())
         return nullptr;
-    return m_list.value(index.row());
+    return m_list.at(album);
 }
 
 TQLocalMusicModelPtr TQLocalSongsModel::trackAt(const QModelIndex &index) const
 {
-    if (!index.isValid() || index.internalId() == 0)
+    const int album = index.isValid() ? albumOfRow(index.row()) : -1;
+    if (album < 0 || m_start[size_t(album)] == index.row())
         return nullptr;
-    const TQLocalAlbumModelPtr album = m_list.value(int((index.internalId() >> kShift) - 1));
-    return album ? album->localMusics.value(index.row()) : nullptr;
-}
-
-QModelIndex TQLocalSongsModel::index(int row, int column, const QModelIndex &parent) const
-{
-    if (column != 0 || row < 0)
-        return {};
-    if (!parent.isValid())
-        return row < m_list.size() ? createIndex(row, 0, quintptr(0)) : QModelIndex();
-    if (parent.internalId() != 0 || parent.row() >= m_list.size())
-        return {};
-    if (row >= m_list.at(parent.row())->localMusics.size())
-        return {};
-    return createIndex(row, 0, quintptr(parent.row() + 1) << kShift);
-}
-
-QModelIndex TQLocalSongsModel::parent(const QModelIndex &child) const
-{
-    if (!child.isValid() || child.internalId() == 0)
-        return {};
-    return createIndex(int((child.internalId() >> kShift) - 1), 0, quintptr(0));
+    return m_list.at(album)->localMusics.value(index.row() - m_start[size_t(album)] - 1);
 }
 
 int TQLocalSongsModel::rowCount(const QModelIndex &parent) const
 {
-    if (!parent.isValid())
-        return int(m_list.size());
-    if (parent.internalId() != 0 || parent.row() >= m_list.size())
-        return 0;
-    return int(m_list.at(parent.row())->localMusics.size());
-}
-
-int TQLocalSongsModel::columnCount(const QModelIndex &) const
-{
-    return 1;
-}
-
-bool TQLocalSongsModel::hasChildren(const QModelIndex &parent) const
-{
-    return rowCount(parent) > 0;
+    return parent.isValid() ? 0 : m_start.back();
 }
 
 QVariant TQLocalSongsModel::data(const QModelIndex &index, int role) const
@@ -79,6 +111,10 @@ QVariant TQLocalSongsModel::data(const QModelIndex &index, int role) const
         switch (role) {
         case IsAlbumRole:
             return true;
+        case ExpandableRole:
+            return !album->localMusics.isEmpty();
+        case ExpandedRole:
+            return isExpanded(albumOfRow(index.row()));
         case Qt::DisplayRole:
         case TQLocalRecordListModel::AlbumRole:
             return album->album;
@@ -90,7 +126,15 @@ QVariant TQLocalSongsModel::data(const QModelIndex &index, int role) const
             return {};
         }
     }
-    if (const TQLocalMusicModelPtr track = trackAt(index))
-        return role == IsAlbumRole ? QVariant(false) : TQLocalRecordListModel::recordData(*track, role);
+    if (const TQLocalMusicModelPtr track = trackAt(index)) {
+        switch (role) {
+        case IsAlbumRole:
+        case ExpandableRole:
+        case ExpandedRole:
+            return false;
+        default:
+            return TQLocalRecordListModel::recordData(*track, role);
+        }
+    }
     return {};
 }

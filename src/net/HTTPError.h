@@ -14,6 +14,7 @@ struct HTTPError
         ContentType = 4, // a reply type other than the accepted ones
         Parse = 5,       // the body is not a JSON object
         File = 6,        // a download could not be written
+        TooLarge = 7,    // the reply passed the size cap and was refused
     };
 
     static QString domain() { return QStringLiteral("cw.net.HTTPTool"); }

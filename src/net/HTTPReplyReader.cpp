@@ -28,6 +28,11 @@ HTTPError HTTPReplyReader::read(const HTTPTransferResult &r, QJsonObject *reply)
         e.description = QStringLiteral("The request timed out.");
         return e;
     }
+    if (r.tooLarge) {
+        e.code = HTTPError::TooLarge;
+        e.description = QStringLiteral("The reply is larger than any the service sends; refused.");
+        return e;
+    }
     if (r.httpStatus != 0 && (r.httpStatus < 200 || r.httpStatus > 299)) {
         e.code = HTTPError::HttpStatus;
         e.description = QStringLiteral("Request failed: HTTP status %1").arg(r.httpStatus);

@@ -26,15 +26,17 @@ struct Delivery
     bool hasContext = false;
     quint64 spinner = 0; // 0: this request shows none
 
+    // Runs on the network thread: the reply is read and parsed there, the callbacks run on the
+    // main thread.
     void deliver(const HTTPTransferResult &result) const
     {
         QCoreApplication *app = QCoreApplication::instance();
         if (!app)
             return;
+        QJsonObject reply;
+        const HTTPError error = HTTPReplyReader::read(result, &reply);
         Delivery d = *this;
-        QMetaObject::invokeMethod(app, [d, result] {
-            QJsonObject reply;
-            const HTTPError error = HTTPReplyReader::read(result, &reply);
+        QMetaObject::invokeMethod(app, [d, error, reply] {
             if (!d.hasContext || d.context) {
                 if (error.isError()) {
                     if (d.failure)
@@ -108,6 +110,8 @@ void HTTPTool::POST(const QString &url, const std::optional<QJsonObject> &parame
     HTTPTransfer t;
     t.request = makeRequest(QUrl(url));
     t.request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+    // The body carries the user's id: it follows a redirect only to the same scheme, host and port.
+    t.request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     t.verb = "POST";
     t.body = envelope(parameters);
     t.timeoutMs = requestTimeout();

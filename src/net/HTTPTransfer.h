@@ -13,6 +13,7 @@ struct HTTPTransferResult
     QByteArray contentType;
     QByteArray body;
     bool timedOut = false;
+    bool tooLarge = false;   // the reply passed the transfer's size cap and was cut off
 };
 
 struct HTTPTransfer
@@ -21,6 +22,8 @@ struct HTTPTransfer
     QByteArray verb;           // "GET" or "POST"
     QByteArray body;
     int timeoutMs = 30000;     // whole request, send to last byte
+    // A reply body past this size is refused: no reply of the service comes near it.
+    qint64 maxReplyBytes = 16 * 1024 * 1024;
     // Runs on the worker thread once the transfer has ended, exactly once.
     std::function<void(const HTTPTransferResult &)> done;
 };

@@ -97,10 +97,34 @@ void HTTPWorker::start(HTTPTransfer transfer)
         reply->abort();
     });
     timer->start(transfer.timeoutMs);
-    connect(reply, &QNetworkReply::finished, this, [reply, timedOut, done = std::move(transfer.done)] {
-        HTTPTransferResult r = resultOf(reply, *timedOut);
+    // The body is taken as it comes, so a reply past the cap is dropped before it is held whole.
+    struct Body
+    {
+        QByteArray bytes;
+        bool tooLarge = false;
+    };
+    auto body = std::make_shared<Body>();
+    const qint64 cap = transfer.maxReplyBytes;
+    const auto take = [reply, body, cap] {
+        if (body->tooLarge)
+            return;
+        const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
+        if ((declared.isValid() && declared.toLongLong() > cap) || body->bytes.size() + reply->bytesAvailable() > cap) {
+            body->tooLarge = true;
+            body->bytes.clear();
+            reply->abort();
+            return;
+        }
+        body->bytes += reply->readAll();
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, this, take);
+    connect(reply, &QNetworkReply::readyRead, this, take);
+    connect(reply, &QNetworkReply::finished, this, [reply, timedOut, body, take, done = std::move(transfer.done)] {
         if (reply->isOpen())
-            r.body = reply->readAll();
+            take();
+        HTTPTransferResult r = resultOf(reply, *timedOut);
+        r.tooLarge = body->tooLarge;
+        r.body = std::move(body->bytes);
         reply->deleteLater();
         --g_inFlight;
         if (done)

@@ -1,5 +1,6 @@
 #include "net/TQHttpTool.h"
 
+#include "foundation/ModelMapping.h"
 #include "foundation/TQAppConfig.h"
 #include "foundation/TQTool.h"
 
@@ -176,7 +177,7 @@ void TQHttpTool::request_SongDetail(qint64 musicId, Success s, Failure f, QObjec
 {
     send(O::SongDetail, {musicId}, s, f, c);
 }
-void TQHttpTool::request_MusicSliceInfoWithIndex(qint32 indexId, Success s, Failure f, QObject *c)
+void TQHttpTool::request_MusicSliceInfoWithIndex(qint64 indexId, Success s, Failure f, QObject *c)
 {
     send(O::MusicSliceInfo, {indexId}, s, f, c);
 }
@@ -184,11 +185,11 @@ void TQHttpTool::request_freeTrialPlayListSuccess(Success s, Failure f, QObject 
 {
     send(O::FreeTrialPlayList, {}, s, f, c);
 }
-void TQHttpTool::request_freeTrialSegmentInfoByIndexId(qint32 indexId, Success s, Failure f, QObject *c)
+void TQHttpTool::request_freeTrialSegmentInfoByIndexId(qint64 indexId, Success s, Failure f, QObject *c)
 {
     send(O::FreeTrialSegmentInfo, {indexId}, s, f, c);
 }
-void TQHttpTool::request_freeTrialSongDetail(qint32 musicId, Success s, Failure f, QObject *c)
+void TQHttpTool::request_freeTrialSongDetail(qint64 musicId, Success s, Failure f, QObject *c)
 {
     send(O::FreeTrialSongDetail, {musicId}, s, f, c);
 }
@@ -222,11 +223,11 @@ void TQHttpTool::request_CollectionMusiclistsPageNo(qint64 pageNo, qint64 pageSi
 void TQHttpTool::request_findUserPlaylist(Success s, Failure f, QObject *c) { send(O::FindUserPlaylist, {}, s, f, c); }
 void TQHttpTool::request_UserPlayList(Success s, Failure f, QObject *c) { send(O::UserPlayList, {}, s, f, c); }
 void TQHttpTool::request_PlayListSuccess(Success s, Failure f, QObject *c) { send(O::PlayList, {}, s, f, c); }
-void TQHttpTool::request_findUserPlaylistId(const QString &playlistId, Success s, Failure f, QObject *c)
+void TQHttpTool::request_findUserPlaylistId(const QVariant &playlistId, Success s, Failure f, QObject *c)
 {
     send(O::FindUserPlaylistId, {playlistId}, s, f, c);
 }
-void TQHttpTool::request_saveUserPlaylistName(const QString &name, qint64 playlistId, const QString &musicIds,
+void TQHttpTool::request_saveUserPlaylistName(const QString &name, const QVariant &playlistId, const QString &musicIds,
                                               Success s, Failure f, QObject *c)
 {
     send(O::SaveUserPlaylist, {name, playlistId, musicIds}, s, f, c);
@@ -235,9 +236,9 @@ void TQHttpTool::request_CreatePlayList(const QString &name, Success s, Failure 
 {
     send(O::CreatePlayList, {name}, s, f, c);
 }
-void TQHttpTool::request_deleteUserPlaylist(const QStringList &playlistIds, Success s, Failure f, QObject *c)
+void TQHttpTool::request_deleteUserPlaylist(const QVariantList &playlistIds, Success s, Failure f, QObject *c)
 {
-    send(O::DeleteUserPlaylist, {playlistIds}, s, f, c);
+    send(O::DeleteUserPlaylist, {QVariant(playlistIds)}, s, f, c);
 }
 
 void TQHttpTool::request_PlayList()
@@ -248,9 +249,8 @@ void TQHttpTool::request_PlayList()
             const QJsonArray list = reply.value(QStringLiteral("content")).toObject().value(QStringLiteral("list")).toArray();
             for (const QJsonValue &v : list) {
                 const QJsonObject o = v.toObject();
-                const QJsonValue id = o.value(QStringLiteral("playlistId"));
                 m_playLists.append({o.value(QStringLiteral("iconUrl")).toString(), o.value(QStringLiteral("name")).toString(),
-                                    id.isDouble() ? QString::number(id.toInteger()) : id.toString()});
+                                    ModelMapping::valueFromJSON(o.value(QStringLiteral("playlistId")))});
             }
         },
         [](const HTTPError &) {}, this);

@@ -60,10 +60,10 @@ public:
 
     // --- Tracks, favourites, own song lists ---
     static void request_SongDetail(qint64 musicId, Success s, Failure f, QObject *ctx = nullptr);
-    static void request_MusicSliceInfoWithIndex(qint32 indexId, Success s, Failure f, QObject *ctx = nullptr);
+    static void request_MusicSliceInfoWithIndex(qint64 indexId, Success s, Failure f, QObject *ctx = nullptr);
     static void request_freeTrialPlayListSuccess(Success s, Failure f, QObject *ctx = nullptr);
-    static void request_freeTrialSegmentInfoByIndexId(qint32 indexId, Success s, Failure f, QObject *ctx = nullptr);
-    static void request_freeTrialSongDetail(qint32 musicId, Success s, Failure f, QObject *ctx = nullptr);
+    static void request_freeTrialSegmentInfoByIndexId(qint64 indexId, Success s, Failure f, QObject *ctx = nullptr);
+    static void request_freeTrialSongDetail(qint64 musicId, Success s, Failure f, QObject *ctx = nullptr);
     static void request_MusicInfoSuccess(Success s, Failure f, QObject *ctx = nullptr);
     static void request_CollectionAlbumId(qint64 albumId, bool isFollow, Success s, Failure f, QObject *ctx = nullptr);
     // Logged out: shows "请登录", sends nothing, runs neither callback.
@@ -79,12 +79,13 @@ public:
     static void request_findUserPlaylist(Success s, Failure f, QObject *ctx = nullptr);
     static void request_UserPlayList(Success s, Failure f, QObject *ctx = nullptr);
     static void request_PlayListSuccess(Success s, Failure f, QObject *ctx = nullptr);
-    static void request_findUserPlaylistId(const QString &playlistId, Success s, Failure f, QObject *ctx = nullptr);
+    // A song list's id goes out as the service gave it (a number or a text; 0 for a new list).
+    static void request_findUserPlaylistId(const QVariant &playlistId, Success s, Failure f, QObject *ctx = nullptr);
     // musicIds: decimal ids joined with ",", one id, or "" to save only the name.
-    static void request_saveUserPlaylistName(const QString &name, qint64 playlistId, const QString &musicIds,
+    static void request_saveUserPlaylistName(const QString &name, const QVariant &playlistId, const QString &musicIds,
                                              Success s, Failure f, QObject *ctx = nullptr);
     static void request_CreatePlayList(const QString &name, Success s, Failure f, QObject *ctx = nullptr);
-    static void request_deleteUserPlaylist(const QStringList &playlistIds, Success s, Failure f,
+    static void request_deleteUserPlaylist(const QVariantList &playlistIds, Success s, Failure f,
                                            QObject *ctx = nullptr);
 
     // Instance operations nothing calls: fetch the own lists into records, create a list.

@@ -9,7 +9,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSaveFile>
-#include <QtConcurrent>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -46,7 +47,7 @@ ImageLoader::ImageLoader(QObject *parent)
     m_memory.setMaxCost(64 * 1024 * 1024); // bytes of decoded images
 }
 
-QString ImageLoader::diskCachePath() const
+QString ImageLoader::diskCachePath()
 {
     return QDir::homePath() + QStringLiteral("/Library/Containers/" CW_BUNDLE_IDENTIFIER "/ImageCache");
 }

@@ -32,7 +32,7 @@ public:
     // Forgets the target's pending image.
     void cancel(QObject *target);
 
-    QString diskCachePath() const;
+    static QString diskCachePath();
     void setRequestTimeout(int ms) { m_timeoutMs = ms; }
     int requestTimeout() const { return m_timeoutMs; }
     void clearMemoryCache();

@@ -1,7 +1,12 @@
 #include "platform/NSUserDefaults.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStandardPaths>
 
 namespace {
 
@@ -32,6 +37,33 @@ QVariant storable(const QVariant &v)
     return v;
 }
 
+constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
+
+// An unreadable file is copied aside before the next write replaces it, so the user record it
+// may still hold can be recovered by hand.
+void keepUnreadable(QIODevice &device, const QByteArray &data, const QString &reason)
+{
+    auto *file = qobject_cast<QFile *>(&device);
+    const QString name = file ? file->fileName() : QString();
+    if (name.isEmpty()) {
+        qWarning() << "NSUserDefaults: preferences unreadable, starting empty:" << reason;
+        return;
+    }
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    QString aside = QStringLiteral("%1.corrupt-%2").arg(name, stamp);
+    for (int n = 1; QFileInfo::exists(aside); ++n)
+        aside = QStringLiteral("%1.corrupt-%2-%3").arg(name, stamp).arg(n);
+    QFile out(aside);
+    const bool kept = out.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly) && out.write(data) == data.size();
+    out.close();
+    if (kept)
+        qWarning().noquote() << "NSUserDefaults: preferences file" << name << "unreadable (" + reason
+                                    + "); kept as" << aside << "and starting empty";
+    else
+        qWarning().noquote() << "NSUserDefaults: preferences file" << name << "unreadable (" + reason
+                                    + ") and could not be kept:" << out.errorString();
+}
+
 bool readJson(QIODevice &device, QSettings::SettingsMap &map)
 {
     const QByteArray data = device.readAll();
@@ -40,8 +72,9 @@ bool readJson(QIODevice &device, QSettings::SettingsMap &map)
     QJsonParseError err{};
     const QJsonDocument doc = QJsonDocument::fromJson(data, &err);
     if (err.error != QJsonParseError::NoError || !doc.isObject()) {
-        // Start empty rather than refuse to write: the file is rewritten on the next change.
-        qWarning() << "NSUserDefaults: preferences file unreadable, starting empty:" << err.errorString();
+        // Start empty rather than refuse to write; the old bytes are kept beside the file.
+        keepUnreadable(device, data,
+                       err.error != QJsonParseError::NoError ? err.errorString() : QStringLiteral("not an object"));
         return true;
     }
     const QJsonObject obj = doc.object();
@@ -72,9 +105,25 @@ NSUserDefaults *NSUserDefaults::standardUserDefaults()
     return defaults;
 }
 
-NSUserDefaults::NSUserDefaults()
-    : m_settings(std::make_unique<QSettings>(jsonFormat(), QSettings::UserScope, QStringLiteral(CW_BUNDLE_IDENTIFIER)))
+QString NSUserDefaults::defaultFilePath()
 {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/" CW_BUNDLE_IDENTIFIER ".json");
+}
+
+NSUserDefaults::NSUserDefaults()
+{
+    // The file holds the user record: readable by its owner only, from its first byte on (later
+    // atomic rewrites keep the permissions of the file they replace).
+    const QString path = defaultFilePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.exists())
+        file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly);
+    else if (!file.setPermissions(kOwnerOnly))
+        qWarning() << "NSUserDefaults: cannot make" << path << "private:" << file.errorString();
+    file.close();
+    m_settings = std::make_unique<QSettings>(path, jsonFormat());
     m_settings->setFallbacksEnabled(false);
 }
 

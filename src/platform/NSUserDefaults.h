@@ -5,8 +5,9 @@
 #include <memory>
 
 // The per-user preferences domain, kept in one settings file under the user's config folder
-// ("<bundle id>.json"). Values keep their types (numbers, booleans, texts, lists, maps).
-// Safe to use from any thread.
+// ("<bundle id>.json", mode 0600). Values keep their types (numbers, booleans, texts, lists,
+// maps). A file that cannot be read is kept beside it as "<name>.corrupt-<time>" and the
+// domain starts empty. Safe to use from any thread.
 class NSUserDefaults
 {
 public:
@@ -26,6 +27,8 @@ public:
     bool synchronize();
 
     QString filePath() const;
+    // Where the domain's file lives: the user's config folder.
+    static QString defaultFilePath();
 
 private:
     NSUserDefaults();

@@ -1,4 +1,5 @@
 #include "player/QXAudioEngine.h"
+#include "platform/TQTrace.h"
 #include "platform/audio/AudioDevice.h"
 #include <cstdio>
 
@@ -87,8 +88,8 @@ double QXAudioEngine::progress()
     if (bDSD_.load()) {
         const auto q = ffmpegQueue();
         const double played = q ? q->playedTime() : 0;
-        qDebug("_timingOffset = %f,_ffmpegQueue.playedTime = %f,_lastPlayTime = %f", timingOffset_.load(), played,
-               lastPlayTime_.load());
+        qCDebug(cwTrace, "_timingOffset = %f,_ffmpegQueue.playedTime = %f,_lastPlayTime = %f", timingOffset_.load(),
+                played, lastPlayTime_.load());
         return timingOffset_.load() + played - lastPlayTime_.load();
     }
     return 0;

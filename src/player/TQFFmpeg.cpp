@@ -1,4 +1,5 @@
 #include "player/TQFFmpeg.h"
+#include "platform/TQTrace.h"
 #include "platform/audio/AudioDevice.h"
 #include <QStringDecoder>
 #include <cstdio>
@@ -115,7 +116,7 @@ QVariantMap TQFFmpeg::ReadMusicInfo(const char *path)
         printf("error: avformat_find_stream_info()\n");
     const AVDictionaryEntry *tag = nullptr;
     while ((tag = ff::av_dict_get(fmt->metadata, "", tag, AV_DICT_IGNORE_SUFFIX))) {
-        printf("KEY:%s , VALUE: %s\n", tag->key, tag->value);
+        qCDebug(cwTrace, "KEY:%s , VALUE: %s", tag->key, tag->value);
         if (!validUtf8(tag->value))
             continue;
         // Keys as they are, lower-cased: "album_artist" or "artistsort" must not take the

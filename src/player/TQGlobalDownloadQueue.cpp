@@ -1,4 +1,5 @@
 #include "player/TQGlobalDownloadQueue.h"
+#include "foundation/TQCacheCleaner.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -73,6 +74,33 @@ void TQGlobalDownloadQueue::setDownloadingSongs(const QList<SliceInfoModelPtr> &
     post([this, songs] {
         QMutexLocker lock(&m_mutex);
         m_songs = songs;
+    });
+}
+
+void TQGlobalDownloadQueue::retainSongs(const QList<SliceInfoModelPtr> &songs)
+{
+    post([this, songs] {
+        QMutexLocker lock(&m_mutex);
+        m_songs.removeIf([&songs](const SliceInfoModelPtr &s) { return !songs.contains(s); });
+        // Given-up marks name tracks by address: one of a dropped track must not stick to a
+        // later track that happens to get the same address.
+        m_failed.removeIf([this](const QPair<const SliceInfoModel *, qint32> &f) {
+            for (const SliceInfoModelPtr &s : std::as_const(m_songs))
+                if (s.get() == f.first)
+                    return false;
+            return true;
+        });
+        QStringList inUse;
+        for (const SliceInfoModelPtr &s : std::as_const(m_songs))
+            inUse << s->trackFolder();
+        for (const Running &r : std::as_const(m_running))
+            inUse << r.song->trackFolder();
+        lock.unlock();
+        TQCacheCleaner *cache = TQCacheCleaner::shared();
+        cache->setKeptFolders(inUse);
+        if (!songs.isEmpty() && songs.first())
+            cache->markPlayed(songs.first()->trackFolder());
+        cache->trim();
     });
 }
 
@@ -156,12 +184,12 @@ void TQGlobalDownloadQueue::doDownloadSliceNow(qint32 index)
         if (index < 0 || index >= front->sliceFilePaths().size())
             return;
         // The slice already on its way (or given up on until now) needs no new request...
-        if (index == front->getDownloadIndex() && isFetching(front.get(), index))
+        if (index == front->getDownloadIndex() && isFetching(front->sliceFilePaths().at(index)))
             return;
         // ...but asking again for a slice that was given up on tries it afresh.
         m_failed.remove({front.get(), index});
     }
-    if (QFile::exists(front->sliceFilePaths().at(index)) && !isFetching(front.get(), index)) {
+    if (QFile::exists(front->sliceFilePaths().at(index)) && !isFetching(front->sliceFilePaths().at(index))) {
         front->setDownloadIndex(index);
         doCheck();
         return;
@@ -172,10 +200,12 @@ void TQGlobalDownloadQueue::doDownloadSliceNow(qint32 index)
     doCheck();
 }
 
-bool TQGlobalDownloadQueue::isFetching(const SliceInfoModel *song, qint32 index) const
+bool TQGlobalDownloadQueue::isFetching(const QString &destination) const
 {
+    // By file, not by track: a replayed track is a new index object with the same files, and two
+    // fetches of one file would share its ".part".
     for (const Running &r : m_running)
-        if (r.song.get() == song && r.index == index)
+        if (r.fetch->destination() == destination)
             return true;
     return false;
 }
@@ -218,7 +248,7 @@ void TQGlobalDownloadQueue::doCheck()
     // From the start index to the end, then the slices a jump skipped.
     for (qint32 k = 0; k < n; ++k) {
         const qint32 i = (start + k) % n;
-        if (QFile::exists(paths.at(i)) || isFetching(song.get(), i) || hasFailed(song.get(), i))
+        if (QFile::exists(paths.at(i)) || isFetching(paths.at(i)) || hasFailed(song.get(), i))
             continue;
         song->setDownloadIndex(i);
         qDebug().noquote() << "这个切片不存在 要下载  " << paths.at(i);
@@ -238,6 +268,11 @@ void TQGlobalDownloadQueue::startFetch(const SliceInfoModelPtr &song, qint32 ind
     }
     auto *fetch = new TQSliceFetch(m_nam, song->sliceDownloadList().at(index), song->sliceFilePaths().at(index),
                                    policy, this);
+    cwaudio::FlacExpectation expect;
+    expect.sampleRate = song->sampleRate;
+    expect.sampleBit = song->sampleBit;
+    expect.maxSamples = qint64(song->frameSize) * song->segmentSize;
+    fetch->setExpectation(expect);
     // An earlier scan's fetch of another track goes on alongside this one.
     m_current = fetch;
     m_currentFetchSong = song;

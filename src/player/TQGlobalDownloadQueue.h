@@ -30,6 +30,11 @@ public:
     // Scans the front track and starts the next fetch.
     void checkSongSliceToDownload();
 
+    // Drops every listed track but these (the one playing first, then the one prefetched): a
+    // track that is neither needs no more slices. Fetches already running go on. The cache is
+    // then trimmed, never touching these tracks, and the one playing counts as just played.
+    void retainSongs(const QList<SliceInfoModelPtr> &songs);
+
     QList<SliceInfoModelPtr> downloadingSongs() const;
     void setDownloadingSongs(const QList<SliceInfoModelPtr> &songs);
 
@@ -53,7 +58,7 @@ private:
     void doCheck();
     void startFetch(const SliceInfoModelPtr &song, qint32 index);
     void cancelCurrent();
-    bool isFetching(const SliceInfoModel *song, qint32 index) const;
+    bool isFetching(const QString &destination) const;
 
     QThread m_thread;
     QNetworkAccessManager *m_nam = nullptr; // lives on m_thread

@@ -83,7 +83,7 @@ void TQPlayListInstance::addToNext(const TQLocalMusicModelPtr &song)
         const qint64 at = qBound<qint64>(0, m_currentPlayingIndex + 1, m_songsArr.size());
         m_songsArr.insert(at, song);
     }
-    TQPlayListDB::SavePlayName(song->title, song->artist, song->musicId, song->url, song->indexId);
+    store();
 }
 
 bool TQPlayListInstance::addSongToPlayListReturnExist(const TQLocalMusicModelPtr &song)
@@ -94,6 +94,7 @@ bool TQPlayListInstance::addSongToPlayListReturnExist(const TQLocalMusicModelPtr
         if (isDuplicate(*song, *q))
             return true;
     m_songsArr.append(song);
+    store();
     return false;
 }
 
@@ -107,36 +108,36 @@ void TQPlayListInstance::addSongsToPlayList(QList<TQLocalMusicModelPtr> &songs)
                 return true;
         return false;
     });
-    for (const auto &s : songs) {
-        m_songsArr.append(s);
-        TQPlayListDB::SavePlayName(s->title, s->artist, s->musicId, QString(), s->indexId);
-    }
+    if (songs.isEmpty())
+        return;
+    m_songsArr.append(songs);
+    store();
 }
 
-qint32 TQPlayListInstance::getNextSongMusicId()
+qint64 TQPlayListInstance::getNextSongMusicId()
 {
     m_futureIndex = qint32(TQPlayQueueChoice::next(m_playlistMode, m_currentPlayingIndex, m_songsArr.size(), m_random));
-    return m_futureIndex < 0 ? -1 : qint32(m_songsArr.at(m_futureIndex)->musicId);
+    return m_futureIndex < 0 ? -1 : m_songsArr.at(m_futureIndex)->musicId;
 }
 
-qint32 TQPlayListInstance::getNextSongIndexId()
+qint64 TQPlayListInstance::getNextSongIndexId()
 {
     m_futureIndex = qint32(TQPlayQueueChoice::next(m_playlistMode, m_currentPlayingIndex, m_songsArr.size(), m_random));
-    return m_futureIndex < 0 ? -1 : qint32(m_songsArr.at(m_futureIndex)->indexId);
+    return m_futureIndex < 0 ? -1 : m_songsArr.at(m_futureIndex)->indexId;
 }
 
-qint32 TQPlayListInstance::getPreviousIndexId()
+qint64 TQPlayListInstance::getPreviousIndexId()
 {
     m_futureIndex =
         qint32(TQPlayQueueChoice::previous(m_playlistMode, m_currentPlayingIndex, m_songsArr.size(), m_random));
-    return m_futureIndex < 0 ? -1 : qint32(m_songsArr.at(m_futureIndex)->indexId);
+    return m_futureIndex < 0 ? -1 : m_songsArr.at(m_futureIndex)->indexId;
 }
 
-qint32 TQPlayListInstance::getPreviousSongMusicId()
+qint64 TQPlayListInstance::getPreviousSongMusicId()
 {
     m_futureIndex =
         qint32(TQPlayQueueChoice::previous(m_playlistMode, m_currentPlayingIndex, m_songsArr.size(), m_random));
-    return m_futureIndex < 0 ? -1 : qint32(m_songsArr.at(m_futureIndex)->musicId);
+    return m_futureIndex < 0 ? -1 : m_songsArr.at(m_futureIndex)->musicId;
 }
 
 TQLocalMusicModelPtr TQPlayListInstance::futureSong() const
@@ -196,9 +197,27 @@ void TQPlayListInstance::removeSongAt(qint64 index)
     if (index < 0 || index >= m_songsArr.size())
         return;
     m_songsArr.removeAt(index);
+    store();
 }
 
 void TQPlayListInstance::removeAllSongs()
 {
     m_songsArr.clear();
+    store();
+}
+
+void TQPlayListInstance::store()
+{
+    // The table is rewritten whole, in queue order, so it reads back as this queue (an entry
+    // inserted after the current one stays there).
+    TQPlayListDB::ReplaceAllPlayLists(m_songsArr);
+}
+
+void TQPlayListInstance::noteStarted(const TQLocalMusicModelPtr &entry)
+{
+    // By the queue entry's own identity: the quality that plays may carry other ids, and a
+    // track no longer queued must not come back as a row.
+    if (!entry || indexOf(entry) < 0)
+        return;
+    TQPlayListDB::TouchPlayList(*entry);
 }

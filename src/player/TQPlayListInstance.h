@@ -25,16 +25,19 @@ public:
     void addSongs(const QList<TQLocalMusicModelPtr> &songs, qint64 playIndex, bool playNow);
     // "Play next": inserted right after the current entry unless already queued.
     void addToNext(const TQLocalMusicModelPtr &song);
-    // "Add to queue": true when already queued (nothing added), else appended (not saved).
+    // Every edit below rewrites the stored queue, so after a restart it comes back as it was.
+    // "Add to queue": true when already queued (nothing added), else appended.
     bool addSongToPlayListReturnExist(const TQLocalMusicModelPtr &song);
-    // Batch "add to queue": drops from `songs` what is queued already, appends and saves the rest.
+    // Batch "add to queue": drops from `songs` what is queued already, appends the rest.
     void addSongsToPlayList(QList<TQLocalMusicModelPtr> &songs);
+    // The player started this entry: its stored row's time moves to now; nothing is added.
+    void noteStarted(const TQLocalMusicModelPtr &entry);
 
     // Look-ahead: chooses without moving the current position; -1 when there is none.
-    qint32 getNextSongMusicId();
-    qint32 getNextSongIndexId();
-    qint32 getPreviousIndexId();
-    qint32 getPreviousSongMusicId();
+    qint64 getNextSongMusicId();
+    qint64 getNextSongIndexId();
+    qint64 getPreviousIndexId();
+    qint64 getPreviousSongMusicId();
     // The entry chosen by the last look-ahead, or null.
     TQLocalMusicModelPtr futureSong() const;
     qint64 futureIndex() const { return m_futureIndex; }
@@ -62,6 +65,7 @@ signals:
 private:
     TQPlayListInstance();
     void ensureLoaded();
+    void store();
     static bool isDuplicate(const TQLocalMusicModel &a, const TQLocalMusicModel &b);
     qint64 indexOf(const TQLocalMusicModelPtr &song) const;
     // Moves to a chosen entry (a next/previous press cancels the look-ahead's choice); null for -1.

@@ -13,7 +13,7 @@ constexpr qint64 kSlicesBeforeStart = 4;
 
 TQPlayer::TQPlayer(QObject *parent) : TQSliceWorker(parent)
 {
-    m_outputQueue = std::make_unique<cwaudio::AudioFilePlayer>();
+    m_outputQueue = std::make_unique<cwaudio::AudioFilePlayer>(cwaudio::InputKind::Flac);
     m_outputQueue->setDelegate(this);
     NSNotificationCenter::defaultCenter()->addObserver(this, QStringLiteral("PlayStop"),
                                                       [this](const NSNotification &) { playStop(); });
@@ -160,10 +160,11 @@ QUrl TQPlayer::audioFilePlayerNextURL(cwaudio::AudioFilePlayer *)
     return url;
 }
 
-bool TQPlayer::seekStep(std::unique_lock<std::mutex> &lock, qint64 &sliceIndex, qint64 &askedFor)
+bool TQPlayer::seekStep(std::unique_lock<std::mutex> &lock, quint64 run, qint64 &sliceIndex, qint64 &askedFor)
 {
     cwaudio::AudioFilePlayer *player = m_outputQueue.get();
-    setStatusLocked(lock, TQPlayerStatusWaiting);
+    if (!setStatusInRunLocked(lock, run, TQPlayerStatusWaiting))
+        return false; // stopped meanwhile: the loop ends the run
     player->pause();
     const double length = m_songInfo ? m_songInfo->duration() : 0.0;
     const float sliceLength = m_songInfo ? m_songInfo->sliceDuration() : 0.0f;
@@ -238,7 +239,7 @@ void TQPlayer::threadMain(quint64 run)
             m_seekRequired = true;
         }
         if (m_seekRequired) {
-            seekStep(lock, i, askedFor);
+            seekStep(lock, run, i, askedFor);
             continue;
         }
         if (i < m_playlist.size() && QFile::exists(m_playlist.at(i))) {

@@ -52,7 +52,7 @@ public:
 
 private:
     void threadMain(quint64 run);
-    bool seekStep(std::unique_lock<std::mutex> &lock, qint64 &sliceIndex, qint64 &askedFor);
+    bool seekStep(std::unique_lock<std::mutex> &lock, quint64 run, qint64 &sliceIndex, qint64 &askedFor);
 
     std::unique_ptr<cwaudio::AudioFilePlayer> m_outputQueue;
     QPointer<QObject> m_httpServer;

@@ -6,7 +6,6 @@
 #include "player/TQPlayListInstance.h"
 #include "player/bar/TQPlayerBarView.h"
 
-#include "db/TQPlayListDB.h"
 #include "db/TQRecentListDB.h"
 #include "foundation/ModelMapping.h"
 #include "foundation/TQTool.h"
@@ -146,7 +145,7 @@ void TQPlayerVC::playLocalMusic(const TQLocalMusicModelPtr &entry)
             playMusicWithMusicId(entry->musicId);
         return;
     }
-    TQPlayListDB::SavePlayName(entry->title, entry->artist, 0, entry->url);
+    TQPlayListInstance::sharedInstance()->noteStarted(entry);
     const QString path = entry->localPath();
     if (!QFile::exists(path)) {
         qDebug("本地音乐文件不存在");
@@ -195,7 +194,7 @@ void TQPlayerVC::kwLoadData(const TQStreamingMusicModelPtr &details)
         TQTool::showAlertWithMsg(QStringLiteral("请升级会员等级"));
         return;
     }
-    TQPlayListDB::SavePlayName(details->musicName, details->player, q->musicId, QString(), q->indexId);
+    TQPlayListInstance::sharedInstance()->noteStarted(m_localMusicModel);
     // Recently played gets the track once it sounds.
     m_recentPending = true;
     m_recentMusicId = q->musicId;
@@ -207,7 +206,7 @@ void TQPlayerVC::playMusicByIndexId(qint64 indexId, bool hasMusicInfo)
 {
     const quint64 start = m_start;
     TQHttpTool::request_MusicSliceInfoWithIndex(
-        qint32(indexId),
+        indexId,
         [this, start, indexId, hasMusicInfo](const QJsonObject &reply) {
             if (start != m_start)
                 return;
@@ -245,7 +244,7 @@ void TQPlayerVC::playMusicByIndexId(qint64 indexId, bool hasMusicInfo)
                             return;
                         m_musicModel = d;
                         changeUIByMusicModel(d);
-                        TQPlayListDB::SavePlayName(d->musicName, d->player, s->musicId, QString(), indexId);
+                        TQPlayListInstance::sharedInstance()->noteStarted(m_localMusicModel);
                         recordRecentIfSounding();
                     },
                     [](const HTTPError &) {}, this);
@@ -368,7 +367,7 @@ void TQPlayerVC::futureFromSliceIndex(quint64 token, qint64 indexId, const TQLoc
                                       const TQStreamingMusicModelPtr &details)
 {
     TQHttpTool::request_MusicSliceInfoWithIndex(
-        qint32(indexId),
+        indexId,
         [this, token, indexId, entry, details](const QJsonObject &reply) {
             const int code = resultCode(reply);
             if (code == 1301) {

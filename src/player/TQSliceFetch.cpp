@@ -65,6 +65,7 @@ void TQSliceFetch::attempt()
     if (m_done)
         return;
     ++m_attempts;
+    m_tooLarge = false;
     // The track's folder may have been emptied while it played: make it again.
     QDir().mkpath(QFileInfo(m_dest).absolutePath());
     m_part = std::make_unique<QFile>(m_dest + QStringLiteral(".part"));
@@ -86,6 +87,12 @@ void TQSliceFetch::onReadyRead()
     if (!m_reply || !m_part)
         return;
     m_idle.start();
+    const qint64 announced = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    if (announced > m_policy.maxBytes || m_part->pos() + m_reply->bytesAvailable() > m_policy.maxBytes) {
+        m_tooLarge = true;
+        m_reply->abort();
+        return;
+    }
     const QByteArray chunk = m_reply->readAll();
     if (m_part->write(chunk) != chunk.size())
         m_reply->abort();
@@ -102,12 +109,18 @@ void TQSliceFetch::onFinished()
     if (m_done)
         return;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (m_part && reply->bytesAvailable() > 0)
-        m_part->write(reply->readAll());
+    if (m_part && !m_tooLarge && reply->bytesAvailable() > 0) {
+        if (m_part->pos() + reply->bytesAvailable() > m_policy.maxBytes)
+            m_tooLarge = true;
+        else
+            m_part->write(reply->readAll());
+    }
     const qint64 expected = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
     const qint64 got = m_part ? m_part->size() : -1;
     QString why;
-    if (reply->error() != QNetworkReply::NoError)
+    if (m_tooLarge)
+        why = QStringLiteral("refused: larger than %1 bytes").arg(m_policy.maxBytes);
+    else if (reply->error() != QNetworkReply::NoError)
         why = reply->errorString();
     else if (status != 200)
         why = QStringLiteral("HTTP status %1").arg(status);
@@ -122,6 +135,12 @@ void TQSliceFetch::onFinished()
         return;
     }
     m_part->close();
+    // A captive portal's page or a body cut off without a length would otherwise be kept.
+    const QString bad = cwaudio::checkFlacFile(m_part->fileName(), m_expect);
+    if (!bad.isEmpty()) {
+        fail(QStringLiteral("refused: ") + bad);
+        return;
+    }
     QFile::remove(m_dest);
     if (!m_part->rename(m_dest)) {
         fail(QStringLiteral("cannot rename to %1").arg(m_dest));

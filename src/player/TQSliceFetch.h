@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/audio/FlacFileCheck.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
@@ -10,7 +12,8 @@ class QNetworkReply;
 class QFile;
 
 // Fetches one slice file: the body goes to "<dest>.part", and only a reply with status 200
-// whose body has the announced length is renamed to the destination. Failures are retried
+// whose body has the announced length and is a whole FLAC file of the expected format is
+// renamed to the destination; a body past the size cap is cut off. Failures are retried
 // with a growing pause up to a cap of attempts, then reported. Lives on the downloader's thread.
 class TQSliceFetch : public QObject
 {
@@ -22,11 +25,15 @@ public:
         int maxAttempts = 5;
         int firstBackoffMs = 100;  // doubled after each failed attempt
         int maxBackoffMs = 2000;
+        qint64 maxBytes = 64ll << 20; // far above any slice; a longer body is not one
     };
 
     TQSliceFetch(QNetworkAccessManager *nam, const QString &url, const QString &dest, const Policy &policy,
                  QObject *parent = nullptr);
     ~TQSliceFetch() override;
+
+    // What the slice must be; set before start().
+    void setExpectation(const cwaudio::FlacExpectation &expect) { m_expect = expect; }
 
     void start();
     // Ends the fetch without a report; the partial file is removed.
@@ -52,7 +59,9 @@ private:
     QString m_url;
     QString m_dest;
     Policy m_policy;
+    cwaudio::FlacExpectation m_expect;
     int m_attempts = 0;
+    bool m_tooLarge = false; // this attempt's body passed the cap
     bool m_done = false;
     QPointer<QNetworkReply> m_reply;
     std::unique_ptr<QFile> m_part;

@@ -36,6 +36,12 @@ void TQSliceWorker::setStatusLocked(std::unique_lock<std::mutex> &lock, quint64 
     lock.lock();
 }
 
+bool TQSliceWorker::setStatusInRunLocked(std::unique_lock<std::mutex> &lock, quint64 run, quint64 status)
+{
+    setStatusLocked(lock, status);
+    return run == m_run && !m_stopRequired;
+}
+
 SliceInfoModelPtr TQSliceWorker::songInfo() const
 {
     return lockedCopy(m_mutex, m_songInfo);

@@ -44,6 +44,9 @@ protected:
     }
     // Sets the status under the held lock and reports a change with the lock released.
     void setStatusLocked(std::unique_lock<std::mutex> &lock, quint64 status);
+    // The same inside a worker's step: false when, while the lock was released for the report,
+    // the run ended or a stop was asked for; the step must then not go on to start audio.
+    bool setStatusInRunLocked(std::unique_lock<std::mutex> &lock, quint64 run, quint64 status);
     void cleanupLocked();
     void requestStop(bool dropSeek);
     // Ends the current run (its worker leaves the state alone), clears the requests, optionally

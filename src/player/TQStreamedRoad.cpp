@@ -36,15 +36,46 @@ TQStreamedRoad::TQStreamedRoad(QObject *parent) : TQSliceWorker(parent)
             }
             if (ours) {
                 qWarning().noquote() << "slice" << index << "unavailable:" << error;
-                QMetaObject::invokeMethod(this, [this, error] {
-                    playStop();
-                    setStatusInternal(TQPlayerStatusStopped);
-                    emit sliceUnavailable(error);
-                }, Qt::QueuedConnection);
+                stopForSlice(error);
             }
             wake();
         },
         Qt::DirectConnection);
+}
+
+void TQStreamedRoad::stopForSlice(const QString &error)
+{
+    QMetaObject::invokeMethod(this, [this, error] {
+        playStop();
+        setStatusInternal(TQPlayerStatusStopped);
+        emit sliceUnavailable(error);
+    }, Qt::QueuedConnection);
+}
+
+void TQStreamedRoad::audioFilePlayerOpenFailed(cwaudio::AudioFilePlayer *, const QUrl &url)
+{
+    const QString path = url.host().isEmpty() ? url.toLocalFile() : url.path();
+    bool giveUp = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_started || !m_songInfo || !m_songInfo->sliceFilePaths().contains(path))
+            return;
+        // A slice that does not decode (a page saved by an older version, a damaged file) is no
+        // slice: it goes, and the stall path fetches it again. A second failure ends the track.
+        QFile::remove(path);
+        if (m_refetched.contains(path)) {
+            giveUp = !m_gaveUp;
+            m_gaveUp = true;
+        } else {
+            m_refetched.insert(path);
+        }
+        ++m_events;
+    }
+    m_cv.notify_all();
+    if (giveUp) {
+        qWarning().noquote() << "slice" << path << "does not decode";
+        stopForSlice(QStringLiteral("slice %1 does not decode").arg(path));
+    }
 }
 
 TQStreamedRoad::~TQStreamedRoad()
@@ -62,7 +93,7 @@ cwaudio::AudioFilePlayer *TQStreamedRoad::audioQueue()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_player) {
-        m_player = std::make_unique<cwaudio::AudioFilePlayer>();
+        m_player = std::make_unique<cwaudio::AudioFilePlayer>(cwaudio::InputKind::Flac);
         m_player->setDelegate(this);
         m_player->setVolume(double(m_playerVolume) * 100.0);
     }
@@ -87,10 +118,12 @@ void TQStreamedRoad::prepareToPlaySong(const SliceInfoModelPtr &song)
         m_futurePending = false;
         ++m_trackToken;
         m_gaveUp = false;
+        m_refetched.clear();
         m_stallSlice = -1;
         m_trackEndPending = false;
         seconds = qint64(durationLocked());
     }
+    TQGlobalDownloadQueue::sharedInstance()->retainSongs({song});
     emit durationChanged(seconds);
 }
 
@@ -223,6 +256,7 @@ void TQStreamedRoad::setBoundaryWaitMs(int ms)
 
 void TQStreamedRoad::putNextSongInfo(const SliceInfoModelPtr &song, quint64 token)
 {
+    QList<SliceInfoModelPtr> kept;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (token != m_trackToken) {
@@ -234,6 +268,7 @@ void TQStreamedRoad::putNextSongInfo(const SliceInfoModelPtr &song, quint64 toke
             // No successor: the track ends and the controller starts the next entry itself.
         } else if (m_bWantFutureSongInfo) {
             m_nextsongInfo = song;
+            kept = {m_songInfo, song};
         } else {
             // It came after its predecessor had already ended.
             m_bWantFutureSongInfo = true;
@@ -241,12 +276,15 @@ void TQStreamedRoad::putNextSongInfo(const SliceInfoModelPtr &song, quint64 toke
         ++m_events;
     }
     m_cv.notify_all();
+    if (!kept.isEmpty())
+        TQGlobalDownloadQueue::sharedInstance()->retainSongs(kept);
 }
 
 QUrl TQStreamedRoad::audioFilePlayerNextURL(cwaudio::AudioFilePlayer *)
 {
     bool askFuture = false, chained = false;
     quint64 token = 0, chainedToken = 0;
+    SliceInfoModelPtr chainedSong;
     qint64 newSeconds = 0;
     QUrl url;
     {
@@ -281,6 +319,7 @@ QUrl TQStreamedRoad::audioFilePlayerNextURL(cwaudio::AudioFilePlayer *)
                 m_hasgetFutureData = false;
                 m_curTrackEndCount += m_songInfo->sliceFilePaths().size();
                 m_songInfo = m_nextsongInfo;
+                chainedSong = m_songInfo;
                 m_playlist.append(m_songInfo->sliceFilePaths());
                 m_curTrackSliceCount = m_songInfo->sliceFilePaths().size();
                 m_nextsongInfo.reset();
@@ -306,6 +345,7 @@ QUrl TQStreamedRoad::audioFilePlayerNextURL(cwaudio::AudioFilePlayer *)
         }
     }
     if (chained) {
+        TQGlobalDownloadQueue::sharedInstance()->retainSongs({chainedSong});
         emit durationChanged(newSeconds);
         emit nextSongChained(chainedToken);
     }
@@ -314,10 +354,11 @@ QUrl TQStreamedRoad::audioFilePlayerNextURL(cwaudio::AudioFilePlayer *)
     return url;
 }
 
-bool TQStreamedRoad::seekStep(std::unique_lock<std::mutex> &lock, qint64 &seekIndex)
+bool TQStreamedRoad::seekStep(std::unique_lock<std::mutex> &lock, quint64 run, qint64 &seekIndex)
 {
     cwaudio::AudioFilePlayer *player = m_player.get();
-    setStatusLocked(lock, TQPlayerStatusPaused);
+    if (!setStatusInRunLocked(lock, run, TQPlayerStatusPaused))
+        return false; // stopped meanwhile: the loop ends the run
     player->pause();
     TQSliceSeek s = TQSliceSeek::fromFraction(durationLocked(), sliceLengthLocked(), m_seekTime);
     if (m_stallSlice >= 0) {
@@ -388,7 +429,7 @@ void TQStreamedRoad::threadMain(quint64 run)
             continue;
         }
         if (m_seekRequired) {
-            if (seekStep(lock, seekIndex))
+            if (seekStep(lock, run, seekIndex))
                 continue;
         } else if (!m_playlist.isEmpty() && seekIndex < m_playlist.size()) {
             if (m_status == TQPlayerStatusPlaying && playerStopped && m_curTrack < m_playlist.size()) {

@@ -1,6 +1,8 @@
 #pragma once
 #include "player/TQSliceWorker.h"
 
+#include <QSet>
+
 // The engine's road for streamed tracks: a worker hands the first slice file to the audio file
 // player once the downloader has stored it, the player asks for each following file, and the
 // next track's slices are chained behind the current ones. The object lives on the main thread;
@@ -37,6 +39,7 @@ public:
 
     // AudioFilePlayerDelegate
     QUrl audioFilePlayerNextURL(cwaudio::AudioFilePlayer *player) override;
+    void audioFilePlayerOpenFailed(cwaudio::AudioFilePlayer *player, const QUrl &url) override;
 
 signals:
     void durationChanged(qint64 seconds);
@@ -51,7 +54,9 @@ signals:
 
 private:
     void threadMain(quint64 run);
-    bool seekStep(std::unique_lock<std::mutex> &lock, qint64 &seekIndex);
+    // Stops playback (on the main thread) and reports the slice failure.
+    void stopForSlice(const QString &error);
+    bool seekStep(std::unique_lock<std::mutex> &lock, quint64 run, qint64 &seekIndex);
     double progressLocked() const;
     double durationLocked() const;
     float sliceLengthLocked() const;
@@ -62,6 +67,7 @@ private:
     bool m_futurePending = false; // asked, no answer yet
     quint64 m_trackToken = 1;     // changes with every track that starts or is chained
     bool m_gaveUp = false;
+    QSet<QString> m_refetched; // slices of this track deleted once for not decoding
     bool m_trackEndPending = false; // the last slice is read; report the end once it is heard
     int m_boundaryWaitMs = 1000;
     QMetaObject::Connection m_failed;

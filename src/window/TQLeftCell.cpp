@@ -13,6 +13,7 @@ TQLeftCell::TQLeftCell(QWidget *parent) : QWidget(parent)
     ViewLayer::setBackgroundColor(this, TQMenuRows::normalColor());
     m_menuImage = new QLabel(this);
     m_menuName = new QLabel(this);
+    m_menuName->setTextFormat(Qt::PlainText);
     m_menuName->setFont(TQTool::FontSize(18));
     m_menuName->setStyleSheet(QStringLiteral("color: white;"));
     m_menuMark = new QWidget(this);

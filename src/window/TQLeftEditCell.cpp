@@ -54,7 +54,7 @@ void TQLeftEditCell::controlTextDidEndEditing()
     setEditable(false);
     m_edit->setStyleSheet(QStringLiteral("QLineEdit{color: white; background: transparent;}"));
     if (m_delegate)
-        m_delegate->addSongMenuNames(m_edit->text(), m_model ? m_model->playlistId : QString());
+        m_delegate->addSongMenuNames(m_edit->text(), m_model ? m_model->playlistId : QVariant());
     m_ending = false;
 }
 

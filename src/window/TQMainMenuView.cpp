@@ -308,7 +308,7 @@ void TQMainMenuView::addSongMenuName()
     reloadData();
 }
 
-void TQMainMenuView::addSongMenuNames(const QString &name, const QString &songMenuId)
+void TQMainMenuView::addSongMenuNames(const QString &name, const QVariant &songMenuId)
 {
     m_isEdit = false;
     if (name.isEmpty()) {
@@ -317,14 +317,10 @@ void TQMainMenuView::addSongMenuNames(const QString &name, const QString &songMe
     }
     // The id goes out as the service gave it (a new list: 0), so a list whose id is not a
     // decimal number is renamed rather than created anew.
-    QJsonObject content{{QStringLiteral("name"), name}, {QStringLiteral("musicIds"), QString()}};
-    if (songMenuId.isEmpty())
-        content.insert(QStringLiteral("playlistId"), 0);
-    else
-        content.insert(QStringLiteral("playlistId"), songMenuId);
-    HTTPTool::POST(TQHttpTool::httpToolUrl(QStringLiteral("streaming/play/saveUserPlaylist")), content, false,
-                   [this](const QJsonObject &) { getMySongMenu(); },
-                   [](const HTTPError &) { qDebug() << "saveUserPlaylist fail"; }, this);
+    TQHttpTool::request_saveUserPlaylistName(
+        name, songMenuId.isValid() ? songMenuId : QVariant(qint64(0)), QString(),
+        [this](const QJsonObject &) { getMySongMenu(); },
+        [](const HTTPError &) { qDebug() << "saveUserPlaylist fail"; }, this);
 }
 
 void TQMainMenuView::deleteSongMenuName(const TQSongMenuModelPtr &model)
@@ -332,7 +328,7 @@ void TQMainMenuView::deleteSongMenuName(const TQSongMenuModelPtr &model)
     if (!model)
         return;
     TQHttpTool::request_deleteUserPlaylist(
-        {model->playlistId},
+        QVariantList{model->playlistId},
         [this](const QJsonObject &reply) {
             if (isSuccessReply(reply))
                 getMySongMenu();
@@ -425,8 +421,7 @@ void TQMainMenuView::loginSuccess()
 void TQMainMenuView::logoutSuccess()
 {
     TQPopoverManager::shared()->hidePopover();
-    TQUserManager::shared()->saveUserInfo(QVariantMap{});
-    TQUserManager::shared()->saveUserMembership(QVariantMap{});
+    TQUserManager::shared()->logOut();
     m_userModel = TQUserManager::shared()->getUserInfo();
     changeUserViewWithinfo(nullptr);
     getMySongMenu();

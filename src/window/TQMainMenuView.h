@@ -37,7 +37,7 @@ public:
     void findMusic();
     void getMySongMenu();
     void addSongMenuName() override;
-    void addSongMenuNames(const QString &name, const QString &songMenuId) override;
+    void addSongMenuNames(const QString &name, const QVariant &songMenuId) override;
     void deleteSongMenuName(const TQSongMenuModelPtr &model) override;
 
     // The user area for the sidebar's user copy and the given membership record (or none).

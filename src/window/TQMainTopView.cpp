@@ -2,6 +2,7 @@
 
 #include "account/TQSetVC.h"
 #include "controls/TQButton.h"
+#include "foundation/TQAppConfig.h"
 #include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQPopoverManager.h"
 #include "foundation/TQTool.h"
@@ -9,7 +10,7 @@
 #include "foundation/ViewLayer.h"
 #include "platform/NSImage.h"
 #include "platform/NSNotificationCenter.h"
-#include "platform/NSUserDefaults.h"
+#include "platform/TQTrace.h"
 #include "search/TQSearchMainViewController.h"
 #include "search/TQSearchPopVC.h"
 #include "window/TQMainWindowController.h"
@@ -115,8 +116,7 @@ void TQMainTopView::resizeEvent(QResizeEvent *event)
 
 QString TQMainTopView::shopURL()
 {
-    const QString stored = NSUserDefaults::standardUserDefaults()->stringForKey(QStringLiteral("ShopURL"));
-    return stored.isEmpty() ? QStringLiteral("https://shop.corawave.com/") : stored;
+    return TQAppConfig::shopURL();
 }
 
 void TQMainTopView::preInterface()
@@ -144,7 +144,7 @@ void TQMainTopView::searchBarClick()
 
 void TQMainTopView::controlTextDidChange(const QString &text)
 {
-    qDebug() << text;
+    qCDebug(cwTrace) << text;
     if (!text.isEmpty())
         m_popOverVC->reloadPopView(text);
     else

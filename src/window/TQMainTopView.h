@@ -34,7 +34,7 @@ public:
     void enterPressed();
     void hidePop();
 
-    // The shop site's root address (user default "ShopURL").
+    // The shop site's root address (build-time default, user default "ShopURL").
     static QString shopURL();
 
 protected:

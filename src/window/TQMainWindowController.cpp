@@ -8,12 +8,14 @@
 #include "foundation/TQWindowMetrics.h"
 #include "foundation/ViewConstraints.h"
 #include "foundation/ViewLayer.h"
+#include "home/TQHomeRoutes.h"
 #include "platform/NSImage.h"
 #include "platform/NSNotificationCenter.h"
 #include "player/TQPlayerVC.h"
 #include "player/bar/TQPlayListView.h"
 #include "player/bar/TQPlayerBarView.h"
 #include "player/nowplaying/TQSingleDetailView.h"
+#include "window/TQFirstMenuController.h"
 #include "window/TQMainMenuView.h"
 #include "window/TQMenuController.h"
 #include "window/TQNavController.h"
@@ -180,6 +182,12 @@ void TQMainWindowController::setPlayerRoutes()
         return page;
     };
     m_playerVC->setRoutes(routes);
+
+    // The home rows reach the same pages, and the discover page's tabs.
+    TQHomeRoutes &home = TQHomeRoutes::shared();
+    home.albumDetailPage = routes.albumDetailPage;
+    home.menuBottomNames = routes.menuBottomNames;
+    home.moveToFront = [](qint64 tab) { TQFirstMenuController::shared()->moveToFront(tab); };
 }
 
 bool TQMainWindowController::eventFilter(QObject *watched, QEvent *event)

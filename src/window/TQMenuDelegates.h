@@ -9,7 +9,8 @@ class TQLeftOperationDelegate
 public:
     virtual ~TQLeftOperationDelegate() = default;
     // songMenuId is the list's id as the service gave it; empty for a new list.
-    virtual void addSongMenuNames(const QString &name, const QString &songMenuId) = 0;
+    // songMenuId: the list's id as the service gave it; invalid for a new list.
+    virtual void addSongMenuNames(const QString &name, const QVariant &songMenuId) = 0;
     virtual void deleteSongMenuName(const TQSongMenuModelPtr &model) = 0;
 };
 

@@ -1,6 +1,6 @@
 #include "helper_Pointer.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace cwtest {
 

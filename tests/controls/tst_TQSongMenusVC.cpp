@@ -64,7 +64,7 @@ private slots:
         QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(10, 10));
         QVERIFY(!TQPopoverManager::shared()->popover()->isShown());
         QCOMPARE(picked.size(), 1);
-        QCOMPARE(picked.first()->playlistId, QString("101"));
+        QCOMPARE(picked.first()->playlistId.toString(), QString("101"));
     }
 
     void closingPassesNothing()

@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <future>
 #include <thread>

@@ -6,7 +6,7 @@
 #include "foundation/TQAppConfig.h"
 
 #include <QDir>
-#include <QtTest>
+#include <QTest>
 
 int dbtest::childMain(const QStringList &) { return 2; }
 
@@ -82,7 +82,7 @@ private slots:
         menus = TQSongMenuDB::GetAllSongMenus();
         QCOMPARE(menus.size(), 2);
         QCOMPARE(menus.at(1)->songMenuName, QStringLiteral("renamed"));
-        QVERIFY(menus.at(1)->playlistId.isEmpty());
+        QVERIFY(!menus.at(1)->playlistId.isValid());
 
         // Ids beyond 32 bits come back whole.
         TQDBHelper::shared()->queue()->inDatabase([](TQDatabase &db) {

@@ -11,6 +11,7 @@ private slots:
     {
         NSUserDefaults::standardUserDefaults()->removeObjectForKey("APIBaseURL");
         NSUserDefaults::standardUserDefaults()->removeObjectForKey("WebSiteURL");
+        NSUserDefaults::standardUserDefaults()->removeObjectForKey("ShopURL");
     }
 
     void builtInAddresses()
@@ -18,6 +19,7 @@ private slots:
         QCOMPARE(TQAppConfig::apiBaseURL(), QString(CW_API_BASE_URL));
         QVERIFY(TQAppConfig::apiBaseURL().endsWith('/'));
         QCOMPARE(TQAppConfig::webSiteURL(), QString(CW_WEBSITE_URL));
+        QCOMPARE(TQAppConfig::shopURL(), QString(CW_SHOP_URL));
     }
 
     void userDefaultsOverride_data()
@@ -33,8 +35,10 @@ private slots:
         QFETCH(QString, expected);
         NSUserDefaults::standardUserDefaults()->setObject(stored, "APIBaseURL");
         NSUserDefaults::standardUserDefaults()->setObject("http://127.0.0.1:4000/site/", "WebSiteURL");
+        NSUserDefaults::standardUserDefaults()->setObject("http://127.0.0.1:4000/shop/", "ShopURL");
         QCOMPARE(TQAppConfig::apiBaseURL(), expected);
         QCOMPARE(TQAppConfig::webSiteURL(), QString("http://127.0.0.1:4000/site/"));
+        QCOMPARE(TQAppConfig::shopURL(), QString("http://127.0.0.1:4000/shop/"));
     }
 
     void dataLivesInTheContainer()

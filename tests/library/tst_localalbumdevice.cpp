@@ -1,6 +1,6 @@
 #include "TestHome.h"
 #include "helper_LibraryFixtures.h"
-#include "helper_NullSinkRecorder.h"
+#include "helper_DeviceRecording.h"
 
 #include "db/TQLocalHiresDB.h"
 #include "foundation/TQAppConfig.h"
@@ -18,13 +18,15 @@
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 
 namespace {
 
 constexpr int kTracks = 3;
+// How far from a join a break still counts as the join's.
+constexpr qint64 kJoinRadius = 64;
 
 // Album `kind` of three tracks whose signal runs on from one track into the next.
 bool writeAlbum(const QString &dir, const QString &kind, qint64 framesPerTrack, int rate)
@@ -60,39 +62,53 @@ bool writeAlbum(const QString &dir, const QString &kind, qint64 framesPerTrack, 
     return true;
 }
 
-// First and last frame louder than the threshold, and the longest quiet run between them.
+// First and last frame louder than the threshold, and the quiet runs between them long enough to
+// be gaps (a 1 kHz tone dips under the threshold for a frame or two at each crossing).
 struct Span
 {
-    qint64 first = -1, last = -1, longestQuiet = 0;
+    qint64 first = -1, last = -1;
+    QList<qint64> gaps;   // lengths in frames
+    qint64 sounding() const
+    {
+        qint64 n = first < 0 ? 0 : last - first + 1;
+        for (qint64 g : gaps)
+            n -= g;
+        return n;
+    }
 };
-Span spanOf(const QByteArray &pcm, int threshold)
+Span spanOf(const QByteArray &pcm, int threshold, qint64 minGap)
 {
     const qint16 *s = fixtures::samples(pcm);
     const qint64 frames = pcm.size() / 4;
+    auto quiet = [&](qint64 i) { return std::abs(s[2 * i]) <= threshold && std::abs(s[2 * i + 1]) <= threshold; };
     Span span;
     for (qint64 i = 0; i < frames; ++i)
-        if (std::abs(s[2 * i]) > threshold || std::abs(s[2 * i + 1]) > threshold) {
+        if (!quiet(i)) {
             if (span.first < 0)
                 span.first = i;
             span.last = i;
         }
     qint64 run = 0;
     for (qint64 i = span.first; i >= 0 && i <= span.last; ++i) {
-        const bool quiet = std::abs(s[2 * i]) <= threshold && std::abs(s[2 * i + 1]) <= threshold;
-        run = quiet ? run + 1 : 0;
-        span.longestQuiet = std::max(span.longestQuiet, run);
+        if (quiet(i)) {
+            ++run;
+            continue;
+        }
+        if (run >= minGap)
+            span.gaps << run;
+        run = 0;
     }
     return span;
 }
 
-// Zero crossings of the left channel per second over the span: twice the tone's frequency.
+// Zero crossings of the left channel per second of sound: twice the tone's frequency.
 double toneOf(const QByteArray &pcm, const Span &span, int rate)
 {
     const qint16 *s = fixtures::samples(pcm);
     qint64 crossings = 0;
     for (qint64 i = span.first + 1; i <= span.last; ++i)
         crossings += (s[2 * (i - 1)] < 0) != (s[2 * i] < 0);
-    return crossings / 2.0 / (double(span.last - span.first + 1) / rate);
+    return crossings / 2.0 / (double(span.sounding()) / rate);
 }
 
 } // namespace
@@ -102,7 +118,12 @@ class TestLocalAlbumDevice : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(QDir().mkpath(TQAppConfig::containerPath())); }
+    void initTestCase()
+    {
+        QVERIFY(QDir().mkpath(TQAppConfig::containerPath()));
+        // The album once through: no loop back to its first track.
+        TQPlayListInstance::sharedInstance()->setPlaylistMode(TQPlayListModeSequence);
+    }
 
     void albumPlaysAtTheDevice_data()
     {
@@ -116,10 +137,11 @@ private slots:
     // another, every frame, with no gap at the joins.
     void albumPlaysAtTheDevice()
     {
-        if (!NullSinkRecorder::available())
-            QSKIP("no PulseAudio null sink (source scripts/pulse-null; cw_pulse_start)");
-        // Known: the local-file road restarts its output at every file end, so the joins hold
-        // about 20 ms of silence; run by hand (CW_LIBRARY_DEVICE=1) until the engine joins files.
+        const QString why = devicerec::unavailableReason();
+        if (!why.isEmpty())
+            QSKIP(qPrintable(why));
+        // Known: the local-file road starts each file afresh at the device, so the joins hold
+        // silence; run by hand (CW_LIBRARY_DEVICE=1) until the engine joins files.
         if (qEnvironmentVariableIsEmpty("CW_LIBRARY_DEVICE"))
             QSKIP("the local road's joins are not gapless yet; set CW_LIBRARY_DEVICE=1 to measure them");
         QFETCH(QString, kind);
@@ -146,44 +168,60 @@ private slots:
 
         TQPlayerVC *player = TQPlayerVC::shared();
         player->player()->setPlayerVolume(1.0f);
-        NullSinkRecorder recorder;
-        QVERIFY(recorder.start(rate));
+        devicerec::MonitorRecorder recorder(rate);
+        QVERIFY2(recorder.start(), "parec did not start recording the monitor");
+        // Each file's end, counted on the main thread. The status alone cannot tell the album's
+        // end: it is Stopped between two files too, while the next one opens.
+        int ended = 0;
+        connect(player->player(), &QXAudioEngine::playNextRequested, &page, [&] { ++ended; });
         album->TQLocalAlbumDetailTopViewPlayAll();
-        QTRY_COMPARE_WITH_TIMEOUT(player->player()->status(), quint64(TQPlayerStatusPlaying), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(TQPlayListInstance::sharedInstance()->currentPlayingIndex(), qint64(kTracks - 1), 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(player->player()->status(), quint64(TQPlayerStatusStopped), 20000);
-        // What the device plays lags what was handed to it; the tail of the last track.
-        QTest::qWait(500);
-        const QByteArray pcm = recorder.stop();
+        QCOMPARE(TQPlayListInstance::sharedInstance()->songsArr().size(), qsizetype(kTracks));
+        QTRY_COMPARE_WITH_TIMEOUT(ended, kTracks, 30000);
+        QCOMPARE(TQPlayListInstance::sharedInstance()->currentPlayingIndex(), qint64(kTracks - 1));
+        QTRY_COMPARE_WITH_TIMEOUT(player->player()->status(), quint64(TQPlayerStatusStopped), 10000);
+        // What the device plays lags what was handed to it: the tail of the last track.
+        const QByteArray pcm = recorder.stop(500);
         TQInterfaceSkipManager::shared()->removeAllAboverVC();
         QVERIFY(pcm.size() > 4 * rate * kTracks);
 
         const qint64 total = perTrack * kTracks;
         if (kind == QLatin1String("flac")) {
             // Lossless at the device's own rate: the one counter, frame for frame, across the joins.
-            const qint16 *s = fixtures::samples(pcm);
-            const qint64 frames = pcm.size() / 4;
-            qint64 start = -1;
-            for (qint64 i = 0; i + 1 < frames && start < 0; ++i)
-                if (s[2 * i] == fixtures::counterValue(0, 0) && s[2 * i + 1] == fixtures::counterValue(0, 1)
-                    && s[2 * i + 2] == fixtures::counterValue(1, 0))
-                    start = i;
-            QVERIFY2(start >= 0, "the first frame never reached the device");
-            QVERIFY(start + total <= frames);
+            QByteArray reference;
+            reference.reserve(total * 4);
             for (qint64 n = 0; n < total; ++n)
-                if (s[2 * (start + n)] != fixtures::counterValue(n, 0) || s[2 * (start + n) + 1] != fixtures::counterValue(n, 1))
-                    QFAIL(qPrintable(QStringLiteral("frame %1 of %2 differs (track %3)").arg(n).arg(total).arg(n / perTrack + 1)));
+                for (int ch = 0; ch < 2; ++ch) {
+                    const qint16 v = fixtures::counterValue(n, ch);
+                    reference.append(reinterpret_cast<const char *>(&v), 2);
+                }
+            const QList<qint64> joins{perTrack, 2 * perTrack};
+            const devicerec::Comparison r = devicerec::compare(pcm, reference);
+            const QString report = r.describe(joins, kJoinRadius);
+            qInfo("flac: %s", qPrintable(report));
+            QVERIFY2(r.found, qPrintable(report));
+            QVERIFY2(r.lostAtStart == 0 && r.lostAtEnd == 0, qPrintable(report));
+            QVERIFY2(r.elsewhere(joins, kJoinRadius).isEmpty(), qPrintable(report));
+            for (qint64 j : joins) {
+                const devicerec::Break b = r.at(j, kJoinRadius);
+                QVERIFY2(b.lost == 0 && b.stray == 0 && b.silence == 0, qPrintable(report));
+            }
+            QCOMPARE(r.heard, total);
             return;
         }
         // Lossy or converted: the 1 kHz tone, as long as the album, never falling silent.
-        const Span span = spanOf(pcm, 300);
+        const Span span = spanOf(pcm, 300, 10);
         QVERIFY(span.first >= 0);
-        const qint64 played = span.last - span.first + 1;
-        qInfo("%s: %lld frames sounding of %lld, longest quiet run %lld frames", qPrintable(kind), played, total,
-              span.longestQuiet);
-        QVERIFY2(std::abs(played - total) < rate / 50, qPrintable(QString::number(played)));
-        QVERIFY2(span.longestQuiet < rate / 200, qPrintable(QString::number(span.longestQuiet)));
+        QStringList gaps;
+        for (qint64 g : span.gaps)
+            gaps << QString::number(g);
+        const QString report = QStringLiteral("%1 frames sounding of %2, gaps (frames): %3")
+                                   .arg(span.sounding())
+                                   .arg(total)
+                                   .arg(gaps.isEmpty() ? QStringLiteral("none") : gaps.join(QLatin1String(", ")));
+        qInfo("%s: %s", qPrintable(kind), qPrintable(report));
         QVERIFY(std::abs(toneOf(pcm, span, rate) - 1000.0) < 20);
+        QVERIFY2(std::abs(span.sounding() - total) < rate / 50, qPrintable(report));
+        QVERIFY2(span.gaps.isEmpty(), qPrintable(report));
     }
 };
 

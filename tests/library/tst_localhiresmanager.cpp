@@ -10,7 +10,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <unistd.h>
 
@@ -99,7 +99,7 @@ private slots:
         QTemporaryDir dir;
         const QString r = dir.path();
         QDir().mkpath(r + "/b/sub");
-        for (const QString &f : {"01.FLAC", "02.flac.txt", ".03.flac", "04.dsf", "b/x.mp3", "b/sub/y.Mp3", "c.flac", "noext"}) {
+        for (const char *f : {"01.FLAC", "02.flac.txt", ".03.flac", "04.dsf", "b/x.mp3", "b/sub/y.Mp3", "c.flac", "noext"}) {
             QFile file(r + "/" + f);
             QVERIFY(file.open(QIODevice::WriteOnly));
         }

@@ -26,7 +26,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using libfixtures::library;
 
@@ -128,19 +128,21 @@ private slots:
         QVERIFY(am->isHeader(0));
         QCOMPARE(am->data(am->index(0), Qt::DisplayRole).toString(), QStringLiteral("1"));
 
-        // Songs: every album with its tracks in track order.
+        // Songs: every album with its tracks in track order; closed until the page is shown.
         TQLocalSongsModel *songs = page->localSingleView()->songsModel();
+        QCOMPARE(songs->albumCount(), 5);
         QCOMPARE(songs->rowCount(), 5);
-        QModelIndex alpha;
-        for (int r = 0; r < songs->rowCount(); ++r)
-            if (songs->data(songs->index(r, 0), Qt::DisplayRole) == QStringLiteral("Alpha"))
-                alpha = songs->index(r, 0);
-        QVERIFY(alpha.isValid());
+        int alpha = -1;
+        for (int a = 0; a < songs->albumCount(); ++a)
+            if (songs->albumIndex(a).data(Qt::DisplayRole) == QStringLiteral("Alpha"))
+                alpha = a;
+        QVERIFY(alpha >= 0);
+        songs->setExpanded(alpha, true);
         QStringList tracks;
-        for (int r = 0; r < songs->rowCount(alpha); ++r)
-            tracks << songs->data(songs->index(r, 0, alpha), TQLocalRecordListModel::TrackRole).toString();
+        for (int r = songs->albumIndex(alpha).row() + 1; r < songs->rowCount() && songs->trackAt(songs->index(r)); ++r)
+            tracks << songs->index(r).data(TQLocalRecordListModel::TrackRole).toString();
         QCOMPARE(tracks, (QStringList{"1", "2", "10"}));
-        QCOMPARE(songs->data(alpha, TQLocalRecordListModel::ArtistRole).toString(), QStringLiteral("周杰伦"));
+        QCOMPARE(songs->albumIndex(alpha).data(TQLocalRecordListModel::ArtistRole).toString(), QStringLiteral("周杰伦"));
 
         // The page's folder list comes from the stored rows while no list was ever kept.
         NSUserDefaults::standardUserDefaults()->removeObjectForKey(TQFilePathView::kFoldersKey);
@@ -185,15 +187,20 @@ private slots:
         auto page = loadedPage();
         QVERIFY(page);
         TQLocalSongsModel *songs = page->localSingleView()->songsModel();
-        const QModelIndex track = songs->index(0, 0, songs->index(0, 0));
+        songs->setExpanded(0, true);
+        const QModelIndex track = songs->index(1, 0);
         page->localSingleView()->playTrack(track);
         const auto &queue = TQPlayListInstance::sharedInstance()->songsArr();
         QCOMPARE(queue.size(), 1);
         QCOMPARE(queue.constFirst(), songs->trackAt(track));
         TQPlayListInstance::sharedInstance()->removeAllSongs();
+        // An album row plays nothing.
+        page->localSingleView()->playTrack(songs->albumIndex(0));
+        QVERIFY(TQPlayListInstance::sharedInstance()->songsArr().isEmpty());
         // The albums open when the page is shown.
         page->localSingleView()->viewDidAppear();
-        QVERIFY(page->localSingleView()->outlineV()->isExpanded(songs->index(0, 0)));
+        for (int a = 0; a < songs->albumCount(); ++a)
+            QVERIFY(songs->isExpanded(a));
     }
 
     // Hundreds of reports of a sync are folded into a few reads of the library.

@@ -4,7 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QVariant>
-#include <QtTest>
+#include <QTest>
 #include <functional>
 
 using FieldProbe = std::function<QVariant()>;

@@ -65,11 +65,14 @@ void TestModelRecords::records_data()
     QTest::newRow("missing booleans false") << P([=] { return fieldValue(ranks[3]->isHiRes || ranks[3]->isSelected); }) << fieldValue(false);
 
     QTest::newRow("name -> songMenuName") << P([=] { return fieldValue(menus[0]->songMenuName); }) << fieldValue(QString("My list"));
-    QTest::newRow("song menu fields") << P([=] { return fieldValue(QString("%1 %2 %3").arg(menus[0]->count).arg(menus[0]->iconUrl, menus[0]->playlistId)); })
+    QTest::newRow("song menu fields") << P([=] { return fieldValue(QString("%1 %2 %3").arg(menus[0]->count).arg(menus[0]->iconUrl, menus[0]->playlistId.toString())); })
                                       << fieldValue(QString("4 http://img/m.jpg pl-1"));
     QTest::newRow("number name gives no songMenuName") << P([=] { return fieldValue(menus[1]->songMenuName.isNull()); }) << fieldValue(true);
     QTest::newRow("text count stays 0") << P([=] { return fieldValue(menus[1]->count); }) << fieldValue(qint64(0));
-    QTest::newRow("number playlistId stays absent") << P([=] { return fieldValue(menus[1]->playlistId.isNull()); }) << fieldValue(true);
+    // A song list's id is sent back as the reply gave it: text stays text, a number a number.
+    QTest::newRow("text playlistId stays text") << P([=] { return fieldValue(menus[0]->playlistId.typeId() == QMetaType::QString); }) << fieldValue(true);
+    QTest::newRow("number playlistId stays a number") << P([=] { return fieldValue(menus[1]->playlistId.toLongLong()); }) << fieldValue(qint64(12));
+    QTest::newRow("number playlistId is no text") << P([=] { return fieldValue(menus[1]->playlistId.typeId() == QMetaType::QString); }) << fieldValue(false);
 }
 
 void TestModelRecords::coverRule_data()

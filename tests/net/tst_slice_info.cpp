@@ -137,6 +137,11 @@ void TestSliceInfo::invalidIndexes_data()
     QTest::newRow("no names") << QString("names") << QJsonValue() << qint64(5) << QString("slice index has no slice names");
     QTest::newRow("empty names") << QString("names") << QJsonValue(QJsonArray{}) << qint64(5) << QString("slice index has no slice names");
     QTest::newRow("names with a number") << QString("names") << QJsonValue(QJsonArray{"a", 2}) << qint64(5) << QString("slice index has no slice names");
+    QJsonArray tooMany;
+    for (qsizetype i = 0; i <= SliceInfoModel::kMaxSlices; ++i)
+        tooMany.append(QString::number(i));
+    QTest::newRow("more names than any track has") << QString("names") << QJsonValue(tooMany) << qint64(5)
+                                                   << QString("slice index names %1 slices, more than %2").arg(tooMany.size()).arg(SliceInfoModel::kMaxSlices);
     QTest::newRow("sample rate 0") << QString("sampleRate") << QJsonValue(0) << qint64(5) << QString("slice index has sample rate 0");
     QTest::newRow("no sample rate") << QString("sampleRate") << QJsonValue() << qint64(5) << QString("slice index has sample rate 0");
     QTest::newRow("no slice length") << QString("segmentSize") << QJsonValue(0) << qint64(5)

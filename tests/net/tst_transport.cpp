@@ -3,11 +3,12 @@
 #include "helper_NetFixture.h"
 
 #include "foundation/TQTool.h"
+#include "net/HTTPTransfer.h"
 #include "net/TQHttpTool.h"
 
 #include <QDir>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(ServiceFault)
 Q_DECLARE_METATYPE(HTTPError::Code)
@@ -30,6 +31,8 @@ private slots:
     void init();
     void failures_data();
     void failures();
+    void redirects_data();
+    void redirects();
     void serviceRefusalIsSuccess();
     void onlyOwnSpinnerGoes();
     void destroyedCallerDropsReply();
@@ -42,12 +45,14 @@ private:
     // Waits for a later request, so anything still due for an earlier one has arrived too.
     void drain();
     LocalService m_service;
+    LocalService m_elsewhere; // another origin: same host, another port
     QByteArray m_file;
 };
 
 void TestTransport::initTestCase()
 {
     QVERIFY2(nettest::startService(m_service), qPrintable(m_service.lastError()));
+    QVERIFY2(m_elsewhere.start(0), qPrintable(m_elsewhere.lastError()));
     m_service.addEndpoint("POST", "test/array", [](const ServiceRequest &) {
         return ServiceReply::raw(200, "application/json", "[1,2,3]");
     });
@@ -93,6 +98,41 @@ void TestTransport::failures_data()
     QTest::newRow("XML content type") << home << ServiceFault::xml() << 5000 << HTTPError::ContentType;
     QTest::newRow("JSON array") << QStringLiteral("test/array") << ServiceFault() << 5000 << HTTPError::Parse;
     QTest::newRow("empty body") << QStringLiteral("test/empty") << ServiceFault() << 5000 << HTTPError::Parse;
+    const qint64 cap = HTTPTransfer().maxReplyBytes;
+    QTest::newRow("reply past the size cap") << home << ServiceFault::padded(cap + 1) << 5000 << HTTPError::TooLarge;
+    QTest::newRow("reply far past the size cap") << home << ServiceFault::padded(2 * cap) << 5000 << HTTPError::TooLarge;
+}
+
+// The POST carries the user's id: it follows a redirect only within the service's origin.
+void TestTransport::redirects_data()
+{
+    QTest::addColumn<QByteArray>("location");
+    QTest::addColumn<bool>("followed");
+    const QByteArray same = m_service.baseUrl().toUtf8() + "streaming/internal_message/find/v1/mac";
+    const QByteArray other = m_elsewhere.baseUrl().toUtf8() + "streaming/internal_message/find/v1/mac";
+    QByteArray otherHost = same;
+    otherHost.replace("127.0.0.1", "localhost");
+    QTest::newRow("same origin, other path") << same << true;
+    QTest::newRow("other port") << other << false;
+    QTest::newRow("other host name") << otherHost << false;
+}
+
+void TestTransport::redirects()
+{
+    QFETCH(QByteArray, location);
+    QFETCH(bool, followed);
+    const QString path = QStringLiteral("streaming/home/get");
+    m_service.setFault(path, ServiceFault::redirect(location));
+    m_elsewhere.clearRequests();
+    const int messages = m_service.requests("streaming/internal_message/find").size();
+    nettest::Recorder rec;
+    HTTPTool::POST(T::httpToolUrl(path), QJsonObject{}, false, rec.success(), rec.failure());
+    QTRY_COMPARE(rec.outcome->calls(), 1);
+    QCOMPARE(rec.outcome->failures, followed ? 0 : 1);
+    QCOMPARE(m_service.requests("streaming/internal_message/find").size(), messages + (followed ? 1 : 0));
+    QCOMPARE(m_elsewhere.requestCount(), 0);
+    if (followed)
+        QCOMPARE(m_service.requests("streaming/internal_message/find").last().coraWaveId(), QString("cw-secret-7731"));
 }
 
 void TestTransport::failures()

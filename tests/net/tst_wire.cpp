@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 #include <QJsonDocument>
-#include <QtTest>
+#include <QTest>
 
 using Invoke = std::function<void(HTTPTool::Success, HTTPTool::Failure)>;
 Q_DECLARE_METATYPE(Invoke)
@@ -145,6 +145,19 @@ void TestWire::everyEndpoint_data()
     row("saveUserPlaylistName",
         [](S s, F f) { T::request_saveUserPlaylistName(QStringLiteral("我的歌单"), 0, QStringLiteral(""), s, f); },
         "POST", "streaming/play/saveUserPlaylist", R"({"name":"我的歌单","playlistId":0,"musicIds":""})", false);
+    // A song list's id goes back in the JSON type the service gave it.
+    row("findUserPlaylistId, number id",
+        [](S s, F f) { T::request_findUserPlaylistId(QVariant(qint64(9007199254740993)), s, f); }, "POST",
+        "streaming/play/findUserPlaylistDetail", R"({"playlistId":9007199254740993})", true);
+    row("saveUserPlaylistName, number id",
+        [](S s, F f) { T::request_saveUserPlaylistName(QStringLiteral("L"), QVariant(qint64(7000000001)), QStringLiteral("3"), s, f); },
+        "POST", "streaming/play/saveUserPlaylist", R"({"name":"L","playlistId":7000000001,"musicIds":"3"})", false);
+    row("saveUserPlaylistName, text id",
+        [](S s, F f) { T::request_saveUserPlaylistName(QStringLiteral("L"), QStringLiteral("pl-7"), QStringLiteral("3"), s, f); },
+        "POST", "streaming/play/saveUserPlaylist", R"({"name":"L","playlistId":"pl-7","musicIds":"3"})", false);
+    row("deleteUserPlaylist, number id",
+        [](S s, F f) { T::request_deleteUserPlaylist({QVariant(qint64(7000000001))}, s, f); }, "POST",
+        "streaming/play/deleteUserPlaylist", R"({"playlistIdList":[7000000001]})", false);
     row("CreatePlayList", [](S s, F f) { T::request_CreatePlayList(QStringLiteral("新歌单"), s, f); }, "POST",
         "streaming/play/saveUserPlaylist", R"({"playlistId":0,"name":"新歌单"})", false);
     row("deleteUserPlaylist",

@@ -3,7 +3,7 @@
 #include "platform/audio/NullAudioQueue.h"
 #include "platform/audio/QtAudioQueue.h"
 #include <QElapsedTimer>
-#include <QtTest>
+#include <QTest>
 #include <atomic>
 #include <mutex>
 

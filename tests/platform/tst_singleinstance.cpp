@@ -2,16 +2,36 @@
 
 #include "platform/TQSingleInstanceChannel.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QUuid>
+
+#include <sys/stat.h>
 
 namespace {
 QString uniqueName()
 {
     return QStringLiteral("cw-test-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
 }
+
+int mode(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+// Restores XDG_RUNTIME_DIR when a case is done with it.
+struct RuntimeDirGuard
+{
+    QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    bool had = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    ~RuntimeDirGuard() { had ? qputenv("XDG_RUNTIME_DIR", saved) : qunsetenv("XDG_RUNTIME_DIR"); }
+};
 } // namespace
 
 class SingleInstanceTest : public QObject
@@ -28,8 +48,8 @@ private slots:
         TQSingleInstanceChannel second(name);
         QVERIFY(!second.becomePrimary());
         QVERIFY(!second.isPrimary());
-        QVERIFY(reopen.wait(5000));
-        QCOMPARE(reopen.size(), 1);
+        // The running instance took the request before it acknowledged it.
+        QTRY_COMPARE(reopen.size(), 1);
 
         TQSingleInstanceChannel third(name);
         QVERIFY(!third.becomePrimary());
@@ -63,9 +83,95 @@ private slots:
         QVERIFY(!reopen.wait(300));
     }
 
+    // The channel never sits under a name anyone can guess in the shared temporary folder.
+    void channelLivesInAPrivateFolder_data()
+    {
+        QTest::addColumn<QString>("runtime"); // "unset", "private", "open to all", "missing", "relative", "a file"
+        QTest::addColumn<bool>("underRuntime");
+        QTest::newRow("private runtime folder") << "private" << true;
+        QTest::newRow("no runtime folder") << "unset" << false;
+        QTest::newRow("runtime folder open to all") << "open to all" << false;
+        QTest::newRow("runtime folder missing") << "missing" << false;
+        QTest::newRow("relative runtime folder") << "relative" << false;
+        QTest::newRow("runtime folder is a file") << "a file" << false;
+    }
+    void channelLivesInAPrivateFolder()
+    {
+        QFETCH(QString, runtime);
+        QFETCH(bool, underRuntime);
+        RuntimeDirGuard guard;
+        QTemporaryDir scratch(cwtest::testHome() + "/rt-XXXXXX");
+        QString dir = scratch.path() + "/run";
+        if (runtime == "unset") {
+            qunsetenv("XDG_RUNTIME_DIR");
+        } else {
+            if (runtime == "private" || runtime == "open to all") {
+                QVERIFY(QDir().mkpath(dir));
+                QVERIFY(::chmod(QFile::encodeName(dir).constData(), runtime == "private" ? 0700 : 0777) == 0);
+            } else if (runtime == "relative") {
+                dir = "run";
+            } else if (runtime == "a file") {
+                QFile f(dir);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+            }
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir));
+        }
+        const QString name = TQSingleInstanceChannel::defaultName();
+        QVERIFY(!name.isEmpty());
+        const QString folder = QFileInfo(name).absolutePath();
+        QCOMPARE(folder, TQSingleInstanceChannel::channelFolder());
+        QVERIFY2(!name.startsWith(QDir::tempPath() + "/" CW_BUNDLE_IDENTIFIER), qPrintable(name));
+        if (underRuntime)
+            QCOMPARE(folder, dir);
+        else
+            QCOMPARE(folder, QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/" CW_BUNDLE_IDENTIFIER);
+        QCOMPARE(mode(folder), 0700);
+
+        // The channel works there.
+        TQSingleInstanceChannel first(name);
+        QVERIFY(first.becomePrimary());
+        TQSingleInstanceChannel second(name);
+        QVERIFY(!second.becomePrimary());
+    }
+
+    // Something that holds the name but does not answer as a running instance does is not
+    // obeyed: the launch goes on and takes the channel.
+    void anUnacknowledgedAnswerIsNotTrusted_data()
+    {
+        QTest::addColumn<QByteArray>("answer"); // what the holder writes back once asked
+        QTest::addColumn<bool>("hangUp");
+        QTest::newRow("says nothing") << QByteArray() << false;
+        QTest::newRow("says something else") << QByteArray("ok\n") << false;
+        QTest::newRow("hangs up at once") << QByteArray() << true;
+        QTest::newRow("floods") << QByteArray(4096, 'x') << false;
+    }
+    void anUnacknowledgedAnswerIsNotTrusted()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, hangUp);
+        const QString name = TQSingleInstanceChannel::channelFolder() + "/" + uniqueName();
+        QLocalServer squatter;
+        QVERIFY(squatter.listen(name));
+        connect(&squatter, &QLocalServer::newConnection, &squatter, [&] {
+            QLocalSocket *s = squatter.nextPendingConnection();
+            if (hangUp) {
+                s->abort();
+                return;
+            }
+            connect(s, &QLocalSocket::readyRead, s, [s, answer] {
+                s->readAll();
+                if (!answer.isEmpty())
+                    s->write(answer);
+            });
+        });
+        TQSingleInstanceChannel launch(name);
+        QVERIFY(launch.becomePrimary());
+        QVERIFY(launch.isPrimary());
+    }
+
     void namesDifferPerHome()
     {
-        QVERIFY(TQSingleInstanceChannel::defaultName().startsWith(QStringLiteral(CW_BUNDLE_IDENTIFIER)));
+        QVERIFY(QFileInfo(TQSingleInstanceChannel::defaultName()).fileName().startsWith(QStringLiteral(CW_BUNDLE_IDENTIFIER)));
         const QString here = TQSingleInstanceChannel::defaultName();
         const QByteArray oldHome = qgetenv("HOME");
         qputenv("HOME", "/somewhere/else");

@@ -5,7 +5,7 @@
 #include "platform/audio/AudioFilePlayer.h"
 #include "platform/audio/NullAudioQueue.h"
 #include <QElapsedTimer>
-#include <QtTest>
+#include <QTest>
 #include <atomic>
 
 using namespace fixtures;

@@ -17,7 +17,7 @@
 #include <future>
 #include <thread>
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QRect inBar(QWidget *w, QWidget *bar)

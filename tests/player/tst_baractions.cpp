@@ -1,6 +1,7 @@
 // The player bar's buttons driven through the real controller against the local service.
 #include "TestHome.h"
 #include "LocalService.h"
+#include "ServiceContext.h"
 #include "controls/TQButton.h"
 #include "foundation/NSWindow.h"
 #include "foundation/TQBaseTextField.h"
@@ -12,6 +13,8 @@
 #include "foundation/TQUserManager.h"
 #include "helper_AudioTestFiles.h"
 #include "helper_LocalPlayback.h"
+#include "net/TQHttpTool.h"
+#include "net/models/TQSongMenuModel.h"
 #include "platform/NSNotificationCenter.h"
 #include "platform/TQAlertPresenter.h"
 #include "player/TQPlayListAppearDelegate.h"
@@ -21,10 +24,12 @@
 #include "player/nowplaying/TQSingleDetailView.h"
 #include "slices/SliceServer.h"
 
+#include <QEnterEvent>
 #include <QMenu>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(ServiceFault)
 
@@ -77,6 +82,8 @@ private slots:
 
     void addToSongListActsOnTrackNowPlaying_data();
     void addToSongListActsOnTrackNowPlaying();
+    void serviceTextsShowAsPlainText_data();
+    void serviceTextsShowAsPlainText();
     void viewAlbumActsOnTrackNowPlaying();
     void optionsMenuWithoutSongLists();
     void upgradeMembership();
@@ -98,6 +105,8 @@ private:
         });
         return on;
     }
+    // The user's lists at the service, and the bar's copy of them as the service's list reply
+    // gives it (ids in the service's current form).
     void setSongLists(const QList<QPair<qint64, QString>> &lists);
 
     LocalService service;
@@ -172,12 +181,16 @@ void TestBarActions::setSongLists(const QList<QPair<qint64, QString>> &lists)
             u.playlists.append(OwnPlaylist{l.first, l.second, {}});
     });
     songLists.clear();
-    for (const auto &l : lists) {
-        auto m = std::make_shared<TQSongMenuModel>();
-        m->playlistId = QString::number(l.first);
-        m->songMenuName = l.second;
-        songLists << m;
-    }
+    bool fetched = false;
+    TQHttpTool::request_findUserPlaylist(
+        [&](const QJsonObject &reply) {
+            songLists = TQSongMenuModel::SongMenuModelsWithDict(
+                reply.value("content").toObject().value("list").toArray());
+            fetched = true;
+        },
+        [&](const HTTPError &) { fetched = true; });
+    QTRY_VERIFY(fetched);
+    QCOMPARE(songLists.size(), lists.size());
 }
 
 void TestBarActions::heartRoundTrip()
@@ -338,9 +351,13 @@ void TestBarActions::addToSongListActsOnTrackNowPlaying_data()
     QTest::addColumn<ServiceFault>("fault");
     QTest::addColumn<bool>("added");
     QTest::addColumn<QString>("message");
-    QTest::newRow("added") << ServiceFault() << true << QStringLiteral("已添加到歌单");
-    QTest::newRow("refused") << ServiceFault::code(QStringLiteral("0")) << false << QStringLiteral("添加到歌单失败");
-    QTest::newRow("failed") << ServiceFault::status(500) << false << QStringLiteral("添加到歌单失败");
+    QTest::addColumn<int>("idForm"); // how the service gives and takes list ids
+    using F = ServiceUserState::PlaylistIdForm;
+    QTest::newRow("added") << ServiceFault() << true << QStringLiteral("已添加到歌单") << int(F::DecimalText);
+    QTest::newRow("added, number ids") << ServiceFault() << true << QStringLiteral("已添加到歌单") << int(F::Number);
+    QTest::newRow("added, non-decimal ids") << ServiceFault() << true << QStringLiteral("已添加到歌单") << int(F::PrefixedText);
+    QTest::newRow("refused") << ServiceFault::code(QStringLiteral("0")) << false << QStringLiteral("添加到歌单失败") << int(F::DecimalText);
+    QTest::newRow("failed") << ServiceFault::status(500) << false << QStringLiteral("添加到歌单失败") << int(F::DecimalText);
 }
 
 void TestBarActions::addToSongListActsOnTrackNowPlaying()
@@ -348,6 +365,8 @@ void TestBarActions::addToSongListActsOnTrackNowPlaying()
     QFETCH(ServiceFault, fault);
     QFETCH(bool, added);
     QFETCH(QString, message);
+    QFETCH(int, idForm);
+    service.withContext([idForm](ServiceContext &ctx) { ctx.state.setPlaylistIdForm(ServiceUserState::PlaylistIdForm(idForm)); });
     setSongLists({{9001, QStringLiteral("通勤")}, {9002, QStringLiteral("夜读")}});
 
     // The queue entry is one track; then another is played without touching the queue.
@@ -381,7 +400,8 @@ void TestBarActions::addToSongListActsOnTrackNowPlaying()
     QCOMPARE(told.first().first().toString(), message);
     const QList<ServiceRequest> asked = requests("streaming/play/saveUserPlaylist");
     QCOMPARE(asked.size(), 1);
-    QCOMPARE(asked.first().content().value("playlistId").toVariant().toLongLong(), 9002);
+    // The id goes back in the form the service gave it.
+    QCOMPARE(asked.first().content().value("playlistId"), QJsonValue::fromVariant(songLists.at(1)->playlistId));
     QCOMPARE(asked.first().content().value("name").toString(), QStringLiteral("夜读"));
     QCOMPARE(asked.first().content().value("musicIds").toString(), QString::number(kBlueTrain));
     if (!added)
@@ -393,6 +413,58 @@ void TestBarActions::addToSongListActsOnTrackNowPlaying()
                 inList = p.musicIds.contains(kBlueTrain);
     });
     QVERIFY(inList);
+    service.withContext([](ServiceContext &ctx) { ctx.state.setPlaylistIdForm(ServiceUserState::PlaylistIdForm::DecimalText); });
+}
+
+namespace {
+// What a person sees of a text Qt renders: rich text when it looks like markup, else as it is.
+QString rendered(const QString &text, Qt::TextFormat format = Qt::AutoText)
+{
+    const bool rich = format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(text));
+    QTextDocument doc;
+    if (rich)
+        doc.setHtml(text);
+    else
+        doc.setPlainText(text);
+    return doc.toPlainText();
+}
+} // namespace
+
+void TestBarActions::serviceTextsShowAsPlainText_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::newRow("image markup") << QStringLiteral("<img src=file:///etc/passwd>");
+    QTest::newRow("bold markup") << QStringLiteral("<b>x</b>");
+    QTest::newRow("link markup") << QStringLiteral("<a href=\"http://127.0.0.1/\">点我</a>");
+    QTest::newRow("ampersands") << QStringLiteral("R&B & Soul");
+    QTest::newRow("entity") << QStringLiteral("Tom &amp; Jerry");
+    QTest::newRow("plain") << QStringLiteral("夜读");
+}
+
+void TestBarActions::serviceTextsShowAsPlainText()
+{
+    QFETCH(QString, title);
+    // The title field and its tooltip.
+    TQLineTextField *field = bar->songNameTF();
+    field->setStringValue(title);
+    QCOMPARE(rendered(field->QLabel::text(), field->textFormat()), title);
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QCoreApplication::sendEvent(field, &enter);
+    QCOMPARE(rendered(field->QLabel::text(), field->textFormat()), title);
+    QCOMPARE(rendered(field->toolTip()), title);
+    QVERIFY(!field->toolTip().contains(QLatin1String("<img")));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(field, &leave);
+
+    // A song list of that name in the options menu's "加入歌单".
+    setSongLists({{9101, title}});
+    QTest::mouseClick(bar->infoBtn(), Qt::LeftButton);
+    QMenu *menu = vc->popupMenu();
+    QVERIFY(menu && menu->isVisible());
+    const QList<QAction *> lists = vc->songMenuNames()->actions();
+    QCOMPARE(lists.size(), 1);
+    QCOMPARE(lists.first()->iconText(), title); // the text as the menu shows it, mnemonics taken out
+    menu->hide();
 }
 
 void TestBarActions::viewAlbumActsOnTrackNowPlaying()

@@ -18,6 +18,8 @@ private slots:
     void slicesAreSampleExact();
     void faults_data();
     void faults();
+    void refusesWhatIsNoSlice_data();
+    void refusesWhatIsNoSlice();
 
 private:
     QString urlOf(const SliceStream &s, int slice)
@@ -118,6 +120,74 @@ void TestDownloadFetch::faults()
         const QByteArray pcm = pbtest::decodeFlacFile(dest);
         QCOMPARE(qint64(pcm.size() / 4), s->sliceFrameCount(1));
         QCOMPARE(pbtest::firstMismatch(pcm, s->seed(), s->sliceFirstFrame(1)), qint64(-1));
+    }
+    service.slices().clearFaults();
+}
+
+// Status 200 with the wrong body: refused (and tried again) rather than kept as a slice.
+void TestDownloadFetch::refusesWhatIsNoSlice_data()
+{
+    using Bad = SliceFault::Bad;
+    QTest::addColumn<int>("bad");
+    QTest::addColumn<int>("badTimes");
+    QTest::addColumn<int>("expectRate");
+    QTest::addColumn<qint64>("maxBytes");
+    QTest::addColumn<bool>("succeeds");
+    QTest::addColumn<int>("requests");
+    const qint64 cap = TQSliceFetch::Policy().maxBytes;
+    QTest::newRow("web page once, then the slice") << int(Bad::Html) << 1 << 0 << cap << true << 2;
+    QTest::newRow("web page every time") << int(Bad::Html) << 100 << 0 << cap << false << 3;
+    QTest::newRow("cut off without a length, then whole") << int(Bad::CutNoLength) << 1 << 0 << cap << true << 2;
+    QTest::newRow("cut off without a length every time") << int(Bad::CutNoLength) << 100 << 0 << cap << false << 3;
+    QTest::newRow("damaged frames every time") << int(Bad::Garbled) << 100 << 0 << cap << false << 3;
+    QTest::newRow("endless body cut at the cap") << int(Bad::Oversize) << 100 << 0 << qint64(256 << 10) << false << 3;
+    QTest::newRow("the stream's own rate") << int(Bad::None) << 0 << SliceCatalogue::kSampleRate << cap << true << 1;
+    QTest::newRow("another sample rate") << int(Bad::None) << 0 << 48000 << cap << false << 3;
+}
+
+void TestDownloadFetch::refusesWhatIsNoSlice()
+{
+    QFETCH(int, bad);
+    QFETCH(int, badTimes);
+    QFETCH(int, expectRate);
+    QFETCH(qint64, maxBytes);
+    QFETCH(bool, succeeds);
+    QFETCH(int, requests);
+    const SliceStream *s = service.catalogue().stream(1102);
+    QVERIFY(s);
+    SliceFault fault;
+    fault.bad = SliceFault::Bad(bad);
+    fault.badTimes = badTimes;
+    fault.oversizeBytes = 4 * maxBytes;
+    service.slices().clearFaults();
+    service.slices().setFault(s->indexId, 1, fault);
+    service.slices().clearHits();
+
+    const QString dest = dir.filePath(QStringLiteral("bad-%1.flac").arg(QTest::currentDataTag()));
+    TQSliceFetch::Policy policy;
+    policy.maxAttempts = 3;
+    policy.firstBackoffMs = 20;
+    policy.maxBytes = maxBytes;
+    TQSliceFetch fetch(&nam, urlOf(*s, 1), dest, policy);
+    cwaudio::FlacExpectation expect;
+    expect.sampleRate = expectRate;
+    expect.sampleBit = s->sampleBit;
+    expect.maxSamples = s->samplesPerSlice();
+    fetch.setExpectation(expect);
+    QSignalSpy done(&fetch, &TQSliceFetch::finished);
+    QSignalSpy failed(&fetch, &TQSliceFetch::failed);
+    fetch.start();
+    QTRY_VERIFY_WITH_TIMEOUT(done.count() + failed.count() == 1, 10000);
+    QCOMPARE(done.count() == 1, succeeds);
+    QCOMPARE(int(service.slices().hits().size()), requests);
+    QCOMPARE(QFile::exists(dest), succeeds);
+    QVERIFY(!QFile::exists(dest + QStringLiteral(".part")));
+    if (succeeds) {
+        const QByteArray pcm = pbtest::decodeFlacFile(dest);
+        QCOMPARE(pbtest::firstMismatch(pcm, s->seed(), s->sliceFirstFrame(1)), qint64(-1));
+    } else {
+        QVERIFY2(failed.first().first().toString().startsWith(QLatin1String("refused")),
+                 qPrintable(failed.first().first().toString()));
     }
     service.slices().clearFaults();
 }

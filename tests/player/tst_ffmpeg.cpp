@@ -4,7 +4,8 @@
 #include "platform/audio/AudioDevice.h"
 #include "player/TQFFmpeg.h"
 #include "player/TQFileWrapper.h"
-#include <QtTest>
+#include "TraceCapture.h"
+#include <QTest>
 
 using namespace fixtures;
 
@@ -97,7 +98,7 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::newRow("flac title utf-8") << "flac16" << "title" << "计数";
         QTest::newRow("artist is the artist tag alone") << "flac16" << "artist" << "First";
-        QTest::newRow("album artist under its own key") << "flac16" << "albumartist" << "Second";
+        QTest::newRow("album artist under its own key") << "flac16" << "album_artist" << "Second";
         QTest::newRow("flac album") << "flac16" << "album" << "Fixtures";
         QTest::newRow("flac samplerate") << "flac16" << "samplerate" << "44.1";
         QTest::newRow("flac bitrate") << "flac16" << "bitrate" << "16";
@@ -119,6 +120,22 @@ private slots:
         const QVariantMap info = TQFFmpeg::ReadMusicInfo(fileNamed(file).toUtf8().constData());
         QVERIFY2(info.contains(key), qPrintable(QStringList(info.keys()).join(',')));
         QCOMPARE(info.value(key).toString(), value);
+    }
+
+    // Tag values (titles, names) reach the log only when trace lines are asked for.
+    void tagsStayOutOfTheLog_data()
+    {
+        QTest::addColumn<bool>("traceOn");
+        QTest::newRow("by default") << false;
+        QTest::newRow("trace lines asked for") << true;
+    }
+    void tagsStayOutOfTheLog()
+    {
+        QFETCH(bool, traceOn);
+        cwtest::TraceCapture log(traceOn);
+        const QVariantMap info = TQFFmpeg::ReadMusicInfo(fileNamed("flac16").toUtf8().constData());
+        QCOMPARE(info.value("album").toString(), QString("Fixtures"));
+        QCOMPARE(log.count(QStringLiteral("Fixtures")), traceOn ? 1 : 0);
     }
 
     void cover_data()

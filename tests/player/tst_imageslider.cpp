@@ -5,7 +5,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 void moveTo(QWidget *w, double x)

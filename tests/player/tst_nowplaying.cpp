@@ -27,8 +27,9 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <QtConcurrent/QtConcurrent>
-#include <QtTest>
+#include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QTest>
 
 namespace {
 
@@ -138,7 +139,7 @@ private:
 void TestNowPlaying::initTestCase()
 {
     QVERIFY(service.start(0));
-    service.addPrefixRoute("GET", "img/", [](const ServiceRequest &) {
+    service.addPrefixRoute("GET", "redimg/", [](const ServiceRequest &) {
         return ServiceReply::raw(200, "image/png", png(Qt::red));
     });
     NSUserDefaults::standardUserDefaults()->setObject(service.baseUrl(), QStringLiteral("APIBaseURL"));
@@ -234,7 +235,7 @@ void TestNowPlaying::showsTrackFromService()
         [&](const HTTPError &) { done = true; });
     QTRY_VERIFY(done);
     QVERIFY(details);
-    details->icon = service.baseUrl() + QStringLiteral("img/cover.png");
+    details->icon = service.baseUrl() + QStringLiteral("redimg/cover.png");
 
     Window w(1192, 720);
     QPointer<TQSingleDetailView> v = TQSingleDetailView::singleDetailAgain(&w.window, details);

@@ -9,8 +9,9 @@
 #include "player/nowplaying/TQPlayingsongs.h"
 
 #include <QPointer>
-#include <QtConcurrent/QtConcurrent>
-#include <QtTest>
+#include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QTest>
 
 class TestNowPlayingAux : public QObject
 {

@@ -47,6 +47,8 @@ private slots:
     void addSongs();
     void addToNextAndDuplicates();
     void batchAddDropsQueued();
+    void storedQueueFollowsEdits_data();
+    void storedQueueFollowsEdits();
     void lookAheadThenNextKeepsIndexValid();
     void currentWrapsFromLastEntry();
     void seek_data();
@@ -156,6 +158,105 @@ void TestPlaylistQueue::batchAddDropsQueued()
     q->addSongsToPlayList(mine);
     QCOMPARE(titles(mine), QStringList({"seven", "eight"}));
     QCOMPARE(titles(q->songsArr()), QStringList({"one", "two", "seven", "eight"}));
+}
+
+void TestPlaylistQueue::storedQueueFollowsEdits_data()
+{
+    // Steps: "play k… @i" replaces the queue, "next k" plays next, "add k" adds to the queue (and
+    // saves it, as the song-row menus do), "batch k…" adds several, "del k" is the queue panel's
+    // delete, "start k" is the player starting an entry, "at i" moves the current position.
+    // Keys a–h are streamed by music id, x by index id only, L and M are local files.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("play next after the current entry") << QStringList{"play a b c @0", "next d", "next e"}
+                                                       << QStringList{"a", "e", "d", "b", "c"};
+    QTest::newRow("play next from the middle") << QStringList{"play a b c @1", "next d", "at 3", "next e"}
+                                               << QStringList{"a", "b", "d", "c", "e"};
+    QTest::newRow("play next of a queued track changes nothing") << QStringList{"play a b @0", "next b", "next a"}
+                                                                 << QStringList{"a", "b"};
+    QTest::newRow("add then play next") << QStringList{"play a b @0", "add c", "add c", "next d"}
+                                        << QStringList{"a", "d", "b", "c"};
+    QTest::newRow("delete keeps the rest in order") << QStringList{"play a b c d @0", "next e", "del b", "del d"}
+                                                    << QStringList{"a", "e", "c"};
+    QTest::newRow("starting entries adds no rows") << QStringList{"play a x L @0", "start a", "start x", "start L", "next b", "start b"}
+                                                   << QStringList{"a", "b", "x", "L"};
+    QTest::newRow("a deleted entry that starts late stays gone") << QStringList{"play a b c @0", "del b", "start b"}
+                                                                 << QStringList{"a", "c"};
+    QTest::newRow("batch add, local files, play next") << QStringList{"play L a @0", "batch b a c", "next M", "add L"}
+                                                       << QStringList{"L", "M", "a", "b", "c"};
+    QTest::newRow("a new queue replaces everything") << QStringList{"play a b @0", "next c", "play d e @1", "next f"}
+                                                     << QStringList{"d", "e", "f"};
+    QTest::newRow("everything deleted, then play next") << QStringList{"play a b @0", "del a", "del b", "next c"}
+                                                        << QStringList{"c"};
+}
+
+void TestPlaylistQueue::storedQueueFollowsEdits()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, expected);
+    TQPlayListInstance *q = TQPlayListInstance::sharedInstance();
+    QHash<QString, TQLocalMusicModelPtr> records; // one record per key for the whole sequence
+    const auto record = [&](const QString &key) {
+        if (!records.contains(key)) {
+            TQLocalMusicModelPtr m;
+            if (key == "x") {
+                m = streamed(0, key);
+                m->indexId = 900;
+            } else if (key == "L" || key == "M") {
+                m = local("/m/" + key + ".flac");
+            } else {
+                m = streamed(key.at(0).unicode() - 'a' + 1, key);
+            }
+            m->title = key;
+            records.insert(key, m);
+        }
+        return records.value(key);
+    };
+    for (const QString &step : steps) {
+        QStringList words = step.split(' ');
+        const QString verb = words.takeFirst();
+        if (verb == "play") {
+            const qint64 at = words.takeLast().mid(1).toLongLong();
+            QList<TQLocalMusicModelPtr> list;
+            for (const QString &k : words)
+                list << record(k);
+            q->addSongs(list, at, false);
+        } else if (verb == "next") {
+            q->addToNext(record(words.first()));
+        } else if (verb == "add") {
+            const TQLocalMusicModelPtr m = record(words.first());
+            if (!q->addSongToPlayListReturnExist(m))
+                TQPlayListDB::SavePlayName(m->title, m->artist, m->musicId, m->url, m->indexId);
+        } else if (verb == "batch") {
+            QList<TQLocalMusicModelPtr> list;
+            for (const QString &k : words)
+                list << record(k);
+            q->addSongsToPlayList(list);
+        } else if (verb == "del") {
+            const qint64 at = q->songsArr().indexOf(record(words.first()));
+            QVERIFY2(at >= 0, qPrintable(step));
+            if (at < q->currentPlayingIndex())
+                q->setCurrentPlayingIndex(q->currentPlayingIndex() - 1);
+            q->removeSongAt(at);
+        } else if (verb == "start") {
+            q->noteStarted(record(words.first()));
+        } else if (verb == "at") {
+            q->setCurrentPlayingIndex(words.first().toLongLong());
+        } else {
+            QFAIL(qPrintable("unknown step " + step));
+        }
+        // What a restart would read back is the queue, after every step.
+        QCOMPARE(titles(TQPlayListDB::GetAllPlayLists()), titles(q->songsArr()));
+    }
+    QCOMPARE(titles(q->songsArr()), expected);
+    const QList<TQLocalMusicModelPtr> stored = TQPlayListDB::GetAllPlayLists();
+    QCOMPARE(titles(stored), expected);
+    for (const auto &m : stored) {
+        const auto &mine = records.value(m->title);
+        QCOMPARE(m->musicId, mine->musicId);
+        QCOMPARE(m->indexId, mine->indexId);
+        QCOMPARE(m->url, mine->url);
+    }
 }
 
 void TestPlaylistQueue::lookAheadThenNextKeepsIndexValid()

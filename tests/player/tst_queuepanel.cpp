@@ -6,7 +6,7 @@
 #include "player/bar/TQPlayListView.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // One entry per letter; streamed entries get music id 1, 2, ...; local ones only a file url.

@@ -5,7 +5,7 @@
 #include <QEnterEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QtTest>
+#include <QTest>
 #include <limits>
 
 namespace {

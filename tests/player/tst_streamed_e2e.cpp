@@ -2,6 +2,7 @@
 // in-process local service: requests, quality rule, device limit, logged out, free trial,
 // and output continuous sample by sample across slice and track joins.
 #include "TestHome.h"
+#include "db/TQPlayListDB.h"
 #include "helper_playback_pcm.h"
 
 #include "LocalService.h"
@@ -13,6 +14,7 @@
 #include "platform/TQAlertPresenter.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/NullAudioQueue.h"
+#include "player/TQGlobalDownloadQueue.h"
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlayerVC.h"
 #include "slices/SliceRoutes.h"
@@ -20,13 +22,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QThread>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <atomic>
 
 namespace {
 constexpr qint64 kAria = 3000000001;      // quality 700001: 4 slices of 286720 frames, 96 kHz
 constexpr qint64 kVariatio = 3000000002;  // quality 700003: 3 slices
+constexpr qint64 kVariatio2 = 3000000003; // quality 4000000004 (past 32 bits): 3 slices
 constexpr qint64 kLocked = 3000000011;    // only a PLUS quality is selected
 constexpr qint64 kSliceFrames = 70 * 4096;
 
@@ -51,6 +57,8 @@ private slots:
     void modeChoosesTheFollowingTrack_data();
     void modeChoosesTheFollowingTrack();
     void indexIdEntryAsksSliceIndexFirst();
+    void startingATrackAddsNoStoredRow_data();
+    void startingATrackAddsNoStoredRow();
     void slowAndFailingSlices_data();
     void slowAndFailingSlices();
     void seekIntoSliceNotYetDownloaded();
@@ -59,8 +67,29 @@ private slots:
     void loggedOutIsRefused();
     void deviceLimitAlertPostsLogin();
     void freeTrialReplacesQueue();
+    void badSliceInCache_data();
+    void badSliceInCache();
+    void stopWhileSeekChangesStatus();
+    void longIdsAndTracksInUse();
 
 private:
+    // "<cache>/<musicId>/<indexId>/<slice>.flac", as the player names it.
+    static QString slicePath(qint64 musicId, qint64 indexId, int slice)
+    {
+        return QStringLiteral("%1/%2/%3/%4.flac")
+            .arg(TQAppConfig::streamCachePath())
+            .arg(musicId)
+            .arg(indexId)
+            .arg(slice, 4, 10, QLatin1Char('0'));
+    }
+    static void putFile(const QString &path, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(f.write(bytes), bytes.size());
+    }
+
     QStringList endpoints() const;
     QByteArray recorded() const
     {
@@ -230,6 +259,34 @@ void TestStreamedE2E::indexIdEntryAsksSliceIndexFirst()
     QCOMPARE(pbtest::firstMismatch(recorded(), 700003, 0), qint64(-1));
 }
 
+// The quality that plays names the track by other ids than the queue entry (its index id, or
+// the music id the slice index gives): the stored queue still holds only the queue's entries.
+void TestStreamedE2E::startingATrackAddsNoStoredRow_data()
+{
+    QTest::addColumn<qint64>("musicId");
+    QTest::addColumn<qint64>("indexId");
+    QTest::addColumn<QString>("name"); // the track the details name
+    QTest::newRow("entry by music id, quality by index id") << kAria << qint64(0) << QString("Aria");
+    QTest::newRow("entry by index id, details by music id") << qint64(0) << qint64(700003) << QString("Variatio 1");
+}
+
+void TestStreamedE2E::startingATrackAddsNoStoredRow()
+{
+    QFETCH(qint64, musicId);
+    QFETCH(qint64, indexId);
+    QFETCH(QString, name);
+    TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
+    const int before = service.requests("streaming/music/get_detail").size();
+    queue->addSongs({entry(musicId, indexId), entry(kLocked)}, 0, true);
+    QTRY_VERIFY_WITH_TIMEOUT(service.requests("streaming/music/get_detail").size() > before, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(vc->musicModel() && vc->musicModel()->musicName == name, 10000);
+    const QList<TQLocalMusicModelPtr> stored = TQPlayListDB::GetAllPlayLists();
+    QCOMPARE(stored.size(), 2);
+    QCOMPARE(stored.at(0)->musicId, musicId);
+    QCOMPARE(stored.at(0)->indexId, indexId);
+    QCOMPARE(stored.at(1)->musicId, kLocked);
+}
+
 void TestStreamedE2E::slowAndFailingSlices_data()
 {
     QTest::addColumn<int>("delayMs");
@@ -366,6 +423,103 @@ void TestStreamedE2E::freeTrialReplacesQueue()
     QCOMPARE(queue->songsArr().at(1)->musicId, qint64(3000000012));
     QVERIFY(queue->songsArr().at(0)->bFreeTrial);
     QTRY_VERIFY_WITH_TIMEOUT(endpoints().contains(QStringLiteral("streaming/music/get_detail 3000000021")), 10000);
+}
+
+// A slice file that is no FLAC (a portal's page kept by an earlier version) used to be played
+// again and again: now it goes, is fetched once more, and a slice that cannot be had stops the
+// track with the slice failure message.
+void TestStreamedE2E::badSliceInCache_data()
+{
+    QTest::addColumn<int>("serverBadTimes");
+    QTest::addColumn<bool>("plays");
+    QTest::newRow("web page in the cache, slice fetched again") << 0 << true;
+    QTest::newRow("web page in the cache and from the server") << 100 << false;
+}
+
+void TestStreamedE2E::badSliceInCache()
+{
+    QFETCH(int, serverBadTimes);
+    QFETCH(bool, plays);
+    clearCache();
+    clearRecorded();
+    const QString bad = slicePath(kVariatio, 700003, 1);
+    putFile(bad, "<html><body>Please sign in to use this network.</body></html>");
+    SliceFault f;
+    f.bad = SliceFault::Bad::Html;
+    f.badTimes = serverBadTimes;
+    slices.setFault(700003, 1, f);
+    QSignalSpy told(vc.get(), &TQPlayerVC::messageShown);
+    TQPlayListInstance::sharedInstance()->addSongs({entry(kVariatio)}, 0, true);
+    if (plays) {
+        QTRY_VERIFY_WITH_TIMEOUT(recorded().size() / 4 >= 3 * kSliceFrames, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(vc->player()->status(), quint64(TQPlayerStatusStopped), 10000);
+        QCOMPARE(qint64(recorded().size() / 4), 3 * kSliceFrames);
+        QCOMPARE(pbtest::firstMismatch(recorded(), 700003, 0), qint64(-1));
+        QVERIFY(told.isEmpty());
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty(), 20000);
+        QCOMPARE(told.first().first().toString(), QStringLiteral("歌曲加载失败，请稍后再试"));
+        QTRY_COMPARE_WITH_TIMEOUT(vc->player()->status(), quint64(TQPlayerStatusStopped), 10000);
+        QVERIFY(!QFile::exists(bad));
+        // Slice 0 only: nothing was played past the slice that could not be had.
+        QCOMPARE(qint64(recorded().size() / 4), kSliceFrames);
+    }
+}
+
+// Stop pressed while the worker's seek step reports its status change (its lock released): the
+// step must not go on to start the slice it found.
+void TestStreamedE2E::stopWhileSeekChangesStatus()
+{
+    clearCache();
+    clearRecorded();
+    putFile(slicePath(kVariatio, 700003, 1), slices.sliceBytes(*slices.stream(700003), 1));
+    SliceFault slow; // the worker waits for slice 0 meanwhile
+    slow.delayMs = 3000;
+    slices.setFault(700003, 0, slow);
+    TQStreamedRoad &road = vc->player()->streamedRoad();
+    std::atomic<bool> armed{false}, stopped{false}, playedAfterStop{false};
+    QObject context;
+    connect(&road, &TQSliceWorker::statusChanged, &context, [&](quint64 status) {
+        if (stopped && status == TQPlayerStatusPlaying)
+            playedAfterStop = true;
+        if (status != TQPlayerStatusPaused || QThread::currentThread() == qApp->thread() || !armed.exchange(false))
+            return;
+        QMetaObject::invokeMethod(vc.get(), [this] { vc->stopPlayNow(); }, Qt::BlockingQueuedConnection);
+        stopped = true;
+    }, Qt::DirectConnection);
+    TQPlayListInstance::sharedInstance()->addSongs({entry(kVariatio)}, 0, true);
+    QTRY_COMPARE_WITH_TIMEOUT(vc->player()->status(), quint64(TQPlayerStatusWaiting), 10000);
+    armed = true;
+    vc->sliderMoved(0.5); // into slice 1, which is on disk
+    QTRY_VERIFY_WITH_TIMEOUT(stopped.load(), 10000);
+    auto player = road.audioQueue();
+    // Whatever the step would do after the stop, it does at once; give it a second to show.
+    QVERIFY(!QTest::qWaitFor([&] { return playedAfterStop.load() || player->state() != cwaudio::AudioFilePlayer::Stopped; }, 1000));
+    QCOMPARE(vc->player()->status(), quint64(TQPlayerStatusStopped));
+    QVERIFY(recorded().isEmpty());
+}
+
+// A quality id past 32 bits reaches the slice-index request whole, from a fresh start and from
+// the look-ahead, and the downloader lets go of tracks once they are neither playing nor next.
+void TestStreamedE2E::longIdsAndTracksInUse()
+{
+    clearCache();
+    clearRecorded();
+    TQPlayListInstance::sharedInstance()->addSongs({entry(kVariatio), entry(kVariatio2)}, 0, true);
+    QTRY_VERIFY_WITH_TIMEOUT(recorded().size() / 4 >= 6 * kSliceFrames, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(vc->player()->status(), quint64(TQPlayerStatusStopped), 10000);
+    const QByteArray pcm = recorded();
+    QCOMPARE(qint64(pcm.size() / 4), 6 * kSliceFrames);
+    QCOMPARE(pbtest::firstMismatch(pcm.mid(int(3 * kSliceFrames * 4)), 4000000004, 0), qint64(-1));
+    QVERIFY(endpoints().contains(QStringLiteral("streaming/play/get_segment_index 4000000004")));
+    // The queue names the entry before the last one by its whole music id (past 2^31 too).
+    TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
+    QCOMPARE(queue->currentPlayingIndex(), qint64(1));
+    QCOMPARE(queue->getPreviousSongMusicId(), kVariatio);
+    TQGlobalDownloadQueue::sharedInstance()->sync();
+    const QList<SliceInfoModelPtr> listed = TQGlobalDownloadQueue::sharedInstance()->downloadingSongs();
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed.first()->indexId, qint64(4000000004));
 }
 
 CW_TEST_MAIN(TestStreamedE2E)

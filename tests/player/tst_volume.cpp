@@ -9,7 +9,7 @@
 #include <QSlider>
 
 #include <QMouseEvent>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 void pressAtHeight(QWidget *bar, double above)

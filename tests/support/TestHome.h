@@ -1,8 +1,9 @@
 #pragma once
 // Every test process runs in a fresh HOME so the real settings file and data folder
 // are exercised without touching the developer's own.
+#include <QApplication>
 #include <QString>
-#include <QtTest>
+#include <QTest>
 
 namespace cwtest {
 

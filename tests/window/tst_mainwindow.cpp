@@ -1,8 +1,11 @@
 #include "TestHome.h"
+#include "TraceCapture.h"
 
 #include "LocalService.h"
+#include "ServiceContext.h"
 #include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQMainViewController.h"
+#include "foundation/TQPopoverManager.h"
 #include "foundation/TQUserManager.h"
 #include "foundation/TQWindowMetrics.h"
 #include "library/TQLocalHiresVC.h"
@@ -20,9 +23,11 @@
 #include "window/TQLeftEditCell.h"
 #include "window/TQMainMenuView.h"
 #include "window/TQMenuSectionHeader.h"
+#include "window/TQMainTopView.h"
 #include "controls/TQButton.h"
 #include "window/TQMainWindowController.h"
 #include "account/TQNotiVC.h"
+#include "account/TQUserVC.h"
 #include "album/TQAlbumDetailVC.h"
 #include "net/models/TQLocalMusicModel.h"
 #include "player/TQPlayListInstance.h"
@@ -30,6 +35,9 @@
 #include "player/bar/TQPlayListView.h"
 #include "player/bar/TQPlayerBarView.h"
 
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -297,9 +305,26 @@ private slots:
         svc.clearFault("streaming/member/get_basic_info");
     }
 
+    // The service may give a list's id as decimal text, as a number or as text that is no
+    // number; it accepts it back only in that form.
+    void songListAddRenameDelete_data()
+    {
+        QTest::addColumn<int>("form");
+        QTest::newRow("decimal text ids") << int(ServiceUserState::PlaylistIdForm::DecimalText);
+        QTest::newRow("number ids") << int(ServiceUserState::PlaylistIdForm::Number);
+        QTest::newRow("non-decimal text ids") << int(ServiceUserState::PlaylistIdForm::PrefixedText);
+    }
     void songListAddRenameDelete()
     {
+        QFETCH(int, form);
+        svc.withContext([form](ServiceContext &ctx) {
+            ctx.state.setPlaylistIdForm(ServiceUserState::PlaylistIdForm(form));
+        });
         auto *menu = TQMainMenuView::shared();
+        menu->getMySongMenu();
+        QTRY_VERIFY(std::all_of(menu->menuBottomNames().begin(), menu->menuBottomNames().end(), [form](const auto &m) {
+            return (m->playlistId.typeId() == QMetaType::QString) != (form == int(ServiceUserState::PlaylistIdForm::Number));
+        }));
         const QStringList before = listNames();
         menu->addSongMenuName();
         menu->addSongMenuName(); // no second blank row
@@ -332,8 +357,8 @@ private slots:
         QTRY_VERIFY(listNames().contains("夜跑"));
         QCOMPARE(menu->menuBottomNames().size(), count);
         // The id goes out exactly as the service gave it.
-        QCOMPARE(svc.requests("streaming/play/saveUserPlaylist").last().content().value("playlistId").toString(),
-                 list->playlistId);
+        QCOMPARE(svc.requests("streaming/play/saveUserPlaylist").last().content().value("playlistId"),
+                 QJsonValue::fromVariant(list->playlistId));
 
         // A refused delete leaves the row. (The stand-in still carries the delete out under a
         // forced code, so the sidebar keeps a row the service no longer has until it refetches.)
@@ -353,7 +378,7 @@ private slots:
         svc.clearFault("streaming/play/deleteUserPlaylist");
 
         // An accepted delete refetches: the list is gone.
-        menu->addSongMenuNames("午跑", QString());
+        menu->addSongMenuNames("午跑", QVariant());
         QTRY_VERIFY(listNames().contains("午跑"));
         QVERIFY(!listNames().contains("夜跑"));
         TQSongMenuModelPtr noon;
@@ -363,6 +388,9 @@ private slots:
         menu->deleteSongMenuName(noon);
         QTRY_VERIFY(!listNames().contains("午跑"));
         QCOMPARE(listNames(), before);
+        svc.withContext([](ServiceContext &ctx) {
+            ctx.state.setPlaylistIdForm(ServiceUserState::PlaylistIdForm::DecimalText);
+        });
     }
 
     void refusedListReplyKeepsTheLists()
@@ -421,14 +449,14 @@ private slots:
     void songListRowOpensItsList()
     {
         auto *menu = TQMainMenuView::shared();
-        menu->addSongMenuNames("歌单一", QString());
+        menu->addSongMenuNames("歌单一", QVariant());
         QTRY_VERIFY(listNames().contains("歌单一"));
         const int index = listNames().indexOf("歌单一");
         menu->addSongMenuName(); // blank row first: rows shift by one
         menu->didSelectItem(1, index + 1);
         QCOMPARE(mainPageName(), QString("TQMySongMenuVC"));
         QTRY_VERIFY(!svc.requests("streaming/play/findUserPlaylistDetail").isEmpty());
-        menu->addSongMenuNames(QString(), QString());
+        menu->addSongMenuNames(QString(), QVariant());
         menu->findMusic();
     }
 
@@ -453,6 +481,80 @@ private slots:
         const auto membership = users->getUserMembership();
         QVERIFY(!membership || membership->gradeName.isEmpty());
         QCOMPARE(svc.requests("streaming/register_login_device").size(), registered);
+    }
+
+    // Both ways out store the same two records, as the settings file shows them.
+    void logOutStoresTheEmptyRecords_data()
+    {
+        QTest::addColumn<bool>("fromPopover");
+        QTest::newRow("user popover's row") << true;
+        QTest::newRow("sidebar on LogoutSuccess") << false;
+    }
+    void logOutStoresTheEmptyRecords()
+    {
+        QFETCH(bool, fromPopover);
+        auto *users = TQUserManager::shared();
+        users->saveUserInfo(QVariantMap{{"coraWaveId", "cw-out"}, {"userName", "leaving"}, {"id", 42}});
+        users->saveUserMembership(QVariantMap{{"grade", 200}, {"gradeName", "PLUS会员"}, {"remainingDays", 9},
+                                              {"isOverdue", false}, {"isWarningRemainingDays", true}});
+        if (fromPopover) {
+            TQUserVC popover;
+            popover.view();
+            popover.logout();
+        } else {
+            NSNotificationCenter::defaultCenter()->postNotificationName("LogoutSuccess");
+        }
+        QTRY_COMPARE(TQMainMenuView::shared()->nameLb()->stringValue(), QString("去登录"));
+        QFile file(NSUserDefaults::standardUserDefaults()->filePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject stored = QJsonDocument::fromJson(file.readAll()).object();
+        QCOMPARE(stored.value("user").toObject(),
+                 QJsonObject({{"emailverified", 0}, {"userId", 0}, {"valid", 0}}));
+        QCOMPARE(stored.value("Membership").toObject(),
+                 QJsonObject({{"grade", 0}, {"isOverdue", 0}, {"isWarningRemainingDays", 0}, {"remainingDays", 0}}));
+        QVERIFY(users->getUserInfo()->coraWaveId.isEmpty());
+        QCOMPARE(users->getUserMembership()->grade, qint64(0));
+        users->saveUserInfo(QVariantMap{{"coraWaveId", "cw-window"}});
+    }
+
+    // "查看专辑" of the player bar opens the album page, which asks for the album by its id as text.
+    void albumPageAsksByTextId_data()
+    {
+        QTest::addColumn<qint64>("albumId");
+        QTest::newRow("small") << qint64(42);
+        QTest::newRow("past 2^31") << qint64(5000000001);
+        QTest::newRow("past 2^53") << qint64(9007199254740993);
+    }
+    void albumPageAsksByTextId()
+    {
+        QFETCH(qint64, albumId);
+        const int before = svc.requests("streaming/album/get_detail").size();
+        const auto page = TQPlayerVC::shared()->routes().albumDetailPage(albumId);
+        QVERIFY(page);
+        QTRY_COMPARE(svc.requests("streaming/album/get_detail").size(), before + 1);
+        const QJsonValue sent = svc.requests("streaming/album/get_detail").last().content().value("albumId");
+        QVERIFY2(sent.isString(), qPrintable(QJsonDocument(QJsonObject{{"albumId", sent}}).toJson()));
+        QCOMPARE(sent.toString(), QString::number(albumId));
+    }
+
+    // What the user types in the search box reaches the log only when trace lines are asked for.
+    void searchTextStaysOutOfTheLog_data()
+    {
+        QTest::addColumn<bool>("traceOn");
+        QTest::newRow("by default") << false;
+        QTest::newRow("trace lines asked for") << true;
+    }
+    void searchTextStaysOutOfTheLog()
+    {
+        QFETCH(bool, traceOn);
+        cwtest::TraceCapture log(traceOn);
+        TQMainTopView *top = TQMainWindowController::shared()->navVC()->topView();
+        QVERIFY(top);
+        const int asked = svc.requests("streaming/es/suggest").size();
+        top->controlTextDidChange(QStringLiteral("私人检索词"));
+        QTRY_COMPARE(svc.requests("streaming/es/suggest").size(), asked + 1);
+        QCOMPARE(log.count(QStringLiteral("私人检索词")), traceOn ? 1 : 0);
+        TQPopoverManager::shared()->hidePopover();
     }
 };
 

@@ -42,6 +42,8 @@ QString SliceInfoModel::invalidReason() const
 {
     if (names.isEmpty())
         return QStringLiteral("slice index has no slice names");
+    if (names.size() > kMaxSlices)
+        return QStringLiteral("slice index names %1 slices, more than %2").arg(names.size()).arg(kMaxSlices);
     if (sampleRate <= 0)
         return QStringLiteral("slice index has sample rate %1").arg(sampleRate);
     if (segmentSize <= 0 || frameSize <= 0)

@@ -19,6 +19,8 @@ public:
     qint32 frameSize = 0; // samples per frame
     qint64 musicId = 0;
     QStringList names;    // slice names in play order
+    // More slices than any track has (hours of audio in short slices): such an index is refused.
+    static constexpr qsizetype kMaxSlices = 20000;
     qint32 sampleBit = 0;
     qint32 sampleRate = 0;
     qint32 samples = 0;     // total samples of the track

@@ -14,7 +14,7 @@ public:
     QString songMenuName;   // JSON key "name"
     qint64 count = 0;
     QString iconUrl;
-    QString playlistId;
+    QVariant playlistId; // as the reply gave it: a number or a text; sent back unchanged
 
     static const ModelMapping::FieldTable<TQSongMenuModel> &fieldTable();
 

@@ -3,10 +3,21 @@
 
 namespace cwaudio {
 
-FormatContextPtr openInput(const char *path)
+FormatContextPtr openInput(const char *path, InputKind kind)
 {
+    const AVInputFormat *format = nullptr;
+    if (kind == InputKind::Flac) {
+        format = ff::av_find_input_format("flac");
+        if (!format)
+            return {};
+    }
+    // No network or other protocol can be reached through a file name.
+    AVDictionary *options = nullptr;
+    ff::av_dict_set(&options, "protocol_whitelist", "file", 0);
     AVFormatContext *raw = nullptr;
-    if (ff::avformat_open_input(&raw, path, nullptr, nullptr) < 0)
+    const int r = ff::avformat_open_input(&raw, path, format, &options);
+    ff::av_dict_free(&options);
+    if (r < 0)
         return {};
     return FormatContextPtr(raw);
 }
@@ -35,11 +46,11 @@ void AudioDecoder::close()
     skipUntil_ = -1;
 }
 
-bool AudioDecoder::open(const QString &path, int outRate, bool keepConverter, QByteArray *tail)
+bool AudioDecoder::open(const QString &path, int outRate, bool keepConverter, QByteArray *tail, InputKind kind)
 {
     close();
     const QByteArray local = path.toUtf8();
-    fmt_ = openInput(local.constData());
+    fmt_ = openInput(local.constData(), kind);
     if (!fmt_) {
         fprintf(stderr, "error: avformat_open_input()\n");
         return false;

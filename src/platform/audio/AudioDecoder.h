@@ -20,7 +20,8 @@ public:
     // Opens `path` for decoding to `outRate`. With `keepConverter`, a resampler of the
     // same input format is kept (gapless joins); if the format differs, what the old
     // resampler still held is appended to `tail` first.
-    bool open(const QString &path, int outRate, bool keepConverter = false, QByteArray *tail = nullptr);
+    bool open(const QString &path, int outRate, bool keepConverter = false, QByteArray *tail = nullptr,
+              InputKind kind = InputKind::Probe);
     void close();
     bool isOpen() const { return bool(fmt_); }
 

@@ -18,7 +18,7 @@ QString localPath(const QUrl &url)
 }
 } // namespace
 
-AudioFilePlayer::AudioFilePlayer()
+AudioFilePlayer::AudioFilePlayer(InputKind kind) : inputKind_(kind)
 {
     thread_ = std::thread([this] { run(); });
 }
@@ -56,16 +56,18 @@ void AudioFilePlayer::dispatch(std::function<void()> fn)
     post(std::move(fn));
 }
 
+AudioFilePlayerDelegate *AudioFilePlayer::delegate() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return delegate_;
+}
+
 void AudioFilePlayer::setState(int s)
 {
     const int old = state_.exchange(s);
     if (old == s)
         return;
-    AudioFilePlayerDelegate *d;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        d = delegate_;
-    }
+    AudioFilePlayerDelegate *d = delegate();
     if (d)
         d->audioFilePlayerStateChanged(this, s);
 }
@@ -124,6 +126,9 @@ void AudioFilePlayer::seekToTime(double seconds, bool flush)
         if (draining_) {
             // The play-out of the end was under way; the file goes on from the new place.
             draining_ = false;
+            if (endAsked_ && queue_)
+                queue_->reset();   // calls off the stop that waited for the device
+            endAsked_ = false;
             if (state_.load() == Playing)
                 queue_->start();
         }
@@ -160,6 +165,7 @@ void AudioFilePlayer::stop()
     post([this] {
         active_ = false;
         draining_ = false;
+        endAsked_ = false;
         queuedNext_ = QUrl();
         decoder_.close();
         if (queue_)
@@ -201,6 +207,15 @@ bool AudioFilePlayer::ensureQueue()
     auto q = AudioQueue::create(f);
     if (!q || !q->isValid())
         return false;
+    q->setRunningCallback([this](bool running) {
+        if (running)
+            return;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            deviceIdle_ = true;
+        }
+        cv_.notify_all();
+    });
     q->setOutputCallback([this](AudioQueueBuffer *b) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -230,13 +245,18 @@ bool AudioFilePlayer::openFile(const QUrl &url, bool keepConverter)
     if (path.isEmpty())
         return false;
     QByteArray tail;
-    const bool ok = decoder_.open(path, queue_->format().sampleRate, keepConverter, &tail);
+    const bool ok = decoder_.open(path, queue_->format().sampleRate, keepConverter, &tail, inputKind_);
+    if (!ok) {
+        if (AudioFilePlayerDelegate *d = delegate())
+            d->audioFilePlayerOpenFailed(this, url);
+    }
     if (!tail.isEmpty()) {
         pending_.append(tail);
         producedFrames_ += tail.size() / 4;
     }
     active_ = ok;
     draining_ = false;
+    endAsked_ = false;
     return ok;
 }
 
@@ -250,6 +270,7 @@ void AudioFilePlayer::markSegment(double secondsAtStart)
 
 void AudioFilePlayer::flushOutput()
 {
+    endAsked_ = false;
     pending_.clear();
     if (queue_)
         queue_->reset();
@@ -331,11 +352,7 @@ void AudioFilePlayer::produce()
         QUrl next = queuedNext_;
         queuedNext_ = QUrl();
         if (next.isEmpty()) {
-            AudioFilePlayerDelegate *d;
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                d = delegate_;
-            }
+            AudioFilePlayerDelegate *d = delegate();
             const quint64 run = run_.load();
             if (d)
                 next = d->audioFilePlayerNextURL(this);
@@ -358,8 +375,25 @@ void AudioFilePlayer::produce()
 
 void AudioFilePlayer::finishDrain()
 {
-    // Every buffer is back: the last file has been heard to its end.
+    // Every buffer is back; the device still plays what it was given.
+    endAsked_ = true;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        deviceIdle_ = false;
+    }
+    if (queue_)
+        queue_->stop(false);
+    if (!queue_ || !queue_->isRunning()) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        deviceIdle_ = true;
+    }
+}
+
+void AudioFilePlayer::endHeard()
+{
+    // The last file has been heard to its end.
     draining_ = false;
+    endAsked_ = false;
     decoder_.close();
     if (queue_)
         queue_->stop(true);
@@ -370,10 +404,13 @@ void AudioFilePlayer::run()
 {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        auto drained = [&] { return draining_ && pending_.isEmpty() && free_.size() == size_t(kBufferCount); };
+        auto drained = [&] {
+            return draining_ && !endAsked_ && pending_.isEmpty() && free_.size() == size_t(kBufferCount);
+        };
+        auto heard = [&] { return draining_ && endAsked_ && deviceIdle_; };
         cv_.wait(lock, [&] {
             return quit_ || !commands_.empty()
-                || ((active_ || (draining_ && !pending_.isEmpty())) && !free_.empty()) || drained();
+                || ((active_ || (draining_ && !pending_.isEmpty())) && !free_.empty()) || drained() || heard();
         });
         if (quit_)
             return;
@@ -388,6 +425,12 @@ void AudioFilePlayer::run()
         if (drained()) {
             lock.unlock();
             finishDrain();
+            lock.lock();
+            continue;
+        }
+        if (heard()) {
+            lock.unlock();
+            endHeard();
             lock.lock();
             continue;
         }

@@ -21,6 +21,8 @@ public:
     // while its last buffers still play. An empty URL means there is no next file.
     virtual QUrl audioFilePlayerNextURL(AudioFilePlayer *player) = 0;
     virtual void audioFilePlayerStateChanged(AudioFilePlayer *, int /*state*/) {}
+    // Called on the player's queue when a file cannot be opened (it is then skipped).
+    virtual void audioFilePlayerOpenFailed(AudioFilePlayer *, const QUrl & /*url*/) {}
 };
 
 // Plays local audio files (FLAC in practice) one after another with no gap: the next
@@ -33,7 +35,8 @@ class AudioFilePlayer
 public:
     enum State { Stopped = 0, Playing = 1, Paused = 2 };
 
-    AudioFilePlayer();
+    // `kind` says how files are opened (slices: FLAC only).
+    explicit AudioFilePlayer(InputKind kind = InputKind::Probe);
     ~AudioFilePlayer();
     AudioFilePlayer(const AudioFilePlayer &) = delete;
     AudioFilePlayer &operator=(const AudioFilePlayer &) = delete;
@@ -74,6 +77,7 @@ private:
     void post(std::function<void()> fn);
     void run();
     void setState(int s);
+    AudioFilePlayerDelegate *delegate() const;
     // Drops what is buffered and plays `url` from its start, unless `run` is over.
     void startFile(const QUrl &url, quint64 run);
     bool ensureQueue();
@@ -83,12 +87,14 @@ private:
     void produce();
     void enqueuePending(bool all);
     void finishDrain();
+    void endHeard();
 
     struct Segment {
         qint64 frame;
         double seconds;
     };
 
+    const InputKind inputKind_;
     AudioFilePlayerDelegate *delegate_ = nullptr;
     // Written only on the processing queue, under queueMutex_; other threads read it
     // under that lock and keep a reference while they use it.
@@ -105,6 +111,8 @@ private:
     // Processing-queue state.
     bool active_ = false;          // a file is open and being read
     bool draining_ = false;        // last file read; the queue plays out
+    bool endAsked_ = false;        // ...every buffer back; the device plays out what it holds
+    bool deviceIdle_ = false;      // the output has stopped running (under mutex_)
     QUrl queuedNext_;
     QByteArray pending_;           // decoded, not yet in a buffer
     qint64 producedFrames_ = 0;    // frames put into the output stream so far

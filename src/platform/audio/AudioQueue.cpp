@@ -118,6 +118,10 @@ bool AudioQueue::reset()
 {
     called(QStringLiteral("reset"));
     dropQueued();
+    // What the device still holds goes too; a playing queue goes on with what comes next.
+    deviceStop();
+    if (isPlaying())
+        deviceStart();
     wake();
     return true;
 }
@@ -130,6 +134,7 @@ void AudioQueue::dropQueued()
         std::lock_guard<std::mutex> lock(mutex_);
         dropped.swap(queued_);
         stopping_ = false;
+        endHeld_ = false;
         headOffset_ = 0;
         queuedBytes_ = 0;
         cb = outputCb_;
@@ -156,22 +161,22 @@ bool AudioQueue::stop(bool immediately)
             stopping_ = true;
             drained = queued_.empty();
         }
-        // What is enqueued plays out (once started, if it is not yet).
+        // What is enqueued plays out (once started, if it is not yet), and then what the
+        // device still holds.
         if (!drained) {
             wake();
             return true;
         }
+        if (holdEndOfStop())
+            return true;
     }
     dropQueued();
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        playing_ = false;
-        stopping_ = false;
-        clockValid_ = false;
-        framesPlayed_ = 0;
+        endStopLocked();
         head_ = PlayHead();
     }
-    devicePause();
+    deviceStop();
     notifyRunning(false);
     wake();
     return true;
@@ -262,7 +267,7 @@ qint64 AudioQueue::render(char *dst, qint64 maxBytes)
         }
         framesPlayed_ += written / bpf;
         cb = outputCb_;
-        endOfStop = stopping_ && queued_.empty();
+        endOfStop = stopping_ && queued_.empty() && !endHeld_;
     }
     if (written > 0)
         rendered(dst, written);
@@ -270,20 +275,68 @@ qint64 AudioQueue::render(char *dst, qint64 maxBytes)
         for (AudioQueueBuffer *b : done)
             cb(b);
     }
-    if (endOfStop) {
+    if (endOfStop && !holdEndOfStop()) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             // A buffer enqueued from the callback keeps the queue going.
             if (!queued_.empty() || !stopping_)
                 return written;
-            playing_ = false;
-            stopping_ = false;
-            clockValid_ = false;
-            framesPlayed_ = 0;
+            endStopLocked();
         }
+        deviceStop();
         notifyRunning(false);
     }
     return written;
+}
+
+bool AudioQueue::holdEndOfStop()
+{
+    if (!deviceHoldsAudio())
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!stopping_ || !queued_.empty())
+            return false;
+        endHeld_ = true;
+    }
+    wake();
+    return true;
+}
+
+void AudioQueue::endOfStopHeard()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!endHeld_)
+            return;
+        endHeld_ = false;
+        if (!stopping_ || !queued_.empty())
+            return;
+        endStopLocked();
+    }
+    deviceStop();
+    notifyRunning(false);
+}
+
+bool AudioQueue::endOfStopHeld() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return endHeld_;
+}
+
+bool AudioQueue::isPlaying() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return playing_;
+}
+
+void AudioQueue::endStopLocked()
+{
+    playing_ = false;
+    stopping_ = false;
+    endHeld_ = false;
+    clockValid_ = false;
+    framesPlayed_ = 0;
 }
 
 } // namespace cwaudio

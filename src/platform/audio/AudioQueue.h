@@ -105,12 +105,25 @@ protected:
     // The bytes a render just gave out, seen before anyone hears of the buffers (or the end)
     // they came from.
     virtual void rendered(const char *, qint64) {}
+    // Stop the device: what it still holds is dropped (a stop at once, a reset, the end heard).
+    virtual void deviceStop() {}
+    // Frames the device was given and has not played yet: a stop after what is enqueued waits
+    // for them and the backend calls endOfStopHeard() once they are heard.
+    virtual bool deviceHoldsAudio() const { return false; }
+    // The last frame of a stop after what is enqueued has been heard.
+    void endOfStopHeard();
+    // True while a stop waits for the device to play what it holds.
+    bool endOfStopHeld() const;
+    // True while the clock runs (started, not paused).
+    bool isPlaying() const;
 
     mutable std::mutex mutex_;
 
 private:
     void notifyRunning(bool running);
     void dropQueued();
+    bool holdEndOfStop();
+    void endStopLocked();
 
     PcmFormat format_;
     std::vector<std::unique_ptr<AudioQueueBuffer>> allocated_;
@@ -122,6 +135,7 @@ private:
     bool running_ = false;
     bool playing_ = false;        // started and not paused
     bool stopping_ = false;       // stop after what is enqueued
+    bool endHeld_ = false;        // ...all given out, the device still plays it
     bool clockValid_ = false;
     qint64 framesPlayed_ = 0;
     float volume_ = 1.0f;

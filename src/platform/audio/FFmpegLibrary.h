@@ -21,6 +21,7 @@ namespace cwaudio {
     X(avformat, avformat_seek_file)            \
     X(avformat, av_seek_frame)                 \
     X(avformat, av_read_frame)                 \
+    X(avformat, av_find_input_format)          \
     X(avcodec, avcodec_find_decoder)           \
     X(avcodec, avcodec_alloc_context3)         \
     X(avcodec, avcodec_free_context)           \
@@ -36,6 +37,8 @@ namespace cwaudio {
     X(avutil, av_frame_free)                   \
     X(avutil, av_frame_unref)                  \
     X(avutil, av_dict_get)                     \
+    X(avutil, av_dict_set)                     \
+    X(avutil, av_dict_free)                    \
     X(avutil, av_rescale_q)                    \
     X(avutil, av_get_bytes_per_sample)         \
     X(avutil, av_sample_fmt_is_planar)         \

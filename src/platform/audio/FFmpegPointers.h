@@ -27,7 +27,11 @@ using SwrContextPtr = std::unique_ptr<SwrContext, SwrFreer>;
 using PacketPtr = std::unique_ptr<AVPacket, PacketFreer>;
 using FramePtr = std::unique_ptr<AVFrame, FrameFreer>;
 
+// How a file is opened: a slice is FLAC and nothing else, a library file may be any format
+// the probe recognises. Either way only the local file protocol is allowed.
+enum class InputKind { Probe, Flac };
+
 // Opens a file for reading; empty on failure.
-FormatContextPtr openInput(const char *path);
+FormatContextPtr openInput(const char *path, InputKind kind = InputKind::Probe);
 
 } // namespace cwaudio

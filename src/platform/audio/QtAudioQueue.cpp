@@ -5,9 +5,28 @@
 #include <QIODevice>
 #include <QMediaDevices>
 #include <QThread>
+#include <algorithm>
 #include <cstring>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace cwaudio {
+
+namespace {
+// The thread that feeds the device runs ahead of busy work where the system lets it (real-time
+// round robin, else a lower nice value); where it does not, the device buffer has to cover.
+void raiseFeedingThread()
+{
+    sched_param p{};
+    p.sched_priority = sched_get_priority_min(SCHED_RR);
+    if (pthread_setschedparam(pthread_self(), SCHED_RR, &p) == 0)
+        return;
+    (void)setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), -10);
+}
+} // namespace
 
 class QtAudioQueue::PullDevice : public QIODevice
 {
@@ -17,13 +36,7 @@ public:
     qint64 bytesAvailable() const override { return 1 << 20; }
 
 protected:
-    qint64 readData(char *data, qint64 maxlen) override
-    {
-        const qint64 n = q_->pull(data, maxlen);
-        if (n < maxlen)
-            std::memset(data + n, 0, size_t(maxlen - n));
-        return maxlen;
-    }
+    qint64 readData(char *data, qint64 maxlen) override { return q_->pull(data, maxlen); }
     qint64 writeData(const char *, qint64) override { return -1; }
 
 private:
@@ -47,9 +60,9 @@ QtAudioQueue::QtAudioQueue(const PcmFormat &format) : AudioQueue(format)
     context_ = new QObject;
     context_->moveToThread(thread_);
     QMetaObject::invokeMethod(context_, [this, dev, f] {
+        raiseFeedingThread();
         sink_ = new QAudioSink(dev, f, context_);
-        // About 200 ms in the device: enough against hiccups, short enough for pause.
-        sink_->setBufferSize(qsizetype(f.bytesForDuration(200000)));
+        sink_->setBufferSize(qsizetype(f.bytesForDuration(qint64(kDeviceBufferMs) * 1000)));
         device_ = new PullDevice(this, context_);
         device_->open(QIODevice::ReadOnly);
     }, Qt::BlockingQueuedConnection);
@@ -71,25 +84,78 @@ QtAudioQueue::~QtAudioQueue()
     delete thread_;
 }
 
+qint64 QtAudioQueue::pull(char *data, qint64 maxlen)
+{
+    const int bpf = format().bytesPerFrame();
+    maxlen -= maxlen % bpf;
+    qint64 off = 0;
+    if (leadIn_ > 0) {
+        off = std::min<qint64>(leadIn_ * bpf, maxlen);
+        std::memset(data, 0, size_t(off));
+        leadIn_ -= off / bpf;
+    }
+    renderBase_ = streamFrames_ + off / bpf;
+    const qint64 n = off < maxlen ? render(data + off, maxlen - off) : 0;
+    std::memset(data + off + n, 0, size_t(maxlen - off - n));
+    streamFrames_ += maxlen / bpf;
+    updateHeard();
+    return maxlen;
+}
+
+void QtAudioQueue::rendered(const char *, qint64 n)
+{
+    const qint64 begin = renderBase_;
+    if (firstAudio_.load() < 0)
+        firstAudio_.store(begin);
+    audioEnd_.store(begin + n / format().bytesPerFrame());
+}
+
+void QtAudioQueue::updateHeard()
+{
+    if (!sink_)
+        return;
+    const qint64 frames = sink_->processedUSecs() * format().sampleRate / 1000000;
+    heard_.store(frames);
+    // Two seconds of silence given after the end: heard, whatever the clock says.
+    const bool past = streamFrames_ - audioEnd_.load() > qint64(format().sampleRate) * 2;
+    if (endOfStopHeld() && (past || !deviceHoldsAudio()))
+        endOfStopHeard();
+}
+
+bool QtAudioQueue::deviceHoldsAudio() const
+{
+    // Well past the device's own clock, which runs ahead of the sink by up to one of its
+    // render blocks: the last block has then left the sound server too.
+    const qint64 margin = qint64(format().sampleRate) * kEndMarginMs / 1000;
+    return streamOpen_.load() && heard_.load() < audioEnd_.load() + margin;
+}
+
 void QtAudioQueue::deviceStart()
 {
     if (!valid_)
         return;
     QMetaObject::invokeMethod(context_, [this] {
-        if (sink_->state() == QAudio::SuspendedState)
-            sink_->resume();
-        else if (sink_->state() == QAudio::StoppedState)
-            sink_->start(device_);
+        if (sink_->state() != QAudio::StoppedState)
+            return;
+        leadIn_ = qint64(format().sampleRate) * kLeadInMs / 1000;
+        streamFrames_ = 0;
+        audioEnd_.store(0);
+        heard_.store(0);
+        firstAudio_.store(-1);
+        streamOpen_.store(true);
+        ++streams_;
+        sink_->start(device_);
     }, Qt::QueuedConnection);
 }
 
-void QtAudioQueue::devicePause()
+void QtAudioQueue::deviceStop()
 {
     if (!valid_)
         return;
     QMetaObject::invokeMethod(context_, [this] {
-        if (sink_->state() == QAudio::ActiveState || sink_->state() == QAudio::IdleState)
-            sink_->suspend();
+        streamOpen_.store(false);
+        if (sink_->state() != QAudio::StoppedState)
+            sink_->stop();
     }, Qt::QueuedConnection);
 }
 

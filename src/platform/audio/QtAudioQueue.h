@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/audio/AudioQueue.h"
 #include <QObject>
+#include <atomic>
 
 class QThread;
 class QAudioSink;
@@ -9,7 +10,11 @@ class QIODevice;
 namespace cwaudio {
 
 // The output queue on the default device: a QAudioSink in pull mode on a thread of its
-// own reads the enqueued buffers; when they run dry it is given silence.
+// own reads the enqueued buffers; when they run dry (or the queue is paused) it is given
+// silence, so the device never starves and picks up again on the very next frame.
+// Each fresh start of the device leads in with silence (the sound server drops the first
+// few milliseconds of a new stream), and a stop after what is enqueued waits until the
+// device has played the last frame.
 class QtAudioQueue : public AudioQueue
 {
 public:
@@ -17,21 +22,49 @@ public:
     ~QtAudioQueue() override;
     bool isValid() const override { return valid_; }
 
+    // Frames of the current device stream (lead-in and silence included) the device has
+    // played, and where in it the first frame of audio went; -1 before there is one.
+    qint64 heardFrames() const { return heard_.load(); }
+    qint64 firstAudioFrame() const { return firstAudio_.load(); }
+    // Device streams opened so far.
+    quint64 streamCount() const { return streams_.load(); }
+
+    // Silence before the first frame of each fresh device stream.
+    static constexpr int kLeadInMs = 50;
+    // What the device is asked to hold: pause and end wait for it, a loaded machine is
+    // covered by it.
+    static constexpr int kDeviceBufferMs = 750;
+    // How long past the device clock's end of the audio a stop after playing out waits.
+    static constexpr int kEndMarginMs = 150;
+
 protected:
     void deviceStart() override;
-    void devicePause() override;
+    void deviceStop() override;
     void deviceVolume(float v) override;
+    void rendered(const char *data, qint64 n) override;
+    bool deviceHoldsAudio() const override;
 
 private:
     class PullDevice;
     friend class PullDevice;
-    qint64 pull(char *data, qint64 maxlen) { return render(data, maxlen); }
+    qint64 pull(char *data, qint64 maxlen);
+    void updateHeard();
 
     QThread *thread_ = nullptr;
     QObject *context_ = nullptr;   // lives on thread_, owns sink and device
     QAudioSink *sink_ = nullptr;
     PullDevice *device_ = nullptr;
     bool valid_ = false;
+
+    // Positions in frames of the device stream now open (reset by each fresh start).
+    qint64 leadIn_ = 0;             // silence still to give before audio (audio thread)
+    qint64 streamFrames_ = 0;       // given to the device (audio thread)
+    qint64 renderBase_ = 0;         // where the bytes of the render under way go
+    std::atomic<qint64> audioEnd_{0};    // just past the last frame of audio given
+    std::atomic<qint64> heard_{0};
+    std::atomic<qint64> firstAudio_{-1};
+    std::atomic<bool> streamOpen_{false};
+    std::atomic<quint64> streams_{0};
 };
 
 } // namespace cwaudio

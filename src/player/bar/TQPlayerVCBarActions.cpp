@@ -5,6 +5,7 @@
 #include "controls/TQButton.h"
 #include "foundation/NSWindow.h"
 #include "foundation/TQInterfaceSkipManager.h"
+#include "foundation/TQPlainText.h"
 #include "foundation/TQPopoverManager.h"
 #include "foundation/TQTool.h"
 #include "foundation/TQWindowMetrics.h"
@@ -129,7 +130,7 @@ void TQPlayerVC::infoList()
     m_bottomNames = m_routes.menuBottomNames ? m_routes.menuBottomNames() : QList<TQSongMenuModelPtr>();
     for (int i = 0; i < m_bottomNames.size(); ++i) {
         const TQSongMenuModelPtr &list = m_bottomNames.at(i);
-        m_songMenuNames->addAction(list ? list->songMenuName : QString(), this, [this, i] { subMenuOperation(i); });
+        m_songMenuNames->addAction(TQPlainText::menuTitle(list ? list->songMenuName : QString()), this, [this, i] { subMenuOperation(i); });
     }
     m_popupMenu->addAction(QStringLiteral("升级会员"), this, [this] { menuOperation(0); });
     m_popupMenu->addMenu(m_songMenuNames);
@@ -171,7 +172,7 @@ void TQPlayerVC::addCurrentTrackToSongList(const TQSongMenuModelPtr &list)
         return;
     }
     TQHttpTool::request_saveUserPlaylistName(
-        list->songMenuName, list->playlistId.toLongLong(), QString::number(musicId),
+        list->songMenuName, list->playlistId, QString::number(musicId),
         [this](const QJsonObject &reply) {
             showMessage(replyDone(reply) ? QStringLiteral("已添加到歌单") : QStringLiteral("添加到歌单失败"));
         },

@@ -1,6 +1,7 @@
 #include "player/nowplaying/TQAudioOutputQueue.h"
 
 #include "platform/NSNotificationCenter.h"
+#include "platform/TQTrace.h"
 
 #include <QDebug>
 #include <cmath>
@@ -8,7 +9,7 @@
 TQAudioOutputQueue::TQAudioOutputQueue(QObject *parent) : QObject(parent), m_audioQueue(new AVQueuePlayer(this))
 {
     m_audioQueue->addPeriodicTimeObserverForInterval(1.0, [](double seconds) {
-        qInfo().noquote() << QString::asprintf("自己检测  %f", seconds);
+        qCDebug(cwTrace).noquote() << QString::asprintf("自己检测  %f", seconds);
     });
     connect(m_audioQueue, &AVQueuePlayer::currentItemChanged, this,
             [this] { observeValueForKeyPath(QStringLiteral("currentItem"), m_audioQueue); });
@@ -129,7 +130,7 @@ AVPlayerItemPtr TQAudioOutputQueue::currentPlayingItem() const
 double TQAudioOutputQueue::currentTime() const
 {
     const double seconds = m_audioQueue->currentTime();
-    qInfo().noquote() << QString::asprintf("avqueueplayer 当前播放时间  %f", seconds);
+    qCDebug(cwTrace).noquote() << QString::asprintf("avqueueplayer 当前播放时间  %f", seconds);
     return seconds;
 }
 

@@ -203,12 +203,12 @@ QJsonObject CatalogueViews::songlistDetail(const QJsonObject &l, const ServiceCa
     return d;
 }
 
-QJsonObject CatalogueViews::ownPlaylist(const OwnPlaylist &p, const ServiceCatalogue &c)
+QJsonObject CatalogueViews::ownPlaylist(const OwnPlaylist &p, const ServiceCatalogue &c, const QJsonValue &id)
 {
     QString icon;
     if (!p.musicIds.isEmpty())
         icon = c.track(p.musicIds.first()).album.value("icon").toString();
-    return {{"playlistId", QString::number(p.playlistId)},
+    return {{"playlistId", id},
             {"name", p.name},
             {"iconUrl", icon},
             {"count", p.musicIds.size()}};

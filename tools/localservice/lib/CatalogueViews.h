@@ -18,7 +18,8 @@ public:
     static QJsonObject freeTrialTrack(const ServiceCatalogue::Track &t);
     static QJsonObject songlistCard(const QJsonObject &list);
     static QJsonObject songlistDetail(const QJsonObject &list, const ServiceCatalogue &c, const ServiceUser &user);
-    static QJsonObject ownPlaylist(const OwnPlaylist &p, const ServiceCatalogue &c);
+    // `id`: the list's id in the form the service answers with.
+    static QJsonObject ownPlaylist(const OwnPlaylist &p, const ServiceCatalogue &c, const QJsonValue &id);
     static QJsonObject sliceIndex(const ServiceCatalogue::Quality &q, const QString &baseUrl);
 
     // {"number","totalPages","totalElements","content"} for one page of items (pageNo from 0).

@@ -7,6 +7,12 @@ using namespace endpoint;
 
 namespace {
 
+// A song-list id in another form than the replies give it names no list.
+ServiceReply wrongIdForm()
+{
+    return ServiceReply::envelope(QJsonObject{{"error", "playlistId is not in the form the service gave"}}, "400");
+}
+
 ServiceReply followReply(ServiceContext &ctx, const ServiceRequest &q, const char *key,
                          QList<qint64> ServiceUser::*list, bool known)
 {
@@ -135,13 +141,16 @@ void CollectionEndpoints::install(ServiceRouter &r, ServiceContext &ctx)
             return *refused;
         QJsonArray lists;
         for (const OwnPlaylist &p : ctx.state.user(q.coraWaveId(), ctx.catalogue).playlists)
-            lists.append(CatalogueViews::ownPlaylist(p, ctx.catalogue));
+            lists.append(CatalogueViews::ownPlaylist(p, ctx.catalogue, ctx.state.playlistIdValue(p.playlistId)));
         return ServiceReply::envelope(QJsonObject{{"list", lists}});
     });
     r.addEndpoint("POST", "streaming/play/findUserPlaylistDetail", [&ctx](const ServiceRequest &q) {
         if (auto refused = requireUser(q))
             return *refused;
-        const qint64 id = idArg(q, "playlistId");
+        const auto named = ctx.state.playlistIdOf(q.content().value("playlistId"));
+        if (!named)
+            return wrongIdForm();
+        const qint64 id = *named;
         const ServiceUser &u = ctx.state.user(q.coraWaveId(), ctx.catalogue);
         for (const OwnPlaylist &p : u.playlists) {
             if (p.playlistId != id)
@@ -153,7 +162,7 @@ void CollectionEndpoints::install(ServiceRouter &r, ServiceContext &ctx)
                 if (t.valid)
                     tracks.append(CatalogueViews::rankTrack(t, u, no++));
             }
-            QJsonObject content = CatalogueViews::ownPlaylist(p, ctx.catalogue);
+            QJsonObject content = CatalogueViews::ownPlaylist(p, ctx.catalogue, ctx.state.playlistIdValue(p.playlistId));
             content.insert("list", tracks);
             return ServiceReply::envelope(content);
         }
@@ -163,7 +172,10 @@ void CollectionEndpoints::install(ServiceRouter &r, ServiceContext &ctx)
         if (auto refused = requireUser(q))
             return *refused;
         ServiceUser &u = ctx.state.user(q.coraWaveId(), ctx.catalogue);
-        const qint64 id = idArg(q, "playlistId");
+        const auto named = ctx.state.playlistIdOf(q.content().value("playlistId"));
+        if (!named)
+            return wrongIdForm();
+        const qint64 id = *named;
         const QString name = textArg(q, "name");
         const QList<qint64> musicIds = parseMusicIds(textArg(q, "musicIds"));
         if (id == 0) {
@@ -171,7 +183,7 @@ void CollectionEndpoints::install(ServiceRouter &r, ServiceContext &ctx)
                 return ServiceReply::envelope(QJsonObject{{"error", "歌单名不能为空"}}, "400");
             OwnPlaylist p{ctx.state.nextPlaylistId(), name, musicIds};
             u.playlists.append(p);
-            return ServiceReply::envelope(QJsonObject{{"playlistId", QString::number(p.playlistId)}});
+            return ServiceReply::envelope(QJsonObject{{"playlistId", ctx.state.playlistIdValue(p.playlistId)}});
         }
         for (OwnPlaylist &p : u.playlists) {
             if (p.playlistId != id)
@@ -181,7 +193,7 @@ void CollectionEndpoints::install(ServiceRouter &r, ServiceContext &ctx)
             for (qint64 m : musicIds)
                 if (!p.musicIds.contains(m))
                     p.musicIds.append(m);
-            return ServiceReply::envelope(QJsonObject{{"playlistId", QString::number(p.playlistId)}});
+            return ServiceReply::envelope(QJsonObject{{"playlistId", ctx.state.playlistIdValue(p.playlistId)}});
         }
         return notFound(QStringLiteral("歌单不存在"));
     });
@@ -194,7 +206,10 @@ void CollectionEndpoints::install(ServiceRouter &r, ServiceContext &ctx)
         ServiceUser &u = ctx.state.user(q.coraWaveId(), ctx.catalogue);
         int removed = 0;
         for (const QJsonValue &v : ids.toArray()) {
-            const qint64 id = serviceId(v);
+            const auto named = ctx.state.playlistIdOf(v);
+            if (!named)
+                return wrongIdForm();
+            const qint64 id = *named;
             removed += int(u.playlists.removeIf([id](const OwnPlaylist &p) { return p.playlistId == id; }));
         }
         if (!removed)

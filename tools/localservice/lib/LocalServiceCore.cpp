@@ -3,6 +3,7 @@
 #include "AccountEndpoints.h"
 #include "CatalogueEndpoints.h"
 #include "CollectionEndpoints.h"
+#include "HomeEndpoints.h"
 #include "SearchEndpoints.h"
 
 #include <QJsonDocument>
@@ -13,6 +14,7 @@ LocalServiceCore::LocalServiceCore()
     CollectionEndpoints::install(router, ctx);
     SearchEndpoints::install(router, ctx);
     AccountEndpoints::install(router, ctx);
+    HomeEndpoints::install(router, ctx);
     // Slice files and other downloads register their prefix routes here too.
 }
 
@@ -52,6 +54,11 @@ ServiceReply LocalServiceCore::applyFault(const ServiceFault &fault, ServiceRepl
     if (fault.httpStatus)
         return ServiceReply::error(fault.httpStatus, QString::number(fault.httpStatus),
                                    QStringLiteral("injected failure"));
+    if (!fault.redirectTo.isEmpty()) {
+        ServiceReply moved = ServiceReply::raw(307, "text/plain", "moved");
+        moved.extraHeaders.append({"Location", fault.redirectTo});
+        return moved;
+    }
     if (fault.htmlBody)
         return ServiceReply::raw(200, "text/html; charset=utf-8",
                                  "<!DOCTYPE html><html><head><title>502</title></head>"
@@ -59,6 +66,13 @@ ServiceReply LocalServiceCore::applyFault(const ServiceFault &fault, ServiceRepl
     if (!fault.resultCode.isEmpty()) {
         QJsonObject root = reply.json();
         root.insert(QStringLiteral("result"), QJsonObject{{QStringLiteral("code"), fault.resultCode}});
+        reply.body = QJsonDocument(root).toJson(QJsonDocument::Compact);
+    }
+    if (fault.padToBytes > 0) {
+        // Still a well-formed reply: the padding is one more text entry.
+        QJsonObject root = reply.json();
+        const qint64 room = qMax<qint64>(0, fault.padToBytes - reply.body.size());
+        root.insert(QStringLiteral("padding"), QString(qsizetype(room), QLatin1Char('x')));
         reply.body = QJsonDocument(root).toJson(QJsonDocument::Compact);
     }
     if (fault.xmlContentType)

@@ -10,4 +10,5 @@ struct ServiceContext
     ServiceCatalogue catalogue;
     ServiceUserState state;
     QString baseUrl; // "http://127.0.0.1:<port>/"
+    QString homeVariant = QStringLiteral("full"); // which page of "homePages" streaming/home/get answers
 };

@@ -10,6 +10,8 @@ struct ServiceFault
     bool xmlContentType = false;   // answer the normal body, but typed application/xml
     bool closeConnection = false;  // drop the connection without answering
     QString resultCode;            // non-empty: the normal content, but with this "result"."code"
+    QByteArray redirectTo;         // non-empty: answer 307 with this Location (any URL)
+    qint64 padToBytes = 0;         // non-zero: the normal reply, grown to at least this size
 
     static ServiceFault delay(int ms) { ServiceFault f; f.delayMs = ms; return f; }
     static ServiceFault status(int code) { ServiceFault f; f.httpStatus = code; return f; }
@@ -17,4 +19,6 @@ struct ServiceFault
     static ServiceFault xml() { ServiceFault f; f.xmlContentType = true; return f; }
     static ServiceFault dropConnection() { ServiceFault f; f.closeConnection = true; return f; }
     static ServiceFault code(const QString &c) { ServiceFault f; f.resultCode = c; return f; }
+    static ServiceFault redirect(const QByteArray &location) { ServiceFault f; f.redirectTo = location; return f; }
+    static ServiceFault padded(qint64 bytes) { ServiceFault f; f.padToBytes = bytes; return f; }
 };

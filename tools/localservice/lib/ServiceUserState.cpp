@@ -29,6 +29,47 @@ void ServiceUserState::reset()
     m_devices.clear();
     m_albumComments.clear();
     m_nextPlaylistId = 7000000001LL;
+    m_playlistIdForm = PlaylistIdForm::DecimalText;
+}
+
+QJsonValue ServiceUserState::playlistIdValue(qint64 id) const
+{
+    switch (m_playlistIdForm) {
+    case PlaylistIdForm::Number:
+        return QJsonValue(id);
+    case PlaylistIdForm::PrefixedText:
+        return QStringLiteral("pl-%1").arg(id);
+    case PlaylistIdForm::DecimalText:
+        break;
+    }
+    return QString::number(id);
+}
+
+std::optional<qint64> ServiceUserState::playlistIdOf(const QJsonValue &v) const
+{
+    const bool zero = (v.isDouble() && v.toInteger(-1) == 0) || v.toString() == QLatin1String("0");
+    if (zero)
+        return 0;
+    switch (m_playlistIdForm) {
+    case PlaylistIdForm::Number:
+        if (v.isDouble() && v.toInteger(-1) > 0)
+            return v.toInteger();
+        return std::nullopt;
+    case PlaylistIdForm::PrefixedText: {
+        const QString t = v.toString();
+        bool ok = false;
+        const qint64 id = t.startsWith(QLatin1String("pl-")) ? t.mid(3).toLongLong(&ok) : 0;
+        if (ok && id > 0)
+            return id;
+        return std::nullopt;
+    }
+    case PlaylistIdForm::DecimalText:
+        break;
+    }
+    const qint64 id = serviceId(v, -1);
+    if (id < 0)
+        return std::nullopt;
+    return id;
 }
 
 void ServiceUserState::markOnline(const QString &coraWaveId, const QString &imei)

@@ -5,9 +5,12 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
 #include <QSet>
 #include <QString>
+
+#include <optional>
 
 class ServiceCatalogue;
 
@@ -40,6 +43,14 @@ public:
 
     qint64 nextPlaylistId() { return m_nextPlaylistId++; }
 
+    // How own song-list ids go on the wire: decimal text (and numbers accepted back), JSON
+    // numbers only, or text that is no number at all ("pl-<n>").
+    enum class PlaylistIdForm { DecimalText, Number, PrefixedText };
+    void setPlaylistIdForm(PlaylistIdForm form) { m_playlistIdForm = form; }
+    QJsonValue playlistIdValue(qint64 id) const;
+    // The id a request names (0: a new list); empty when it is not in the form replies use.
+    std::optional<qint64> playlistIdOf(const QJsonValue &v) const;
+
     // Devices count as online for this long after their last request.
     static constexpr int OnlineSeconds = 30 * 60;
     void markOnline(const QString &coraWaveId, const QString &imei);
@@ -53,6 +64,7 @@ private:
     QHash<QString, QHash<QString, QDateTime>> m_devices;
     QHash<qint64, QJsonArray> m_albumComments;
     qint64 m_nextPlaylistId = 7000000001LL;
+    PlaylistIdForm m_playlistIdForm = PlaylistIdForm::DecimalText;
 };
 
 // Moves id to the front of list when follow is true, removes it otherwise.

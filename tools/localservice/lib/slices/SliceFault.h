@@ -7,4 +7,15 @@ struct SliceFault
     int failTimes = 0;     // the next N requests are answered with failStatus and no body
     int failStatus = 500;  // 500 or 404
     int dropTimes = 0;     // the next N requests get the headers and half the body, then a cut
+    // The next badTimes requests (after the ones above) get status 200 and a body that is no slice.
+    enum class Bad {
+        None,
+        Html,      // a web page (as a captive portal gives), with its own length
+        CutNoLength, // no Content-Length, half the slice, then an orderly close
+        Oversize,  // no Content-Length, the slice followed by padding up to oversizeBytes
+        Garbled,   // the slice's length and header, damaged audio frames
+    };
+    Bad bad = Bad::None;
+    int badTimes = 0;
+    qint64 oversizeBytes = 0;
 };

@@ -17,10 +17,36 @@ QByteArray statusLine(int status)
     }
 }
 
+// A negative length sends no Content-Length: the body ends where the connection does.
 QByteArray headers(int status, qint64 length, const QByteArray &type)
 {
-    return statusLine(status) + "Content-Type: " + type + "\r\nContent-Length: " + QByteArray::number(length)
-           + "\r\nConnection: close\r\n\r\n";
+    QByteArray h = statusLine(status) + "Content-Type: " + type + "\r\n";
+    if (length >= 0)
+        h += "Content-Length: " + QByteArray::number(length) + "\r\n";
+    return h + "Connection: close\r\n\r\n";
+}
+
+// What a misbehaving server or a portal in the way sends in place of a slice.
+QByteArray badBody(SliceFault::Bad bad, const QByteArray &slice, qint64 oversizeBytes)
+{
+    switch (bad) {
+    case SliceFault::Bad::Html:
+        return "<!DOCTYPE html><html><head><title>Sign in</title></head>"
+               "<body><p>Please sign in to use this network.</p></body></html>";
+    case SliceFault::Bad::CutNoLength:
+        return slice.left(slice.size() / 2);
+    case SliceFault::Bad::Oversize:
+        return slice + QByteArray(qMax<qint64>(0, oversizeBytes - slice.size()), '\0');
+    case SliceFault::Bad::Garbled: {
+        QByteArray b = slice;
+        for (qsizetype i = b.size() / 3; i < b.size() * 2 / 3; i += 7)
+            b[i] = char(b[i] ^ 0x5a);
+        return b;
+    }
+    case SliceFault::Bad::None:
+        break;
+    }
+    return slice;
 }
 
 void closeAfterWrite(QTcpSocket *socket)
@@ -176,7 +202,7 @@ void SliceServer::answer(QTcpSocket *socket, const QByteArray &rawPath, bool hea
     }
 
     SliceFault fault;
-    bool failNow = false, dropNow = false;
+    bool failNow = false, dropNow = false, badNow = false;
     {
         QMutexLocker lock(&m_mutex);
         auto it = m_faults.find({stream->indexId, slice});
@@ -188,13 +214,16 @@ void SliceServer::answer(QTcpSocket *socket, const QByteArray &rawPath, bool hea
             } else if (it->dropTimes > 0) {
                 --it->dropTimes;
                 dropNow = true;
+            } else if (it->badTimes > 0 && it->bad != SliceFault::Bad::None) {
+                --it->badTimes;
+                badNow = true;
             }
         }
     }
     const qint64 indexId = stream->indexId;
     const SliceStream streamCopy = *stream;
     QPointer<QTcpSocket> guard(socket);
-    auto reply = [this, guard, streamCopy, indexId, slice, fault, failNow, dropNow, head] {
+    auto reply = [this, guard, streamCopy, indexId, slice, fault, failNow, dropNow, badNow, head] {
         if (!guard)
             return;
         QTcpSocket *s = guard.data();
@@ -211,6 +240,17 @@ void SliceServer::answer(QTcpSocket *socket, const QByteArray &rawPath, bool hea
             s->write(body.left(body.size() / 2));
             s->flush();
             s->abort();
+            return;
+        }
+        if (badNow) {
+            record(indexId, slice, 200);
+            const QByteArray bad = badBody(fault.bad, body, fault.oversizeBytes);
+            const bool withLength = fault.bad == SliceFault::Bad::Html || fault.bad == SliceFault::Bad::Garbled;
+            s->write(headers(200, withLength ? bad.size() : -1,
+                             fault.bad == SliceFault::Bad::Html ? "text/html" : "audio/flac"));
+            if (!head)
+                s->write(bad);
+            closeAfterWrite(s);
             return;
         }
         record(indexId, slice, 200);

@@ -1,0 +1,120 @@
+// Time from the play command to the first frame played by the real audio device (the sound
+// server's clock of the output stream, not the bytes handed to it), for a streamed track on
+// loopback with slice 0 cached and not, and for a local file. Needs the PulseAudio null sink.
+#include "BenchReport.h"
+#include "TestHome.h"
+
+#include "LocalService.h"
+#include "foundation/TQAppConfig.h"
+#include "foundation/TQUserManager.h"
+#include "platform/NSUserDefaults.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioFilePlayer.h"
+#include "platform/audio/QtAudioQueue.h"
+#include "player/TQPlayListInstance.h"
+#include "player/TQPlayerVC.h"
+#include "slices/SliceRoutes.h"
+#include "slices/SliceServer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTest>
+#include <algorithm>
+
+namespace {
+void clearCache()
+{
+    QDir(TQAppConfig::streamCachePath()).removeRecursively();
+    QDir().mkpath(TQAppConfig::streamCachePath());
+}
+
+cwaudio::QtAudioQueue *deviceQueue(TQPlayerVC &vc)
+{
+    return dynamic_cast<cwaudio::QtAudioQueue *>(vc.player()->streamedRoad().audioQueue()->outputQueue());
+}
+
+void stopAndSettle(TQPlayerVC &vc)
+{
+    vc.stopPlayNow();
+    (void)QTest::qWaitFor([&] { return vc.player()->status() == TQPlayerStatusStopped; }, 5000);
+    auto idle = std::make_shared<std::atomic<bool>>(false);
+    vc.player()->streamedRoad().audioQueue()->dispatch([idle] { *idle = true; });
+    (void)QTest::qWaitFor([&] { return idle->load(); }, 5000);
+    QTest::qWait(300);   // the device stream is closed and the server idle again
+}
+
+// -1 when nothing was heard within 10 s.
+double firstHeardMs(TQPlayerVC &vc, const TQLocalMusicModelPtr &entry, bool cached)
+{
+    stopAndSettle(vc);
+    if (!cached)
+        clearCache();
+    cwaudio::QtAudioQueue *before = deviceQueue(vc);
+    const quint64 streams = before ? before->streamCount() : 0;
+    QElapsedTimer t;
+    t.start();
+    TQPlayListInstance::sharedInstance()->addSongs({entry}, 0, true);
+    const bool heard = QTest::qWaitFor(
+        [&] {
+            cwaudio::QtAudioQueue *q = deviceQueue(vc);
+            return q && (q != before || q->streamCount() != streams) && q->firstAudioFrame() >= 0
+                && q->heardFrames() > q->firstAudioFrame();
+        },
+        10000);
+    return heard ? t.nsecsElapsed() / 1e6 : -1;
+}
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v.at(v.size() / 2);
+}
+
+void report(const char *what, const QList<double> &ms, int aim)
+{
+    const double worst = *std::max_element(ms.begin(), ms.end());
+    const double m = median(ms);
+    printf("play to first frame heard at the device, %s: median %.1f ms, worst %.1f ms of %d (aim < %d ms): %s\n", what, m,
+           worst, int(ms.size()), aim, m >= 0 && m < aim ? "met" : "MISSED");
+    cwbench::rowBelow(QStringLiteral("play to first frame at the device, %1 (median)").arg(QLatin1String(what)), m, aim,
+                      QStringLiteral("ms"));
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    cwtest::prepareTestHome();
+    cwbench::runHeadlessWithoutDisplay();
+    QApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("CW_PULSE_NULL_SINK") || cwaudio::AudioDevice::defaultNominalSampleRate() <= 0) {
+        printf("bench_device_latency: skipped, no PulseAudio null sink (source scripts/pulse-null; cw_pulse_start)\n");
+        return 0;
+    }
+    QDir().mkpath(TQAppConfig::streamCachePath());
+    LocalService service;
+    SliceServer slices(nullptr);
+    if (!service.start(0) || !slices.listen() || SliceRoutes::install(service, slices) == 0) {
+        printf("local service did not start\n");
+        return 1;
+    }
+    NSUserDefaults::standardUserDefaults()->setObject(service.baseUrl(), QStringLiteral("APIBaseURL"));
+    TQUserManager::shared()->saveUserInfo(QJsonObject{{"coraWaveId", "bench"}});
+    TQUserManager::shared()->saveVolumn(1.0f);
+    TQPlayerVC vc;
+
+    auto track = std::make_shared<TQLocalMusicModel>();
+    track->musicId = 3000000021;   // 16-bit/44.1 kHz, slices of 3 s
+    constexpr int kRuns = 7;
+    QList<double> cold, warm;
+    for (int i = 0; i < kRuns; ++i)
+        cold << firstHeardMs(vc, track, false);
+    for (int i = 0; i < kRuns; ++i)
+        warm << firstHeardMs(vc, track, true);
+    stopAndSettle(vc);
+    report("streamed, slice 0 not cached", cold, 300);
+    report("streamed, slice 0 cached    ", warm, 100);
+    return 0;
+}

@@ -1,0 +1,72 @@
+#include "home/TQFilterAlbumView.h"
+
+#include "controls/TQButton.h"
+#include "foundation/TQTool.h"
+#include "foundation/ViewLayer.h"
+
+#include <cfloat>
+#include <cmath>
+
+namespace {
+constexpr int kGap = 14;
+}
+
+TQFilterAlbumView::TQFilterAlbumView(QWidget *parent) : QWidget(parent) {}
+
+TQFilterAlbumView *TQFilterAlbumView::FilterAlbumView(const QStringList &titles)
+{
+    auto *bar = new TQFilterAlbumView;
+    bar->setFilters(titles);
+    return bar;
+}
+
+void TQFilterAlbumView::setFilters(const QStringList &titles)
+{
+    const QFont font = TQTool::FontSize(18);
+    for (int i = 0; i < titles.size(); ++i) {
+        TQButton *b = TQButton::buttonWithTitle(titles.at(i), this, [this](TQButton *s) { filterClick(s); }, false,
+                                                Qt::AlignCenter, TQButton::greyColor(), font);
+        b->setParent(this);
+        b->setProperty("tag", i);
+        b->setSelected(i == 0);
+        m_filteBtns.append(b);
+        const QSizeF size = TQTool::sizeOfStr(titles.at(i), font, QSizeF(FLT_MAX, 18), NSLineBreakMode(1));
+        m_widths.append(int(std::ceil(size.width())) + 4);
+        auto *line = new QWidget(this);
+        ViewLayer::setBackgroundColor(line, QColor(100, 100, 100));
+        line->setVisible(i != titles.size() - 1);
+        m_separators.append(line);
+        b->show();
+    }
+    layoutTabs();
+}
+
+void TQFilterAlbumView::filterClick(TQButton *sender)
+{
+    const int tag = sender ? sender->property("tag").toInt() : -1;
+    for (TQButton *b : std::as_const(m_filteBtns))
+        b->setSelected(false);
+    if (tag < 0 || tag >= m_filteBtns.size())
+        return;
+    m_filteBtns.at(tag)->setSelected(true);
+    if (m_delegate)
+        m_delegate->switchFilter(tag);
+}
+
+void TQFilterAlbumView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutTabs();
+}
+
+void TQFilterAlbumView::layoutTabs()
+{
+    int x = 0;
+    const int h = height();
+    for (int i = 0; i < m_filteBtns.size(); ++i) {
+        m_filteBtns.at(i)->setGeometry(x, (h - 18) / 2, m_widths.at(i), 18);
+        x += m_widths.at(i) + kGap;
+        m_separators.at(i)->setGeometry(x, (h - 24) / 2, 1, 24);
+        x += 1 + kGap;
+    }
+}

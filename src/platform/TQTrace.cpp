@@ -1,0 +1,3 @@
+#include "platform/TQTrace.h"
+
+Q_LOGGING_CATEGORY(cwTrace, "cw.trace", QtWarningMsg)

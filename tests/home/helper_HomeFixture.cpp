@@ -1,0 +1,69 @@
+#include "helper_HomeFixture.h"
+
+#include "foundation/TQAppConfig.h"
+#include "foundation/TQWindowMetrics.h"
+#include "platform/NSUserDefaults.h"
+
+#include <QDir>
+#include <QJsonArray>
+
+bool homefixture::startService(LocalService &service)
+{
+    // The data folder holds the database the queue saves into.
+    if (!QDir().mkpath(TQAppConfig::streamCachePath()) || !service.start(0))
+        return false;
+    NSUserDefaults::standardUserDefaults()->setObject(service.baseUrl(), QStringLiteral("APIBaseURL"));
+    return true;
+}
+
+std::unique_ptr<QWidget> homefixture::mainWindowOfWidth(int width)
+{
+    auto w = std::make_unique<QWidget>();
+    w->resize(width, 800);
+    TQWindowMetrics::setMainWindow(w.get());
+    return w;
+}
+
+void homefixture::Routes::install()
+{
+    TQHomeRoutes &r = TQHomeRoutes::shared();
+    r.albumDetailPage = [this](qint64 id) {
+        albums << id;
+        return std::make_shared<NSViewController>();
+    };
+    r.songMenuDetailPage = [this](qint64 id) {
+        songMenus << id;
+        return std::make_shared<NSViewController>();
+    };
+    r.songMenuDetailPageForList = [this](const TQStreamingRecommendListModelPtr &list) {
+        songMenus << list->musiclistId;
+        return std::make_shared<NSViewController>();
+    };
+    r.menuBottomNames = [this] { return songLists; };
+    r.moveToFront = [this](qint64 tab) { tabs << tab; };
+}
+
+void homefixture::Routes::clear()
+{
+    albums.clear();
+    songMenus.clear();
+    tabs.clear();
+    songLists.clear();
+}
+
+QJsonObject homefixture::reply(const QJsonObject &content)
+{
+    return QJsonObject{{"result", QJsonObject{{"code", "1"}}}, {"content", content}};
+}
+
+QJsonObject homefixture::reply()
+{
+    return QJsonObject{{"result", QJsonObject{{"code", "1"}}}};
+}
+
+QJsonObject homefixture::items(const QJsonArray &items, const QJsonObject &more)
+{
+    QJsonObject o = more;
+    o.insert("items", items);
+    return o;
+}
