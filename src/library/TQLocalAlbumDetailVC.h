@@ -5,8 +5,8 @@
 #include "library/TQLocalAlbumDetailTopView.h"
 #include "net/models/TQLocalMusicModel.h"
 
-class QListView;
-class TQLocalRecordListModel;
+class QScrollArea;
+class TQCollectionGrid;
 
 class TQLocalAlbumDetailVC : public TQMainBaseController, public TQLocalAlbumDetailTopViewDelegate
 {
@@ -26,17 +26,19 @@ public:
     void playFrom(int row);
 
     TQLocalAlbumDetailTopView *detailTop() const { return m_detailTop; }
-    QListView *albumDetailView() const { return m_albumDetailView; }
+    TQCollectionGrid *albumDetailView() const { return m_albumDetailView; }
 
 protected:
     void viewDidLoad() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void reload();
+    void layoutList();
 
     QString m_album;
     QList<TQLocalMusicModelPtr> m_localMusics;
-    QListView *m_albumDetailView = nullptr;
-    TQLocalRecordListModel *m_model = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    TQCollectionGrid *m_albumDetailView = nullptr;
     TQLocalAlbumDetailTopView *m_detailTop = nullptr;
 };

@@ -7,6 +7,8 @@
 #include "foundation/TQAppConfig.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQInterfaceSkipManager.h"
+#include "home/TQCollectionGrid.h"
+#include "home/TQSingleSongItem.h"
 #include "library/TQArtistDetailVC.h"
 #include "library/TQArtistDetailView.h"
 #include "library/TQFilePathView.h"
@@ -317,11 +319,16 @@ private slots:
         auto detail = std::dynamic_pointer_cast<TQLocalAlbumDetailVC>(TQInterfaceSkipManager::shared()->upVcs().last());
         QVERIFY(detail);
         detail->view();
-        QCOMPARE(detail->albumDetailView()->model()->rowCount(), 3);
+        QCOMPARE(detail->albumDetailView()->itemCount(), 3);
         QCOMPARE(detail->detailTop()->albumName()->stringValue(), QStringLiteral("Alpha"));
         QCOMPARE(detail->detailTop()->albumRate()->stringValue(), QStringLiteral("FLAC|96.0khz/24bit"));
         QVERIFY(!detail->detailTop()->albumImage()->pixmap().isNull());
-        detail->playFrom(2);
+        // The rows show track numbers, in track order; a click on the third plays from it.
+        auto *third = static_cast<TQSingleSongItem *>(detail->albumDetailView()->itemAt(2));
+        QCOMPARE(third->num()->stringValue(), QStringLiteral("10"));
+        QVERIFY(third->isNo());
+        detail->albumDetailView()->selectItem(2);
+        QVERIFY(detail->albumDetailView()->selectionIndexes().isEmpty());
         const auto &queue = TQPlayListInstance::sharedInstance()->songsArr();
         QCOMPARE(queue.size(), 3);
         QCOMPARE(TQPlayListInstance::sharedInstance()->currentPlayingIndex(), 2);

@@ -8,8 +8,11 @@
 #include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQMainViewController.h"
 #include "foundation/TQUserManager.h"
+#include "library/TQLocalAlbumDetailVC.h"
 #include "library/TQLocalAlbumView.h"
+#include "home/TQCollectionGrid.h"
 #include "library/TQLocalArtistView.h"
+#include "library/TQLocalGridView.h"
 #include "library/TQLocalHiresManager.h"
 #include "library/TQLocalHiresVC.h"
 #include "library/TQLocalHiresView.h"
@@ -22,6 +25,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QListView>
 #include <QPainter>
 #include <QTest>
 
@@ -121,6 +125,19 @@ private slots:
         QCOMPARE(page->frontView(), page->localAlbumView());
         QTest::qWait(100);   // covers decoded and painted
         shot(window, QStringLiteral("local-albums.png"));
+
+        // A tile opens its album's page over the local page; back closes it.
+        QListView *grid = page->localAlbumView()->album();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
+        auto album = std::dynamic_pointer_cast<TQLocalAlbumDetailVC>(TQInterfaceSkipManager::shared()->upVcs().value(0));
+        QVERIFY(album);
+        QTRY_VERIFY(album->view()->isVisible());
+        QCOMPARE(album->album(), QStringLiteral("Blue Hours"));
+        QCOMPARE(album->albumDetailView()->itemCount(), 4);
+        QTest::qWait(100);
+        shot(window, QStringLiteral("local-album-page.png"));
+        TQInterfaceSkipManager::shared()->removeAllAboverVC();
+        QTRY_VERIFY(page->isVisible());
 
         // The tabs by their buttons.
         const auto tabs = page->optionalView()->optionButtons();
