@@ -121,6 +121,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(QDir().mkpath(TQAppConfig::containerPath()));
+        // The real output, at the device's own rate.
+        cwaudio::AudioQueue::setFactory({});
+        cwaudio::AudioDevice::setNominalSampleRateOverride(0);
         // The album once through: no loop back to its first track.
         TQPlayListInstance::sharedInstance()->setPlaylistMode(TQPlayListModeSequence);
     }
@@ -145,8 +148,6 @@ private slots:
         if (qEnvironmentVariableIsEmpty("CW_LIBRARY_DEVICE"))
             QSKIP("the local road's joins are not gapless yet; set CW_LIBRARY_DEVICE=1 to measure them");
         QFETCH(QString, kind);
-        cwaudio::AudioQueue::setFactory({});
-        cwaudio::AudioDevice::setNominalSampleRateOverride(0);
         const int rate = int(QXAudioEngine::fetchSampleRate());
         QVERIFY(rate > 0);
         const qint64 perTrack = rate;   // one second each; whole milliseconds
