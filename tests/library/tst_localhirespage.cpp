@@ -22,6 +22,8 @@
 #include "library/TQLocalRecordListModel.h"
 #include "library/TQLocalSingleView.h"
 #include "library/TQLocalSongsModel.h"
+#include "library/TQSingleMusicViewCell.h"
+#include "foundation/TQTableView.h"
 #include "platform/NSUserDefaults.h"
 #include "player/TQPlayListInstance.h"
 
@@ -71,6 +73,20 @@ TQLocalMusicModelPtr record(const QString &url, const QString &samplerate, const
     m->album = QStringLiteral("A");
     return m;
 }
+
+// A table of plain track rows, as a page would make it.
+struct TrackRows : TQTableViewDataSource
+{
+    QList<TQLocalMusicModelPtr> tracks;
+    int numberOfRows(TQTableView *) override { return int(tracks.size()); }
+    int heightOfRow(TQTableView *, int) override { return 60; }
+    QWidget *viewForRow(TQTableView *table, int row) override
+    {
+        auto *cell = TQSingleMusicViewCell::cellWithTableView(table);
+        cell->setMusicModel(tracks.at(row));
+        return cell;
+    }
+};
 
 } // namespace
 
@@ -276,6 +292,35 @@ private slots:
         QCOMPARE(emptyReads, 0);
         QCOMPARE(albumNames(page->localAlbumView()->localMusics()), QStringList{"Elsewhere"});
         NSUserDefaults::standardUserDefaults()->removeObjectForKey(TQFilePathView::kFoldersKey);
+    }
+
+    // The plain track row is reused by the table and shows the title and artist it was given last.
+    void plainTrackRowsAreReused()
+    {
+        TrackRows rows;
+        for (const char *t : {"One", "Two"}) {
+            auto m = std::make_shared<TQLocalMusicModel>();
+            m->title = QString::fromLatin1(t);
+            m->artist = QStringLiteral("Artist ") + m->title;
+            rows.tracks << m;
+        }
+        TQTableView table;
+        table.resize(600, 300);
+        table.setDataSource(&rows);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        table.reloadData();
+        QWidget *first = table.viewAtRow(0);
+        std::swap(rows.tracks[0], rows.tracks[1]);
+        table.reloadData();
+        const QList<QWidget *> now{table.viewAtRow(0), table.viewAtRow(1)};
+        QVERIFY(now.contains(first));
+        auto *cell = qobject_cast<TQSingleMusicViewCell *>(table.viewAtRow(0));
+        QVERIFY(cell);
+        QCOMPARE(cell->title()->stringValue(), QStringLiteral("Two"));
+        QCOMPARE(cell->artist()->stringValue(), QStringLiteral("Artist Two"));
+        QVERIFY(cell->tagView()->stringValue().isEmpty());
+        QTRY_COMPARE(cell->artist()->x(), cell->title()->geometry().right() + 1 + 20);
     }
 
     void formatLine_data()
