@@ -61,6 +61,28 @@ bool TQLocalHiresDB::isExistsDB(TQDatabase &db, const QString &url)
     return TQDBHelper::isExistDB(db, QStringLiteral("select * from %1 where url=?;").arg(table()), {url});
 }
 
+namespace {
+void completeForStorage(TQLocalMusicModel &model)
+{
+    if (model.artist.isEmpty())
+        model.artist = kUnknown;
+    if (model.album.isEmpty())
+        model.album = kUnknown;
+    if (model.track.isEmpty())
+        model.track = QStringLiteral("1");
+}
+} // namespace
+
+bool TQLocalHiresDB::insertRow(TQDatabase &db, const TQLocalMusicModel &model)
+{
+    return db.executeUpdate(
+        QStringLiteral("insert into %1 (url,artist,album,title,image,parentUrl,initials,bitrate ,samplerate,track) "
+                       "values(?,?,?,?,?,?,?,?,?,?)")
+            .arg(table()),
+        {model.url, model.artist, model.album, model.title, model.image, model.parentUrl, model.initials,
+         model.bitrate, model.samplerate, model.track});
+}
+
 bool TQLocalHiresDB::SaveLocalHiresModel(const TQLocalMusicModelPtr &model)
 {
     if (!model)
@@ -73,18 +95,8 @@ bool TQLocalHiresDB::SaveLocalHiresModel(const TQLocalMusicModelPtr &model)
             db, QStringLiteral("select * from %1 where url=?;").arg(table()), {model->url}, &ran);
         if (!ran || exists)
             return;
-        if (model->artist.isEmpty())
-            model->artist = kUnknown;
-        if (model->album.isEmpty())
-            model->album = kUnknown;
-        if (model->track.isEmpty())
-            model->track = QStringLiteral("1");
-        result = db.executeUpdate(
-            QStringLiteral("insert into %1 (url,artist,album,title,image,parentUrl,initials,bitrate ,samplerate,track) "
-                           "values(?,?,?,?,?,?,?,?,?,?)")
-                .arg(table()),
-            {model->url, model->artist, model->album, model->title, model->image, model->parentUrl, model->initials,
-             model->bitrate, model->samplerate, model->track});
+        completeForStorage(*model);
+        result = insertRow(db, *model);
     });
     return result;
 }
@@ -133,7 +145,12 @@ Grouped groupByAlbum(const QList<TQLocalMusicModelPtr> &all)
 
 QList<TQLocalAlbumModelPtr> TQLocalHiresDB::GetAllLocalHireLocalAlbums()
 {
-    const Grouped albums = groupByAlbum(GetAllLocalHires());
+    return localAlbumsOf(GetAllLocalHires());
+}
+
+QList<TQLocalAlbumModelPtr> TQLocalHiresDB::localAlbumsOf(const QList<TQLocalMusicModelPtr> &all)
+{
+    const Grouped albums = groupByAlbum(all);
     QList<TQLocalAlbumModelPtr> result;
     result.reserve(albums.keys.size());
     for (const QString &key : albums.keys) {
@@ -152,7 +169,12 @@ QList<TQLocalAlbumModelPtr> TQLocalHiresDB::GetAllLocalHireLocalAlbums()
 
 QList<TQLocalMusicModelPtr> TQLocalHiresDB::GetAllLocalHireAlbums()
 {
-    const Grouped albums = groupByAlbum(GetAllLocalHires());
+    return albumsOf(GetAllLocalHires());
+}
+
+QList<TQLocalMusicModelPtr> TQLocalHiresDB::albumsOf(const QList<TQLocalMusicModelPtr> &all)
+{
+    const Grouped albums = groupByAlbum(all);
     QList<TQLocalMusicModelPtr> result;
     result.reserve(albums.keys.size());
     for (const QString &key : albums.keys)
@@ -162,9 +184,14 @@ QList<TQLocalMusicModelPtr> TQLocalHiresDB::GetAllLocalHireAlbums()
 
 QStringList TQLocalHiresDB::GetAllLocalHireParents()
 {
+    return parentsOf(GetAllLocalHires());
+}
+
+QStringList TQLocalHiresDB::parentsOf(const QList<TQLocalMusicModelPtr> &all)
+{
     QStringList result;
     QSet<QString> seen;
-    for (const TQLocalMusicModelPtr &m : GetAllLocalHires()) {
+    for (const TQLocalMusicModelPtr &m : all) {
         if (!seen.contains(m->parentUrl)) {
             seen.insert(m->parentUrl);
             result.append(m->parentUrl);
@@ -175,7 +202,12 @@ QStringList TQLocalHiresDB::GetAllLocalHireParents()
 
 QList<QList<TQLocalMusicModelPtr>> TQLocalHiresDB::GetAllLocalHireArtistGroups()
 {
-    const Grouped byInitial = groupBy(GetAllLocalHires(), [](const TQLocalMusicModel &m) -> const QString & {
+    return artistGroupsOf(GetAllLocalHires());
+}
+
+QList<QList<TQLocalMusicModelPtr>> TQLocalHiresDB::artistGroupsOf(const QList<TQLocalMusicModelPtr> &all)
+{
+    const Grouped byInitial = groupBy(all, [](const TQLocalMusicModel &m) -> const QString & {
         return m.initials;
     });
     QStringList initials = byInitial.keys;
@@ -214,4 +246,52 @@ QList<TQLocalMusicModelPtr> TQLocalHiresDB::GetAllLocalHiresCondition(const QVar
 bool TQLocalHiresDB::DeleteAllLocalHires()
 {
     return TQDBHelper::shared()->queue()->executeUpdate(QStringLiteral("delete from %1").arg(table()));
+}
+
+bool TQLocalHiresDB::StoreLocalHiresModel(const TQLocalMusicModelPtr &model)
+{
+    if (!model || model->url.isEmpty())
+        return false;
+    bool result = false;
+    TQDBHelper::shared()->queue()->inDatabaseBatched([&](TQDatabase &db) {
+        bool ran = true;
+        const bool exists = TQDBHelper::isExistDB(
+            db, QStringLiteral("select * from %1 where url=?;").arg(table()), {model->url}, &ran);
+        if (!ran)
+            return;
+        completeForStorage(*model);
+        if (exists) {
+            result = db.executeUpdate(
+                QStringLiteral("update %1 set artist=?,album=?,title=?,image=?,parentUrl=?,initials=?,bitrate=?,"
+                               "samplerate=?,track=? where url=?")
+                    .arg(table()),
+                {model->artist, model->album, model->title, model->image, model->parentUrl, model->initials,
+                 model->bitrate, model->samplerate, model->track, model->url});
+            return;
+        }
+        result = insertRow(db, *model);
+    });
+    return result;
+}
+
+qsizetype TQLocalHiresDB::DeleteLocalHiresExcept(const QSet<QString> &keep)
+{
+    qsizetype deleted = -1;
+    TQDBHelper::shared()->queue()->inTransaction([&](TQDatabase &db) {
+        QStringList gone;
+        TQResultSet rows = db.executeQuery(QStringLiteral("select url from %1").arg(table()), {});
+        while (rows.next()) {
+            const QString url = rows.stringForColumn(QStringLiteral("url"));
+            if (!keep.contains(url))
+                gone.append(url);
+        }
+        if (rows.failed())
+            return false;
+        for (const QString &url : gone)
+            if (!db.executeUpdate(QStringLiteral("delete from %1 where url=?").arg(table()), {url}))
+                return false;
+        deleted = gone.size();
+        return true;
+    });
+    return deleted;
 }

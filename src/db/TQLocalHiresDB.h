@@ -6,6 +6,7 @@
 #include "net/models/TQLocalMusicModel.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -29,6 +30,19 @@ public:
     static QList<TQLocalMusicModelPtr> GetAllLocalHiresCondition(const QVariantMap &condition);
     static bool DeleteAllLocalHires();
 
+    // A rescan's write: inserts a new file, or brings a stored file's row up to date with the
+    // record (a file whose tags were edited since). Missing artist, album and track as above.
+    static bool StoreLocalHiresModel(const TQLocalMusicModelPtr &model);
+    // Deletes every row whose url is not among `keep` (files gone or folders no longer listed);
+    // the number of rows deleted, -1 when it failed.
+    static qsizetype DeleteLocalHiresExcept(const QSet<QString> &keep);
+
+    // The groupings above, over rows read once by the caller.
+    static QList<TQLocalAlbumModelPtr> localAlbumsOf(const QList<TQLocalMusicModelPtr> &all);
+    static QList<TQLocalMusicModelPtr> albumsOf(const QList<TQLocalMusicModelPtr> &all);
+    static QStringList parentsOf(const QList<TQLocalMusicModelPtr> &all);
+    static QList<QList<TQLocalMusicModelPtr>> artistGroupsOf(const QList<TQLocalMusicModelPtr> &all);
+
     static bool isExistsDB(TQDatabase &db, const QString &url);
 
     // Track order: the leading track number, then the text ("1", "2", "10", "10a", "B").
@@ -36,5 +50,6 @@ public:
     static void sortByTrack(QList<TQLocalMusicModelPtr> &list);
 
 private:
+    static bool insertRow(TQDatabase &db, const TQLocalMusicModel &model);
     static QList<TQLocalMusicModelPtr> readAll(const QString &sql, const QVariantList &arguments);
 };

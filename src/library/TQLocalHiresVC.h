@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class TQLocalHiresView;
+
 class TQLocalHiresVC : public TQMainBaseController
 {
     Q_OBJECT
@@ -11,6 +13,14 @@ public:
     static std::shared_ptr<TQLocalHiresVC> shared();
     TQLocalHiresVC();
 
+    TQLocalHiresView *localHiresView() const { return m_localHiresView; }
+    // Each time the page is shown: the songs tab opens its albums.
+    void viewDidAppear();
+
 protected:
     void viewDidLoad() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    TQLocalHiresView *m_localHiresView = nullptr;
 };

@@ -119,10 +119,9 @@ QVariantMap TQFFmpeg::ReadMusicInfo(const char *path)
         qCDebug(cwTrace, "KEY:%s , VALUE: %s", tag->key, tag->value);
         if (!validUtf8(tag->value))
             continue;
-        QString key = QString::fromUtf8(tag->key).toLower();
-        if (key.contains(QLatin1String("artist")))
-            key = QStringLiteral("artist");
-        dict.insert(key, QString::fromUtf8(tag->value));
+        // Keys as they are, lower-cased: "album_artist" or "artistsort" must not take the
+        // place of the artist.
+        dict.insert(QString::fromUtf8(tag->key).toLower(), QString::fromUtf8(tag->value));
     }
     QByteArray cover;
     for (unsigned i = 0; i < fmt->nb_streams; ++i) {
@@ -133,9 +132,13 @@ QVariantMap TQFFmpeg::ReadMusicInfo(const char *path)
         }
     }
     dict.insert(QStringLiteral("cover"), cover);
-    fmt.reset();
-    dict.insert(QStringLiteral("samplerate"), QString::asprintf("%.01f", readMusicSampleRate(path) / 1000));
-    dict.insert(QStringLiteral("bitrate"), QString::asprintf("%lld", static_cast<long long>(readMusicBitRate(path))));
+    // The same facts readMusicSampleRate and readMusicBitRate give, from the context already
+    // open: a library scan reads thousands of files.
+    const AVCodecParameters *par = firstAudio(fmt.get());
+    const double rate = par ? double(par->sample_rate) : 0.0;
+    const long long bits = par ? static_cast<long long>(par->bits_per_raw_sample) : 1;
+    dict.insert(QStringLiteral("samplerate"), QString::asprintf("%.01f", rate / 1000));
+    dict.insert(QStringLiteral("bitrate"), QString::asprintf("%lld", bits));
     return dict;
 }
 

@@ -9,7 +9,7 @@
 class TQFFmpeg
 {
 public:
-    // Tags (lower-cased keys, every "...artist..." key as "artist"), "cover",
+    // Tags (lower-cased keys, each under its own key), "cover",
     // "samplerate" ("44.1") and "bitrate" ("16"). Empty when the file cannot be opened.
     static QVariantMap ReadMusicInfo(const char *path);
     // Hz of the first audio stream; 0 when there is none.

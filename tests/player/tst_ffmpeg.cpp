@@ -97,7 +97,8 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
         QTest::newRow("flac title utf-8") << "flac16" << "title" << "计数";
-        QTest::newRow("later artist wins") << "flac16" << "artist" << "Second";
+        QTest::newRow("artist is the artist tag alone") << "flac16" << "artist" << "First";
+        QTest::newRow("album artist under its own key") << "flac16" << "album_artist" << "Second";
         QTest::newRow("flac album") << "flac16" << "album" << "Fixtures";
         QTest::newRow("flac samplerate") << "flac16" << "samplerate" << "44.1";
         QTest::newRow("flac bitrate") << "flac16" << "bitrate" << "16";

@@ -1,0 +1,39 @@
+#pragma once
+// The artist page's content: the header over one album tile per album of the artist. A tile
+// opens its album's page.
+#include "foundation/TQBaseView.h"
+#include "library/TQArtistDetailTopView.h"
+#include "net/models/TQArtistSModel.h"
+#include "net/models/TQLocalMusicModel.h"
+
+class TQLocalGridView;
+class TQLocalRecordListModel;
+
+class TQArtistDetailView : public TQBaseView, public TQArtistDetailTopViewDelegate
+{
+    Q_OBJECT
+public:
+    explicit TQArtistDetailView(QWidget *parent = nullptr);
+
+    // Local mode: every track whose artist text equals the record's artist.
+    void setLocalMusicModel(const TQLocalMusicModelPtr &model);
+    void TQArtistDetailTopViewPlayAll() override;
+
+    // The artist's tracks, album by album, each album in track order.
+    const QList<TQLocalMusicModelPtr> &localMusics() const { return m_localMusics; }
+    // One record per album (its first track).
+    const QList<TQLocalMusicModelPtr> &albums() const;
+    bool searchMode() const { return m_searchMode; }
+
+    TQLocalGridView *artistDetail() const { return m_artistDetail; }
+    TQArtistDetailTopView *detailTop() const { return m_detailTop; }
+
+    void openAlbumAt(int row);
+
+private:
+    TQLocalGridView *m_artistDetail = nullptr;
+    TQLocalRecordListModel *m_model = nullptr;
+    QList<TQLocalMusicModelPtr> m_localMusics;
+    bool m_searchMode = false;
+    TQArtistDetailTopView *m_detailTop = nullptr;
+};

@@ -1,0 +1,67 @@
+#include "library/TQFileCell.h"
+
+#include "controls/TQButton.h"
+#include "foundation/TQBaseTextField.h"
+#include "foundation/TQTool.h"
+
+#include <QListWidget>
+
+TQAddFileCell::TQAddFileCell(QWidget *parent) : QWidget(parent)
+{
+    setFixedHeight(60);
+    m_addBtn = TQButton::buttonWithNormalImage(QStringLiteral("icn_button_titlebar_max_normal"), QString(), QString(),
+                                               this, [this](TQButton *) { add(); });
+    m_addBtn->setParent(this);
+    m_addBtn->setStyleSheet(QStringLiteral("border: 1px solid rgb(100,100,100); border-radius: 5px;"));
+    m_addBtn->setToolTip(QStringLiteral("添加文件夹"));
+}
+
+void TQAddFileCell::add()
+{
+    if (m_delegate)
+        m_delegate->addFile();
+}
+
+TQFileCell::TQFileCell(QWidget *parent) : QWidget(parent)
+{
+    setFixedHeight(60);
+    m_filePath = TQTool::unBorderEditTextField(this);
+    m_filePath->setFont(TQTool::FontSize(18));
+    m_filePath->setTextColor(QColor(171, 171, 171));
+    m_filePath->setGeometry(30, 20, 350, 20);
+    m_deleteBtn = TQButton::buttonWithNormalImage(QStringLiteral("icn_button_titlebar_close_normal"),
+                                                  QStringLiteral("icn_button_titlebar_close_hover"), QString(), this,
+                                                  [this](TQButton *) { remove(); });
+    m_deleteBtn->setParent(this);
+    m_deleteBtn->setFixedSize(17, 17);
+}
+
+void TQFileCell::setFolder(const QString &folder)
+{
+    m_filePath->setStringValue(folder);
+    m_filePath->setToolTip(folder);
+}
+
+void TQFileCell::remove()
+{
+    if (!m_delegate || !m_list)
+        return;
+    for (int row = 0; row < m_list->count(); ++row)
+        if (m_list->itemWidget(m_list->item(row)) == this) {
+            m_delegate->deleteFilePath(row - 1);
+            return;
+        }
+}
+
+void TQAddFileCell::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_addBtn->setGeometry(0, (height() - 50) / 2, width(), 50);
+}
+
+void TQFileCell::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_filePath->setGeometry(30, (height() - 20) / 2, qMax(0, width() - 30 - 50), 20);
+    m_deleteBtn->move(width() - 20 - m_deleteBtn->width(), (height() - m_deleteBtn->height()) / 2);
+}

@@ -1,0 +1,150 @@
+#include "library/TQFilePathView.h"
+
+#include "controls/TQButton.h"
+#include "foundation/TQBaseTextField.h"
+#include "foundation/TQTool.h"
+#include "library/TQLocalHiresManager.h"
+#include "platform/NSUserDefaults.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QListWidget>
+#include <QPointer>
+#include <QVBoxLayout>
+
+const QString TQFilePathView::kFoldersKey = QStringLiteral("LocalHiresFolders");
+
+TQFilePathView::TQFilePathView(QWidget *parent) : TQBaseView(parent)
+{
+    const QVariant stored = NSUserDefaults::standardUserDefaults()->objectForKey(kFoldersKey);
+    if (stored.isValid())
+        m_files = stored.toStringList();
+
+    auto *shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setColor(Qt::black);
+    shadow->setBlurRadius(5);
+    shadow->setOffset(1, 1);
+    setGraphicsEffect(shadow);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(32, 20, 32, 30);
+    layout->setSpacing(10);
+    auto *top = new QHBoxLayout;
+    m_title = TQTool::unBorderEditTextField(this);
+    m_title->setStringValue(QStringLiteral("选择同步音乐文件夹位置"));
+    m_title->setTextColor(Qt::white);
+    m_title->setFont(TQTool::FontSize(18));
+    m_title->setFixedHeight(24);
+    top->addWidget(m_title, 1);
+    m_exit = TQButton::buttonWithNormalImage(QStringLiteral("icn_button_titlebar_close_normal"),
+                                             QStringLiteral("icn_button_titlebar_close_hover"), QString(), this,
+                                             [this](TQButton *) { tuichu(); });
+    m_exit->setFixedSize(32, 32);
+    top->addWidget(m_exit);
+    layout->addLayout(top);
+
+    m_filePathView = new QListWidget(this);
+    m_filePathView->setSelectionMode(QAbstractItemView::NoSelection);
+    m_filePathView->setFocusPolicy(Qt::NoFocus);
+    m_filePathView->setFrameShape(QFrame::NoFrame);
+    m_filePathView->setStyleSheet(QStringLiteral("QListWidget { background: rgb(40,40,40); border: none; }"));
+    layout->addWidget(m_filePathView, 1);
+    layout->addSpacing(2);
+
+    m_sycnBtn = TQButton::buttonWithTitle(QStringLiteral("同步"), this, [this](TQButton *) { sycn(); }, false,
+                                          Qt::AlignCenter, QColor(171, 171, 171), TQTool::FontSize(18), true);
+    m_sycnBtn->setFixedHeight(50);
+    m_sycnBtn->setStyleSheet(QStringLiteral("border: 2px solid rgb(100,100,100); border-radius: 4px;"));
+    layout->addWidget(m_sycnBtn);
+
+    reloadTable();
+}
+
+void TQFilePathView::setParentUrls(const QStringList &parents)
+{
+    if (NSUserDefaults::standardUserDefaults()->objectForKey(kFoldersKey).isValid())
+        return;
+    bool added = false;
+    for (const QString &p : parents)
+        if (!m_files.contains(p)) {
+            m_files.append(p);
+            added = true;
+        }
+    if (added)
+        reloadTable();
+}
+
+void TQFilePathView::addFile()
+{
+    QPointer<TQFilePathView> self(this);
+    TQLocalHiresManager::ScanFinder([self](const QUrl &url) {
+        if (!self)
+            return;
+        self->m_files.append(TQLocalHiresManager::urlText(url));
+        self->store();
+        self->reloadTable();
+    });
+}
+
+void TQFilePathView::deleteFilePath(qint64 index)
+{
+    if (index < 0 || index >= m_files.size())
+        return;
+    m_files.removeAt(index);
+    store();
+    delete m_filePathView->takeItem(int(index + 1));
+}
+
+void TQFilePathView::sycn()
+{
+    // The library stays as it is while the folders are walked: new files are added as they are
+    // found, and only at the end go the tracks of files no longer there.
+    store();
+    QList<QUrl> urls;
+    for (const QString &f : m_files)
+        urls.append(QUrl::fromLocalFile(f.startsWith(QLatin1String("file://")) ? f.mid(7) : f));
+    QPointer<TQFilePathView> self(this);
+    TQLocalHiresManager::Sycn(
+        urls,
+        [self] {
+            if (self && self->m_delegate)
+                self->m_delegate->reloadHires();
+        },
+        [self] {
+            if (!self)
+                return;
+            if (self->m_delegate)
+                self->m_delegate->reloadHires();
+            emit self->syncFinished();
+        });
+}
+
+void TQFilePathView::tuichu()
+{
+    hide();
+}
+
+void TQFilePathView::store()
+{
+    NSUserDefaults *defaults = NSUserDefaults::standardUserDefaults();
+    defaults->setObject(m_files, kFoldersKey);
+    defaults->synchronize();
+}
+
+void TQFilePathView::reloadTable()
+{
+    m_filePathView->clear();
+    auto *addItem = new QListWidgetItem(m_filePathView);
+    addItem->setSizeHint(QSize(0, 60));
+    auto *add = new TQAddFileCell;
+    add->setDelegate(this);
+    m_filePathView->setItemWidget(addItem, add);
+    for (const QString &folder : m_files) {
+        auto *item = new QListWidgetItem(m_filePathView);
+        item->setSizeHint(QSize(0, 60));
+        auto *cell = new TQFileCell;
+        cell->setFolder(folder);
+        cell->setDelegate(this);
+        cell->setList(m_filePathView);
+        m_filePathView->setItemWidget(item, cell);
+    }
+}

@@ -1,0 +1,171 @@
+#include "library/TQLocalHiresManager.h"
+
+#include "db/TQLocalHiresDB.h"
+#include "library/TQLocalHiresScanQueue.h"
+#include "library/TQPinyinInitial.h"
+#include "player/TQFFmpeg.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const QString kUnknown = QStringLiteral("未知");
+
+bool isMusicName(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return false;
+    const QString suffix = name.mid(dot).toLower();
+    return suffix == QLatin1String(".mp3") || suffix == QLatin1String(".dsf") || suffix == QLatin1String(".flac");
+}
+
+// The entries of one folder in listing order, hidden ones left out; empty when it cannot be read.
+std::vector<fs::directory_entry> listFolder(const fs::path &folder)
+{
+    std::vector<fs::directory_entry> entries;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec)
+        return entries;
+    for (const fs::directory_iterator end; it != end; it.increment(ec)) {
+        if (ec)
+            break;
+        const std::string name = it->path().filename().string();
+        if (!name.empty() && name.front() == '.')
+            continue;
+        entries.push_back(*it);
+    }
+    return entries;
+}
+
+} // namespace
+
+namespace {
+std::function<QUrl()> &finderOverride()
+{
+    static std::function<QUrl()> finder;
+    return finder;
+}
+} // namespace
+
+void TQLocalHiresManager::setFinder(std::function<QUrl()> finder)
+{
+    finderOverride() = std::move(finder);
+}
+
+void TQLocalHiresManager::ScanFinder(const UrlCallback &callback)
+{
+    if (finderOverride()) {
+        const QUrl url = finderOverride()();
+        if (!url.isEmpty() && callback)
+            callback(url);
+        return;
+    }
+    QFileDialog panel(nullptr);
+    panel.setDirectory(QDir::homePath());
+    panel.setFileMode(QFileDialog::Directory);
+    panel.setOption(QFileDialog::ShowDirsOnly, false);
+    if (panel.exec() != QDialog::Accepted)
+        return;
+    const QList<QUrl> chosen = panel.selectedUrls();
+    if (!chosen.isEmpty() && callback)
+        callback(chosen.constFirst());
+}
+
+QList<QUrl> &TQLocalHiresManager::doAddFolderTask(const QUrl &folder, QList<QUrl> &urls)
+{
+    // Depth first, pre-order, without recursion: a deep tree cannot exhaust the stack.
+    struct Frame
+    {
+        std::vector<fs::directory_entry> entries;
+        size_t next = 0;
+    };
+    std::vector<Frame> stack;
+    stack.push_back({listFolder(fs::path(QFile::encodeName(folder.toLocalFile()).toStdString())), 0});
+    while (!stack.empty()) {
+        Frame &top = stack.back();
+        if (top.next >= top.entries.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const fs::directory_entry entry = top.entries[top.next++];
+        std::error_code ec;
+        // A symlinked folder is not entered: links are how a tree loops back on itself.
+        if (entry.is_symlink(ec)) {
+            if (fs::is_directory(entry.path(), ec))
+                continue;
+        } else if (entry.is_directory(ec)) {
+            stack.push_back({listFolder(entry.path()), 0});
+            continue;
+        }
+        const QString path = QFile::decodeName(QByteArray::fromStdString(entry.path().string()));
+        if (isMusicName(path.section(QLatin1Char('/'), -1)))
+            urls.append(QUrl::fromLocalFile(path));
+    }
+    return urls;
+}
+
+void TQLocalHiresManager::Sycn(const QList<QUrl> &folders, const Callback &success, const Callback &finished)
+{
+    TQLocalHiresScanQueue::shared()->submit(folders, success, finished);
+}
+
+QString TQLocalHiresManager::firstCharactor(const QString &text)
+{
+    if (text.isEmpty())
+        return QString();
+    const QString latin = TQPinyinInitial::latin(text);
+    if (latin.isEmpty())
+        return QString();
+    const qsizetype width = latin.at(0).isHighSurrogate() && latin.size() > 1 ? 2 : 1;
+    const QString first = latin.left(width);
+    // Word by word capitalised, the first letter of the first word is upper case.
+    const QString upper = first.toUpper();
+    return upper.left(upper.at(0).isHighSurrogate() && upper.size() > 1 ? 2 : 1);
+}
+
+QString TQLocalHiresManager::urlText(const QString &path)
+{
+    return QStringLiteral("file://") + QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+QString TQLocalHiresManager::urlText(const QUrl &url)
+{
+    return urlText(url.toLocalFile());
+}
+
+TQLocalMusicModelPtr TQLocalHiresManager::recordOfFile(const QString &path, const QString &parentUrl)
+{
+    const QVariantMap info = TQFFmpeg::ReadMusicInfo(QFile::encodeName(path).constData());
+    if (!info.contains(QStringLiteral("title")))
+        return nullptr;
+    TQLocalMusicModelPtr model = TQLocalMusicModel::localMusicModelWithDict(info);
+    model->url = urlText(path);
+    model->parentUrl = parentUrl;
+    model->initials = firstCharactor(model->artist.isEmpty() ? kUnknown : model->artist);
+    const qsizetype slash = model->track.indexOf(QLatin1Char('/'));
+    if (slash >= 0)
+        model->track = model->track.left(slash);
+    return model;
+}
+
+bool TQLocalHiresManager::isSyncing()
+{
+    return TQLocalHiresScanQueue::shared()->isBusy();
+}
+
+bool TQLocalHiresManager::waitUntilIdle(int timeoutMs)
+{
+    return TQLocalHiresScanQueue::shared()->waitUntilIdle(timeoutMs);
+}

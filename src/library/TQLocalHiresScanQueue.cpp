@@ -1,0 +1,126 @@
+#include "library/TQLocalHiresScanQueue.h"
+
+#include "db/TQDBHelper.h"
+#include "db/TQLocalHiresDB.h"
+#include "library/TQLocalHiresManager.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QSet>
+
+#include <chrono>
+
+namespace {
+
+void onMainThread(const std::function<void()> &fn)
+{
+    if (fn && QCoreApplication::instance())
+        QMetaObject::invokeMethod(QCoreApplication::instance(), fn, Qt::QueuedConnection);
+}
+
+} // namespace
+
+TQLocalHiresScanQueue *TQLocalHiresScanQueue::shared()
+{
+    // Lives as long as the process: a sync outlives any page that started it.
+    static TQLocalHiresScanQueue *queue = new TQLocalHiresScanQueue;
+    return queue;
+}
+
+TQLocalHiresScanQueue::~TQLocalHiresScanQueue()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+        ++m_generation;
+    }
+    m_changed.notify_all();
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+void TQLocalHiresScanQueue::submit(const QList<QUrl> &folders, const Callback &success, const Callback &finished)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        const quint64 generation = ++m_generation;
+        m_pending = Job{folders, success, finished, generation};
+        if (!m_worker.joinable())
+            m_worker = std::thread([this] { runWorker(); });
+    }
+    m_changed.notify_all();
+}
+
+bool TQLocalHiresScanQueue::isBusy()
+{
+    std::lock_guard lock(m_mutex);
+    return m_running || m_pending.has_value();
+}
+
+bool TQLocalHiresScanQueue::waitUntilIdle(int timeoutMs)
+{
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                              [this] { return !m_running && !m_pending.has_value(); });
+}
+
+void TQLocalHiresScanQueue::runWorker()
+{
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [this] { return m_stop || m_pending.has_value(); });
+            if (m_stop)
+                return;
+            job = std::move(*m_pending);
+            m_pending.reset();
+            m_running = true;
+        }
+        runJob(job);
+        {
+            std::lock_guard lock(m_mutex);
+            m_running = false;
+        }
+        m_changed.notify_all();
+    }
+}
+
+void TQLocalHiresScanQueue::runJob(const Job &job)
+{
+    QSet<QString> found;
+    QStringList unreachable;
+    for (const QUrl &folder : job.folders) {
+        if (superseded(job))
+            return;
+        const QString parentUrl = TQLocalHiresManager::urlText(folder);
+        const QFileInfo info(folder.toLocalFile());
+        // A folder that is not there now (an unplugged drive) keeps its tracks.
+        if (!info.isDir() || !info.isReadable())
+            unreachable.append(parentUrl);
+        QList<QUrl> files;
+        TQLocalHiresManager::doAddFolderTask(folder, files);
+        for (const QUrl &file : files) {
+            if (superseded(job))
+                return;
+            const QString path = file.toLocalFile();
+            qDebug().noquote() << "library: scan" << path;
+            const TQLocalMusicModelPtr model = TQLocalHiresManager::recordOfFile(path, parentUrl);
+            if (!model)
+                continue;
+            found.insert(model->url);
+            TQLocalHiresDB::StoreLocalHiresModel(model);
+            onMainThread(job.success);
+        }
+    }
+    if (superseded(job))
+        return;
+    for (const QString &parent : unreachable)
+        for (const TQLocalMusicModelPtr &m : TQLocalHiresDB::GetAllLocalHiresCondition({{QStringLiteral("parentUrl"), parent}}))
+            found.insert(m->url);
+    TQLocalHiresDB::DeleteLocalHiresExcept(found);
+    TQDBHelper::shared()->queue()->flush();
+    onMainThread(job.finished);
+}

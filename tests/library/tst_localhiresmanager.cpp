@@ -1,0 +1,345 @@
+#include "TestHome.h"
+#include "helper_LibraryFixtures.h"
+
+#include "db/TQDBHelper.h"
+#include "db/TQLocalHiresDB.h"
+#include "foundation/TQAppConfig.h"
+#include "library/TQLocalHiresManager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+using libfixtures::library;
+
+namespace {
+
+QStringList namesOf(const QList<QUrl> &urls, const QString &root)
+{
+    QStringList out;
+    for (const QUrl &u : urls)
+        out << QDir(root).relativeFilePath(u.toLocalFile());
+    return out;
+}
+
+// Runs a sync on the main thread's terms: counts the per-file reports, waits for the end.
+struct SyncRun
+{
+    int reports = 0;
+    bool finished = false;
+    void start(const QStringList &folders)
+    {
+        QList<QUrl> urls;
+        for (const QString &f : folders)
+            urls << QUrl::fromLocalFile(f);
+        TQLocalHiresManager::Sycn(urls, [this] { ++reports; }, [this] { finished = true; });
+    }
+    bool wait() { return QTest::qWaitFor([this] { return finished; }, 60000); }
+};
+
+TQLocalMusicModelPtr rowOf(const QString &path)
+{
+    for (const TQLocalMusicModelPtr &m : TQLocalHiresDB::GetAllLocalHires())
+        if (m->url == TQLocalHiresManager::urlText(path))
+            return m;
+    return nullptr;
+}
+
+} // namespace
+
+class TestLocalHiresManager : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(QDir().mkpath(TQAppConfig::containerPath()));
+        QVERIFY2(!library().root.isEmpty(), "the generated library could not be written");
+    }
+
+    void init()
+    {
+        QVERIFY(TQLocalHiresManager::waitUntilIdle(60000));
+        TQLocalHiresDB::DeleteAllLocalHires();
+    }
+
+    void initials_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("initial");
+        QTest::newRow("unknown") << "未知" << "W";
+        QTest::newRow("han") << "周杰伦" << "Z";
+        QTest::newRow("han after latin rule") << "陈奕迅" << "C";
+        QTest::newRow("accented latin") << "émile" << "E";
+        QTest::newRow("lower-case latin") << "beatles" << "B";
+        QTest::newRow("upper-case latin") << "ABBA" << "A";
+        QTest::newRow("digit") << "1987" << "1";
+        QTest::newRow("bracket") << "(band)" << "(";
+        QTest::newRow("blank") << " lead" << " ";
+        QTest::newRow("kana unchanged") << "かな" << "か";
+        QTest::newRow("cyrillic upper-cased") << "кино" << "К";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("absent") << QString() << "";
+    }
+    void initials()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, initial);
+        QCOMPARE(TQLocalHiresManager::firstCharactor(text), initial);
+    }
+
+    // Suffix in any case, hidden entries and other suffixes skipped, sub-folders in their place.
+    void walkOrderAndFilter()
+    {
+        QTemporaryDir dir;
+        const QString r = dir.path();
+        QDir().mkpath(r + "/b/sub");
+        for (const char *f : {"01.FLAC", "02.flac.txt", ".03.flac", "04.dsf", "b/x.mp3", "b/sub/y.Mp3", "c.flac", "noext"}) {
+            QFile file(r + "/" + f);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QList<QUrl> urls;
+        QList<QUrl> &same = TQLocalHiresManager::doAddFolderTask(QUrl::fromLocalFile(r), urls);
+        QCOMPARE(&same, &urls);
+        QStringList names = namesOf(urls, r);
+        QCOMPARE(QSet<QString>(names.begin(), names.end()),
+                 (QSet<QString>{"01.FLAC", "04.dsf", "b/x.mp3", "b/sub/y.Mp3", "c.flac"}));
+        // Depth first: the sub-folder's files stand together, the deeper ones right after it.
+        const qsizetype x = names.indexOf("b/x.mp3");
+        QCOMPARE(names.indexOf("b/sub/y.Mp3") - x == 1 || x - names.indexOf("b/sub/y.Mp3") == 1, true);
+    }
+
+    void walkEdges_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("files");
+        QTest::newRow("missing folder") << "missing" << 0;
+        QTest::newRow("a file instead of a folder") << "file" << 0;
+        QTest::newRow("link to itself") << "loop" << 1;
+        QTest::newRow("two hundred levels deep") << "deep" << 1;
+        QTest::newRow("linked file is a file") << "filelink" << 2;
+    }
+    void walkEdges()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, files);
+        QTemporaryDir dir;
+        QString r = dir.path() + "/top";
+        QDir().mkpath(r);
+        QFile one(r + "/a.flac");
+        QVERIFY(one.open(QIODevice::WriteOnly));
+        one.close();
+        if (kind == "missing")
+            r += "/nothing";
+        else if (kind == "file")
+            r += "/a.flac";
+        else if (kind == "loop")
+            QCOMPARE(::symlink(QFile::encodeName(r).constData(), QFile::encodeName(r + "/again").constData()), 0);
+        else if (kind == "deep") {
+            QFile::remove(r + "/a.flac");
+            QString deep = r;
+            for (int i = 0; i < 200; ++i)
+                deep += "/d";
+            QVERIFY(QDir().mkpath(deep));
+            QFile f(deep + "/z.dsf");
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        } else if (kind == "filelink")
+            QCOMPARE(::symlink(QFile::encodeName(r + "/a.flac").constData(), QFile::encodeName(r + "/b.flac").constData()), 0);
+        QList<QUrl> urls;
+        TQLocalHiresManager::doAddFolderTask(QUrl::fromLocalFile(r), urls);
+        QCOMPARE(urls.size(), files);
+    }
+
+    // What one sync of the generated library stores, file by file.
+    void storedRows_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("artist");
+        QTest::addColumn<QString>("album");
+        QTest::addColumn<QString>("track");
+        QTest::addColumn<QString>("initials");
+        QTest::addColumn<QString>("samplerate");
+        QTest::addColumn<QString>("bitrate");
+        QTest::addColumn<bool>("cover");
+        QTest::newRow("flac 24/96, track 1/3, album artist apart")
+            << "Alpha/01.flac" << "Alpha 1" << "周杰伦" << "Alpha" << "1" << "Z" << "96.0" << "24" << true;
+        QTest::newRow("flac track 10") << "Alpha/10.flac" << "Alpha 10" << "周杰伦" << "Alpha" << "10" << "Z" << "96.0"
+                                       << "24" << true;
+        QTest::newRow("dsf id3") << "Sigma/02.dsf" << "Sigma 2" << "Émile" << "Sigma" << "2" << "E" << "352.8" << "0"
+                                 << false;
+        QTest::newRow("mp3 id3") << "Mpeg/01.mp3" << "Mpeg 1" << "beatles" << "Mpeg" << "1" << "B" << "44.1" << "0"
+                                 << false;
+    }
+    void storedRows()
+    {
+        QFETCH(QString, file);
+        SyncRun run;
+        run.start({library().root});
+        QVERIFY(run.wait());
+        const TQLocalMusicModelPtr m = rowOf(library().root + "/" + file);
+        QVERIFY2(m, qPrintable(file));
+        QTEST(m->title, "title");
+        QTEST(m->artist, "artist");
+        QTEST(m->album, "album");
+        QTEST(m->track, "track");
+        QTEST(m->initials, "initials");
+        QTEST(m->samplerate, "samplerate");
+        QTEST(m->bitrate, "bitrate");
+        QFETCH(bool, cover);
+        QCOMPARE(!m->image.isEmpty(), cover);
+        QCOMPARE(m->parentUrl, TQLocalHiresManager::urlText(library().root));
+        QCOMPARE(m->musicId, qint64(0));
+        QCOMPARE(m->indexId, qint64(0));
+    }
+
+    // Every tagged file once, one report each; untagged, unreadable, hidden and looped-to files never.
+    void wholeLibrary()
+    {
+        SyncRun run;
+        run.start({library().root});
+        QVERIFY(run.wait());
+        const QList<TQLocalMusicModelPtr> all = TQLocalHiresDB::GetAllLocalHires();
+        QStringList urls;
+        for (const auto &m : all)
+            urls << m->url;
+        QStringList expected;
+        for (const QString &p : library().tagged)
+            expected << TQLocalHiresManager::urlText(p);
+        urls.sort();
+        expected.sort();
+        QCOMPARE(urls, expected);
+        QCOMPARE(run.reports, int(library().tagged.size()));
+
+        QString deep;
+        for (const auto &m : all)
+            if (m->title == "Deep")
+                deep = m->url;
+        const TQLocalMusicModelPtr d = rowOf(deep.mid(7));
+        QVERIFY(d);
+        QCOMPARE(d->artist, QStringLiteral("未知"));
+        QCOMPARE(d->album, QStringLiteral("未知"));
+        QCOMPARE(d->track, QStringLiteral("1"));
+        QCOMPARE(d->initials, QStringLiteral("W"));
+
+        // Grouping of what was stored.
+        QCOMPARE(TQLocalHiresDB::GetAllLocalHireAlbums().size(), 4);   // Alpha, Sigma, Mpeg, 未知
+        QStringList initials;
+        for (const auto &g : TQLocalHiresDB::GetAllLocalHireArtistGroups())
+            initials << g.constFirst()->initials;
+        QCOMPARE(initials, (QStringList{"B", "E", "W", "Z"}));
+        QCOMPARE(TQLocalHiresDB::GetAllLocalHireParents(), QStringList{TQLocalHiresManager::urlText(library().root)});
+    }
+
+    // A second sync keeps the library in place while it runs, and stores each file once.
+    void resyncKeepsRowsAndReportsAgain()
+    {
+        SyncRun first;
+        first.start({library().root});
+        QVERIFY(first.wait());
+        const qsizetype rows = TQLocalHiresDB::GetAllLocalHires().size();
+        qsizetype fewest = rows;
+        SyncRun second;
+        QList<QUrl> urls{QUrl::fromLocalFile(library().root)};
+        bool done = false;
+        TQLocalHiresManager::Sycn(
+            urls,
+            [&] {
+                ++second.reports;
+                fewest = qMin(fewest, TQLocalHiresDB::GetAllLocalHires().size());
+            },
+            [&] { done = true; });
+        QVERIFY(QTest::qWaitFor([&] { return done; }, 60000));
+        QCOMPARE(fewest, rows);
+        QCOMPARE(TQLocalHiresDB::GetAllLocalHires().size(), rows);
+        QCOMPARE(second.reports, int(library().tagged.size()));
+    }
+
+    // A folder no longer listed loses its tracks at the end of the next sync; one that is listed
+    // but not there (an unplugged drive) keeps them.
+    void removedFolderIsPrunedUnreachableKept()
+    {
+        SyncRun both;
+        both.start({library().root, library().other});
+        QVERIFY(both.wait());
+        QVERIFY(rowOf(library().other + "/e1.flac"));
+        SyncRun rootOnly;
+        rootOnly.start({library().root});
+        QVERIFY(rootOnly.wait());
+        QVERIFY(!rowOf(library().other + "/e1.flac"));
+        QVERIFY(rowOf(library().root + "/Alpha/01.flac"));
+
+        QTemporaryDir drive;
+        QVERIFY(libfixtures::writeFlac(drive.path() + "/gone.flac", {{"TITLE", "Gone"}}));
+        SyncRun withDrive;
+        withDrive.start({library().root, drive.path()});
+        QVERIFY(withDrive.wait());
+        QVERIFY(rowOf(drive.path() + "/gone.flac"));
+        const QString drivePath = drive.path();
+        drive.remove();
+        SyncRun unplugged;
+        unplugged.start({library().root, drivePath});
+        QVERIFY(unplugged.wait());
+        QVERIFY(rowOf(drivePath + "/gone.flac"));
+    }
+
+    // A newer sync supersedes one that runs: the older one stores nothing more and never
+    // finishes, so no track of its folders outlives the newer one.
+    void newerSyncSupersedes()
+    {
+        QTemporaryDir big;
+        for (int i = 0; i < 300; ++i)
+            QVERIFY(QFile::copy(library().root + "/Mpeg/01.mp3", big.path() + QStringLiteral("/%1.mp3").arg(i)));
+        SyncRun old;
+        old.start({big.path()});
+        QVERIFY(QTest::qWaitFor([&] { return old.reports > 0; }, 30000));
+        SyncRun newer;
+        newer.start({library().other});
+        QVERIFY(newer.wait());
+        QVERIFY(TQLocalHiresManager::waitUntilIdle(30000));
+        QVERIFY(!old.finished);
+        const QList<TQLocalMusicModelPtr> all = TQLocalHiresDB::GetAllLocalHires();
+        QCOMPARE(all.size(), 1);
+        QCOMPARE(all.constFirst()->title, QStringLiteral("E1"));
+        QCOMPARE(all.constFirst()->initials, QStringLiteral("1"));
+    }
+
+    // Tags edited since the last sync reach the stored row.
+    void editedTagsReachTheRow()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/t.flac";
+        QVERIFY(libfixtures::writeFlac(path, {{"TITLE", "Before"}, {"ARTIST", "A"}}));
+        SyncRun a;
+        a.start({dir.path()});
+        QVERIFY(a.wait());
+        QCOMPARE(rowOf(path)->title, QStringLiteral("Before"));
+        QVERIFY(libfixtures::writeFlac(path, {{"TITLE", "After"}, {"ARTIST", "B"}}));
+        SyncRun b;
+        b.start({dir.path()});
+        QVERIFY(b.wait());
+        QCOMPARE(rowOf(path)->title, QStringLiteral("After"));
+        QCOMPARE(rowOf(path)->initials, QStringLiteral("B"));
+        QCOMPARE(TQLocalHiresDB::GetAllLocalHires().size(), 1);
+    }
+
+    void emptyListEmptiesAndNeverReports()
+    {
+        SyncRun fill;
+        fill.start({library().other});
+        QVERIFY(fill.wait());
+        SyncRun none;
+        none.start({});
+        QVERIFY(none.wait());
+        QCOMPARE(none.reports, 0);
+        QVERIFY(TQLocalHiresDB::GetAllLocalHires().isEmpty());
+    }
+};
+
+CW_TEST_MAIN(TestLocalHiresManager)
+#include "tst_localhiresmanager.moc"

@@ -1,0 +1,166 @@
+#include "TestHome.h"
+
+#include "LocalService.h"
+#include "controls/TQButton.h"
+#include "controls/TQOptionalView.h"
+#include "db/TQLocalHiresDB.h"
+#include "foundation/TQAppConfig.h"
+#include "foundation/TQInterfaceSkipManager.h"
+#include "foundation/TQMainViewController.h"
+#include "foundation/TQUserManager.h"
+#include "library/TQLocalAlbumDetailVC.h"
+#include "library/TQLocalAlbumView.h"
+#include "home/TQCollectionGrid.h"
+#include "library/TQLocalArtistView.h"
+#include "library/TQLocalGridView.h"
+#include "library/TQLocalHiresManager.h"
+#include "library/TQLocalHiresVC.h"
+#include "library/TQLocalHiresView.h"
+#include "library/TQLocalSingleView.h"
+#include "library/TQLocalSongsModel.h"
+#include "platform/NSUserDefaults.h"
+#include "window/TQLeftCell.h"
+#include "window/TQMainMenuView.h"
+#include "window/TQMainWindowController.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QListView>
+#include <QPainter>
+#include <QTest>
+
+namespace {
+
+QByteArray coverPng(const QColor &a, const QColor &b)
+{
+    QImage img(200, 200, QImage::Format_RGB32);
+    QPainter p(&img);
+    QLinearGradient g(0, 0, 200, 200);
+    g.setColorAt(0, a);
+    g.setColorAt(1, b);
+    p.fillRect(img.rect(), g);
+    p.end();
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return bytes;
+}
+
+// A small stored library as a scan leaves it: four albums of three artists, covers on three.
+void storeLibrary()
+{
+    struct Album { const char *album, *artist; int tracks; QByteArray cover; };
+    const Album albums[] = {
+        {"Blue Hours", "Anna Berg", 4, coverPng(QColor(40, 70, 140), QColor(120, 170, 230))},
+        {"晴天", "周杰伦", 3, coverPng(QColor(215, 171, 114), QColor(120, 60, 30))},
+        {"Night Lines", "Anna Berg", 2, {}},
+        {"Kammermusik", "Emil Roth", 5, coverPng(QColor(30, 110, 80), QColor(200, 220, 160))},
+    };
+    for (const Album &a : albums)
+        for (int t = 1; t <= a.tracks; ++t) {
+            auto m = std::make_shared<TQLocalMusicModel>();
+            m->album = QString::fromUtf8(a.album);
+            m->artist = QString::fromUtf8(a.artist);
+            m->title = QStringLiteral("%1 %2").arg(m->album).arg(t);
+            m->track = QString::number(t);
+            m->image = a.cover;
+            m->parentUrl = QStringLiteral("file:///home/user/Music");
+            m->url = QStringLiteral("%1/%2/%3.flac").arg(m->parentUrl, m->album).arg(t);
+            m->initials = TQLocalHiresManager::firstCharactor(m->artist);
+            m->bitrate = QStringLiteral("24");
+            m->samplerate = QStringLiteral("96.0");
+            QVERIFY(TQLocalHiresDB::StoreLocalHiresModel(m));
+        }
+}
+
+// Saves the window when CW_SHOT_DIR names a folder (screenshots of the running window).
+void shot(QWidget *window, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("CW_SHOT_DIR");
+    if (!dir.isEmpty())
+        window->grab().save(dir + QLatin1Char('/') + name);
+}
+
+QString mainPageName()
+{
+    const auto &main = TQInterfaceSkipManager::shared()->mainVcs();
+    return main.isEmpty() ? QString() : QString::fromLatin1(main.first()->metaObject()->className());
+}
+
+} // namespace
+
+// The local music page as a user reaches it: the sidebar's "本地Hi-Res音乐" in the running window.
+class LocalPageTest : public QObject
+{
+    Q_OBJECT
+    LocalService svc;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(QDir().mkpath(TQAppConfig::containerPath()));
+        storeLibrary();
+        QVERIFY(svc.start(0));
+        NSUserDefaults::standardUserDefaults()->setObject(svc.baseUrl(), QStringLiteral("APIBaseURL"));
+        TQMainWindowController::shared()->window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(TQMainWindowController::shared()->window()));
+    }
+
+    void sidebarOpensTheLibrary()
+    {
+        QWidget *window = TQMainWindowController::shared()->window();
+        TQLeftCell *local = TQMainMenuView::shared()->fixedRow(2);
+        QVERIFY(local);
+        QCOMPARE(local->menuName()->text(), QStringLiteral("本地Hi-Res音乐"));
+        QTest::mouseClick(local, Qt::LeftButton);
+        QCOMPARE(mainPageName(), QStringLiteral("TQLocalHiresVC"));
+        TQLocalHiresView *page = TQLocalHiresVC::shared()->localHiresView();
+        QTRY_VERIFY(page->isVisible());
+        // In the window's main area, filling it.
+        QWidget *main = TQMainWindowController::shared()->mainVC()->view();
+        QTRY_COMPARE(page->size(), main->size());
+        QVERIFY(main->isAncestorOf(page));
+        QTRY_COMPARE(page->localAlbumView()->localMusics().size(), 4);
+        QCOMPARE(page->frontView(), page->localAlbumView());
+        QTest::qWait(100);   // covers decoded and painted
+        shot(window, QStringLiteral("local-albums.png"));
+
+        // A tile opens its album's page over the local page; back closes it.
+        QListView *grid = page->localAlbumView()->album();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
+        auto album = std::dynamic_pointer_cast<TQLocalAlbumDetailVC>(TQInterfaceSkipManager::shared()->upVcs().value(0));
+        QVERIFY(album);
+        QTRY_VERIFY(album->view()->isVisible());
+        QCOMPARE(album->album(), QStringLiteral("Blue Hours"));
+        QCOMPARE(album->albumDetailView()->itemCount(), 4);
+        QTest::qWait(100);
+        shot(window, QStringLiteral("local-album-page.png"));
+        TQInterfaceSkipManager::shared()->removeAllAboverVC();
+        QTRY_VERIFY(page->isVisible());
+
+        // The tabs by their buttons.
+        const auto tabs = page->optionalView()->optionButtons();
+        QCOMPARE(tabs.size(), 3);
+        QTest::mouseClick(tabs.at(1)->button(), Qt::LeftButton);
+        QCOMPARE(page->frontView(), page->localArtistView());
+        QCOMPARE(page->localArtistView()->artistGroups().size(), 3);   // A, E, Z
+        shot(window, QStringLiteral("local-artists.png"));
+        QTest::mouseClick(tabs.at(2)->button(), Qt::LeftButton);
+        QCOMPARE(page->frontView(), page->localSingleView());
+        // The albums were opened when the page was shown: four albums and their 14 tracks.
+        QCOMPARE(page->localSingleView()->songsModel()->rowCount(), 18);
+        shot(window, QStringLiteral("local-songs.png"));
+
+        // Away and back: the same page, its tab kept.
+        TQMainMenuView::shared()->findMusic();
+        QCOMPARE(mainPageName(), QStringLiteral("TQFirstMenuController"));
+        QTest::mouseClick(local, Qt::LeftButton);
+        QCOMPARE(TQLocalHiresVC::shared()->localHiresView(), page);
+        QTRY_VERIFY(page->isVisible());
+        QCOMPARE(page->frontView(), page->localSingleView());
+    }
+};
+
+CW_TEST_MAIN(LocalPageTest)
+#include "tst_localpage.moc"
