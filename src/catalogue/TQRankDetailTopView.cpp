@@ -30,7 +30,6 @@ TQRankDetailTopView::TQRankDetailTopView(QWidget *parent) : QWidget(parent)
         tile->setParent(this);
         tile->setStringValue(text);
         tile->setTapFont(TQTool::FontSize(14));
-        tile->setStyleSheet(QStringLiteral("border-radius:2px"));
         tile->setTapTag(tag);
         tile->setTapDown([this](TQTapTextFeild *t) { tapAction(t); });
         tile->setGeometry(left, tilesTop, 135, tag == 0 ? 35 : 36);
