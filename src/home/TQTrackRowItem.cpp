@@ -160,7 +160,9 @@ void TQTrackRowItem::menuOperation(int index)
             TQPlayListDB::SavePlayName(record->title, record->artist, record->musicId, record->url, record->indexId);
         }
     } else if (index == 3) {
-        TQHomeRoutes::pushAlbum(menuAlbumId().value_or(0));
+        // A row that knows no album (or the album already open) opens nothing.
+        if (const auto albumId = menuAlbumId(); albumId && *albumId != 0)
+            TQHomeRoutes::pushAlbum(*albumId);
     }
 }
 
