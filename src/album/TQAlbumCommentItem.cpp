@@ -63,8 +63,9 @@ void TQAlbumCommentItem::layoutViews()
 {
     const int w = width();
     m_icon->setGeometry(0, 32, kAvatar, kAvatar);
-    m_name->setGeometry(kTextLeft, 38, qMax(0, w - kTextLeft), 14);
-    m_postTime->setGeometry(kTextLeft, 38 + 14 + 3, qMax(0, w - kTextLeft), 18);
+    // The name line is as high as the face needs at 14, so its glyphs are not cut.
+    m_name->setGeometry(kTextLeft, 38, qMax(0, w - kTextLeft), 18);
+    m_postTime->setGeometry(kTextLeft, 38 + 18 + 3, qMax(0, w - kTextLeft), 18);
     // The text gets exactly the height it was measured at: the item is that + the chrome above.
     const int textTop = TQAlbumCommentFrameModel::kChrome;
     m_postContent->setGeometry(kTextLeft, textTop, qMax(0, w - kTextLeft), qMax(0, height() - textTop));

@@ -1,6 +1,8 @@
 // End to end in the real window: an album tile of the home page opens the album page, a track
-// of it is clicked, and its audio reaches the output device. With CW_ALBUM_SHOT set to a file
-// name the window is saved there once the album page shows.
+// of it is clicked, and its audio reaches the output device: the PulseAudio null sink through the
+// real audio sink when the test script started one, else the recording null queue. With
+// CW_ALBUM_SHOT set to a file name the window is saved there once the album page plays, and
+// with "-comments" before the extension once the comments tab shows.
 #include "TestHome.h"
 #include "helper_AlbumFixture.h"
 
@@ -15,6 +17,7 @@
 #include "home/TQRecommendView.h"
 #include "platform/TQAlertPresenter.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioQueue.h"
 #include "platform/audio/NullAudioQueue.h"
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlayerVC.h"
@@ -28,8 +31,15 @@
 using namespace albumfixture;
 
 namespace {
+bool realSink()
+{
+    return !qEnvironmentVariableIsEmpty("CW_PULSE_NULL_SINK") && !qEnvironmentVariableIsEmpty("PULSE_SERVER");
+}
+
 bool heardSound()
 {
+    if (realSink())
+        return TQPlayerVC::shared()->player()->progress() > 0.2;
     cwaudio::NullAudioQueue *q = cwaudio::NullAudioQueue::last();
     if (!q)
         return false;
@@ -57,8 +67,13 @@ private:
 
 void TestAlbumFromHome::initTestCase()
 {
-    cwaudio::NullAudioQueue::install(cwaudio::NullAudioQueue::Clock::Virtual, true);
-    cwaudio::AudioDevice::setNominalSampleRateOverride(96000);
+    if (realSink()) {
+        cwaudio::AudioQueue::setFactory({});
+        cwaudio::AudioDevice::setNominalSampleRateOverride(0);
+    } else {
+        cwaudio::NullAudioQueue::install(cwaudio::NullAudioQueue::Clock::Virtual, true);
+        cwaudio::AudioDevice::setNominalSampleRateOverride(96000);
+    }
     QVERIFY(startService(service));
     QVERIFY(slices.listen());
     QVERIFY(SliceRoutes::install(service, slices) > 0);
@@ -117,6 +132,11 @@ void TestAlbumFromHome::homeTileToSound()
     if (const QString shot = qEnvironmentVariable("CW_ALBUM_SHOT"); !shot.isEmpty()) {
         QWidget *w = TQMainWindowController::shared()->window();
         QVERIFY(w->grab().save(shot));
+        page->detailTop()->optionView()->clickOptionalIndex(TQAlbumDetailVC::Comments);
+        QCOMPARE(page->numberOfItems(), 1 + int(page->commentFrameModels().size()));
+        QString comments = shot;
+        comments.insert(comments.lastIndexOf(QLatin1Char('.')), QStringLiteral("-comments"));
+        QVERIFY(w->grab().save(comments));
     }
 }
 
