@@ -151,6 +151,16 @@ void TestAlbumBatch::rowAndCheckBoxAreOneClick()
     QCOMPARE(ids(page.multArray()), (QList<qint64>{tracks.at(0)->musicId, tracks.at(1)->musicId}));
     QVERIFY(page.rowAt(0)->isMult());
     QVERIFY(page.rowAt(0)->checkBox()->isVisibleTo(page.rowAt(0)));
+    // Hover in check-box mode only lights the row; in a disc list it brings the options.
+    for (bool mult : {true, false}) {
+        TQAlbumDetailSIngleItem *row = page.rowAt(0);
+        row->setIsMult(mult);
+        row->setRowHovered(true);
+        QCOMPARE(row->optionView()->isVisibleTo(row), !mult);
+        QCOMPARE(row->artist()->isVisibleTo(row), mult);
+        row->setRowHovered(false);
+        QVERIFY(row->artist()->isVisibleTo(row));
+    }
 }
 
 void TestAlbumBatch::chartTracksUseTheirName()
