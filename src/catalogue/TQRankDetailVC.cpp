@@ -1,14 +1,16 @@
 #include "catalogue/TQRankDetailVC.h"
 
+#include "album/TQAlbumCommentList.h"
+#include "album/TQAlbumMultVC.h"
 #include "catalogue/TQGridScrollView.h"
-#include "foundation/TQBaseTextField.h"
-#include "foundation/TQTool.h"
+#include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQWindowMetrics.h"
 #include "foundation/ViewConstraints.h"
 #include "foundation/ViewLayer.h"
 #include "home/TQCollectionGrid.h"
 #include "home/TQHomePlay.h"
 #include "net/TQHttpTool.h"
+#include "platform/NSNotificationCenter.h"
 
 #include <QDebug>
 
@@ -44,9 +46,12 @@ void TQRankDetailVC::setRankModel(const TQRankModelPtr &model)
     TQHttpTool::request_RankDetailCommentType(
         m_type, model->categoryId,
         [this](const QJsonObject &reply) {
-            m_comments = reply.value(QStringLiteral("content")).toObject().value(QStringLiteral("item")).toArray();
-            // Shown at once when the comment tab is open.
-            reloadList();
+            m_commentsReply = reply;
+            // Shown at once, also while the comment tab is open.
+            if (m_commentList) {
+                m_commentList->setCommentsReply(reply);
+                reloadList();
+            }
             emit commentsShown();
         },
         [](const HTTPError &) { qDebug() << "request_RankDetailCommentType fail"; }, this);
@@ -78,10 +83,19 @@ void TQRankDetailVC::viewDidLoad()
         },
         [this](int i) { selectRow(i); }, true);
     m_scroll->addPart(m_rankDetailView);
-    m_commentView = new QWidget;
-    m_commentView->setObjectName(QStringLiteral("commentView"));
-    m_scroll->addPart(m_commentView);
-    m_commentView->hide();
+    m_commentList = new TQAlbumCommentList;
+    m_commentList->setObjectName(QStringLiteral("commentView"));
+    m_commentList->setColumnWidth(commentWidth());
+    m_commentList->setPostId(m_rankModel ? QString::number(m_rankModel->categoryId) : QString());
+    if (!m_commentsReply.isEmpty())
+        m_commentList->setCommentsReply(m_commentsReply);
+    m_scroll->addPart(m_commentList);
+    m_commentList->hide();
+    NSNotificationCenter::defaultCenter()->addObserver(this, QStringLiteral("InfoNotification"),
+                                                       [this](const NSNotification &) {
+                                                           m_commentList->setColumnWidth(commentWidth());
+                                                           reloadList();
+                                                       });
     if (!m_musics.isEmpty())
         m_detailTop->setTitle(titleText());
     reloadList();
@@ -91,31 +105,14 @@ void TQRankDetailVC::reloadList()
 {
     if (!m_scroll)
         return;
-    m_commentView->setVisible(m_switchIndex == 1);
-    reloadComments();
+    m_commentList->setVisible(m_switchIndex == 1);
+    m_scroll->setPartHeight(m_commentList, m_commentList->contentHeight());
     m_scroll->reloadData();
 }
 
-void TQRankDetailVC::reloadComments()
+int TQRankDetailVC::shownCommentCount() const
 {
-    qDeleteAll(m_commentItems);
-    m_commentItems.clear();
-    if (m_switchIndex != 1)
-        return;
-    int y = 0;
-    for (const QJsonValue &v : std::as_const(m_comments)) {
-        const QJsonObject c = v.toObject();
-        TQBaseTextField *item = TQTool::unBorderEditTextField(m_commentView);
-        item->setTextColor(QColor(171, 171, 171));
-        item->setFont(TQTool::FontSize(14));
-        item->setStringValue(c.value(QStringLiteral("userName")).toString() + QStringLiteral(": ")
-                             + c.value(QStringLiteral("content")).toString());
-        item->setGeometry(32, y, commentWidth() - 64, 40);
-        item->show();
-        m_commentItems.append(item);
-        y += 40;
-    }
-    m_commentView->resize(commentWidth(), y);
+    return m_commentList && !m_commentList->isHidden() ? m_commentList->itemCount() - 1 : 0;
 }
 
 void TQRankDetailVC::tabbarSwitch(qint64 index)
@@ -139,7 +136,10 @@ void TQRankDetailVC::TQRankDetailTopViewPlayAll()
 
 void TQRankDetailVC::multPress()
 {
-    qDebug() << "multi-select of" << m_musics.size() << "chart tracks";
+    // The batch page marks these same records.
+    auto page = std::make_shared<TQAlbumMultVC>();
+    page->setMusics(m_musics);
+    TQInterfaceSkipManager::shared()->insertAboverVC(page);
 }
 
 void TQRankDetailVC::TQRankDetailSingleItemPlayClicked(int index)

@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QPointer>
 
+class TQAlbumCommentList;
 class TQCollectionGrid;
 class TQGridScrollView;
 
@@ -29,14 +30,15 @@ public:
     QString titleText() const;
 
     QList<TQRankMusicModelPtr> musics() const { return m_musics; }
-    QJsonArray comments() const { return m_comments; }
+    QJsonObject commentsReply() const { return m_commentsReply; }
     qint64 switchIndex() const { return m_switchIndex; }
     TQRankDetailTopView *detailTop() const { return m_detailTop; }
     TQCollectionGrid *rankDetailView() const { return m_rankDetailView; }
     // Comment items are as wide as this (the wide window's or the normal one's).
     static int commentWidth();
-    // Comment items on screen (the comment tab only).
-    int shownCommentCount() const { return int(m_commentItems.size()); }
+    // Comments on screen (the comment tab only; the composer not counted).
+    int shownCommentCount() const;
+    TQAlbumCommentList *commentList() const { return m_commentList; }
 
     void tabbarSwitch(qint64 index) override;
     void TQRankDetailTopViewPlayAll() override;
@@ -54,18 +56,16 @@ protected:
 
 private:
     void reloadList();
-    void reloadComments();
     void playFrom(int index);
 
     QString m_type;
     TQRankModelPtr m_rankModel;
     QList<TQRankMusicModelPtr> m_musics;
-    QJsonArray m_comments;
+    QJsonObject m_commentsReply;
     qint64 m_switchIndex = 0;
     int m_selectedRow = -1;
     QPointer<TQRankDetailTopView> m_detailTop;
     TQCollectionGrid *m_rankDetailView = nullptr;
-    QWidget *m_commentView = nullptr;
-    QList<QWidget *> m_commentItems;
+    TQAlbumCommentList *m_commentList = nullptr;
     TQGridScrollView *m_scroll = nullptr;
 };

@@ -4,10 +4,15 @@
 #include "TestHome.h"
 #include "helper_CatalogueFixture.h"
 
+#include "album/TQAlbumCommentList.h"
+#include "album/TQAlbumCommentModel.h"
+#include "album/TQAlbumDetailSingleView.h"
 #include "catalogue/TQRankController.h"
+#include "catalogue/TQRankDetailBottomView.h"
 #include "catalogue/TQRankDetailVC.h"
 #include "catalogue/TQRankSubCell.h"
 #include "controls/TQButton.h"
+#include "controls/TQTapTextFeild.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQLineTextField.h"
@@ -275,6 +280,17 @@ void TestCharts::detailPage()
     window->resize(1801, 1000);
     QCOMPARE(TQRankDetailVC::commentWidth(), 888);
     window->resize(1400, 800);
+    // Multi-select opens the batch page on the chart's own records.
+    page->detailTop()->tapAction(page->detailTop()->multTile());
+    QCOMPARE(QString::fromLatin1(TQInterfaceSkipManager::shared()->upVcs().last()->metaObject()->className()),
+             QString("TQAlbumMultVC"));
+    QVERIFY(page->detailTop()->multTile()->isSelected());
+    TQInterfaceSkipManager::shared()->removeAboverVC();
+    // The bottom view fills itself with an album track panel.
+    TQRankDetailBottomView bottom;
+    bottom.resize(600, 300);
+    bottom.show();
+    QTRY_COMPARE(bottom.singleView()->geometry(), QRect(0, 0, 600, 300));
 }
 
 void TestCharts::commentsShowWhenTheyArrive()
@@ -290,8 +306,10 @@ void TestCharts::commentsShowWhenTheyArrive()
     TQInterfaceSkipManager::shared()->insertAboverVC(page);
     page->tabbarSwitch(1); // the comment tab is open before they arrive
     QVERIFY(comments.wait(5000));
-    QCOMPARE(page->comments().size(), 1);
     QCOMPARE(page->shownCommentCount(), 1);
+    QCOMPARE(page->commentList()->commentFrameModels().first()->commentModel()->content, QString("榜首实至名归。"));
+    // The composer posts under the chart's id.
+    QCOMPARE(page->commentList()->itemCount(), 2);
 }
 
 void TestCharts::detailPlays()
