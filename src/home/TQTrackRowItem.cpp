@@ -158,9 +158,12 @@ void TQTrackRowItem::menuOperation(int index)
             TQTool::showTextOnlyProgressHUD(QStringLiteral("歌曲已经存在"));
         } else {
             TQPlayListDB::SavePlayName(record->title, record->artist, record->musicId, record->url, record->indexId);
+            appendedToQueue();
         }
     } else if (index == 3) {
-        TQHomeRoutes::pushAlbum(menuAlbumId().value_or(0));
+        // A row that knows no album (or the album already open) opens nothing.
+        if (const auto albumId = menuAlbumId(); albumId && *albumId != 0)
+            TQHomeRoutes::pushAlbum(*albumId);
     }
 }
 

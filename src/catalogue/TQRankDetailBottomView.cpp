@@ -1,0 +1,10 @@
+#include "catalogue/TQRankDetailBottomView.h"
+
+#include "album/TQAlbumDetailSingleView.h"
+#include "foundation/ViewConstraints.h"
+
+TQRankDetailBottomView::TQRankDetailBottomView(QWidget *parent) : QWidget(parent)
+{
+    m_singleView = new TQAlbumDetailSingleView;
+    ViewConstraints::pinEdges(m_singleView, this);
+}
