@@ -43,9 +43,13 @@ void TQSearchSonglistVC::openSongList(int index)
     if (index < 0 || index >= m_items.size())
         return;
     const TQSongListSModelPtr &hit = m_items.at(index);
+    // The card carries what the hit has; count and introduction are left empty.
     auto card = std::make_shared<TQMusicMenuModel>();
+    card->count = 0;
     card->icon = hit->icon;
     card->name = hit->title;
     card->musiclistId = hit->indexId;
+    card->isHot = hit->isHot ? 1 : 0;
+    card->introduction = QStringLiteral("");
     TQSearchRoutes::pushSongList(card);
 }

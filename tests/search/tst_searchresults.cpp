@@ -265,6 +265,9 @@ void TestSearchResults::songListTabOpensTheClickedList()
     QCOMPARE(openedLists.first()->musiclistId, 6000000001LL);
     QCOMPARE(openedLists.first()->name, QStringLiteral("清晨的巴赫"));
     QCOMPARE(openedLists.first()->icon, tab->items().first()->icon);
+    QCOMPARE(openedLists.first()->isHot, tab->items().first()->isHot ? 1 : 0);
+    QCOMPARE(openedLists.first()->count, 0);
+    QVERIFY(openedLists.first()->introduction.isEmpty());
     tab->musicSheet()->click(0);
     QCOMPARE(openedLists.size(), 1);
 }
