@@ -22,10 +22,10 @@ TQSearchArtistAlbumsView::TQSearchArtistAlbumsView(const TQArtistSModelPtr &hit,
     setObjectName(QStringLiteral("TQSearchArtistAlbumsView"));
     m_albumImage = new QLabel(this);
     m_albumImage->setScaledContents(true);
-    QPixmap picture = NSImage::imageNamed(QStringLiteral("detault-artist"), QSize(160, 160));
-    if (picture.isNull())
-        picture = NSImage::imageNamed(QStringLiteral("music-default"), QSize(160, 160));
-    m_albumImage->setPixmap(picture);
+    // The default artist picture; the default cover where the build has none.
+    const QString picture =
+        NSImage::exists(QStringLiteral("detault-artist")) ? QStringLiteral("detault-artist") : QStringLiteral("music-default");
+    m_albumImage->setPixmap(NSImage::imageNamed(picture, QSize(160, 160)));
     m_albumName = TQTool::unBorderEditTextField(this);
     m_albumName->setTextColor(Qt::white);
     m_albumName->setFont(TQTool::FontSize(24));

@@ -7,7 +7,9 @@
 #include "foundation/TQInterfaceSkipManager.h"
 #include "platform/NSUserDefaults.h"
 #include "search/TQSearchMainViewController.h"
+#include "search/TQSearchAritsVC.h"
 #include "search/TQSearchPopVC.h"
+#include "search/TQSearchResultGrid.h"
 #include "search/TQSearchTabVC.h"
 #include "window/TQMainTopView.h"
 #include "window/TQMainWindowController.h"
@@ -92,5 +94,21 @@ int main(int argc, char *argv[])
         return 4;
     QTest::qWait(300);
     save(window, out, QStringLiteral("search-7-history.png"));
+
+    // An artist: Return in the box, the artists tab, the artist's tile.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Lin"));
+    QTest::keyClick(top->searchBar(), Qt::Key_Return);
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(700, 500)); // a click on the page closes the popover
+    auto *artists = dynamic_cast<TQSearchMainViewController *>(TQInterfaceSkipManager::shared()->upVcs().last().get());
+    if (!artists)
+        return 6;
+    artists->optionView()->clickOptionalIndex(3);
+    if (!waitFor([&] { return !artists->artistVC()->items().isEmpty(); }))
+        return 7;
+    QTest::qWait(300);
+    save(window, out, QStringLiteral("search-8-artist-tab.png"));
+    QTest::mouseClick(artists->artistVC()->artistsCollection()->grid()->itemAt(0), Qt::LeftButton);
+    QTest::qWait(1500);
+    save(window, out, QStringLiteral("search-9-artist-page.png"));
     return 0;
 }
