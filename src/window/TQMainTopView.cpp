@@ -133,12 +133,12 @@ void TQMainTopView::searchBarClick()
 {
     m_popOverVC->request_NormalData();
     QLineEdit *bar = m_searchBar;
-    TQPopoverManager::shared()->showPopoverVC(m_popOverVC, m_searchView->rect(), m_searchView, 3, QSize(364, 340),
-                                              [](int, const QString &) {}, [bar] {
-                                                  if (QWidget *w = bar->window())
-                                                      if (QWidget *f = w->focusWidget())
-                                                          f->clearFocus();
-                                              });
+    // In the window under the box, so typing goes on in the box.
+    m_popOverVC->showBelow(m_searchView, m_searchView->rect(), QSize(364, 340), [bar] {
+        if (QWidget *w = bar->window())
+            if (QWidget *f = w->focusWidget())
+                f->clearFocus();
+    });
     m_searchBar->setFocus();
 }
 

@@ -91,8 +91,18 @@ QJsonObject artistHit(const QJsonObject &a, const QString &kw)
 
 } // namespace
 
+bool SearchEndpoints::Filter::passes(const QJsonObject &album) const
+{
+    auto same = [](const QString &want, const QJsonValue &have) {
+        const QString text = have.isDouble() ? QString::number(have.toInteger()) : have.toString();
+        return want.isEmpty() || want.compare(text, Qt::CaseInsensitive) == 0;
+    };
+    return same(grade, album.value("grade")) && same(format, album.value("format"))
+           && same(bitRate, album.value("bitrate")) && same(brandId, album.value("brandId"));
+}
+
 QJsonObject SearchEndpoints::search(const ServiceContext &ctx, const ServiceUser &u, const QString &kind,
-                                    const QString &kw, qint64 pageNo, qint64 pageSize)
+                                    const QString &kw, qint64 pageNo, qint64 pageSize, const Filter &filter)
 {
     const bool all = kind == QLatin1String("all") || kind.isEmpty();
     const ServiceCatalogue &c = ctx.catalogue;
@@ -100,8 +110,8 @@ QJsonObject SearchEndpoints::search(const ServiceContext &ctx, const ServiceUser
     if (all || kind == QLatin1String("album")) {
         QJsonArray hits;
         for (const QJsonValue &v : c.albums())
-            if (matches(v.toObject().value("name").toString(), kw) || matches(v.toObject().value("artist").toString(), kw)
-                || matches(v.toObject().value("composer").toString(), kw))
+            if (filter.passes(v.toObject()) && (matches(v.toObject().value("name").toString(), kw) || matches(v.toObject().value("artist").toString(), kw)
+                || matches(v.toObject().value("composer").toString(), kw)))
                 hits.append(albumHit(v.toObject(), kw));
         out.insert("album", CatalogueViews::page(hits, pageNo, pageSize));
     }
@@ -109,8 +119,8 @@ QJsonObject SearchEndpoints::search(const ServiceContext &ctx, const ServiceUser
         QJsonArray hits;
         for (qint64 id : c.allMusicIds()) {
             const auto t = c.track(id);
-            if (matches(t.track.value("musicName").toString(), kw) || matches(t.track.value("artist").toString(), kw)
-                || matches(t.track.value("composer").toString(), kw))
+            if (filter.passes(t.album) && (matches(t.track.value("musicName").toString(), kw) || matches(t.track.value("artist").toString(), kw)
+                || matches(t.track.value("composer").toString(), kw)))
                 hits.append(trackHit(t, u, kw));
         }
         out.insert("track", CatalogueViews::page(hits, pageNo, pageSize));
@@ -163,8 +173,9 @@ void SearchEndpoints::install(ServiceRouter &r, ServiceContext &ctx)
     });
     r.addEndpoint("POST", "streaming/es/search", [&ctx](const ServiceRequest &q) {
         const ServiceUser &u = ctx.state.user(q.coraWaveId(), ctx.catalogue);
+        const Filter filter{textArg(q, "grade"), textArg(q, "format"), textArg(q, "bitRate"), textArg(q, "brandId")};
         return ServiceReply::envelope(search(ctx, u, textArg(q, "type"), textArg(q, "keyword"),
-                                             idArg(q, "pageNo"), idArg(q, "pageSize", 999)));
+                                             idArg(q, "pageNo"), idArg(q, "pageSize", 999), filter));
     });
     r.addEndpoint("POST", "es/search", [&ctx](const ServiceRequest &q) {
         // This one carries its keyword percent-encoded.

@@ -1,4 +1,4 @@
-#include "window/TQTagsModel.h"
+#include "search/TQTagsModel.h"
 
 #include "foundation/TQTool.h"
 

@@ -1,0 +1,41 @@
+#include "search/TQSearchAritsVC.h"
+
+#include "foundation/ViewConstraints.h"
+#include "search/TQSearchArtistItem.h"
+#include "search/TQSearchResultGrid.h"
+#include "search/TQSearchRoutes.h"
+
+TQSearchAritsVC::TQSearchAritsVC(const QString &searchWord) : TQSearchTabVC(searchWord, QStringLiteral("artist"))
+{
+    view();
+}
+
+void TQSearchAritsVC::initUI()
+{
+    view()->setObjectName(QStringLiteral("TQSearchAritsVCView"));
+    m_artistsCollection = new TQSearchResultGrid;
+    m_artistsCollection->setObjectName(QStringLiteral("artistsCollection"));
+    TQCollectionGrid *grid = m_artistsCollection->grid();
+    grid->setItemSize(QSize(121, 170));
+    grid->setMinimumLineSpacing(10);
+    grid->setMinimumInteritemSpacing(10);
+    m_artistsCollection->setItems<TQSearchArtistItem>(
+        QLatin1String(TQSearchArtistItem::kIdentity), [this] { return int(m_items.size()); },
+        [this](TQSearchArtistItem *tile, int i) { tile->setArtistModel(m_items.at(i)); },
+        [this](int i) { openArtist(i); });
+    ViewConstraints::pinEdges(m_artistsCollection, view());
+}
+
+void TQSearchAritsVC::showResults(const QJsonObject &page)
+{
+    const auto model = ModelMapping::modelWithJSON<TQArtistSearchModel>(page);
+    m_items = model ? model->content : QList<TQArtistSModelPtr>{};
+    m_items.removeAll(nullptr);
+    m_artistsCollection->reloadData();
+}
+
+void TQSearchAritsVC::openArtist(int index)
+{
+    if (index >= 0 && index < m_items.size())
+        TQSearchRoutes::pushArtist(m_items.at(index));
+}

@@ -1,0 +1,45 @@
+#include "search/TQSearchTabVC.h"
+
+#include "foundation/ViewLayer.h"
+#include "net/TQHttpTool.h"
+#include "platform/TQTrace.h"
+
+#include <QDebug>
+
+TQSearchTabVC::TQSearchTabVC(const QString &searchWord, const QString &type)
+    : m_sw(searchWord.isNull() ? QStringLiteral("") : searchWord), m_type(type)
+{
+}
+
+void TQSearchTabVC::viewDidLoad()
+{
+    TQViewController::viewDidLoad();
+    ViewLayer::setBackgroundColor(view(), QColor(40, 40, 40));
+    initUI();
+    const QString none = QStringLiteral("");
+    requestData(m_pageNo, none, none, none, none, none);
+}
+
+void TQSearchTabVC::requestData(qint32 pageNo, const QString &grade, const QString &format, const QString &bitRate,
+                                const QString &typeId, const QString &corp)
+{
+    const quint64 mine = ++m_generation;
+    TQHttpTool::request_SearchType(
+        m_type, m_sw, pageNo, grade, format, bitRate, typeId, corp,
+        [this, mine](const QJsonObject &reply) {
+            // A filter chosen after this search was sent has the last word.
+            if (mine != m_generation) {
+                qCDebug(cwTrace).noquote() << m_type + QStringLiteral(" search: reply of an earlier search dropped");
+                return;
+            }
+            showResults(reply.value(QStringLiteral("content")).toObject().value(m_type).toObject());
+            emit resultsChanged();
+        },
+        [this](const HTTPError &e) { qDebug().noquote() << m_type + QStringLiteral(" search failed:") << e.description; }, this);
+}
+
+void TQSearchTabVC::gridFilter(const QString &grade, const QString &bitrate, const QString &format,
+                               const QString &brandId, const QString &)
+{
+    requestData(m_pageNo, grade, format, bitrate, QStringLiteral(""), brandId);
+}

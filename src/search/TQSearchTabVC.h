@@ -1,0 +1,44 @@
+#pragma once
+// What the four result tabs share: the word, the page number (always 0), one search of the
+// tab's type per request, and only the latest request's reply shown.
+#include "foundation/TQViewController.h"
+
+#include <QJsonObject>
+
+class TQSearchTabVC : public TQViewController
+{
+    Q_OBJECT
+public:
+    QString sw() const { return m_sw; }
+    qint32 pageNo() const { return m_pageNo; }
+    // The service's type of this tab: "album", "track", "songlist" or "artist".
+    QString searchType() const { return m_type; }
+
+    // One search of this tab's type for the word; its reply replaces the results unless a
+    // later search was sent meanwhile.
+    void requestData(qint32 pageNo, const QString &grade, const QString &format, const QString &bitRate,
+                     const QString &typeId, const QString &corp);
+    // The filter bar's callback (grade, bitrate, format, label, sort): a fresh search with the
+    // filter; the tabs have no sort, so orderBy is not sent.
+    void gridFilter(const QString &grade, const QString &bitrate, const QString &format, const QString &brandId,
+                    const QString &orderBy);
+
+signals:
+    // A reply was shown (tests wait on it).
+    void resultsChanged();
+
+protected:
+    TQSearchTabVC(const QString &searchWord, const QString &type);
+    // Loading the view sends the first search.
+    void viewDidLoad() override;
+    // The tab's own views, made while the view loads.
+    virtual void initUI() = 0;
+    // The result page of the reply's "content" (an empty object when the reply has none).
+    virtual void showResults(const QJsonObject &page) = 0;
+
+private:
+    QString m_sw;
+    QString m_type;
+    qint32 m_pageNo = 0;
+    quint64 m_generation = 0;
+};
