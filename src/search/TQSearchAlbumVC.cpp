@@ -25,6 +25,7 @@ void TQSearchAlbumVC::initUI()
         [this](TQAlbumItem *tile, int i) { tile->setSearchAlbumModel(m_newestModels.at(i)); },
         [this](int i) { openAlbum(i); });
     ViewConstraints::pinEdges(m_album, view());
+    addFilterBar();
 }
 
 void TQSearchAlbumVC::showResults(const QJsonObject &page)

@@ -1,10 +1,13 @@
 #include "search/TQSearchTabVC.h"
 
+#include "catalogue/TQFilterAndSortVC.h"
+
 #include "foundation/ViewLayer.h"
 #include "net/TQHttpTool.h"
 #include "platform/TQTrace.h"
 
 #include <QDebug>
+#include <QPointer>
 
 TQSearchTabVC::TQSearchTabVC(const QString &searchWord, const QString &type)
     : m_sw(searchWord.isNull() ? QStringLiteral("") : searchWord), m_type(type)
@@ -36,6 +39,19 @@ void TQSearchTabVC::requestData(qint32 pageNo, const QString &grade, const QStri
             emit resultsChanged();
         },
         [this](const HTTPError &e) { qDebug().noquote() << m_type + QStringLiteral(" search failed:") << e.description; }, this);
+}
+
+void TQSearchTabVC::addFilterBar()
+{
+    m_filVC = TQFilterAndSortVC::OptionalFilter(true, false, this);
+    m_filVC->setGridFilter([self = QPointer<TQSearchTabVC>(this)](const QVariant &grade, const QVariant &bitrate,
+                                                                 const QVariant &format, const QVariant &brandId,
+                                                                 const QVariant &orderBy) {
+        // A value the bar has not chosen is null here and goes out as "".
+        if (self)
+            self->gridFilter(grade.toString(), bitrate.toString(), format.toString(), brandId.toString(),
+                             orderBy.toString());
+    });
 }
 
 void TQSearchTabVC::gridFilter(const QString &grade, const QString &bitrate, const QString &format,

@@ -5,6 +5,10 @@
 
 #include <QJsonObject>
 
+#include <memory>
+
+class TQFilterAndSortVC;
+
 class TQSearchTabVC : public TQViewController
 {
     Q_OBJECT
@@ -33,6 +37,9 @@ protected:
     void viewDidLoad() override;
     // The tab's own views, made while the view loads.
     virtual void initUI() = 0;
+    // The filter bar (filter button, no sort), placed by the bar itself on this page; its choices
+    // come back through gridFilter.
+    void addFilterBar();
     // The result page of the reply's "content" (an empty object when the reply has none).
     virtual void showResults(const QJsonObject &page) = 0;
 
@@ -41,4 +48,8 @@ private:
     QString m_type;
     qint32 m_pageNo = 0;
     quint64 m_generation = 0;
+    std::shared_ptr<TQFilterAndSortVC> m_filVC;
+
+public:
+    TQFilterAndSortVC *filterBar() const { return m_filVC.get(); }
 };

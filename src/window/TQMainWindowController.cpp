@@ -10,12 +10,14 @@
 #include "foundation/ViewConstraints.h"
 #include "foundation/ViewLayer.h"
 #include "home/TQHomeRoutes.h"
+#include "library/TQArtistDetailVC.h"
 #include "platform/NSImage.h"
 #include "platform/NSNotificationCenter.h"
 #include "player/TQPlayerVC.h"
 #include "player/bar/TQPlayListView.h"
 #include "player/bar/TQPlayerBarView.h"
 #include "player/nowplaying/TQSingleDetailView.h"
+#include "search/TQSearchRoutes.h"
 #include "window/TQFirstMenuController.h"
 #include "window/TQMainMenuView.h"
 #include "window/TQMenuController.h"
@@ -189,6 +191,14 @@ void TQMainWindowController::setPlayerRoutes()
     home.albumDetailPage = routes.albumDetailPage;
     home.menuBottomNames = routes.menuBottomNames;
     home.moveToFront = [](qint64 tab) { TQFirstMenuController::shared()->moveToFront(tab); };
+
+    // An artist search hit opens the local library's artist page, which lies above search.
+    TQSearchRoutes::shared().artistPage = [](const TQArtistSModelPtr &hit, QWidget *content) -> NSViewControllerPtr {
+        auto page = std::make_shared<TQArtistDetailVC>();
+        page->setSearchArtistModel(hit);
+        ViewConstraints::pinEdges(content, page->view());
+        return page;
+    };
 }
 
 bool TQMainWindowController::eventFilter(QObject *watched, QEvent *event)
