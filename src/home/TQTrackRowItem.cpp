@@ -160,7 +160,9 @@ void TQTrackRowItem::menuOperation(int index)
             TQPlayListDB::SavePlayName(record->title, record->artist, record->musicId, record->url, record->indexId);
         }
     } else if (index == 3) {
-        TQHomeRoutes::pushAlbum(menuAlbumId().value_or(0));
+        // A row that names no album (a local file) opens no album page.
+        if (const auto albumId = menuAlbumId())
+            TQHomeRoutes::pushAlbum(*albumId);
     }
 }
 
