@@ -160,8 +160,8 @@ void TQTrackRowItem::menuOperation(int index)
             TQPlayListDB::SavePlayName(record->title, record->artist, record->musicId, record->url, record->indexId);
         }
     } else if (index == 3) {
-        // A row that names no album (a local file) opens no album page.
-        if (const auto albumId = menuAlbumId())
+        // A row that knows no album (or the album already open) opens nothing.
+        if (const auto albumId = menuAlbumId(); albumId && *albumId != 0)
             TQHomeRoutes::pushAlbum(*albumId);
     }
 }

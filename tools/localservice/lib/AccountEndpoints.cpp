@@ -40,8 +40,10 @@ void AccountEndpoints::install(ServiceRouter &r, ServiceContext &ctx)
         QJsonArray &comments = ctx.state.albumComments(idArg(q, "albumId"), ctx.catalogue);
         comments.prepend(QJsonObject{
             {"commentId", nextCommentId()},
-            {"userName", QStringLiteral("用户%1").arg(q.coraWaveId().right(4))},
-            {"userIcon", ""},
+            {"nickName", QStringLiteral("用户%1").arg(q.coraWaveId().right(4))},
+            {"icon", ""},
+            {"thumbUpCount", 0},
+            {"isThumbUp", false},
             {"title", textArg(q, "title")},
             {"content", text},
             {"createTime", QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}});

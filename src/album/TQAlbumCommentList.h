@@ -1,0 +1,50 @@
+#pragma once
+// A comment section as the detail pages show it: the composer at item 0, comment n at item
+// n + 1, in one column. The host gives it the id the composer posts under, its column width and
+// the comments of its own request; comments shown the moment they are given.
+#include "album/TQAlbumCommentFrameModel.h"
+
+#include <QList>
+#include <QWidget>
+
+class TQAlbumCommentItem;
+class TQAlbumPostCommentItem;
+
+class TQAlbumCommentList : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TQAlbumCommentList(QWidget *parent = nullptr);
+
+    void setPostId(const QString &id);
+    // Column widths as the pages use them: 1495 in the wide layout, else 888.
+    static int columnWidthFor(bool wide) { return wide ? 1495 : 888; }
+    // Items take this width; the comments' heights are measured again when it changes.
+    void setColumnWidth(int width);
+    int columnWidth() const { return m_columnWidth; }
+
+    // Replaces the comments and shows them.
+    void setComments(const QList<TQAlbumCommentModelPtr> &comments);
+    // The comments of a comments reply ("content"."item").
+    void setCommentsReply(const QJsonObject &reply);
+    QList<TQAlbumCommentFrameModelPtr> commentFrameModels() const { return m_frames; }
+
+    int itemCount() const { return 1 + int(m_frames.size()); }
+    // Item 0 is the composer, item n + 1 shows comment n.
+    QWidget *itemAt(int index) const;
+    QSize sizeOfItem(int index) const;
+    TQAlbumPostCommentItem *composer() const { return m_composer; }
+    int contentHeight() const;
+
+    QSize sizeHint() const override;
+
+private:
+    void reload();
+
+    QString m_postId;
+    int m_columnWidth = 888;
+    QList<TQAlbumCommentModelPtr> m_comments;
+    QList<TQAlbumCommentFrameModelPtr> m_frames;
+    TQAlbumPostCommentItem *m_composer = nullptr;
+    QList<TQAlbumCommentItem *> m_items; // the first itemCount() - 1 are in use
+};
