@@ -184,6 +184,13 @@ QString TQAlbumDetailSIngleItem::songListMusicIds() const
     return id && *id != 0 ? QString::number(*id) : QString();
 }
 
+void TQAlbumDetailSIngleItem::appendedToQueue()
+{
+    const QString message = QStringLiteral("添加成功");
+    TQTool::showTextOnlyProgressHUD(message);
+    emit messageShown(message);
+}
+
 void TQAlbumDetailSIngleItem::layoutRow()
 {
     if (!m_checkBox)

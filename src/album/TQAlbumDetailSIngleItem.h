@@ -54,6 +54,8 @@ public:
 
 signals:
     void rowClicked(int index);
+    // A toast the row showed.
+    void messageShown(const QString &message);
 
 protected:
     std::optional<qint64> likeMusicId() const override;
@@ -61,6 +63,7 @@ protected:
     TQLocalMusicModelPtr menuRecord() const override;
     std::optional<qint64> menuAlbumId() const override;
     QString songListMusicIds() const override;
+    void appendedToQueue() override;
     void layoutRow() override;
 
     void enterEvent(QEnterEvent *event) override;

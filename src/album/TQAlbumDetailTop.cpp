@@ -1,6 +1,6 @@
 #include "album/TQAlbumDetailTop.h"
 
-#include "album/TQAlbumTapButtons.h"
+#include "album/TQAlbumHeaderParts.h"
 #include "controls/TQBitRateView.h"
 #include "controls/TQTapTextFeild.h"
 #include "foundation/TQBaseTextField.h"
@@ -8,11 +8,9 @@
 #include "foundation/ViewLayer.h"
 #include "home/TQHomeRoutes.h"
 #include "net/TQHttpTool.h"
-#include "platform/ImageLoader.h"
 
 #include <QLabel>
 #include <QPointer>
-#include <QUrl>
 
 TQAlbumDetailTop::TQAlbumDetailTop(QWidget *parent)
     : QWidget(parent)
@@ -62,10 +60,7 @@ void TQAlbumDetailTop::setAlbumModel(const TQStreamingAlbumDetailModelPtr &album
     m_albumModel = album;
     if (!album)
         return;
-    const QUrl cover(album->largeIcon, QUrl::StrictMode);
-    ImageLoader::shared()->setImage(m_albumImage, cover.isValid() ? cover : QUrl());
-    m_albumName->setStringValue(album->name);
-    m_albumArtist->setStringValue(album->artist);
+    TQShowAlbumCard(*album, m_albumImage, m_albumName, m_albumArtist);
     showFollowed(album->isFollowed);
     const QStringList qualities = qualityTexts(*album);
     if (!qualities.isEmpty())

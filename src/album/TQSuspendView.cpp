@@ -1,16 +1,14 @@
 #include "album/TQSuspendView.h"
 
-#include "album/TQAlbumTapButtons.h"
+#include "album/TQAlbumHeaderParts.h"
 #include "controls/TQTapTextFeild.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQTool.h"
 #include "foundation/ViewLayer.h"
 #include "home/TQHomePlay.h"
-#include "platform/ImageLoader.h"
 
 #include <QLabel>
 #include <QPointer>
-#include <QUrl>
 
 QList<TQLocalMusicModelPtr> TQAlbumTrackRecords(const TQStreamingAlbumDetailModel *album)
 {
@@ -51,10 +49,7 @@ void TQSuspendView::setAlbumModel(const TQStreamingAlbumDetailModelPtr &album)
     m_albumModel = album;
     if (!album)
         return;
-    const QUrl cover(album->largeIcon, QUrl::StrictMode);
-    ImageLoader::shared()->setImage(m_albumImage, cover.isValid() ? cover : QUrl());
-    m_albumName->setStringValue(album->name);
-    m_albumArtist->setStringValue(album->artist);
+    TQShowAlbumCard(*album, m_albumImage, m_albumName, m_albumArtist);
 }
 
 void TQSuspendView::tapButton(int tag)

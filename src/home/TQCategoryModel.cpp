@@ -9,3 +9,46 @@ const ModelMapping::FieldTable<TQCategoryModel> &TQCategoryModel::fieldTable()
         .text("categoryName", &M::categoryName);
     return table;
 }
+
+void TQCategoryModel::setValueForUndefinedKey(const QVariant &value, const QString &key)
+{
+    if (key == QLatin1String("sublist"))
+        subLists = TQCategorySubListModel::categorySubListModelsWithDict(value);
+    else if (key == QLatin1String("sub"))
+        songMenuCates = TQSongCateModel::SongCateModelsWithDict(value.toList());
+    else if (key == QLatin1String("name")) {
+        if (auto text = ModelMapping::readText(value))
+            categoryName = *text;
+    }
+}
+
+TQCategoryModelPtr TQCategoryModel::categoryModelWithDict(const QVariantMap &dict)
+{
+    return modelWithDict<TQCategoryModel>(dict);
+}
+
+QList<TQCategoryModelPtr> TQCategoryModel::categoryModelsWithDict(const QJsonValue &array)
+{
+    auto categories = ModelMapping::modelsWithJSON<TQCategoryModel>(array);
+    for (const auto &c : categories)
+        c->computeCellHeight();
+    return categories;
+}
+
+void TQCategoryModel::computeCellHeight()
+{
+    // Every group is shown under the title, the first one too.
+    categoryCellH = 0;
+    for (const auto &group : std::as_const(subLists))
+        if (group)
+            categoryCellH += group->cateAllH;
+    categoryCellH += kTitleHeight;
+}
+
+void TQCategoryModel::layoutGroups(double limit)
+{
+    for (const auto &group : std::as_const(subLists))
+        if (group)
+            group->layoutTags(limit);
+    computeCellHeight();
+}

@@ -1,6 +1,9 @@
 #pragma once
-// A top-level album category; the album tile can show one (cover and name only).
-#include "foundation/ModelMapping.h"
+// A top-level album category with its groups and the height of its row in the categories tab;
+// the album tile can show one (cover and name only).
+#include "foundation/NSBaseModel.h"
+#include "home/TQCategorySubListModel.h"
+#include "net/models/TQSongCateModel.h"
 
 #include <QString>
 #include <memory>
@@ -8,12 +11,25 @@
 class TQCategoryModel;
 using TQCategoryModelPtr = std::shared_ptr<TQCategoryModel>;
 
-class TQCategoryModel
+class TQCategoryModel : public NSKeyValueModel<TQCategoryModel>
 {
 public:
     qint64 categoryId = 0;
     QString icon;
-    QString categoryName;
+    QString categoryName;                        // "name" (or "categoryName")
+    QList<TQSongCateModelPtr> songMenuCates;     // "sub": kept, shown nowhere
+    double categoryCellH = 0;                    // set by the array operation only
+    QList<TQCategorySubListModelPtr> subLists;   // "sublist"
+
+    // Title, the gap under it and the separator: the group rows start 76 below the top.
+    static constexpr double kTitleHeight = 78;
 
     static const ModelMapping::FieldTable<TQCategoryModel> &fieldTable();
+    void setValueForUndefinedKey(const QVariant &value, const QString &key) override;
+
+    static TQCategoryModelPtr categoryModelWithDict(const QVariantMap &dict);
+    static QList<TQCategoryModelPtr> categoryModelsWithDict(const QJsonValue &array);
+    // Lines and heights of every group again for this limit, then the row's height.
+    void layoutGroups(double limit);
+    void computeCellHeight();
 };

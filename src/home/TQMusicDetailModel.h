@@ -2,6 +2,7 @@
 // An album card of the category results (its musicId is the album's id); the album tile shows it.
 #include "foundation/ModelMapping.h"
 
+#include <QJsonValue>
 #include <QString>
 #include <memory>
 
@@ -21,4 +22,7 @@ public:
     bool isPlus = false;
 
     static const ModelMapping::FieldTable<TQMusicDetailModel> &fieldTable();
+    static TQMusicDetailModelPtr musicDetailModelWithDict(const QJsonObject &dict);
+    // One card per object of the array, in order; none for anything else.
+    static QList<TQMusicDetailModelPtr> musicDatailModelsWithDict(const QJsonValue &array);
 };

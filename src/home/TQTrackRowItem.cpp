@@ -158,6 +158,7 @@ void TQTrackRowItem::menuOperation(int index)
             TQTool::showTextOnlyProgressHUD(QStringLiteral("歌曲已经存在"));
         } else {
             TQPlayListDB::SavePlayName(record->title, record->artist, record->musicId, record->url, record->indexId);
+            appendedToQueue();
         }
     } else if (index == 3) {
         // A row that knows no album (or the album already open) opens nothing.

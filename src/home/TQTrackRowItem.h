@@ -59,6 +59,8 @@ protected:
     virtual std::optional<qint64> menuAlbumId() const = 0;
     // The id sent to a song list (decimal text).
     virtual QString songListMusicIds() const = 0;
+    // "添加到播放列表" appended the record to the queue.
+    virtual void appendedToQueue() {}
 
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;

@@ -44,6 +44,7 @@ private slots:
     void discHeaderLines();
     void trackNumbers_data();
     void trackNumbers();
+    void rowMenuQueuesTheTrack();
     void wideLayout_data();
     void wideLayout();
     void tabsAndTheirItems();
@@ -169,6 +170,27 @@ void TestAlbumPage::trackNumbers()
     TQAlbumDetailSIngleItem row;
     row.setMusicListModel(track);
     QCOMPARE(row.rank()->stringValue(), shown);
+}
+
+void TestAlbumPage::rowMenuQueuesTheTrack()
+{
+    auto track = std::make_shared<TQMusicListModel>();
+    track->musicId = 3000000001;
+    track->musicName = QStringLiteral("Aria");
+    track->artist = QStringLiteral("Lin Qiao");
+    TQAlbumDetailSIngleItem row;
+    row.setMusicListModel(track);
+    QSignalSpy told(&row, &TQAlbumDetailSIngleItem::messageShown);
+    row.menuOperation(1);
+    row.menuOperation(1); // already queued: the queue says so, nothing is added
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told.first().first().toString(), QStringLiteral("添加成功"));
+    const auto &queue = TQPlayListInstance::sharedInstance()->songsArr();
+    QCOMPARE(queue.size(), 1);
+    QCOMPARE(queue.first()->title, QStringLiteral("Aria"));
+    QVERIFY(queue.first()->url.isEmpty());
+    row.menuOperation(0); // play next of a queued track changes nothing
+    QCOMPARE(queue.size(), 1);
 }
 
 void TestAlbumPage::wideLayout_data()

@@ -1,4 +1,6 @@
-// localservice --port N [--fixtures DIR]: the stand-in service for the run script (0 = any port).
+// localservice --port N [--fixtures DIR] [--delay ENDPOINT:MS[:KEY=VALUE]]...: the stand-in service
+// for the run script (0 = any port); --delay answers that endpoint late (only requests whose content
+// has KEY equal to the text VALUE, when given), so replies can arrive out of order.
 #include "LocalService.h"
 
 #include <QCommandLineParser>
@@ -16,8 +18,12 @@ int main(int argc, char *argv[])
                                      QStringLiteral("N"), QStringLiteral("0"));
     const QCommandLineOption fixturesOpt(QStringLiteral("fixtures"), QStringLiteral("Catalogue folder."),
                                          QStringLiteral("DIR"));
+    const QCommandLineOption delayOpt(QStringLiteral("delay"),
+                                      QStringLiteral("Answer an endpoint late: ENDPOINT:MS[:KEY=VALUE]."),
+                                      QStringLiteral("spec"));
     parser.addOption(portOpt);
     parser.addOption(fixturesOpt);
+    parser.addOption(delayOpt);
     parser.process(app);
 
     bool ok = false;
@@ -30,6 +36,24 @@ int main(int argc, char *argv[])
     if (!service.start(quint16(port), parser.value(fixturesOpt))) {
         std::fprintf(stderr, "localservice: %s\n", qPrintable(service.lastError()));
         return 1;
+    }
+    for (const QString &spec : parser.values(delayOpt)) {
+        const QStringList parts = spec.split(QLatin1Char(':'));
+        const int ms = parts.value(1).toInt(&ok);
+        if (parts.size() < 2 || parts.size() > 3 || parts.first().isEmpty() || !ok || ms < 0) {
+            std::fprintf(stderr, "localservice: bad --delay %s\n", qPrintable(spec));
+            return 2;
+        }
+        QJsonObject when;
+        if (parts.size() == 3) {
+            const qsizetype eq = parts.at(2).indexOf(QLatin1Char('='));
+            if (eq <= 0) {
+                std::fprintf(stderr, "localservice: bad --delay %s\n", qPrintable(spec));
+                return 2;
+            }
+            when.insert(parts.at(2).left(eq), parts.at(2).mid(eq + 1));
+        }
+        service.setFault(parts.first(), ServiceFault::delayWhen(ms, when));
     }
     // One line per request on stderr, so a run shows what the player asked for.
     qsizetype printed = 0;

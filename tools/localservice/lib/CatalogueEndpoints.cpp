@@ -44,6 +44,37 @@ QJsonArray chartsOf(const ServiceCatalogue &c, const QString &type)
     return c.object("charts").value(type).toArray();
 }
 
+// The category search's sort codes: "DS" (or none) the catalogue's own order, "LA"/"LD" by name,
+// "PA" newest first, "PD" oldest first, "HD" hot first ("hot" too, as older callers send).
+void sortByOrderCode(QList<QJsonObject> &hits, const QString &order)
+{
+    auto by = [&hits](auto less) { std::stable_sort(hits.begin(), hits.end(), less); };
+    auto name = [](const QJsonObject &a) { return a.value("name").toString(); };
+    auto released = [](const QJsonObject &a) { return a.value("releaseTime").toString(); };
+    if (order == QLatin1String("LA"))
+        by([&](const QJsonObject &a, const QJsonObject &b) { return name(a).compare(name(b), Qt::CaseInsensitive) < 0; });
+    else if (order == QLatin1String("LD"))
+        by([&](const QJsonObject &a, const QJsonObject &b) { return name(a).compare(name(b), Qt::CaseInsensitive) > 0; });
+    else if (order == QLatin1String("PA"))
+        by([&](const QJsonObject &a, const QJsonObject &b) { return released(a) > released(b); });
+    else if (order == QLatin1String("PD"))
+        by([&](const QJsonObject &a, const QJsonObject &b) { return released(a) < released(b); });
+    else if (order == QLatin1String("HD") || order == QLatin1String("hot"))
+        by([](const QJsonObject &a, const QJsonObject &b) {
+            return a.value("isHot").toBool() && !b.value("isHot").toBool();
+        });
+}
+
+// A category result card: the album card with the keys the result grid reads ("id" is the album).
+QJsonObject categoryCard(const QJsonObject &a)
+{
+    QJsonObject card = CatalogueViews::albumCard(a);
+    card.insert("id", a.value("albumId"));
+    for (const char *key : {"smallIcon", "largeIcon", "format", "bitrate", "price", "discountPrice"})
+        card.insert(QLatin1String(key), a.value(QLatin1String(key)));
+    return card;
+}
+
 } // namespace
 
 void CatalogueEndpoints::install(ServiceRouter &r, ServiceContext &ctx)
@@ -74,7 +105,15 @@ void CatalogueEndpoints::install(ServiceRouter &r, ServiceContext &ctx)
         return ServiceReply::envelope(QJsonObject{{"list", top}});
     });
     r.addEndpoint("POST", "streaming/album/brand", [&ctx](const ServiceRequest &) {
-        return ServiceReply::envelope(QJsonObject{{"brand", ctx.catalogue.array("brands")}});
+        // Labels are options of the filter: each carries its id under "id" as well.
+        QJsonArray brands;
+        for (const QJsonValue &v : ctx.catalogue.array("brands")) {
+            QJsonObject b = v.toObject();
+            if (!b.contains("id"))
+                b.insert("id", b.value("brandId"));
+            brands.append(b);
+        }
+        return ServiceReply::envelope(QJsonObject{{"brand", brands}});
     });
     r.addEndpoint("POST", "streaming/category/search", [&ctx](const ServiceRequest &q) {
         const qint64 pId = idArg(q, "pId"), subId = idArg(q, "subId"), grade = idArg(q, "grade");
@@ -90,17 +129,10 @@ void CatalogueEndpoints::install(ServiceRouter &r, ServiceContext &ctx)
                 continue;
             hits.append(a);
         }
-        if (order != QLatin1String("hot"))
-            std::stable_sort(hits.begin(), hits.end(), [](const QJsonObject &a, const QJsonObject &b) {
-                return a.value("releaseTime").toString() > b.value("releaseTime").toString();
-            });
-        else
-            std::stable_sort(hits.begin(), hits.end(), [](const QJsonObject &a, const QJsonObject &b) {
-                return a.value("isHot").toBool() && !b.value("isHot").toBool();
-            });
+        sortByOrderCode(hits, order);
         QJsonArray cards;
         for (const QJsonObject &a : hits)
-            cards.append(CatalogueViews::albumCard(a));
+            cards.append(categoryCard(a));
         return ServiceReply::envelope(QJsonObject{
             {"list", CatalogueViews::slice(cards, idArg(q, "pageNo"), idArg(q, "pageSize", 30))},
             {"totalElements", qint64(cards.size())}});
@@ -119,6 +151,8 @@ void CatalogueEndpoints::install(ServiceRouter &r, ServiceContext &ctx)
                     top.append(CatalogueViews::rankTrack(t, u, no++));
             }
             items.append(QJsonObject{{"categoryId", chart.value("categoryId")},
+                                     {"categoryName", chart.value("name")},
+                                     {"categoryIcon", chart.value("icon")},
                                      {"name", chart.value("name")},
                                      {"icon", chart.value("icon")},
                                      {"type", type},

@@ -26,6 +26,8 @@ LocalServiceCore::Outcome LocalServiceCore::handle(const ServiceRequest &request
         log.append(request);
         ctx.state.markOnline(request.coraWaveId(), request.imei());
         out.fault = faults.value(faultKey(request.path));
+        if (!out.fault.appliesTo(request.content()))
+            out.fault = ServiceFault();
         if (!out.fault.closeConnection)
             out.reply = applyFault(out.fault, route(request));
     }

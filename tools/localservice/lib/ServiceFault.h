@@ -1,5 +1,6 @@
 #pragma once
 // A misbehaviour the local service can be told to show for one path.
+#include <QJsonObject>
 #include <QString>
 
 struct ServiceFault
@@ -12,6 +13,15 @@ struct ServiceFault
     QString resultCode;            // non-empty: the normal content, but with this "result"."code"
     QByteArray redirectTo;         // non-empty: answer 307 with this Location (any URL)
     qint64 padToBytes = 0;         // non-zero: the normal reply, grown to at least this size
+    QJsonObject whenContent;       // non-empty: only requests whose "content" holds these values (type and all)
+
+    bool appliesTo(const QJsonObject &content) const
+    {
+        for (auto it = whenContent.begin(); it != whenContent.end(); ++it)
+            if (content.value(it.key()) != it.value())
+                return false;
+        return true;
+    }
 
     static ServiceFault delay(int ms) { ServiceFault f; f.delayMs = ms; return f; }
     static ServiceFault status(int code) { ServiceFault f; f.httpStatus = code; return f; }
@@ -21,4 +31,11 @@ struct ServiceFault
     static ServiceFault code(const QString &c) { ServiceFault f; f.resultCode = c; return f; }
     static ServiceFault redirect(const QByteArray &location) { ServiceFault f; f.redirectTo = location; return f; }
     static ServiceFault padded(qint64 bytes) { ServiceFault f; f.padToBytes = bytes; return f; }
+    // Late answers to some requests only, so a later request's reply can overtake them.
+    static ServiceFault delayWhen(int ms, const QJsonObject &content)
+    {
+        ServiceFault f = delay(ms);
+        f.whenContent = content;
+        return f;
+    }
 };

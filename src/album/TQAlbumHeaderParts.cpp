@@ -1,9 +1,13 @@
-#include "album/TQAlbumTapButtons.h"
+#include "album/TQAlbumHeaderParts.h"
 
 #include "controls/TQTapTextFeild.h"
+#include "foundation/TQBaseTextField.h"
 #include "foundation/TQTool.h"
+#include "platform/ImageLoader.h"
 
+#include <QLabel>
 #include <QPointer>
+#include <QUrl>
 
 QList<TQTapTextFeild *> TQAlbumTapButtons(QWidget *parent, const QStringList &titles, const QColor &normalBackground,
                                           const QColor &selectBackground, const QColor &normalText,
@@ -24,4 +28,13 @@ QList<TQTapTextFeild *> TQAlbumTapButtons(QWidget *parent, const QStringList &ti
         buttons.append(b);
     }
     return buttons;
+}
+
+void TQShowAlbumCard(const TQStreamingAlbumDetailModel &album, QLabel *cover, TQBaseTextField *name,
+                     TQBaseTextField *artist)
+{
+    const QUrl url(album.largeIcon, QUrl::StrictMode);
+    ImageLoader::shared()->setImage(cover, url.isValid() ? url : QUrl());
+    name->setStringValue(album.name);
+    artist->setStringValue(album.artist);
 }

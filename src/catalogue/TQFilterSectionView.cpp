@@ -1,0 +1,47 @@
+#include "catalogue/TQFilterSectionView.h"
+
+#include "controls/TQButton.h"
+#include "foundation/TQBaseTextField.h"
+#include "foundation/TQTool.h"
+
+TQFilterSectionView::TQFilterSectionView(QWidget *parent) : TQBaseView(parent)
+{
+    resize(500, 40);
+    m_title = TQTool::unBorderEditTextField(this);
+    m_title->setFont(TQTool::FontSize(14));
+    m_title->setTextColor(QColor(100, 100, 100));
+    m_title->setStringValue(QStringLiteral("会员类型"));
+    m_selectedBtn = TQButton::buttonWithImage(QStringLiteral("icn_button_titlebar_close_normal"), this,
+                                              [this](TQButton *) {
+                                                  // The chip stands for the choice: it goes with it.
+                                                  if (clearChoice)
+                                                      clearChoice();
+                                              },
+                                              false);
+    m_selectedBtn->setObjectName(QStringLiteral("selectedBtn"));
+    m_selectedBtn->setParent(this);
+    m_selectedBtn->setImagePosition(TQButton::ImagePosition::ImageRight);
+    m_selectedBtn->hide();
+}
+
+void TQFilterSectionView::resizeEvent(QResizeEvent *event)
+{
+    TQBaseView::resizeEvent(event);
+    m_title->setGeometry(32, (height() - 20) / 2, 100, 20);
+    m_selectedBtn->setGeometry(width() - 32 - 120, (height() - 20) / 2, 120, 20);
+}
+
+void TQFilterSectionView::setTitle(const QString &title)
+{
+    m_title->setStringValue(title);
+}
+
+void TQFilterSectionView::setSelectString(const QString &text)
+{
+    if (text.isEmpty()) {
+        m_selectedBtn->hide();
+        return;
+    }
+    TQTool::ButtonTitleColor(m_selectedBtn, text, QColor(171, 171, 171), Qt::AlignCenter, TQTool::FontSize(14));
+    m_selectedBtn->show();
+}

@@ -1,0 +1,156 @@
+#include "catalogue/TQRankDetailVC.h"
+
+#include "catalogue/TQGridScrollView.h"
+#include "foundation/TQBaseTextField.h"
+#include "foundation/TQTool.h"
+#include "foundation/TQWindowMetrics.h"
+#include "foundation/ViewConstraints.h"
+#include "foundation/ViewLayer.h"
+#include "home/TQCollectionGrid.h"
+#include "home/TQHomePlay.h"
+#include "net/TQHttpTool.h"
+
+#include <QDebug>
+
+TQRankDetailVC::TQRankDetailVC() = default;
+
+int TQRankDetailVC::commentWidth()
+{
+    return TQWindowMetrics::isLargeWindow() ? 1495 : 888;
+}
+
+QString TQRankDetailVC::titleText() const
+{
+    return (m_rankModel ? m_rankModel->categoryName : QString()) + TQRankModel::periodTitle(m_type);
+}
+
+void TQRankDetailVC::setRankModel(const TQRankModelPtr &model)
+{
+    m_rankModel = model;
+    if (!model)
+        return;
+    TQHttpTool::request_RankDetailType(
+        m_type, model->categoryId, 0,
+        [this](const QJsonObject &reply) {
+            m_musics = TQRankMusicModel::rankModelsWithDict(
+                reply.value(QStringLiteral("content")).toObject().value(QStringLiteral("items")).toArray());
+            m_selectedRow = -1;
+            reloadList();
+            if (m_detailTop)
+                m_detailTop->setTitle(titleText());
+            emit tracksShown();
+        },
+        [](const HTTPError &) { qDebug() << "request_RankDetailType fail"; }, this);
+    TQHttpTool::request_RankDetailCommentType(
+        m_type, model->categoryId,
+        [this](const QJsonObject &reply) {
+            m_comments = reply.value(QStringLiteral("content")).toObject().value(QStringLiteral("item")).toArray();
+            // Shown at once when the comment tab is open.
+            reloadList();
+            emit commentsShown();
+        },
+        [](const HTTPError &) { qDebug() << "request_RankDetailCommentType fail"; }, this);
+}
+
+void TQRankDetailVC::viewDidLoad()
+{
+    TQViewController::viewDidLoad();
+    view()->setObjectName(QStringLiteral("TQRankDetailVCView"));
+    ViewLayer::setBackgroundColor(view(), QColor(40, 40, 40));
+    m_scroll = new TQGridScrollView(view());
+    ViewConstraints::pinFrame(m_scroll, view(), [](const QRect &r) { return QRect(0, 0, r.width() + 15, r.height()); });
+    m_detailTop = new TQRankDetailTopView;
+    m_detailTop->setDelegate(this);
+    m_scroll->addPart(m_detailTop, 270, QMargins(0, 10, 0, 0));
+    m_rankDetailView = new TQCollectionGrid;
+    m_rankDetailView->setObjectName(QStringLiteral("rankDetailView"));
+    m_rankDetailView->setMinimumInteritemSpacing(0);
+    m_rankDetailView->setMinimumLineSpacing(0);
+    m_rankDetailView->setItemSize(QSize(953, 50));
+    m_rankDetailView->setBackgroundColor(QColor(40, 40, 40));
+    m_rankDetailView->setItems<TQRankDetailSingleItem>(
+        QString::fromLatin1(TQRankDetailSingleItem::kIdentity),
+        [this] { return m_switchIndex == 0 ? int(m_musics.size()) : 0; },
+        [this](TQRankDetailSingleItem *row, int i) {
+            row->setRankMusicModel(m_musics.at(i));
+            row->setDelegate(this);
+            row->setIndex(i + 1);
+        },
+        [this](int i) { selectRow(i); }, true);
+    m_scroll->addPart(m_rankDetailView);
+    m_commentView = new QWidget;
+    m_commentView->setObjectName(QStringLiteral("commentView"));
+    m_scroll->addPart(m_commentView);
+    m_commentView->hide();
+    if (!m_musics.isEmpty())
+        m_detailTop->setTitle(titleText());
+    reloadList();
+}
+
+void TQRankDetailVC::reloadList()
+{
+    if (!m_scroll)
+        return;
+    m_commentView->setVisible(m_switchIndex == 1);
+    reloadComments();
+    m_scroll->reloadData();
+}
+
+void TQRankDetailVC::reloadComments()
+{
+    qDeleteAll(m_commentItems);
+    m_commentItems.clear();
+    if (m_switchIndex != 1)
+        return;
+    int y = 0;
+    for (const QJsonValue &v : std::as_const(m_comments)) {
+        const QJsonObject c = v.toObject();
+        TQBaseTextField *item = TQTool::unBorderEditTextField(m_commentView);
+        item->setTextColor(QColor(171, 171, 171));
+        item->setFont(TQTool::FontSize(14));
+        item->setStringValue(c.value(QStringLiteral("userName")).toString() + QStringLiteral(": ")
+                             + c.value(QStringLiteral("content")).toString());
+        item->setGeometry(32, y, commentWidth() - 64, 40);
+        item->show();
+        m_commentItems.append(item);
+        y += 40;
+    }
+    m_commentView->resize(commentWidth(), y);
+}
+
+void TQRankDetailVC::tabbarSwitch(qint64 index)
+{
+    m_switchIndex = index;
+    reloadList();
+}
+
+void TQRankDetailVC::playFrom(int index)
+{
+    const auto records = TQRankDetailSingleItem::queueRecords(m_musics);
+    if (records.isEmpty() || index < 0 || index >= records.size())
+        return;
+    TQHomePlay::playList(records, index);
+}
+
+void TQRankDetailVC::TQRankDetailTopViewPlayAll()
+{
+    playFrom(0);
+}
+
+void TQRankDetailVC::multPress()
+{
+    qDebug() << "multi-select of" << m_musics.size() << "chart tracks";
+}
+
+void TQRankDetailVC::TQRankDetailSingleItemPlayClicked(int index)
+{
+    playFrom(index - 1);
+}
+
+void TQRankDetailVC::selectRow(int row)
+{
+    if (m_switchIndex != 0 || row == m_selectedRow)
+        return; // the row that is selected already starts nothing
+    m_selectedRow = row;
+    playFrom(row);
+}

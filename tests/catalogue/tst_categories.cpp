@@ -1,0 +1,448 @@
+// The category tree and its result page: record sizes and the group height rule, the tab's rows
+// and tag lines, the searches a title or tag sends, the request each filter and sort event
+// makes, stale replies, the bar's states and a tile opening the album.
+#include "TestHome.h"
+#include "helper_CatalogueFixture.h"
+
+#include "catalogue/TQCateTopView.h"
+#include "catalogue/TQCategoryController.h"
+#include "catalogue/NSCusTableRowView.h"
+#include "catalogue/TQCategoryGridVC.h"
+#include "catalogue/TQCategoryTopView.h"
+#include "catalogue/TQFilterAndSortVC.h"
+#include "catalogue/TQFilterSectionView.h"
+#include "catalogue/TQFilterTagItem.h"
+#include "controls/TQButton.h"
+#include "controls/TQTapTextFeild.h"
+#include "foundation/TQBaseTextField.h"
+#include "foundation/TQInterfaceSkipManager.h"
+#include "home/TQCollectionGrid.h"
+
+#include <QJsonArray>
+#include <QPushButton>
+#include <QSignalSpy>
+
+using namespace cataloguefixture;
+Q_DECLARE_METATYPE(QJsonObject)
+
+namespace {
+QJsonObject tag(qint64 id, const QString &name)
+{
+    return QJsonObject{{"categoryId", id}, {"name", name}, {"icon", ""}};
+}
+
+QJsonObject group(const QString &name, const QJsonArray &items)
+{
+    return QJsonObject{{"groupId", 1}, {"groupName", name}, {"items", items}};
+}
+
+TQCategoryController *topResultPage()
+{
+    const auto &up = TQInterfaceSkipManager::shared()->upVcs();
+    return up.isEmpty() ? nullptr : qobject_cast<TQCategoryController *>(up.last().get());
+}
+} // namespace
+
+class TestCategories : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+
+    void groupHeightRule_data();
+    void groupHeightRule();
+    void records();
+
+    void tabShowsEveryGroupAndItsTags();
+    void titleAndTagOpenTheResultPage_data();
+    void titleAndTagOpenTheResultPage();
+
+    void requestPerFilterAndSortEvent_data();
+    void requestPerFilterAndSortEvent();
+    void chipAndMoreLabelStayInStep();
+    void staleSearchIsDropped();
+    void barStates();
+    void tileOpensAlbum();
+    void collapsibleListAndRowView();
+
+private:
+    std::shared_ptr<TQCategoryController> openResultPage();
+    void runEvent(TQCategoryController *page, const QString &event);
+
+    LocalService service;
+    Routes routes;
+    std::unique_ptr<QWidget> window;
+};
+
+void TestCategories::initTestCase()
+{
+    QVERIFY(startService(service));
+    routes.install();
+    window = mainWindowOfWidth(1400);
+    auto main = std::make_shared<NSViewController>();
+    main->view()->resize(1160, 700);
+    main->view()->show();
+    TQInterfaceSkipManager::shared()->insertAboverMainVC(main);
+}
+
+void TestCategories::init()
+{
+    TQInterfaceSkipManager::shared()->removeAllAboverVC();
+    service.clearRequests();
+    service.clearFaults();
+    routes.albums.clear();
+}
+
+void TestCategories::groupHeightRule_data()
+{
+    QTest::addColumn<QList<double>>("widths");
+    QTest::addColumn<double>("limit");
+    QTest::addColumn<QList<int>>("lines");
+    QTest::addColumn<double>("height");
+    // In a window 1400 wide the limit is 1051.
+    QTest::newRow("one line") << QList<double>{100, 200, 300} << 1051.0 << QList<int>{0, 0, 0} << 40.0;
+    QTest::newRow("sum equals the limit") << QList<double>{500, 503} << 1051.0 << QList<int>{0, 0} << 40.0;
+    QTest::newRow("one more wraps") << QList<double>{500, 504} << 1051.0 << QList<int>{0, 1} << 85.0;
+    QTest::newRow("third line, not past the edge")
+        << QList<double>{476, 476, 476, 476, 476} << 1051.0 << QList<int>{0, 0, 1, 1, 2} << 125.0;
+    QTest::newRow("no tags") << QList<double>{} << 1051.0 << QList<int>{} << 40.0;
+    QTest::newRow("a tag wider than the row") << QList<double>{2000} << 1051.0 << QList<int>{0} << 40.0;
+    QTest::newRow("wide window") << QList<double>{500, 504} << 1451.0 << QList<int>{0, 0} << 40.0;
+}
+
+void TestCategories::groupHeightRule()
+{
+    QFETCH(QList<double>, widths);
+    QFETCH(double, limit);
+    QFETCH(QList<int>, lines);
+    QFETCH(double, height);
+    QCOMPARE(TQCategorySubListModel::linesOfTags(widths, limit), lines);
+    QCOMPARE(TQCategorySubListModel::heightOfLines(lines.isEmpty() ? 1 : lines.last() + 1), height);
+    QCOMPARE(TQCategorySubListModel::tagLimit(1400), 1051.0);
+}
+
+void TestCategories::records()
+{
+    const QJsonArray list{
+        QJsonObject{{"categoryId", 7}, {"name", "N"},
+                    {"sublist", QJsonArray{group("A", {tag(1, "a")}), group("B", {tag(2, "b")}),
+                                           QJsonObject{{"groupId", 3}, {"groupName", "no items"}},
+                                           group("empty", {})}},
+                    {"sub", QJsonArray{QJsonObject{{"categoryId", 71}, {"name", "s"}, {"parent", 7}}}}},
+        QJsonObject{{"categoryId", 8}, {"categoryName", "by its own key"}},
+    };
+    const auto cats = TQCategoryModel::categoryModelsWithDict(list);
+    QCOMPARE(cats.size(), 2);
+    const auto &n = cats.first();
+    QCOMPARE(n->categoryName, QString("N"));
+    QCOMPARE(n->subLists.size(), 4);
+    QCOMPARE(n->subLists.at(0)->cateAllH, 40.0);
+    QCOMPARE(n->subLists.at(2)->cateAllH, 0.0);   // no "items": no row
+    QCOMPARE(n->subLists.at(3)->cateAllH, 40.0);  // empty "items": one empty line
+    QCOMPARE(n->categoryCellH, TQCategoryModel::kTitleHeight + 40 + 40 + 0 + 40);
+    QVERIFY(n->subLists.at(0)->categorySubs.first()->cateWidth > 0);
+    QCOMPARE(n->songMenuCates.size(), 1);
+    QCOMPARE(n->songMenuCates.first()->categoryId, qint64(71));
+    QCOMPARE(cats.at(1)->categoryName, QString("by its own key"));
+    QCOMPARE(cats.at(1)->categoryCellH, TQCategoryModel::kTitleHeight);
+    // Alone, a tag is not measured and a category's height is not summed.
+    QCOMPARE(TQCategorySubModel::categorySubModelWithDict(tag(1, "a").toVariantMap())->cateWidth, 0.0);
+    QCOMPARE(TQCategoryModel::categoryModelWithDict(list.first().toObject().toVariantMap())->categoryCellH, 0.0);
+}
+
+void TestCategories::tabShowsEveryGroupAndItsTags()
+{
+    TQCategoryGridVC tab;
+    QSignalSpy shown(&tab, &TQCategoryGridVC::categoriesShown);
+    tab.view()->resize(1096, 700);
+    QVERIFY(shown.wait(5000));
+    QCOMPARE(tab.rows().size(), 2);
+    TQCategoryCell *cell = tab.rows().first();
+    QCOMPARE(cell->title()->stringValue(), QString("古典与爵士全部"));
+    // Every group shows under the title, the first too, so the row has no blank space.
+    QCOMPARE(cell->groupRows().size(), 2);
+    QCOMPARE(cell->groupRows().at(0)->leftTitle()->stringValue(), QString("风格"));
+    int y = 0;
+    for (TQCateTopTwoCell *row : cell->groupRows()) {
+        QCOMPARE(row->y(), y);
+        QCOMPARE(row->height(), int(row->subListModel()->cateAllH));
+        y += row->height();
+        // Tags follow the lines their record holds and stay inside the row.
+        int right = 68; // the group's name ends here
+        for (TQButton *b : row->btns()) {
+            QCOMPARE(b->y(), 0);
+            QCOMPARE(b->x(), right + 10);
+            right = b->geometry().right() + 1;
+        }
+    }
+    QCOMPARE(cell->height(), int(cell->categoryModel()->categoryCellH));
+    QVERIFY(76 + y <= cell->height() - 2);
+    // A wide window re-lays the tags out.
+    window->resize(1800, 1000);
+    tab.InfoNotificationAction();
+    QCOMPARE(tab.rows().size(), 2);
+    window->resize(1400, 800);
+}
+
+void TestCategories::titleAndTagOpenTheResultPage_data()
+{
+    QTest::addColumn<int>("group"); // -1: the title
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<qint64>("subId");
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<int>("albums");
+    QTest::newRow("title") << -1 << 0 << qint64(0) << "古典与爵士全部" << 2;
+    QTest::newRow("tag of the first group") << 0 << 1 << qint64(112) << "古典与爵士 - 风格 - 爵士" << 1;
+    QTest::newRow("tag without albums") << 1 << 2 << qint64(115) << "古典与爵士 - 编制 - 交响乐" << 0;
+}
+
+void TestCategories::titleAndTagOpenTheResultPage()
+{
+    QFETCH(int, group);
+    QFETCH(int, tag);
+    QFETCH(qint64, subId);
+    QFETCH(QString, header);
+    QFETCH(int, albums);
+    TQCategoryGridVC tab;
+    QSignalSpy shown(&tab, &TQCategoryGridVC::categoriesShown);
+    tab.view();
+    QVERIFY(shown.wait(5000));
+    TQCategoryCell *cell = tab.rows().first();
+    if (group < 0)
+        cell->titleClicked();
+    else
+        cell->groupRows().at(group)->btns().at(tag)->click();
+    TQCategoryController *page = topResultPage();
+    QVERIFY(page);
+    QSignalSpy done(page, &TQCategoryController::albumsShown);
+    QVERIFY(done.wait(5000));
+    const QJsonObject sent = service.requests("streaming/category/search").last().content();
+    const QJsonObject want{{"pId", 11}, {"subId", subId}, {"grade", 0}, {"pageNo", 0}, {"pageSize", 500},
+                           {"format", ""}, {"bitrate", ""}, {"brandId", ""}, {"orderby", "DS"}};
+    QCOMPARE(sent, want);
+    QCOMPARE(page->musicArray().size(), albums);
+    QCOMPARE(titleOf(page->topView()->choosedBtn()), header);
+    // The tag text closes the page.
+    page->topView()->choosedBtn()->click();
+    QVERIFY(!topResultPage());
+}
+
+std::shared_ptr<TQCategoryController> TestCategories::openResultPage()
+{
+    auto page = std::make_shared<TQCategoryController>();
+    QSignalSpy done(page.get(), &TQCategoryController::albumsShown);
+    page->request_filterModels(11, 0, 0, QString(""), QString(""), QString(""), QString("DS"), QString("古典与爵士全部"));
+    TQInterfaceSkipManager::shared()->insertAboverVC(page);
+    QSignalSpy conditions(page->filVC(), &TQFilterAndSortVC::conditionsLoaded);
+    if (done.isEmpty())
+        done.wait(5000);
+    if (conditions.isEmpty())
+        conditions.wait(5000);
+    return page;
+}
+
+void TestCategories::runEvent(TQCategoryController *page, const QString &event)
+{
+    TQFilterAndSortVC *bar = page->filVC();
+    TQFilterView *panel = bar->filterView();
+    const QStringList p = event.split(':');
+    if (p.first() == "sort") {
+        bar->sort();
+        bar->sortView()->clickRow(p.at(1).toInt());
+        bar->sort();
+    } else if (p.first() == "option") {
+        panel->chooseOption(p.at(1).toInt(), p.at(2).toInt());
+    } else if (p.first() == "reset") {
+        panel->resetFilter();
+    } else if (p.first() == "chip") {
+        panel->sectionView(p.at(1).toInt())->selectedBtn()->click();
+    } else if (p.first() == "more") {
+        panel->chooseOption(TQFilterView::MoreBrands, 0);
+        TQMoreBrandView *more = panel->moreBrandView();
+        QSignalSpy loaded(more, &TQMoreBrandView::brandsShown);
+        QVERIFY(loaded.wait(5000));
+        more->chooseBrand(p.at(1).toInt());
+        more->back();
+    }
+}
+
+void TestCategories::requestPerFilterAndSortEvent_data()
+{
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QJsonObject>("sent"); // of the last request
+    const auto want = [](const QJsonValue &grade, const QJsonValue &format, const QJsonValue &bitrate,
+                         const QJsonValue &brand, const QJsonValue &order) {
+        return QJsonObject{{"pId", 11}, {"subId", 0}, {"grade", grade}, {"pageNo", 0}, {"pageSize", 500},
+                           {"format", format}, {"bitrate", bitrate}, {"brandId", brand}, {"orderby", order}};
+    };
+    // Options (from the service): grade "100" (text) and 200 (number); formats FLAC, DSF;
+    // rates 24bit/96kHz, 24bit/48kHz, DSD64; labels 301 (number) and "302" (text).
+    QTest::newRow("sort row 1") << QStringList{"sort:1"} << want(0, "", "", "", "LA");
+    QTest::newRow("same sort row twice") << QStringList{"sort:4", "sort:4"} << want(0, "", "", "", "PD");
+    QTest::newRow("grade given as text") << QStringList{"option:0:0"} << want(100, "", "", "", "");
+    QTest::newRow("grade given as number") << QStringList{"option:0:1"} << want(200, "", "", "", "");
+    QTest::newRow("sort 2 then a format") << QStringList{"sort:2", "option:1:0"} << want(0, "FLAC", "", "", "LD");
+    QTest::newRow("grade then a rate") << QStringList{"option:0:0", "option:2:2"}
+                                       << want(100, "", "DSD64", "", "");
+    QTest::newRow("second option of a section replaces the first")
+        << QStringList{"option:1:0", "option:1:1"} << want(0, "DSF", "", "", "");
+    QTest::newRow("label id stays a number") << QStringList{"option:3:0"} << want(0, "", "", 301, "");
+    QTest::newRow("label id stays a text") << QStringList{"option:3:1"} << want(0, "", "", "302", "");
+    QTest::newRow("sort 5 then reset") << QStringList{"option:1:0", "sort:5", "reset"} << want(0, "", "", "", "HD");
+    QTest::newRow("reset with nothing chosen") << QStringList{"reset"} << want(0, "", "", "", "");
+    QTest::newRow("more label kept by a later option")
+        << QStringList{"more:1", "option:1:1"} << want(0, "DSF", "", 302, "");
+    QTest::newRow("label option after a more label") << QStringList{"more:1", "option:3:0"} << want(0, "", "", 301, "");
+    QTest::newRow("chip clears its section") << QStringList{"option:1:0", "option:0:1", "chip:1"}
+                                             << want(200, "", "", "", "");
+    QTest::newRow("chip clears a more label") << QStringList{"more:0", "chip:3"} << want(0, "", "", "", "");
+}
+
+void TestCategories::requestPerFilterAndSortEvent()
+{
+    QFETCH(QStringList, events);
+    QFETCH(QJsonObject, sent);
+    auto page = openResultPage();
+    QCOMPARE(page->filVC()->filterView()->filterModel()->grades.size(), 2);
+    const int before = int(service.requests("streaming/category/search").size());
+    for (const QString &e : events)
+        runEvent(page.get(), e);
+    // One search per event, each with all five values.
+    QVERIFY(waitForRequests(service, "streaming/category/search", before + int(events.size())));
+    const auto searches = service.requests("streaming/category/search");
+    QCOMPARE(searches.size(), before + events.size());
+    QCOMPARE(searches.last().content(), sent);
+    // The header keeps the text of the opening search.
+    QCOMPARE(titleOf(page->topView()->choosedBtn()), QString("古典与爵士全部"));
+}
+
+void TestCategories::chipAndMoreLabelStayInStep()
+{
+    auto page = openResultPage();
+    TQFilterView *panel = page->filVC()->filterView();
+    runEvent(page.get(), "option:1:0");
+    TQFilterSectionView *format = panel->sectionView(TQFilterView::Formats);
+    QVERIFY(!format->selectedBtn()->isHidden());
+    QCOMPARE(titleOf(format->selectedBtn()), QString("FLAC"));
+    runEvent(page.get(), "chip:1");
+    // No chip, and no choice in force either.
+    QVERIFY(format->selectedBtn()->isHidden());
+    QVERIFY(!panel->filterModel()->formats.first()->isSelected);
+    auto *tile = qobject_cast<TQFilterTagItem *>(panel->sectionGrid(TQFilterView::Formats)->itemAt(0));
+    QVERIFY(tile && !tile->isSelected());
+    // A label from the long list shows as the label section's choice.
+    runEvent(page.get(), "option:3:0");
+    runEvent(page.get(), "more:1");
+    TQFilterSectionView *labels = panel->sectionView(TQFilterView::Brands);
+    QCOMPARE(titleOf(labels->selectedBtn()), QString("摩登天空"));
+    QVERIFY(!panel->filterModel()->brands.first()->isSelected);
+}
+
+void TestCategories::staleSearchIsDropped()
+{
+    auto page = openResultPage();
+    service.setFault("streaming/category/search", ServiceFault::delayWhen(1500, QJsonObject{{"orderby", "LA"}}));
+    QSignalSpy shown(page.get(), &TQCategoryController::albumsShown);
+    QSignalSpy dropped(page.get(), &TQCategoryController::staleReplyDropped);
+    runEvent(page.get(), "sort:1"); // by name, answered late
+    runEvent(page.get(), "sort:3"); // newest first, answered at once
+    QVERIFY(shown.wait(5000));
+    QVERIFY(dropped.wait(5000));
+    QCOMPARE(shown.size(), 1);
+    QStringList names;
+    for (const auto &m : page->musicArray())
+        names << m->name;
+    QCOMPARE(names, (QStringList{"Goldberg Variations", "Blue Train Sessions"}));
+}
+
+void TestCategories::barStates()
+{
+    auto page = openResultPage();
+    TQFilterAndSortVC *bar = page->filVC();
+    QWidget *hostView = page->view();
+    QCOMPARE(bar->view()->width(), 560);
+    QCOMPARE(bar->view()->x(), hostView->width() - 64);
+    bar->sort();
+    QVERIFY(bar->isOpen() && bar->sortBtn()->selected() && !bar->sortView()->isHidden());
+    QCOMPARE(bar->view()->geometry(), QRect(hostView->width() - 549, 0, 549, hostView->height()));
+    bar->filter(); // switches panels, stays open
+    QVERIFY(bar->isOpen() && !bar->sortBtn()->selected() && bar->filterBtn()->selected());
+    QVERIFY(bar->sortView()->isHidden() && !bar->filterView()->isHidden());
+    bar->filterView()->closePress();
+    QVERIFY(!bar->isOpen() && !bar->filterBtn()->selected());
+    QCOMPARE(bar->view()->x(), hostView->width() - 64);
+    bar->filter(); // opens again at the first click
+    QVERIFY(bar->isOpen());
+    bar->filter();
+    QVERIFY(!bar->isOpen());
+
+    // A bar with the filter tab only.
+    auto otherHost = std::make_shared<NSViewController>();
+    otherHost->view()->resize(900, 600);
+    otherHost->view()->show();
+    auto filterOnly = TQFilterAndSortVC::OptionalFilter(true, false, otherHost.get());
+    QVERIFY(!filterOnly->sortView() && !filterOnly->sortBtn());
+    QVERIFY(filterOnly->filterBtn());
+    const QRect tab = filterOnly->filterBtn()->parentWidget()->geometry();
+    QCOMPARE(600 - tab.bottom() - 1, 88);
+    QList<QString> orders;
+    filterOnly->setGridFilter([&](const QVariant &, const QVariant &, const QVariant &, const QVariant &,
+                                  const QVariant &order) { orders << order.toString(); });
+    filterOnly->filterGrade(QString(""), QString(""), QString("FLAC"), QString(""));
+    QCOMPARE(orders, QList<QString>{""});
+}
+
+void TestCategories::tileOpensAlbum()
+{
+    auto page = openResultPage();
+    QCOMPARE(page->musicArray().size(), 2);
+    page->cateCollectionView()->selectItem(1);
+    QCOMPARE(routes.albums, QList<qint64>{page->musicArray().at(1)->musicId});
+    QVERIFY(page->cateCollectionView()->selectionIndexes().isEmpty());
+    QCOMPARE(page->musicArray().at(1)->musicId, qint64(5000000003));
+}
+
+void TestCategories::collapsibleListAndRowView()
+{
+    struct Spy : TQCateSecondChooseDelegate
+    {
+        QList<bool> retracted;
+        void cateChoose(qint64, const QString &) override {}
+        void retractCategory(bool collapsed) override { retracted << collapsed; }
+    } spy;
+    const auto cats = TQCategoryModel::categoryModelsWithDict(QJsonArray{QJsonObject{
+        {"categoryId", 7},
+        {"name", "N"},
+        {"sublist", QJsonArray{group("A", {tag(1, "a")}), group("B", {tag(2, "b")}), group("C", {tag(3, "c")})}}}});
+    QList<TQCategoryTopView::Group> groups;
+    for (const auto &g : cats.first()->subLists)
+        groups << g;
+    TQCategoryTopView list;
+    list.resize(900, 400);
+    list.setDelegate(&spy);
+    list.setCategories(groups.mid(0, 2));
+    QCOMPARE(list.groupRows().size(), 2);
+    list.collapseRow()->upDown();
+    QVERIFY(list.isCollapsed());
+    QCOMPARE(list.groupRows().size(), 0);
+    list.setCategories(groups); // while collapsed: kept for later, not shown
+    QCOMPARE(list.groupRows().size(), 0);
+    list.collapseRow()->upDown();
+    QCOMPARE(list.groupRows().size(), 3);
+    QCOMPARE(list.groupRows().at(2)->leftTitle()->stringValue(), QString("C"));
+    QCOMPARE(spy.retracted, (QList<bool>{true, false}));
+
+    NSCusTableRowView refusing;
+    refusing.resize(600, 60);
+    QPointer<QPushButton> refused = new QPushButton(&refusing);
+    QTRY_VERIFY(refused.isNull());
+    NSCusTableRowView keeping;
+    keeping.resize(600, 60);
+    keeping.setIsAppear(true);
+    auto *kept = new QPushButton(&keeping);
+    QTRY_COMPARE(kept->geometry(), QRect(550, 5, 50, 50));
+}
+
+CW_TEST_MAIN(TestCategories)
+#include "tst_categories.moc"
