@@ -3,11 +3,11 @@
 #include "album/TQAlbumDetailVC.h"
 #include "foundation/TQInterfaceSkipManager.h"
 #include "home/TQAlbumItem.h"
-#include "songlists/TQGridScrollView.h"
+#include "songlists/TQTileScrollView.h"
 
 TQCollectionAlbumView::TQCollectionAlbumView(QWidget *parent) : TQBaseView(parent)
 {
-    m_scroll = new TQGridScrollView(this);
+    m_scroll = new TQTileScrollView(this);
     TQCollectionGrid *grid = m_scroll->grid();
     grid->setObjectName(QStringLiteral("albumView"));
     grid->setItemSize(QSize(128, 210));

@@ -4,7 +4,7 @@
 #include "net/models/TQLatesReleaseAlbumModel.h"
 
 class TQCollectionGrid;
-class TQGridScrollView;
+class TQTileScrollView;
 
 class TQCollectionAlbumView : public TQBaseView
 {
@@ -22,5 +22,5 @@ protected:
 
 private:
     QList<TQLatesReleaseAlbumModelPtr> m_albums;
-    TQGridScrollView *m_scroll = nullptr;
+    TQTileScrollView *m_scroll = nullptr;
 };

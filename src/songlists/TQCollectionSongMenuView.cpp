@@ -1,13 +1,14 @@
 #include "songlists/TQCollectionSongMenuView.h"
 
 #include "foundation/TQWindowMetrics.h"
-#include "home/TQHomeRoutes.h"
+#include "foundation/TQInterfaceSkipManager.h"
 #include "home/TQSongSheetItem.h"
-#include "songlists/TQGridScrollView.h"
+#include "songlists/TQTileScrollView.h"
+#include "songlists/TQSongMenuDetailVC.h"
 
 TQCollectionSongMenuView::TQCollectionSongMenuView(QWidget *parent) : TQBaseView(parent)
 {
-    m_scroll = new TQGridScrollView(this);
+    m_scroll = new TQTileScrollView(this);
     TQCollectionGrid *grid = m_scroll->grid();
     grid->setObjectName(QStringLiteral("musicSheet"));
     const int side = TQWindowMetrics::isLargeWindow() ? 227 : 204;
@@ -40,5 +41,7 @@ void TQCollectionSongMenuView::openSongMenu(int index)
 {
     if (index < 0 || index >= m_songMenus.size() || !m_songMenus.at(index))
         return;
-    TQHomeRoutes::pushSongMenu(m_songMenus.at(index)->musiclistId);
+    auto page = std::make_shared<TQSongMenuDetailVC>();
+    page->setMenuModel(m_songMenus.at(index));
+    TQInterfaceSkipManager::shared()->insertAboverVC(page);
 }

@@ -5,7 +5,7 @@
 #include "home/TQMusicMenuModel.h"
 
 class TQCollectionGrid;
-class TQGridScrollView;
+class TQTileScrollView;
 
 class TQCollectionSongMenuView : public TQBaseView
 {
@@ -23,5 +23,5 @@ protected:
 
 private:
     QList<TQMusicMenuModelPtr> m_songMenus;
-    TQGridScrollView *m_scroll = nullptr;
+    TQTileScrollView *m_scroll = nullptr;
 };

@@ -77,10 +77,13 @@ void TQHeaderListView::layoutItems()
     y += m_topInset;
     for (int i = 0; i < m_items.size(); ++i) {
         const QSize s = m_sizes.at(i);
-        m_items.at(i)->setGeometry(0, y, qMin(s.width(), w), s.height());
+        m_items.at(i)->setGeometry(0, y, s.width(), s.height());
         y += s.height();
     }
-    m_content->resize(w, y);
+    int widest = w;
+    for (const QSize &s : std::as_const(m_sizes))
+        widest = qMax(widest, s.width());
+    m_content->resize(widest, y);
 }
 
 void TQHeaderListView::clickItem(int index)

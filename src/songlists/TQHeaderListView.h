@@ -1,7 +1,6 @@
 #pragma once
 // A vertically scrolling list under a header view: the header spans the width at the top, the
-// items follow one under another, each at the size its owner gives (wider items are cut to the
-// visible width). Items are made by identifier and reused on every reload; a click on an item
+// items follow one under another, each at the size its owner gives. Items are made by identifier and reused on every reload; a click on an item
 // tells the owner. The scroller stays out of sight, the wheel still scrolls.
 #include <QHash>
 #include <QList>

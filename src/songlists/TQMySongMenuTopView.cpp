@@ -24,6 +24,7 @@ TQMySongMenuTopView::TQMySongMenuTopView(const QRect &frame, QWidget *parent) : 
     m_playAll->setStringValue(QStringLiteral("全部播放"));
     m_playAll->setTapFont(TQTool::FontSize(14));
     m_playAll->setTapDown([this](TQTapTextFeild *) { playAll(); });
+    m_playAll->setIsSelected(false); // paints the normal background
     m_optionView = TQOptionalView::initMenus({QStringLiteral("单曲")});
     m_optionView->setParent(this);
     m_optionView->setTqdelegate(this);

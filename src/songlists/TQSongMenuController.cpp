@@ -3,11 +3,12 @@
 #include "foundation/TQWindowMetrics.h"
 #include "foundation/ViewConstraints.h"
 #include "foundation/ViewLayer.h"
-#include "home/TQHomeRoutes.h"
+#include "foundation/TQInterfaceSkipManager.h"
 #include "home/TQSongSheetItem.h"
 #include "net/TQHttpTool.h"
 #include "platform/NSNotificationCenter.h"
-#include "songlists/TQGridScrollView.h"
+#include "songlists/TQTileScrollView.h"
+#include "songlists/TQSongMenuDetailVC.h"
 #include "songlists/TQSongMenuTopView.h"
 
 #include <QDebug>
@@ -31,7 +32,7 @@ void TQSongMenuController::initUI()
     m_topView = new TQSongMenuTopView;
     m_topView->setDelegate(this);
     ViewConstraints::pinFrame(m_topView, root, [](const QRect &b) { return QRect(0, 0, b.width(), 76); });
-    m_scrollView = new TQGridScrollView;
+    m_scrollView = new TQTileScrollView;
     TQCollectionGrid *grid = m_scrollView->grid();
     grid->setObjectName(QStringLiteral("musicSheet"));
     grid->setMinimumLineSpacing(24);
@@ -107,5 +108,7 @@ void TQSongMenuController::openTile(int index)
 {
     if (index < 0 || index >= m_items.size())
         return;
-    TQHomeRoutes::pushSongMenu(m_items.at(index)->musiclistId);
+    auto page = std::make_shared<TQSongMenuDetailVC>();
+    page->setMenuModel(m_items.at(index));
+    TQInterfaceSkipManager::shared()->insertAboverVC(page);
 }

@@ -8,7 +8,7 @@
 
 #include <QList>
 
-class TQGridScrollView;
+class TQTileScrollView;
 class TQCollectionGrid;
 class TQSongMenuTopView;
 
@@ -45,7 +45,7 @@ private:
     void applyItemSize();
 
     TQSongMenuTopView *m_topView = nullptr;
-    TQGridScrollView *m_scrollView = nullptr;
+    TQTileScrollView *m_scrollView = nullptr;
     QList<TQMusicMenuModelPtr> m_items;
     QList<TQSongParentCateModelPtr> m_songCateModels;
     // Only the reply to the latest pick may fill the grid.

@@ -36,6 +36,7 @@ TQSongMenuHeader::TQSongMenuHeader(const QRect &frame, QWidget *parent) : TQBase
         tile->setStringValue(texts.at(tag));
         tile->setTapFont(TQTool::FontSize(14));
         tile->setStyleSheet(QStringLiteral("border-radius:2px"));
+        tile->setIsSelected(false); // paints the normal background
         tile->setTapDown([this](TQTapTextFeild *t) {
             if (t->tapTag() == 0)
                 playAll();

@@ -3,6 +3,7 @@
 #include "account/TQMemberWC.h"
 #include "account/TQNotiVC.h"
 #include "album/TQAlbumDetailVC.h"
+#include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQMainViewController.h"
 #include "foundation/TQTool.h"
 #include "foundation/TQWindowMetrics.h"
@@ -15,6 +16,8 @@
 #include "player/bar/TQPlayListView.h"
 #include "player/bar/TQPlayerBarView.h"
 #include "player/nowplaying/TQSingleDetailView.h"
+#include "songlists/TQSongListRoutes.h"
+#include "songlists/TQSongMenuDetailVC.h"
 #include "window/TQFirstMenuController.h"
 #include "window/TQMainMenuView.h"
 #include "window/TQMenuController.h"
@@ -188,6 +191,20 @@ void TQMainWindowController::setPlayerRoutes()
     home.albumDetailPage = routes.albumDetailPage;
     home.menuBottomNames = routes.menuBottomNames;
     home.moveToFront = [](qint64 tab) { TQFirstMenuController::shared()->moveToFront(tab); };
+    home.songMenuDetailPage = [](qint64 songMenuId) -> NSViewControllerPtr {
+        auto page = std::make_shared<TQSongMenuDetailVC>();
+        page->setSongMenuId(songMenuId);
+        return page;
+    };
+    home.songMenuDetailPageForList = [](const TQStreamingRecommendListModelPtr &list) -> NSViewControllerPtr {
+        auto page = std::make_shared<TQSongMenuDetailVC>();
+        page->setAlbumModel(list);
+        return page;
+    };
+    TQSongListRoutes::shared().showDiscoverPage = [] {
+        TQInterfaceSkipManager::shared()->insertAboverMainVC(TQFirstMenuController::shared());
+        TQMainMenuView::shared()->changeFirst();
+    };
 }
 
 bool TQMainWindowController::eventFilter(QObject *watched, QEvent *event)

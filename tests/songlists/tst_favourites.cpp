@@ -19,6 +19,7 @@
 #include "songlists/TQCollectionSongMenuView.h"
 #include "songlists/TQCollectionVC.h"
 #include "songlists/TQMyCollectionView.h"
+#include "songlists/TQSongMenuDetailVC.h"
 
 #include <QMenu>
 #include <QSignalSpy>
@@ -330,16 +331,14 @@ void TestFavourites::gridClicksOpenPages()
     TQMyCollectionView *v = page->myCollectionView();
     QTRY_COMPARE(v->albumView()->albums().size(), 1);
     QTRY_COMPARE(v->songMenuView()->songMenus().size(), 1);
-    QList<qint64> opened;
-    TQHomeRoutes::shared().songMenuDetailPage = [&opened](qint64 id) {
-        opened << id;
-        return std::make_shared<NSViewController>();
-    };
     v->optionView()->clickOptionalIndex(1);
     v->songMenuView()->musicSheet()->selectItem(0);
     const auto &stack = TQInterfaceSkipManager::shared()->upVcs();
     QCOMPARE(stack.size(), 1);
-    QCOMPARE(opened, QList<qint64>{kList});
+    QVERIFY(std::dynamic_pointer_cast<TQSongMenuDetailVC>(stack.last()));
+    QTRY_COMPARE(service.requests("streaming/musiclist/get_detail").size(), 1);
+    QCOMPARE(service.requests("streaming/musiclist/get_detail").first().content().value("musiclistId").toVariant().toLongLong(),
+             kList);
     TQInterfaceSkipManager::shared()->removeAboverVC();
     QCOMPARE(v->frontView(), static_cast<QWidget *>(v->songMenuView())); // the tab is still in front
     // The tile can be clicked again on the way back.
@@ -348,7 +347,6 @@ void TestFavourites::gridClicksOpenPages()
     TQInterfaceSkipManager::shared()->removeAboverVC();
     v->albumView()->albumView()->selectItem(0);
     QVERIFY(std::dynamic_pointer_cast<TQAlbumDetailVC>(stack.last()));
-    TQHomeRoutes::shared().songMenuDetailPage = nullptr;
 }
 
 CW_TEST_MAIN(TestFavourites)

@@ -10,9 +10,12 @@
 #include "home/TQCollectionGrid.h"
 #include "home/TQSongSheetItem.h"
 #include "platform/NSNotificationCenter.h"
+#include "catalogue/TQCateTopThreeCell.h"
+#include "catalogue/TQCateTopTwoCell.h"
 #include "songlists/TQSongMenuCateVC.h"
+#include "songlists/TQSongMenuCateView.h"
 #include "songlists/TQSongMenuController.h"
-#include "home/TQHomeRoutes.h"
+#include "songlists/TQSongMenuDetailVC.h"
 #include "songlists/TQSongMenuTagItem.h"
 #include "songlists/TQSongMenuTagSectionView.h"
 #include "songlists/TQSongMenuTopView.h"
@@ -37,6 +40,7 @@ private slots:
     void picks();
     void lateReplyOfEarlierPickLoses();
     void tileClickOpensDetail();
+    void olderCategoryTable();
 
 private:
     std::unique_ptr<TQSongMenuController> loadedTab();
@@ -193,17 +197,31 @@ void TestSongMenuTab::lateReplyOfEarlierPickLoses()
 
 void TestSongMenuTab::tileClickOpensDetail()
 {
-    QList<qint64> opened;
-    TQHomeRoutes::shared().songMenuDetailPage = [&opened](qint64 id) {
-        opened << id;
-        return std::make_shared<NSViewController>();
-    };
     auto tab = loadedTab();
     QTRY_COMPARE(tab->items().size(), 3);
     tab->musicSheet()->selectItem(1);
     QCOMPARE(tab->musicSheet()->selectionIndexes().size(), 0); // no tile stays selected
-    QCOMPARE(opened, QList<qint64>{6000000002LL});
-    QCOMPARE(TQInterfaceSkipManager::shared()->upVcs().size(), 1);
+    const auto &stack = TQInterfaceSkipManager::shared()->upVcs();
+    QCOMPARE(stack.size(), 1);
+    QVERIFY(std::dynamic_pointer_cast<TQSongMenuDetailVC>(stack.last()));
+    QTRY_COMPARE(service.requests("streaming/musiclist/get_detail").size(), 1);
+    QCOMPARE(service.requests("streaming/musiclist/get_detail").first().content().value("musiclistId").toVariant().toLongLong(),
+             6000000002LL);
+}
+
+void TestSongMenuTab::olderCategoryTable()
+{
+    auto tab = loadedTab();
+    QTRY_COMPARE(tab->songCateModels().size(), 2);
+    TQSongMenuCateView table;
+    table.resize(800, 400);
+    table.setCategories(tab->songCateModels());
+    TQTableView *rows = table.cateTableView();
+    QCOMPARE(rows->numberOfRows(), 3); // one per group and the collapse row
+    QVERIFY(qobject_cast<TQCateTopTwoCell *>(rows->viewAtRow(0)));
+    QVERIFY(qobject_cast<TQCateTopTwoCell *>(rows->viewAtRow(1)));
+    QVERIFY(qobject_cast<TQCateTopThreeCell *>(rows->viewAtRow(2)));
+    QCOMPARE(rows->rectOfRow(2).height(), 40);
 }
 
 CW_TEST_MAIN(TestSongMenuTab)

@@ -5,11 +5,11 @@
 
 #include <QScrollArea>
 
-class TQGridScrollView : public QScrollArea
+class TQTileScrollView : public QScrollArea
 {
     Q_OBJECT
 public:
-    explicit TQGridScrollView(QWidget *parent = nullptr);
+    explicit TQTileScrollView(QWidget *parent = nullptr);
     TQCollectionGrid *grid() const { return m_grid; }
     // Reloads the grid and sizes it to its items.
     void reloadData();

@@ -1,8 +1,8 @@
-#include "songlists/TQGridScrollView.h"
+#include "songlists/TQTileScrollView.h"
 
 #include "foundation/ViewLayer.h"
 
-TQGridScrollView::TQGridScrollView(QWidget *parent) : QScrollArea(parent)
+TQTileScrollView::TQTileScrollView(QWidget *parent) : QScrollArea(parent)
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -14,7 +14,7 @@ TQGridScrollView::TQGridScrollView(QWidget *parent) : QScrollArea(parent)
     setWidget(m_grid);
 }
 
-void TQGridScrollView::reloadData()
+void TQTileScrollView::reloadData()
 {
     const int w = viewport()->width();
     m_grid->resize(w, m_grid->height());
@@ -22,7 +22,7 @@ void TQGridScrollView::reloadData()
     m_grid->resize(w, qMax(m_grid->contentExtent(), 1));
 }
 
-void TQGridScrollView::resizeEvent(QResizeEvent *event)
+void TQTileScrollView::resizeEvent(QResizeEvent *event)
 {
     QScrollArea::resizeEvent(event);
     reloadData();
