@@ -13,6 +13,7 @@ TQMySongMenuTopView::TQMySongMenuTopView(const QRect &frame, QWidget *parent) : 
     m_container = new QWidget(this);
     m_albumImage = new QLabel(m_container);
     m_albumImage->setScaledContents(true);
+    ViewLayer::setBackgroundColor(m_albumImage, QColor(59, 59, 59)); // until the cover comes
     m_albumName = TQTool::unBorderEditTextField(m_container);
     m_albumName->setTextColor(Qt::white);
     m_albumName->setFont(TQTool::FontSize(24));

@@ -18,6 +18,7 @@ TQSongMenuHeader::TQSongMenuHeader(const QRect &frame, QWidget *parent) : TQBase
     m_container = new QWidget(this);
     m_albumImage = new QLabel(m_container);
     m_albumImage->setScaledContents(true);
+    ViewLayer::setBackgroundColor(m_albumImage, QColor(59, 59, 59)); // until the cover comes
     m_albumName = TQTool::unBorderEditTextField(m_container);
     m_albumName->setTextColor(Qt::white);
     m_albumName->setFont(TQTool::FontSize(24));
@@ -35,7 +36,6 @@ TQSongMenuHeader::TQSongMenuHeader(const QRect &frame, QWidget *parent) : TQBase
         tile->setTapTag(tag);
         tile->setStringValue(texts.at(tag));
         tile->setTapFont(TQTool::FontSize(14));
-        tile->setStyleSheet(QStringLiteral("border-radius:2px"));
         tile->setIsSelected(false); // paints the normal background
         tile->setTapDown([this](TQTapTextFeild *t) {
             if (t->tapTag() == 0)
