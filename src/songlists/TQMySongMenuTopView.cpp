@@ -4,6 +4,7 @@
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQTool.h"
 #include "foundation/ViewLayer.h"
+#include "songlists/TQSongListHeaderParts.h"
 
 #include <QLabel>
 
@@ -11,14 +12,8 @@ TQMySongMenuTopView::TQMySongMenuTopView(const QRect &frame, QWidget *parent) : 
 {
     ViewLayer::setBackgroundColor(this, QColor(40, 40, 40));
     m_container = new QWidget(this);
-    m_albumImage = new QLabel(m_container);
-    m_albumImage->setScaledContents(true);
-    ViewLayer::setBackgroundColor(m_albumImage, QColor(59, 59, 59)); // until the cover comes
-    m_albumName = TQTool::unBorderEditTextField(m_container);
-    m_albumName->setTextColor(Qt::white);
-    m_albumName->setFont(TQTool::FontSize(24));
-    m_albumName->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_albumName->setTruncatesTail(true);
+    m_albumImage = TQSongListHeaderParts::cover(m_container);
+    m_albumName = TQSongListHeaderParts::title(m_container);
     m_playAll = TQTapTextFeild::TapTextFeildNormalColor(QColor(59, 59, 59), QColor(100, 100, 100),
                                                         QColor(171, 171, 171), QColor(Qt::white));
     m_playAll->setParent(m_container);

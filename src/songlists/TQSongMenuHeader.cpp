@@ -4,6 +4,7 @@
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQTool.h"
 #include "foundation/ViewLayer.h"
+#include "songlists/TQSongListHeaderParts.h"
 #include "home/TQHomeRoutes.h"
 #include "net/TQHttpTool.h"
 #include "platform/ImageLoader.h"
@@ -16,14 +17,8 @@ TQSongMenuHeader::TQSongMenuHeader(const QRect &frame, QWidget *parent) : TQBase
 {
     ViewLayer::setBackgroundColor(this, QColor(40, 40, 40));
     m_container = new QWidget(this);
-    m_albumImage = new QLabel(m_container);
-    m_albumImage->setScaledContents(true);
-    ViewLayer::setBackgroundColor(m_albumImage, QColor(59, 59, 59)); // until the cover comes
-    m_albumName = TQTool::unBorderEditTextField(m_container);
-    m_albumName->setTextColor(Qt::white);
-    m_albumName->setFont(TQTool::FontSize(24));
-    m_albumName->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_albumName->setTruncatesTail(true);
+    m_albumImage = TQSongListHeaderParts::cover(m_container);
+    m_albumName = TQSongListHeaderParts::title(m_container);
     m_albumArtist = TQTool::unBorderEditTextField(m_container);
     m_albumArtist->setTextColor(QColor(171, 171, 171));
     m_albumArtist->setFont(TQTool::FontSize(18));
