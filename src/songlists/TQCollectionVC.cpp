@@ -1,6 +1,21 @@
 #include "songlists/TQCollectionVC.h"
 
+#include "foundation/ViewConstraints.h"
+#include "net/TQHttpTool.h"
+#include "songlists/TQCollectionAlbumView.h"
+#include "songlists/TQCollectionSingleView.h"
+#include "songlists/TQCollectionSongMenuView.h"
+#include "songlists/TQMyCollectionView.h"
+
+#include <QDebug>
 #include <mutex>
+
+namespace {
+QJsonValue followList(const QJsonObject &reply)
+{
+    return reply.value(QStringLiteral("content")).toObject().value(QStringLiteral("list"));
+}
+} // namespace
 
 std::shared_ptr<TQCollectionVC> TQCollectionVC::shared()
 {
@@ -10,10 +25,50 @@ std::shared_ptr<TQCollectionVC> TQCollectionVC::shared()
     return *holder;
 }
 
+std::shared_ptr<TQMyCollectionVC> TQMyCollectionVC::shared()
+{
+    static std::once_flag once;
+    static std::shared_ptr<TQMyCollectionVC> *holder = nullptr;
+    std::call_once(once,
+                   [] { holder = new std::shared_ptr<TQMyCollectionVC>(std::make_shared<TQMyCollectionVC>()); });
+    return *holder;
+}
+
 TQCollectionVC::TQCollectionVC() = default;
 
 void TQCollectionVC::viewDidLoad()
 {
-    TQMainBaseController::viewDidLoad();
+    TQAppearController::viewDidLoad();
     view()->setObjectName(QStringLiteral("TQCollectionVCView"));
+    m_myCollectionView = new TQMyCollectionView;
+    ViewConstraints::pinEdges(m_myCollectionView, view());
+}
+
+void TQCollectionVC::setData()
+{
+    if (!m_myCollectionView)
+        return;
+    auto failed = [](const HTTPError &e) { qDebug() << "favourites request failed" << e.description; };
+    TQHttpTool::request_CollectionAlbumsCategoryId(
+        0, 0, 0, kPageSize,
+        [this](const QJsonObject &reply) {
+            m_myCollectionView->albumView()->setAlbums(TQLatesReleaseAlbumModel::LastReleaseModelsWithDict(followList(reply)));
+            emit listArrived();
+        },
+        failed, this);
+    TQHttpTool::request_CollectionMusicsCategoryId(
+        0, 0, 0, kPageSize,
+        [this](const QJsonObject &reply) {
+            m_myCollectionView->singleView()->setSingleArray(
+                TQSingelerecommendedMusicModel::SingelerecommendedMusicWithDict(followList(reply)));
+            emit listArrived();
+        },
+        failed, this);
+    TQHttpTool::request_CollectionMusiclistsPageNo(
+        0, kPageSize,
+        [this](const QJsonObject &reply) {
+            m_myCollectionView->songMenuView()->setSongMenus(TQMusicMenuModel::songMenuModelsWithDict(followList(reply)));
+            emit listArrived();
+        },
+        failed, this);
 }

@@ -1,16 +1,39 @@
 #pragma once
-// The one "我的收藏" page.
-#include "foundation/TQMainBaseController.h"
+// The one "我的收藏" page: favourite albums, song lists and songs, fetched again each time the
+// page is shown.
+#include "songlists/TQAppearController.h"
 
 #include <memory>
 
-class TQCollectionVC : public TQMainBaseController
+class TQMyCollectionView;
+
+class TQCollectionVC : public TQAppearController
 {
     Q_OBJECT
 public:
+    static constexpr qint64 kPageSize = 999;
     static std::shared_ptr<TQCollectionVC> shared();
     TQCollectionVC();
 
+    void setData();
+    TQMyCollectionView *myCollectionView() const { return m_myCollectionView; }
+
+signals:
+    // One of the three lists was taken into its tab.
+    void listArrived();
+
 protected:
     void viewDidLoad() override;
+    void viewWillAppear() override { setData(); }
+
+private:
+    TQMyCollectionView *m_myCollectionView = nullptr;
+};
+
+// A second favourites page of the same make; nothing opens it.
+class TQMyCollectionVC : public TQCollectionVC
+{
+    Q_OBJECT
+public:
+    static std::shared_ptr<TQMyCollectionVC> shared();
 };

@@ -4,6 +4,7 @@
 #include "account/TQWindowOnce.h"
 #include "account/TQNotiVC.h"
 #include "album/TQAlbumDetailVC.h"
+#include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQMainViewController.h"
 #include "foundation/TQTool.h"
 #include "foundation/TQWindowMetrics.h"
@@ -18,6 +19,8 @@
 #include "player/bar/TQPlayerBarView.h"
 #include "player/nowplaying/TQSingleDetailView.h"
 #include "search/TQSearchRoutes.h"
+#include "songlists/TQSongListRoutes.h"
+#include "songlists/TQSongMenuDetailVC.h"
 #include "window/TQFirstMenuController.h"
 #include "window/TQMainMenuView.h"
 #include "window/TQMenuController.h"
@@ -198,6 +201,20 @@ void TQMainWindowController::setPlayerRoutes()
         page->setSearchArtistModel(hit);
         ViewConstraints::pinEdges(content, page->view());
         return page;
+    };
+    home.songMenuDetailPage = [](qint64 songMenuId) -> NSViewControllerPtr {
+        auto page = std::make_shared<TQSongMenuDetailVC>();
+        page->setSongMenuId(songMenuId);
+        return page;
+    };
+    home.songMenuDetailPageForList = [](const TQStreamingRecommendListModelPtr &list) -> NSViewControllerPtr {
+        auto page = std::make_shared<TQSongMenuDetailVC>();
+        page->setAlbumModel(list);
+        return page;
+    };
+    TQSongListRoutes::shared().showDiscoverPage = [] {
+        TQInterfaceSkipManager::shared()->insertAboverMainVC(TQFirstMenuController::shared());
+        TQMainMenuView::shared()->changeFirst();
     };
 }
 

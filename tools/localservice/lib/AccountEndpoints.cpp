@@ -50,7 +50,12 @@ void AccountEndpoints::install(ServiceRouter &r, ServiceContext &ctx)
         return ServiceReply::envelope(QJsonObject{});
     });
     r.addEndpoint("POST", "streaming/comment/find_by_musiclist", [&ctx](const ServiceRequest &q) {
-        const QJsonArray all = seededComments(ctx.catalogue, "musiclist", QString::number(idArg(q, "musiclistId")));
+        // A song list's comments are posted through save_for_album under the list's id: those
+        // come first (newest first), then the seeded ones.
+        const qint64 id = idArg(q, "musiclistId");
+        QJsonArray all = ctx.state.albumComments(id, ctx.catalogue);
+        for (const QJsonValue &c : seededComments(ctx.catalogue, "musiclist", QString::number(id)))
+            all.append(c);
         return ServiceReply::envelope(QJsonObject{
             {"item", CatalogueViews::slice(all, idArg(q, "pageNo"), idArg(q, "pageSize", 999))}});
     });

@@ -199,7 +199,7 @@ QJsonObject CatalogueViews::songlistDetail(const QJsonObject &l, const ServiceCa
             tracks.append(rankTrack(t, user, no++));
     }
     d.insert("musicList", tracks);
-    d.insert("isFollow", user.followedMusiclists.contains(serviceId(l.value("musiclistId"))));
+    d.insert("isfollow", user.followedMusiclists.contains(serviceId(l.value("musiclistId"))));
     return d;
 }
 

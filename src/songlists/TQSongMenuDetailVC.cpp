@@ -1,0 +1,67 @@
+#include "songlists/TQSongMenuDetailVC.h"
+
+#include "album/TQAlbumCommentModel.h"
+#include "foundation/ViewConstraints.h"
+#include "net/TQHttpTool.h"
+#include "songlists/TQSongMenuDetailView.h"
+
+#include <QDebug>
+
+TQSongMenuDetailVC::TQSongMenuDetailVC() = default;
+
+void TQSongMenuDetailVC::viewDidLoad()
+{
+    TQMainBaseController::viewDidLoad();
+    view()->setObjectName(QStringLiteral("TQSongMenuDetailVCView"));
+    m_songView = new TQSongMenuDetailView;
+    ViewConstraints::pinEdges(m_songView, view());
+}
+
+void TQSongMenuDetailVC::setSongMenuId(qint64 songMenuId)
+{
+    requestList(songMenuId);
+}
+
+void TQSongMenuDetailVC::setAlbumModel(const TQStreamingRecommendListModelPtr &model)
+{
+    m_albumModel = model;
+    setData();
+}
+
+void TQSongMenuDetailVC::setMenuModel(const TQMusicMenuModelPtr &model)
+{
+    if (model)
+        requestList(model->musiclistId);
+}
+
+void TQSongMenuDetailVC::setData()
+{
+    if (m_albumModel)
+        requestList(m_albumModel->musiclistId);
+}
+
+void TQSongMenuDetailVC::requestList(qint64 musiclistId)
+{
+    // The replies come after the opener has pushed the page, so the body exists by then; view()
+    // makes sure of it when a caller has not pushed the page yet.
+    TQHttpTool::request_SongMenuDetail(
+        0, 0, musiclistId,
+        [this](const QJsonObject &reply) {
+            const QJsonObject ret =
+                reply.value(QStringLiteral("content")).toObject().value(QStringLiteral("ret")).toObject();
+            view();
+            m_songView->setSongMenuDetailModel(TQSongMenuDetaiModel::songMenuDetailWithDict(ret));
+            emit detailArrived();
+        },
+        [](const HTTPError &e) { qDebug() << "song-list detail failed" << e.description; }, this);
+    TQHttpTool::request_SongMenuCommentMusiclistId(
+        musiclistId, 0, kCommentPageSize,
+        [this](const QJsonObject &reply) {
+            const QJsonArray items =
+                reply.value(QStringLiteral("content")).toObject().value(QStringLiteral("item")).toArray();
+            view();
+            m_songView->setComments(TQAlbumCommentModel::albumCommentModelsWithDict(items));
+            emit commentsArrived();
+        },
+        [](const HTTPError &e) { qDebug() << "song-list comments failed" << e.description; }, this);
+}

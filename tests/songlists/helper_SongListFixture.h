@@ -1,0 +1,30 @@
+#pragma once
+// What the song-list tests share: the local service the app talks to, a logged-in user, the
+// toasts on the content area, a main window of a given width and the queue's titles.
+#include "LocalService.h"
+
+#include <QStringList>
+#include <QWidget>
+#include <memory>
+
+namespace songlistfixture {
+
+inline const char *kUser = "u-songlists";
+
+// Starts the service on a free port and points the app at it.
+bool startService(LocalService &service);
+// Shows the content area (off screen), so pages put into it are shown as in the window.
+void showContentArea();
+void logIn();
+void logOut();
+// The texts of the toasts now on the content area; clearToasts takes them all down.
+QStringList toasts();
+void clearToasts();
+// A plain window registered as the main window (1800: the wide layout).
+std::unique_ptr<QWidget> mainWindowOfWidth(int width);
+QStringList queueTitles();
+// Alerts are answered at once and their texts collected.
+QStringList &alerts();
+void installAlertHook();
+
+} // namespace songlistfixture
