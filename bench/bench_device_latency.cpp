@@ -73,10 +73,18 @@ double median(QList<double> v)
 
 void report(const char *what, const QList<double> &ms, int aim)
 {
-    const double worst = *std::max_element(ms.begin(), ms.end());
-    const double m = median(ms);
-    printf("play to first frame heard at the device, %s: median %.1f ms, worst %.1f ms of %d (aim < %d ms): %s\n", what, m,
-           worst, int(ms.size()), aim, m >= 0 && m < aim ? "met" : "MISSED");
+    // A run never heard counts as the worst of all.
+    QList<double> sorted;
+    int never = 0;
+    for (double v : ms) {
+        sorted << (v < 0 ? 1e9 : v);
+        never += v < 0 ? 1 : 0;
+        printf("  %s: %.1f ms\n", what, v);
+    }
+    const double worst = *std::max_element(sorted.begin(), sorted.end());
+    const double m = median(sorted);
+    printf("play to first frame heard at the device, %s: median %.1f ms, worst %.1f ms of %d, %d never heard in 10 s"
+           " (aim < %d ms): %s\n", what, m, worst, int(ms.size()), never, aim, m < aim ? "met" : "MISSED");
     cwbench::rowBelow(QStringLiteral("play to first frame at the device, %1 (median)").arg(QLatin1String(what)), m, aim,
                       QStringLiteral("ms"));
 }

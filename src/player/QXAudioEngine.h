@@ -6,6 +6,7 @@
 #include <QString>
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -52,20 +53,36 @@ public:
     quint64 dsdDuration() const { return dsdDuration_.load(); }
     bool started() const { return started_.load(); }
     std::shared_ptr<QXAudioOutputQueue> ffmpegQueue() const;
+    // The answer to nextLocalFileWanted: the file to follow the current one (empty: none).
+    void putNextLocalFile(const QString &path, quint64 token);
 
     static constexpr quint32 kLocalBufferSize = 8855360;
+    // How long the worker waits for the controller to name the next file.
+    static constexpr int kNextFileWaitMs = 1000;
 
 signals:
     // Observers connect with a queued connection when they need the main thread.
     void statusChanged(quint64 status);
     // The current track has ended and no next one is chained: play the next queue entry.
     void playNextRequested();
+    // Local look-ahead: the current file is decoded to its end; which file follows it?
+    // Answered through putNextLocalFile; a file given there plays on in the same output.
+    void nextLocalFileWanted(quint64 token);
+    // The device has reached the first frame of the file given for this token.
+    void localFileChained(quint64 token);
 
 private:
     void openLocalFile(const QString &path);
     void joinFinishedWorker();
     void requestStop();
     bool waitWhilePaused();
+    // At the decoded end of the current file: opens the next one in the same output when
+    // the controller names one and the output's rate is still the device's.
+    bool chainNextLocalFile(QXAudioOutputQueue &queue);
+    // Once the device has played up to a chained file's first frame, it is the current one
+    // (`now`: every chained file is taken at once).
+    void takeChainedFileWhenHeard(QXAudioOutputQueue &queue, bool now);
+    bool hasChainedFile();
 
     // Shared state.
     std::atomic<quint64> status_{TQPlayerStatusStopped};
@@ -95,4 +112,15 @@ private:
     // number while pending (0: none). A later prepare or a stop replaces or cancels it.
     std::atomic<quint64> openGeneration_{0};
     std::atomic<quint64> delayedOpen_{0};
+    // Look-ahead (under mutex_): the token asked for, the answer, and a chained file the
+    // device has not reached yet (its first frame on the output's clock, its duration).
+    quint64 nextToken_ = 0;
+    bool nextAnswered_ = false;
+    QString nextPath_;
+    struct Chained {
+        quint64 token;
+        double start;
+        quint64 duration;
+    };
+    std::deque<Chained> chained_;
 };

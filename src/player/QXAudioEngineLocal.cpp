@@ -2,7 +2,9 @@
 // output queue from a worker thread.
 #include "player/QXAudioEngine.h"
 #include <QThread>
+#include <QMetaMethod>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
 
 void QXAudioEngine::joinFinishedWorker()
@@ -123,6 +125,7 @@ void QXAudioEngine::threadMainDSD()
     bool eof = false;
     bool stopped = false;
     bool played = false;
+    bool askedNext = false;   // the look-ahead was asked at this file's decoded end
     while (status_.load() != TQPlayerStatusStopped && !failed_.load() && started_.load()) {
         bool readEof = false;
         const QByteArray block = fileHandler_->readDataOfLength(0, &readEof);
@@ -133,8 +136,10 @@ void QXAudioEngine::threadMainDSD()
         }
         const std::shared_ptr<QXAudioOutputQueue> queue = ffmpegQueue();
         if (status_.load() == TQPlayerStatusFlushing) {
-            // Sleep while the end plays out, waking for a request.
-            queue->waitWhileRunning([&] { return stopRequired_.load() || pauseRequired_.load() || seekRequired_.load(); });
+            // Sleep while the end plays out, waking for a request (and now and then while a
+            // chained file has still to be reached).
+            queue->waitWhileRunning([&] { return stopRequired_.load() || pauseRequired_.load() || seekRequired_.load(); },
+                                    hasChainedFile() ? std::chrono::milliseconds(100) : std::chrono::milliseconds(0));
             if (!queue->isRunning())
                 break;
         }
@@ -159,17 +164,31 @@ void QXAudioEngine::threadMainDSD()
                 failed_.store(true);
                 break;
             }
-        } else if (eof && queue->isRunning() && status_.load() != TQPlayerStatusFlushing) {
+        }
+        takeChainedFileWhenHeard(*queue, false);
+        if (eof && !askedNext && played && !seekRequired_.load() && !stopRequired_.load()) {
+            askedNext = true;
+            if (chainNextLocalFile(*queue)) {
+                askedNext = false;
+                eof = false;
+                continue;
+            }
+        }
+        if (block.isEmpty() && eof && queue->isRunning() && status_.load() != TQPlayerStatusFlushing) {
             printf("要结束了\n");
             queue->stop(false);
             setStatusInternal(TQPlayerStatusFlushing);
-        } else if (eof && !queue->isRunning() && status_.load() != TQPlayerStatusFlushing && !seekRequired_.load()) {
+        } else if (block.isEmpty() && eof && !queue->isRunning() && status_.load() != TQPlayerStatusFlushing
+                   && !seekRequired_.load()) {
             // Nothing (more) will ever play: a file without audio ends here and play moves on.
             if (!played)
                 printf("error: no audio in the file\n");
             break;
         }
         if (seekRequired_.load() && duration() != 0) {
+            // A seek before the device reached a chained file lands in that file.
+            takeChainedFileWhenHeard(*queue, true);
+            askedNext = false;
             setStatusInternal(TQPlayerStatusWaiting);
             const double d = duration();
             timingOffset_.store(float(d * seekTime_.load()));
@@ -181,11 +200,97 @@ void QXAudioEngine::threadMainDSD()
             queue->resume();
         }
     }
+    // The chained file the device never reached still counts as the one that ended.
+    if (auto q = ffmpegQueue())
+        takeChainedFileWhenHeard(*q, eof && !stopped && !stopRequired_.load());
     cleanupDSD(eof && !stopped && !stopRequired_.load());
+}
+
+bool QXAudioEngine::chainNextLocalFile(QXAudioOutputQueue &queue)
+{
+    if (!isSignalConnected(QMetaMethod::fromSignal(&QXAudioEngine::nextLocalFileWanted)))
+        return false;
+    quint64 token;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        token = ++nextToken_;
+        nextAnswered_ = false;
+        nextPath_.clear();
+    }
+    emit nextLocalFileWanted(token);
+    QString path;
+    {
+        // What is enqueued keeps the device busy meanwhile; a controller that does not
+        // answer in time lets this file end as if there were none.
+        std::unique_lock<std::mutex> lock(mutex_);
+        cond_.wait_for(lock, std::chrono::milliseconds(kNextFileWaitMs),
+                       [&] { return nextAnswered_ || stopRequired_.load() || seekRequired_.load(); });
+        if (!nextAnswered_ || stopRequired_.load() || seekRequired_.load()) {
+            ++nextToken_;   // a late answer is dropped
+            return false;
+        }
+        path = nextPath_;
+    }
+    // Every file is converted to the output's rate; once the device's rate changed, the
+    // current file drains and the next one opens a new output at the new rate.
+    const int rate = int(queue.format().mSampleRate);
+    const double device = fetchSampleRate();
+    if (path.isEmpty() || (device > 0 && int(device) != rate) || !fileHandler_->chainDSDFile(path, rate))
+        return false;
+    const qint64 seconds = TQFFmpeg::fethchDuration(path.toUtf8().constData());
+    std::lock_guard<std::mutex> lock(mutex_);
+    chained_.push_back({token, queue.queuedEndTime(), seconds < 0 ? 0 : quint64(seconds)});
+    return true;
+}
+
+void QXAudioEngine::putNextLocalFile(const QString &path, quint64 token)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (token != nextToken_ || nextAnswered_)
+            return;
+        nextAnswered_ = true;
+        nextPath_ = path;
+    }
+    cond_.notify_all();
+}
+
+void QXAudioEngine::takeChainedFileWhenHeard(QXAudioOutputQueue &queue, bool now)
+{
+    const double played = now ? 0 : queue.playedTime();
+    for (;;) {
+        quint64 token;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (chained_.empty() || (!now && played < chained_.front().start))
+                return;
+            const Chained c = chained_.front();
+            chained_.pop_front();
+            token = c.token;
+            // Taken at once for a seek (which sets the position itself) or at the end.
+            if (!now) {
+                lastPlayTime_.store(c.start);
+                timingOffset_.store(0);
+            }
+            dsdDuration_.store(c.duration);
+        }
+        emit localFileChained(token);
+    }
+}
+
+bool QXAudioEngine::hasChainedFile()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !chained_.empty();
 }
 
 void QXAudioEngine::cleanupDSD()
 {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        chained_.clear();
+        ++nextToken_;
+    }
     fileHandler_->seekToFileOffset(0, 0);
     if (auto q = ffmpegQueue())
         q->stop(true);

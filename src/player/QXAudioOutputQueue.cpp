@@ -170,12 +170,17 @@ void QXAudioOutputQueue::wakeWaiters()
     runCond_.notify_all();
 }
 
-void QXAudioOutputQueue::waitWhileRunning(const std::function<bool()> &interrupted)
+void QXAudioOutputQueue::waitWhileRunning(const std::function<bool()> &interrupted, std::chrono::milliseconds timeout)
 {
+    const auto until = std::chrono::steady_clock::now() + timeout;
     std::unique_lock<std::mutex> lock(runMutex_);
     while (isRunning_.load() && !interrupted()) {
         const quint64 seen = wakeCount_;
-        runCond_.wait(lock, [&] { return wakeCount_ != seen; });
+        if (timeout.count() <= 0) {
+            runCond_.wait(lock, [&] { return wakeCount_ != seen; });
+        } else if (!runCond_.wait_until(lock, until, [&] { return wakeCount_ != seen; })) {
+            return;
+        }
     }
 }
 
@@ -234,6 +239,13 @@ double QXAudioOutputQueue::playedTime()
     }
     std::lock_guard<std::mutex> lock(mutex_);
     return playedTime_;
+}
+
+double QXAudioOutputQueue::queuedEndTime() const
+{
+    if (!audioQueue_ || format_.mSampleRate == 0)
+        return 0;
+    return double(audioQueue_->queuedEndFrame()) / format_.mSampleRate;
 }
 
 void QXAudioOutputQueue::setVolume(float v)

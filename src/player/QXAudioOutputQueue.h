@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -68,6 +69,8 @@ public:
     bool getParameter(quint32 parameterID, float *value, QString *error = nullptr);
 
     double playedTime();
+    // Seconds on the clock of playedTime at which what is enqueued now ends.
+    double queuedEndTime() const;
     bool available() const { return bool(audioQueue_); }
     bool isRunning() const { return isRunning_.load(); }
     bool started() const;
@@ -78,8 +81,10 @@ public:
     int freeBufferCount() const;
     cwaudio::AudioQueue *audioQueue() const { return audioQueue_.get(); }
 
-    // Sleeps until the queue stops running or `interrupted` says so (checked on each wake).
-    void waitWhileRunning(const std::function<bool()> &interrupted);
+    // Sleeps until the queue stops running or `interrupted` says so (checked on each wake),
+    // or `timeout` has passed (0: no timeout).
+    void waitWhileRunning(const std::function<bool()> &interrupted,
+                          std::chrono::milliseconds timeout = std::chrono::milliseconds(0));
     // Wakes whoever sleeps in the call above, so it looks at its request flags again.
     void wakeWaiters();
 

@@ -26,6 +26,23 @@ bool TQFileWrapper::prepareForDSDFile(const QString &path, int outputRate)
     return ok;
 }
 
+bool TQFileWrapper::chainDSDFile(const QString &path, int outputRate)
+{
+    auto converter = std::make_unique<TQFFmpeg>();
+    if (outputRate <= 0 || !converter->initWithDSDFileName(path.toUtf8().constData(), outputRate))
+        return false;
+    auto handle = std::make_unique<QFile>(path);
+    if (!handle->open(QIODevice::ReadOnly))
+        return false;
+    const quint64 size = quint64(QFileInfo(path).size());
+    std::lock_guard<std::mutex> lock(mutex_);
+    converter_ = std::move(converter);
+    fileHandler_ = std::move(handle);
+    fileSize_ = size;
+    isDSD_ = size != 0;
+    return true;
+}
+
 QByteArray TQFileWrapper::readDataOfLength(quint32, bool *eof)
 {
     if (eof)

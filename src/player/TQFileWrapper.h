@@ -19,6 +19,9 @@ public:
     // Opens `path`; `outputRate` is the rate of the output that plays the blocks
     // (0: the device's nominal rate). False when the file cannot be decoded.
     bool prepareForDSDFile(const QString &path, int outputRate = 0);
+    // Opens `path` to follow the current file at the same rate; on failure the current
+    // file stays as it is.
+    bool chainDSDFile(const QString &path, int outputRate);
     QByteArray readDataOfLength(quint32 length, bool *eof);
     void seekToFileOffset(float seconds, float duration);
     void closeFile();

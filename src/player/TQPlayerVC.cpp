@@ -49,6 +49,9 @@ TQPlayerVC::TQPlayerVC(QObject *parent) : QObject(parent)
             Qt::QueuedConnection);
     connect(m_player, &QXStreamedAudioEngine::sliceUnavailable, this,
             [this](const QString &) { showMessage(QStringLiteral("歌曲加载失败，请稍后再试")); }, Qt::QueuedConnection);
+    connect(m_player, &QXAudioEngine::nextLocalFileWanted, this, &TQPlayerVC::offerNextLocalFile, Qt::QueuedConnection);
+    connect(m_player, &QXAudioEngine::localFileChained, this, &TQPlayerVC::changeUIByNextLocalFile,
+            Qt::QueuedConnection);
     connect(TQPlayListInstance::sharedInstance(), &TQPlayListInstance::playRequested, this,
             &TQPlayerVC::playLocalMusic);
 }
@@ -275,6 +278,7 @@ void TQPlayerVC::stopPlayNow()
 {
     stopTimer();
     m_player->playStop();
+    m_localFutures.clear();   // a chaining still on its way is for what was stopped
     m_bar.sliderValue = 0;
     m_bar.currentTime = QStringLiteral("00:00");
     touchBar();
@@ -424,6 +428,35 @@ void TQPlayerVC::changeUIByNextSongInfo(quint64 token)
     m_recentMusicId = f.slices->musicId;
     m_recentIndexId = f.slices->indexId;
     recordRecentIfSounding();
+}
+
+void TQPlayerVC::offerNextLocalFile(quint64 token)
+{
+    TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
+    queue->getNextSongMusicId();
+    const TQLocalMusicModelPtr entry = queue->futureSong();
+    // A streamed or missing entry starts afresh once this file has ended, as before.
+    if (!entry || entry->isStreamed() || !QFile::exists(entry->localPath())) {
+        m_player->putNextLocalFile(QString(), token);
+        return;
+    }
+    m_localFutures.insert(token, entry);
+    m_player->putNextLocalFile(entry->localPath(), token);
+}
+
+void TQPlayerVC::changeUIByNextLocalFile(quint64 token)
+{
+    const TQLocalMusicModelPtr entry = m_localFutures.take(token);
+    // Earlier look-aheads can no longer be chained.
+    m_localFutures.removeIf([token](const auto &it) { return it.key() < token; });
+    if (!entry)
+        return;
+    m_localMusicModel = entry;
+    TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
+    queue->makeCurrent(entry);
+    queue->noteStarted(entry);
+    m_bar.sliderValue = 0;
+    changeUIByLocalMusicModel(entry);
 }
 
 void TQPlayerVC::setSongSliderDuration(qint64 seconds)

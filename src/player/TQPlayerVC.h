@@ -94,6 +94,10 @@ public:
     // Continuous play.
     bool getFutureSongInfo(quint64 token);
     void changeUIByNextSongInfo(quint64 token);
+    // Local look-ahead: names the local file to follow the current one (none for a streamed
+    // or missing entry), and makes it the current entry once the engine says it sounds.
+    void offerNextLocalFile(quint64 token);
+    void changeUIByNextLocalFile(quint64 token);
     void setSongSliderDuration(qint64 seconds);
     void playNext(QObject *sender);
     void playPrevious();
@@ -154,6 +158,7 @@ private:
     QTimer *m_timer = nullptr;
     quint64 m_start = 0;                   // changes with every start; late replies are dropped
     QHash<quint64, Future> m_futures;      // look-aheads by the engine's track token
+    QHash<quint64, TQLocalMusicModelPtr> m_localFutures; // local files chained, by the engine's token
     QSet<const TQLocalMusicModel *> m_missingTried; // missing local files tried in this run of skips
     bool m_skipping = false;
     // The track recorded in recently played once it sounds.

@@ -89,6 +89,7 @@ private slots:
     void upgradeMembership();
 
     void playButton();
+    void localFilesFollowInOneOutput();
     void queueButtonTellsTheWindow();
     void titleWidthFollowsInfoNotification();
     void overlayOnSingleDetailAgain();
@@ -553,6 +554,40 @@ void TestBarActions::playButton()
     QTest::mouseClick(bar->playBtn(), Qt::LeftButton);
     QTRY_COMPARE(vc->player()->status(), quint64(TQPlayerStatusPlaying));
     QTRY_COMPARE(bar->playBtn()->shownImageName(), QStringLiteral("icn_player_pause_normal"));
+    queue->removeAllSongs();
+}
+
+// A local entry followed by another: the next file is chained into the same output, and the
+// controller makes it the current entry without a stop in between; the end comes once.
+void TestBarActions::localFilesFollowInOneOutput()
+{
+    const fixtures::Files &f = fixtures::files();
+    QVERIFY(!f.dir.isEmpty());
+    auto local = [](const QString &path, const QString &title) {
+        auto e = std::make_shared<TQLocalMusicModel>();
+        e->title = title;
+        e->url = QUrl::fromLocalFile(path).toString();
+        return e;
+    };
+    const TQLocalMusicModelPtr first = local(f.wavPcm, QStringLiteral("first")),
+                               second = local(f.mp3, QStringLiteral("second"));
+    QXAudioEngine *engine = vc->player();
+    QSignalSpy chained(engine, &QXAudioEngine::localFileChained);
+    QSignalSpy ended(engine, &QXAudioEngine::playNextRequested);
+    QSignalSpy status(engine, &QXAudioEngine::statusChanged);
+    TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
+    queue->addSongs({first, second}, 0, true);
+    QTRY_COMPARE(vc->bar().songName, QStringLiteral("first"));
+    QTRY_COMPARE_WITH_TIMEOUT(vc->localMusicModel(), second, 5000);
+    QCOMPARE(chained.count(), 1);
+    QCOMPARE(queue->currentPlayingIndex(), 1);
+    QCOMPARE(vc->bar().songName, QStringLiteral("second"));
+    QCOMPARE(vc->player()->duration(), 2.0);
+    QCOMPARE(ended.count(), 0);
+    for (const auto &args : status)
+        QVERIFY(args.at(0).value<quint64>() != TQPlayerStatusStopped);
+    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 10000);
+    QTRY_COMPARE(vc->player()->status(), quint64(TQPlayerStatusStopped));
     queue->removeAllSongs();
 }
 

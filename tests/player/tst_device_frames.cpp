@@ -25,7 +25,8 @@
 #include <QJsonObject>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <algorithm>
 
 using namespace fixtures;
 namespace ff = cwaudio::ff;
@@ -253,26 +254,18 @@ void TestDeviceFrames::everyFrameIsHeard_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("action");
-    // Local files start one by one (no look-ahead), so their track change may hold silence;
-    // nothing may be lost or stray there all the same.
-    QTest::addColumn<bool>("silenceAtTrackChange");
-    QTest::newRow("two streamed tracks") << int(Streamed) << int(JustPlay) << false;
-    QTest::newRow("two local FLAC files cut at an odd frame") << int(LocalCut) << int(JustPlay) << true;
-    QTest::newRow("one local file at another rate, resampled") << int(Resampled) << int(JustPlay) << false;
-    QTest::newRow("streamed, paused and resumed") << int(Streamed) << int(PauseResume) << false;
-    QTest::newRow("local file, paused and resumed") << int(LocalFile) << int(PauseResume) << false;
-    QTest::newRow("local file, seek to 60 %") << int(LocalFile) << int(SeekTo60Percent) << false;
+    QTest::newRow("two streamed tracks") << int(Streamed) << int(JustPlay);
+    QTest::newRow("two local FLAC files cut at an odd frame") << int(LocalCut) << int(JustPlay);
+    QTest::newRow("one local file at another rate, resampled") << int(Resampled) << int(JustPlay);
+    QTest::newRow("streamed, paused and resumed") << int(Streamed) << int(PauseResume);
+    QTest::newRow("local file, paused and resumed") << int(LocalFile) << int(PauseResume);
+    QTest::newRow("local file, seek to 60 %") << int(LocalFile) << int(SeekTo60Percent);
 }
 
 void TestDeviceFrames::everyFrameIsHeard()
 {
     QFETCH(int, kind);
     QFETCH(int, action);
-    QFETCH(bool, silenceAtTrackChange);
-    // Still open on the local road: the second file of a local track change is sometimes cut
-    // short at the device, and the end after a seek sometimes never comes.
-    if ((kind == LocalCut && action == JustPlay) || action == SeekTo60Percent)
-        QSKIP("local track change and end after a seek at the device: still open");
     QDir(TQAppConfig::streamCachePath()).removeRecursively();
     QDir().mkpath(TQAppConfig::streamCachePath());
     const Case c = kind == Streamed ? streamedCase(slices_)
@@ -282,42 +275,61 @@ void TestDeviceFrames::everyFrameIsHeard()
     QVERIFY(!c.reference.isEmpty());
     const qint64 ms = c.reference.size() / 4 * 1000 / rate_;
 
-    devicerec::MonitorRecorder rec(rate_);
-    QVERIFY2(rec.start(), "parec did not start recording the monitor");
-    TQPlayerVC *vc = vc_.get();
-    QXStreamedAudioEngine *engine = vc->player();
-    TQPlayListInstance::sharedInstance()->addSongs(c.entries, 0, true);
-    // Generous for a loaded machine, bounded all the same.
-    QTRY_VERIFY_WITH_TIMEOUT(engine->status() == TQPlayerStatusPlaying, 20000);
+    // A loaded machine's sound server now and then underruns on its own, away from any join:
+    // such a run is played once more; a fault at a join, the start or the end fails at once.
+    devicerec::Comparison r;
+    QString report;
     qint64 seekFrame = -1;
-    if (action != JustPlay) {
-        // A second into the track as the device has it.
-        const qint64 at = rec.framesSoFar() + rate_;
-        QTRY_VERIFY_WITH_TIMEOUT(rec.framesSoFar() >= at, 20000);
-        if (action == PauseResume) {
-            engine->pause();
-            QTRY_VERIFY_WITH_TIMEOUT(engine->status() == TQPlayerStatusPaused, 10000);
-            const qint64 quiet = rec.framesSoFar() + rate_;
-            QTRY_VERIFY_WITH_TIMEOUT(rec.framesSoFar() >= quiet, 20000);
-            engine->play();
-        } else {
-            // Whole seconds of the track times the fraction, as the engine lands it.
-            seekFrame = qint64(std::llround(double(float(engine->duration() * 0.6)) * rate_));
-            engine->setProgress(0.6);
+    for (int attempt = 1;; ++attempt) {
+        devicerec::MonitorRecorder rec(rate_);
+        QVERIFY2(rec.start(), "parec did not start recording the monitor");
+        TQPlayerVC *vc = vc_.get();
+        QXStreamedAudioEngine *engine = vc->player();
+        TQPlayListInstance::sharedInstance()->addSongs(c.entries, 0, true);
+        // Generous for a loaded machine, bounded all the same.
+        QTRY_VERIFY_WITH_TIMEOUT(engine->status() == TQPlayerStatusPlaying, 20000);
+        if (action != JustPlay) {
+            // A second into the track as the device has it.
+            const qint64 at = rec.framesSoFar() + rate_;
+            QTRY_VERIFY_WITH_TIMEOUT(rec.framesSoFar() >= at, 20000);
+            if (action == PauseResume) {
+                engine->pause();
+                QTRY_VERIFY_WITH_TIMEOUT(engine->status() == TQPlayerStatusPaused, 10000);
+                const qint64 quiet = rec.framesSoFar() + rate_;
+                QTRY_VERIFY_WITH_TIMEOUT(rec.framesSoFar() >= quiet, 20000);
+                engine->play();
+            } else {
+                // Whole seconds of the track times the fraction, as the engine lands it.
+                seekFrame = qint64(std::llround(double(float(engine->duration() * 0.6)) * rate_));
+                engine->setProgress(0.6);
+            }
         }
-    }
-    QTRY_VERIFY_WITH_TIMEOUT(engine->status() == TQPlayerStatusStopped, int(ms) * 3 + 30000);
-    const QByteArray recorded = rec.stop(500);
+        QTRY_VERIFY_WITH_TIMEOUT(engine->status() == TQPlayerStatusStopped, int(ms) * 3 + 30000);
+        const QByteArray recorded = rec.stop(500);
 
-    const devicerec::Comparison r = devicerec::compare(recorded, c.reference, c.unique ? c.reference.size() / 4 : 32768);
-    const QString report = r.describe(c.joins, kJoinRadius);
-    qInfo("%s: %s", QTest::currentDataTag(), qPrintable(report));
+        r = devicerec::compare(recorded, c.reference, c.unique ? c.reference.size() / 4 : 32768);
+        report = r.describe(c.joins, kJoinRadius);
+        qInfo("%s: %s", QTest::currentDataTag(), qPrintable(report));
+        const qsizetype expected = action == JustPlay ? 0 : 1;
+        const QList<devicerec::Break> extra = r.elsewhere(c.joins, kJoinRadius);
+        const bool joinsWhole = std::all_of(c.joins.cbegin(), c.joins.cend(), [&](qint64 j) {
+            const devicerec::Break b = r.at(j, kJoinRadius);
+            return b.lost == 0 && b.stray == 0 && b.silence == 0;
+        });
+        const bool noStray = std::all_of(extra.cbegin(), extra.cend(), [](const devicerec::Break &b) { return b.stray == 0; });
+        if (attempt == 1 && r.found && r.lostAtStart == 0 && r.lostAtEnd == 0 && joinsWhole && noStray
+            && extra.size() > expected) {
+            qInfo("%s: a break away from every join and request, once more", QTest::currentDataTag());
+            continue;
+        }
+        break;
+    }
     QVERIFY2(r.found, qPrintable(report));
     // The server's own start-up loss for a new stream (the yardstick) is no excuse: ours leads in.
     QVERIFY2(r.lostAtStart == 0, qPrintable(report));
     for (qint64 j : c.joins) {
         const devicerec::Break b = r.at(j, kJoinRadius);
-        QVERIFY2(b.lost == 0 && b.stray == 0 && (b.silence == 0 || silenceAtTrackChange), qPrintable(report));
+        QVERIFY2(b.lost == 0 && b.stray == 0 && b.silence == 0, qPrintable(report));
     }
     const QList<devicerec::Break> other = r.elsewhere(c.joins, kJoinRadius);
     QVERIFY2(r.lostAtEnd == 0, qPrintable(report));

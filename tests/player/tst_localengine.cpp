@@ -236,6 +236,59 @@ private slots:
         QCOMPARE(rec, a + b + c);
     }
 
+    // With a controller that names the next file, each follows in the same output: every
+    // frame of each file, in order, no stop in between, the end reported once after the last.
+    // Without an answer, or once the device's rate changed, the file ends as before.
+    void chainsTheNextFileIntoTheSameOutput_data()
+    {
+        QTest::addColumn<bool>("answers");
+        QTest::addColumn<bool>("rateChanges");
+        QTest::newRow("FLAC, MP3, DSF and a resampled FLAC chained") << true << false;
+        QTest::newRow("the controller names none") << false << false;
+        QTest::newRow("the device rate changed") << true << true;
+    }
+    void chainsTheNextFileIntoTheSameOutput()
+    {
+        QFETCH(bool, answers);
+        QFETCH(bool, rateChanges);
+        Run r;
+        QSignalSpy chained(&r.engine, &QXAudioEngine::localFileChained);
+        const QStringList order{files().flac16, files().mp3, files().dsf, files().flac24};
+        QStringList queue = order.mid(1);
+        QList<quint64> tokens;
+        connect(&r.engine, &QXAudioEngine::nextLocalFileWanted, &r.engine, [&](quint64 token) {
+            tokens << token;
+            if (rateChanges)
+                cwaudio::AudioDevice::setNominalSampleRateOverride(48000);
+            r.engine.putNextLocalFile(answers && !queue.isEmpty() ? queue.takeFirst() : QString(), token);
+        }, Qt::QueuedConnection);
+        r.play(order.first());
+        QVERIFY(r.nextRequested(1, 20000));
+        QVERIFY(r.reaches(TQPlayerStatusStopped));
+        QCOMPARE(r.next.count(), 1);
+        const QByteArray rec = NullAudioQueue::last()->recorded();
+        if (!answers || rateChanges) {
+            QCOMPARE(tokens.size(), 1);
+            QCOMPARE(chained.count(), 0);
+            QCOMPARE(rec, decodeAll(order.first(), 44100));
+            return;
+        }
+        QByteArray all;
+        for (const QString &f : order)
+            all += decodeAll(f, 44100);
+        QCOMPARE(rec.size(), all.size());
+        QVERIFY(rec == all);
+        // Asked once more after the last file, which was answered with none.
+        QCOMPARE(tokens.size(), order.size());
+        QCOMPARE(chained.count(), order.size() - 1);
+        for (int i = 0; i < chained.count(); ++i)
+            QCOMPARE(chained.at(i).at(0).value<quint64>(), tokens.at(i));
+        // One drain, at the very end; the output was never stopped in between.
+        QCOMPARE(statuses(r.status).count(quint64(TQPlayerStatusFlushing)), 1);
+        QCOMPARE(NullAudioQueue::last()->events().filter(QStringLiteral("stop")).size(), 2);
+        QCOMPARE(r.engine.duration(), 2.0);
+    }
+
     // Stop, prepare and play in quick turns, as a user skipping through a list: each file
     // asked for plays at most once, from its start, in the order asked; none that was
     // passed over starts later; the last one plays to its end.

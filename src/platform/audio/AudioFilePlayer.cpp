@@ -108,7 +108,22 @@ void AudioFilePlayer::startFile(const QUrl &url, quint64 run)
         return;
     }
     markSegment(0);
-    if (state_.load() == Playing)
+    // The device's first fill takes far more than one buffer: starting before the decoder is
+    // that far ahead leaves silence in the audio under load.
+    startPending_ = true;
+}
+
+void AudioFilePlayer::startWhenFilled()
+{
+    if (!startPending_)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!free_.empty() && active_)
+            return;
+    }
+    startPending_ = false;
+    if (state_.load() == Playing && queue_)
         queue_->start();
 }
 
@@ -166,6 +181,7 @@ void AudioFilePlayer::stop()
         active_ = false;
         draining_ = false;
         endAsked_ = false;
+        startPending_ = false;
         queuedNext_ = QUrl();
         decoder_.close();
         if (queue_)
@@ -437,6 +453,7 @@ void AudioFilePlayer::run()
         lock.unlock();
         produce();
         enqueuePending(draining_);
+        startWhenFilled();
         lock.lock();
     }
 }

@@ -86,6 +86,7 @@ private:
     void flushOutput();
     void produce();
     void enqueuePending(bool all);
+    void startWhenFilled();
     void finishDrain();
     void endHeard();
 
@@ -112,6 +113,7 @@ private:
     bool active_ = false;          // a file is open and being read
     bool draining_ = false;        // last file read; the queue plays out
     bool endAsked_ = false;        // ...every buffer back; the device plays out what it holds
+    bool startPending_ = false;    // a new file starts the queue once every buffer is filled
     bool deviceIdle_ = false;      // the output has stopped running (under mutex_)
     QUrl queuedNext_;
     QByteArray pending_;           // decoded, not yet in a buffer

@@ -118,8 +118,8 @@ bool AudioQueue::reset()
 {
     called(QStringLiteral("reset"));
     dropQueued();
-    // What the device still holds goes too; a playing queue goes on with what comes next.
-    deviceStop();
+    // The device stream stays open and plays out what it holds: closing it and opening a
+    // new one lets the old stream's tail and the new one's start overlap at the server.
     if (isPlaying())
         deviceStart();
     wake();
@@ -226,6 +226,12 @@ qint64 AudioQueue::queuedBytes() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
     return queuedBytes_;
+}
+
+qint64 AudioQueue::queuedEndFrame() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return (clockValid_ ? framesPlayed_ : 0) + queuedBytes_ / format_.bytesPerFrame();
 }
 
 bool AudioQueue::wantsData() const

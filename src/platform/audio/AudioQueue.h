@@ -59,7 +59,8 @@ public:
 
     bool start();
     bool pause();
-    // Drops every enqueued buffer (each goes back through the output callback).
+    // Drops every enqueued buffer (each goes back through the output callback); what the
+    // device was given already still plays.
     bool reset();
     // Everything enqueued is decoded already; nothing to do for PCM.
     bool flush();
@@ -84,6 +85,8 @@ public:
 
     // Bytes enqueued and not yet played.
     qint64 queuedBytes() const;
+    // Where the end of what is enqueued falls on the clock of currentTime, in frames.
+    qint64 queuedEndFrame() const;
 
 protected:
     explicit AudioQueue(const PcmFormat &format);
@@ -105,7 +108,7 @@ protected:
     // The bytes a render just gave out, seen before anyone hears of the buffers (or the end)
     // they came from.
     virtual void rendered(const char *, qint64) {}
-    // Stop the device: what it still holds is dropped (a stop at once, a reset, the end heard).
+    // Stop the device: what it still holds is dropped (a stop at once, the end heard).
     virtual void deviceStop() {}
     // Frames the device was given and has not played yet: a stop after what is enqueued waits
     // for them and the backend calls endOfStopHeard() once they are heard.

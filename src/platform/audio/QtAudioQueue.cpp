@@ -6,6 +6,7 @@
 #include <QIODevice>
 #include <QMediaDevices>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <cstring>
 #include <pthread.h>
@@ -62,10 +63,22 @@ QtAudioQueue::QtAudioQueue(const PcmFormat &format) : AudioQueue(format)
     context_->moveToThread(thread_);
     TQQueuedCall::block(context_, [this, dev, f] {
         raiseFeedingThread();
-        sink_ = new QAudioSink(dev, f, context_);
-        sink_->setBufferSize(qsizetype(f.bytesForDuration(qint64(kDeviceBufferMs) * 1000)));
+        // Each device stream gets a sink of its own: a stopped sink started again now and then
+        // never starts playing (the server waits for more than the sink writes).
+        makeSink_ = [this, dev, f] {
+            auto *sink = new QAudioSink(dev, f, context_);
+            sink->setBufferSize(qsizetype(f.bytesForDuration(qint64(kDeviceBufferMs) * 1000)));
+            sink->setVolume(double(volume()));
+            return sink;
+        };
+        sink_ = makeSink_();
         device_ = new PullDevice(this, context_);
         device_->open(QIODevice::ReadOnly);
+        // The sink pulls in bursts, at times a few hundred ms apart: the device clock (and
+        // with it the end of a stop after playing out) is read between them too.
+        clock_ = new QTimer(context_);
+        clock_->setInterval(kClockMs);
+        QObject::connect(clock_, &QTimer::timeout, context_, [this] { updateHeard(); });
     });
     valid_ = sink_ != nullptr;
 }
@@ -138,6 +151,11 @@ void QtAudioQueue::deviceStart()
     TQQueuedCall::post(context_, [this] {
         if (sink_->state() != QAudio::StoppedState)
             return;
+        if (sinkUsed_) {
+            delete sink_;
+            sink_ = makeSink_();
+        }
+        sinkUsed_ = true;
         leadIn_ = qint64(format().sampleRate) * kLeadInMs / 1000;
         streamFrames_ = 0;
         audioEnd_.store(0);
@@ -146,6 +164,7 @@ void QtAudioQueue::deviceStart()
         streamOpen_.store(true);
         ++streams_;
         sink_->start(device_);
+        clock_->start();
     });
 }
 
@@ -155,6 +174,7 @@ void QtAudioQueue::deviceStop()
         return;
     TQQueuedCall::post(context_, [this] {
         streamOpen_.store(false);
+        clock_->stop();
         if (sink_->state() != QAudio::StoppedState)
             sink_->stop();
     });

@@ -2,10 +2,12 @@
 #include "platform/audio/AudioQueue.h"
 #include <QObject>
 #include <atomic>
+#include <functional>
 
 class QThread;
 class QAudioSink;
 class QIODevice;
+class QTimer;
 
 namespace cwaudio {
 
@@ -36,6 +38,8 @@ public:
     static constexpr int kDeviceBufferMs = 750;
     // How long past the device clock's end of the audio a stop after playing out waits.
     static constexpr int kEndMarginMs = 150;
+    // How often the device clock is read while a stream is open.
+    static constexpr int kClockMs = 10;
 
 protected:
     void deviceStart() override;
@@ -53,6 +57,9 @@ private:
     QThread *thread_ = nullptr;
     QObject *context_ = nullptr;   // lives on thread_, owns sink and device
     QAudioSink *sink_ = nullptr;
+    std::function<QAudioSink *()> makeSink_;
+    bool sinkUsed_ = false;        // sink_ has played a stream (audio thread)
+    QTimer *clock_ = nullptr;      // reads the device clock while a stream is open
     PullDevice *device_ = nullptr;
     bool valid_ = false;
 
