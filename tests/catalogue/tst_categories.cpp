@@ -312,7 +312,12 @@ void TestCategories::requestPerFilterAndSortEvent()
     QVERIFY(waitForRequests(service, "streaming/category/search", before + int(events.size())));
     const auto searches = service.requests("streaming/category/search");
     QCOMPARE(searches.size(), before + events.size());
-    QCOMPARE(searches.last().content(), sent);
+    // Requests travel on parallel connections, so the service may see the last one sent before
+    // an earlier one: the expected values must be among this run's requests.
+    QList<QJsonObject> thisRun;
+    for (qsizetype i = before; i < searches.size(); ++i)
+        thisRun.append(searches.at(i).content());
+    QVERIFY2(thisRun.contains(sent), qPrintable(QJsonDocument(sent).toJson(QJsonDocument::Compact)));
     // The header keeps the text of the opening search.
     QCOMPARE(titleOf(page->topView()->choosedBtn()), QString("古典与爵士全部"));
 }
