@@ -1,8 +1,10 @@
 #include "account/TQUserVC.h"
 
+#include "account/TQCouponVC.h"
 #include "account/TQUserInfoCell.h"
 #include "account/TQWebWindows.h"
 #include "foundation/TQBaseTextField.h"
+#include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQUserManager.h"
 #include "foundation/ViewLayer.h"
 #include "platform/NSNotificationCenter.h"
@@ -55,6 +57,10 @@ QWidget *TQUserVC::viewForRow(TQTableView *table, int row)
 bool TQUserVC::shouldSelectRow(TQTableView *, int row)
 {
     switch (row) {
+    case 2:
+        // The coupons become the main page; open overlays go.
+        TQInterfaceSkipManager::shared()->insertAboverMainVC(std::make_shared<TQCouponVC>());
+        break;
     case 1:
         // A new member window at every click; the previous controller goes.
         m_memberWC = TQWebWindows::makeMemberWindow();

@@ -3,10 +3,12 @@
 #include "TestHome.h"
 
 #include "LocalService.h"
+#include "account/TQCouponVC.h"
 #include "account/TQUserInfoCell.h"
 #include "account/TQUserVC.h"
 #include "controls/TQTapTextFeild.h"
 #include "foundation/TQBaseTextField.h"
+#include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQUserManager.h"
 #include "net/TQHttpTool.h"
 #include "platform/NSNotificationCenter.h"
@@ -168,13 +170,30 @@ private slots:
         QCOMPARE(TQUserManager::shared()->getUserMembership()->gradeName, QStringLiteral("PLUS会员"));
         QCOMPARE(service.requestCount(), 0);
 
-        QSignalSpy done(&service, &LocalService::requestReceived);
         TQHttpTool::request_GetExperienceCouponsSuccess([](const QJsonObject &) {}, [](const HTTPError &) {});
-        QVERIFY(done.wait(5000));
+        QTRY_COMPARE(service.requests("streaming/member/get_user_available_experience_coupons").size(), 1);
         const QJsonObject header = service.requests("streaming/member/get_user_available_experience_coupons")
                                        .first().envelopeHeader();
         QVERIFY(header.contains("coraWaveId"));
         QCOMPARE(header.value("coraWaveId"), QJsonValue(QString()));
+    }
+
+    // "优惠券" makes a new coupon page the main page, dropping the open overlays.
+    void couponsReplaceTheMainPage()
+    {
+        TQUserVC page;
+        page.view();
+        TQInterfaceSkipManager *router = TQInterfaceSkipManager::shared();
+        router->insertAboverMainVC(std::make_shared<TQViewController>());
+        router->insertAboverVC(std::make_shared<TQViewController>());
+        press(page.userInfoView()->viewAtRow(2));
+        QCOMPARE(router->upVcs().size(), 0);
+        QCOMPARE(router->mainVcs().size(), 1);
+        const auto first = std::dynamic_pointer_cast<TQCouponVC>(router->mainVcs().first());
+        QVERIFY(first);
+        press(page.userInfoView()->viewAtRow(2));
+        QVERIFY(router->mainVcs().first() != first);
+        QCOMPARE(page.userInfoView()->selectedRow(), -1);
     }
 };
 
