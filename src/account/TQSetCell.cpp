@@ -73,7 +73,7 @@ TQSetOneCell::TQSetOneCell()
 
 TQSetOneCell *TQSetOneCell::cellWithTableView(TQTableView *table)
 {
-    return reuse<TQSetOneCell>(table, QStringLiteral("TQSetOneCell"));
+    return TQReuseCell<TQSetOneCell>(table, QStringLiteral("TQSetOneCell"));
 }
 
 void TQSetOneCell::squarePress(TQButton *square)
@@ -117,7 +117,7 @@ TQSetTwoCell::TQSetTwoCell()
 
 TQSetTwoCell *TQSetTwoCell::cellWithTableView(TQTableView *table)
 {
-    return reuse<TQSetTwoCell>(table, QStringLiteral("TQSetTwoCell"));
+    return TQReuseCell<TQSetTwoCell>(table, QStringLiteral("TQSetTwoCell"));
 }
 
 QString TQSetTwoCell::bundleVersion()

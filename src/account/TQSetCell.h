@@ -1,7 +1,7 @@
 #pragma once
 // The settings page's rows, 60 high: a title label at the left, the row's controls 100 to the
 // right of it. Row 0 the stream cache, row 1 the update check, rows 2 to 4 the service's pages.
-#include "foundation/TQTableView.h"
+#include "account/TQCellReuse.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -27,14 +27,6 @@ protected:
     // Rows lay out against a height of 60.
     static int centredTop(int height) { return (60 - height) / 2; }
 
-    template <class Cell> static Cell *reuse(TQTableView *table, const QString &identifier)
-    {
-        if (auto *cell = qobject_cast<Cell *>(table->makeViewWithIdentifier(identifier)))
-            return cell;
-        auto *cell = new Cell;
-        TQTableView::setIdentifier(cell, identifier);
-        return cell;
-    }
 
 private:
     TQBaseTextField *m_title = nullptr;
@@ -117,7 +109,7 @@ class TQSetThreeCell : public TQSetLinkCell
     Q_OBJECT
 public:
     TQSetThreeCell() : TQSetLinkCell(QStringLiteral("关于我们"), QStringLiteral("settings/aboutUs.html")) {}
-    static TQSetThreeCell *cellWithTableView(TQTableView *table) { return reuse<TQSetThreeCell>(table, QStringLiteral("TQSetThreeCell")); }
+    static TQSetThreeCell *cellWithTableView(TQTableView *table) { return TQReuseCell<TQSetThreeCell>(table, QStringLiteral("TQSetThreeCell")); }
 };
 
 class TQSetFourCell : public TQSetLinkCell
@@ -125,7 +117,7 @@ class TQSetFourCell : public TQSetLinkCell
     Q_OBJECT
 public:
     TQSetFourCell() : TQSetLinkCell(QStringLiteral("帮助"), QStringLiteral("settings/help.html")) {}
-    static TQSetFourCell *cellWithTableView(TQTableView *table) { return reuse<TQSetFourCell>(table, QStringLiteral("TQSetFourCell")); }
+    static TQSetFourCell *cellWithTableView(TQTableView *table) { return TQReuseCell<TQSetFourCell>(table, QStringLiteral("TQSetFourCell")); }
 };
 
 class TQSetFiveCell : public TQSetLinkCell
@@ -133,5 +125,5 @@ class TQSetFiveCell : public TQSetLinkCell
     Q_OBJECT
 public:
     TQSetFiveCell() : TQSetLinkCell(QStringLiteral("法律条款"), QStringLiteral("settings/law.html")) {}
-    static TQSetFiveCell *cellWithTableView(TQTableView *table) { return reuse<TQSetFiveCell>(table, QStringLiteral("TQSetFiveCell")); }
+    static TQSetFiveCell *cellWithTableView(TQTableView *table) { return TQReuseCell<TQSetFiveCell>(table, QStringLiteral("TQSetFiveCell")); }
 };

@@ -82,7 +82,7 @@ TQUserInfoOneCell::~TQUserInfoOneCell()
 
 TQUserInfoOneCell *TQUserInfoOneCell::cellWithTableView(TQTableView *table)
 {
-    return reuse<TQUserInfoOneCell>(table, QStringLiteral("TQUserInfoOneCell"));
+    return TQReuseCell<TQUserInfoOneCell>(table, QStringLiteral("TQUserInfoOneCell"));
 }
 
 void TQUserInfoOneCell::resizeEvent(QResizeEvent *event)
@@ -108,7 +108,7 @@ TQUserInfoTwoCell::TQUserInfoTwoCell() : TQUserHoverCell(80) {}
 
 TQUserInfoTwoCell *TQUserInfoTwoCell::cellWithTableView(TQTableView *table)
 {
-    return reuse<TQUserInfoTwoCell>(table, QStringLiteral("TQUserInfoTwoCell"));
+    return TQReuseCell<TQUserInfoTwoCell>(table, QStringLiteral("TQUserInfoTwoCell"));
 }
 
 void TQUserInfoTwoCell::hoverChanged(bool entered)
@@ -132,11 +132,7 @@ TQUserExitCell::TQUserExitCell()
 
 TQUserExitCell *TQUserExitCell::cellWithTableView(TQTableView *table)
 {
-    if (auto *cell = qobject_cast<TQUserExitCell *>(table->makeViewWithIdentifier(QStringLiteral("TQUserExitCell"))))
-        return cell;
-    auto *cell = new TQUserExitCell;
-    TQTableView::setIdentifier(cell, QStringLiteral("TQUserExitCell"));
-    return cell;
+    return TQReuseCell<TQUserExitCell>(table, QStringLiteral("TQUserExitCell"));
 }
 
 void TQUserExitCell::resizeEvent(QResizeEvent *event)
@@ -155,9 +151,5 @@ TQUserInviteCell::TQUserInviteCell()
 
 TQUserInviteCell *TQUserInviteCell::cellWithTableView(TQTableView *table)
 {
-    if (auto *cell = qobject_cast<TQUserInviteCell *>(table->makeViewWithIdentifier(QStringLiteral("TQUserInviteCell"))))
-        return cell;
-    auto *cell = new TQUserInviteCell;
-    TQTableView::setIdentifier(cell, QStringLiteral("TQUserInviteCell"));
-    return cell;
+    return TQReuseCell<TQUserInviteCell>(table, QStringLiteral("TQUserInviteCell"));
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The user popover's rows, 46 x 260.
-#include "foundation/TQTableView.h"
+#include "account/TQCellReuse.h"
 
 #include <QWidget>
 
@@ -21,14 +21,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     virtual void hoverChanged(bool) {}
 
-    template <class Cell> static Cell *reuse(TQTableView *table, const QString &identifier)
-    {
-        if (auto *cell = qobject_cast<Cell *>(table->makeViewWithIdentifier(identifier)))
-            return cell;
-        auto *cell = new Cell;
-        TQTableView::setIdentifier(cell, identifier);
-        return cell;
-    }
 
     TQBaseTextField *m_title = nullptr;
     QWidget *m_arrow = nullptr;

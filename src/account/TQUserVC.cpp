@@ -1,6 +1,7 @@
 #include "account/TQUserVC.h"
 
 #include "account/TQCouponVC.h"
+#include "account/TQUserDetailVC.h"
 #include "account/TQUserInfoCell.h"
 #include "account/TQWebWindows.h"
 #include "foundation/TQBaseTextField.h"
@@ -57,6 +58,9 @@ QWidget *TQUserVC::viewForRow(TQTableView *table, int row)
 bool TQUserVC::shouldSelectRow(TQTableView *, int row)
 {
     switch (row) {
+    case 0:
+        TQInterfaceSkipManager::shared()->insertAboverVC(std::make_shared<TQUserDetailVC>());
+        break;
     case 2:
         // The coupons become the main page; open overlays go.
         TQInterfaceSkipManager::shared()->insertAboverMainVC(std::make_shared<TQCouponVC>());
