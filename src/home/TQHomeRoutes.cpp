@@ -4,7 +4,7 @@
 #include "player/TQPlayerVC.h"
 
 #include <QDebug>
-#include <QDesktopServices>
+#include "controls/web/TQWebLink.h"
 #include <QUrl>
 
 TQHomeRoutes &TQHomeRoutes::shared()
@@ -65,13 +65,7 @@ void TQHomeRoutes::showDiscoverTab(qint64 tab)
 
 bool TQHomeLink::openWebLink(const QString &link)
 {
-    const QUrl url(link.trimmed(), QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty()) {
-        qDebug() << "not a web link, not opened:" << link;
-        return false;
-    }
-    return QDesktopServices::openUrl(url);
+    return TQWebLink::open(link);
 }
 
 void TQHomeLink::open(const QString &type, const QString &content, qint64 contentId, bool songLists)

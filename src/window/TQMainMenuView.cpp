@@ -452,6 +452,6 @@ void TQMainMenuView::openUserInfo()
 {
     if (!isLoggedIn())
         return;
-    TQPopoverManager::shared()->showPopoverVC(m_userVC, m_headerBtn->rect(), m_headerBtn, 1, QSize(260, 185),
+    TQPopoverManager::shared()->showPopoverVC(m_userVC, m_headerBtn->rect(), m_headerBtn, 1, TQUserVC::contentSize(),
                                               [](int, const QString &) {}, [] {});
 }

@@ -1,0 +1,51 @@
+// Opens the main window against an in-process local service, presses the title bar's settings
+// button as a user does and saves the window to the PNG named on the command line.
+#include "TestHome.h"
+#include "helper_WebFixture.h"
+
+#include "account/TQSetVC.h"
+#include "controls/TQButton.h"
+#include "foundation/TQInterfaceSkipManager.h"
+#include "foundation/TQUserManager.h"
+#include "window/TQMainWindowController.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    cwtest::prepareTestHome();
+    QApplication app(argc, argv);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/corawave-settings.png");
+    LocalService service;
+    if (!webtest::startService(service)) {
+        std::fprintf(stderr, "shot: the local service did not start\n");
+        return 1;
+    }
+    TQUserManager::shared()->saveUserInfo(QVariantMap{{"coraWaveId", "cw-13800001234"}, {"userName", "用户1234"}});
+    QWidget *window = TQMainWindowController::shared()->window();
+    window->resize(1280, 800);
+    window->show();
+    int rc = 1;
+    QTimer::singleShot(3000, &app, [&] {
+        auto *settings = window->findChild<TQButton *>(QStringLiteral("rightBtn1"));
+        if (!settings) {
+            std::fprintf(stderr, "shot: no settings button\n");
+            app.quit();
+            return;
+        }
+        settings->click();
+        QTimer::singleShot(1500, &app, [&] {
+            const auto &up = TQInterfaceSkipManager::shared()->upVcs();
+            const bool shown = !up.isEmpty() && std::dynamic_pointer_cast<TQSetVC>(up.last());
+            if (shown && window->grab().save(out)) {
+                std::printf("saved %s\n", qPrintable(out));
+                rc = 0;
+            }
+            app.quit();
+        });
+    });
+    app.exec();
+    return rc;
+}
