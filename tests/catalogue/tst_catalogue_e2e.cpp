@@ -129,10 +129,22 @@ void TestCatalogueE2E::chartToSound()
     QTRY_COMPARE_WITH_TIMEOUT(detail->rankDetailView()->itemCount(), 3, 5000);
     shot(QStringLiteral("chart-detail.png"));
     auto *row = qobject_cast<TQRankDetailSingleItem *>(detail->rankDetailView()->itemAt(0));
+    // What the player shows, in order: on the virtual clock the short tracks may be over, and the
+    // next one playing, before the waits below return.
+    QStringList shown;
+    bool played = false;
+    auto *player = TQPlayerVC::shared();
+    QXStreamedAudioEngine *engine = player->player();
+    QObject recording;
+    connect(player, &TQPlayerVC::barChanged, &recording, [&shown, &played, player, engine] {
+        played = played || engine->status() == quint64(TQPlayerStatusPlaying);
+        const auto m = player->musicModel();
+        if (m && (shown.isEmpty() || shown.last() != m->musicName))
+            shown << m->musicName;
+    });
     row->playBtn()->click();
     QCOMPARE(TQPlayListInstance::sharedInstance()->songsArr().size(), 3);
-    QXStreamedAudioEngine *engine = TQPlayerVC::shared()->player();
-    QTRY_COMPARE_WITH_TIMEOUT(engine->status(), quint64(TQPlayerStatusPlaying), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(played, 15000);
     if (realSink()) {
         QTRY_VERIFY_WITH_TIMEOUT(engine->progress() > 0.2, 15000);
     } else {
@@ -140,7 +152,7 @@ void TestCatalogueE2E::chartToSound()
                                      && cwaudio::NullAudioQueue::last()->recorded().size() > 4096,
                                  15000);
     }
-    QCOMPARE(TQPlayerVC::shared()->musicModel()->musicName, QString("Aria"));
+    QCOMPARE(shown.value(0), QString("Aria"));
 }
 
 CW_TEST_MAIN(TestCatalogueE2E)

@@ -217,6 +217,9 @@ void TestCharts::cardAndRowsOpenTheChart()
         QVERIFY2(page, qPrintable(QString::number(attempt)));
         QCOMPARE(page->type(), QString("W"));
         QCOMPARE(page->rankModel()->categoryId, qint64(43));
+        // The request leaves from the network thread: the log has it only once the service got it.
+        QVERIFY2(waitForRequests(service, "streaming/music/find_hot", attempt + 1),
+                 qPrintable(QString::number(attempt)));
         const QJsonObject sent = service.requests("streaming/music/find_hot").last().content();
         QCOMPARE(sent, (QJsonObject{{"type", "W"}, {"categoryId", 43}, {"grade", 0}}));
         TQInterfaceSkipManager::shared()->removeAboverVC();
