@@ -316,7 +316,8 @@ private slots:
             const QList<Stretch> got = stretches(NullAudioQueue::last()->recorded(), count);
             return !got.isEmpty() && got.last().id == asked.last() && got.last().frames == kMarkedFrames;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(lastHeardWhole(), 10000);
+        // Generous: sanitizer builds on a loaded machine take several times longer to hand over.
+        QTRY_VERIFY_WITH_TIMEOUT(lastHeardWhole(), 30000);
         QTRY_VERIFY(r.next.count() >= 1);
         QVERIFY(r.reaches(TQPlayerStatusStopped));
         QTRY_VERIFY(!r.engine.started());
