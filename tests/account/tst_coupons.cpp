@@ -268,5 +268,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCoupons)
+CW_TEST_MAIN(TestCoupons)
 #include "tst_coupons.moc"
