@@ -104,5 +104,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAccountPage)
+CW_TEST_MAIN(TestAccountPage)
 #include "tst_accountpage.moc"

@@ -197,5 +197,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestUserPopover)
+CW_TEST_MAIN(TestUserPopover)
 #include "tst_userpopover.moc"

@@ -143,10 +143,10 @@ private slots:
         const QString why = devicerec::unavailableReason();
         if (!why.isEmpty())
             QSKIP(qPrintable(why));
-        // Known: the local-file road starts each file afresh at the device, so the joins hold
-        // silence; run by hand (CW_LIBRARY_DEVICE=1) until the engine joins files.
+        // Known: a file shorter than what the output holds ahead is not chained to the one after
+        // it, so that join loses frames; run by hand (CW_LIBRARY_DEVICE=1) until it is.
         if (qEnvironmentVariableIsEmpty("CW_LIBRARY_DEVICE"))
-            QSKIP("the local road's joins are not gapless yet; set CW_LIBRARY_DEVICE=1 to measure them");
+            QSKIP("joins after a file shorter than the output's lead are not gapless yet; set CW_LIBRARY_DEVICE=1 to measure them");
         QFETCH(QString, kind);
         const int rate = int(QXAudioEngine::fetchSampleRate());
         QVERIFY(rate > 0);
@@ -171,10 +171,11 @@ private slots:
         player->player()->setPlayerVolume(1.0f);
         devicerec::MonitorRecorder recorder(rate);
         QVERIFY2(recorder.start(), "parec did not start recording the monitor");
-        // Each file's end, counted on the main thread. The status alone cannot tell the album's
-        // end: it is Stopped between two files too, while the next one opens.
+        // Each file's end, counted on the main thread: a file followed by the next in the same
+        // output reports the chaining, the album's last file asks for the next entry.
         int ended = 0;
         connect(player->player(), &QXAudioEngine::playNextRequested, &page, [&] { ++ended; });
+        connect(player->player(), &QXAudioEngine::localFileChained, &page, [&] { ++ended; });
         album->TQLocalAlbumDetailTopViewPlayAll();
         QCOMPARE(TQPlayListInstance::sharedInstance()->songsArr().size(), qsizetype(kTracks));
         QTRY_COMPARE_WITH_TIMEOUT(ended, kTracks, 30000);
