@@ -239,7 +239,7 @@ void TQPlayerVC::playMusicByIndexId(qint64 indexId, bool hasMusicInfo)
                 m_recentIndexId = indexId;
                 TQHttpTool::request_SongDetail(
                     s->musicId,
-                    [this, start, s, indexId](const QJsonObject &r) {
+                    [this, start, s](const QJsonObject &r) {
                         if (start != m_start)
                             return;
                         auto d = ModelMapping::modelWithJSON<TQStreamingMusicModel>(r.value(QStringLiteral("content")));
