@@ -66,6 +66,7 @@ void QXAudioEngine::requestStop()
 {
     lastPlayTime_.store(0);
     seekRequired_.store(false);
+    ++run_;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopRequired_.store(true);

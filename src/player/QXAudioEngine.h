@@ -111,6 +111,9 @@ private:
     // A file opened a second later because the previous worker was still ending: its
     // number while pending (0: none). A later prepare or a stop replaces or cancels it.
     std::atomic<quint64> openGeneration_{0};
+    // Each start and stop; a file end from an earlier one is not reported.
+    std::atomic<quint64> run_{0};
+    quint64 workerRun_ = 0;   // set before the worker starts, read by it
     std::atomic<quint64> delayedOpen_{0};
     // Look-ahead (under mutex_): the token asked for, the answer, and a chained file the
     // device has not reached yet (its first frame on the output's clock, its duration).

@@ -1,6 +1,7 @@
 // The local-file road of QXAudioEngine: decode with the shared file reader, feed the
 // output queue from a worker thread.
 #include "player/QXAudioEngine.h"
+#include "platform/TQQueuedCall.h"
 #include <QThread>
 #include <QMetaMethod>
 #include <QTimer>
@@ -76,6 +77,7 @@ void QXAudioEngine::playDSD()
         stopRequired_.store(false);
         lastPlayTime_.store(0);
         printf("++++++++++++++++ dsd 开启线程\n");
+        workerRun_ = ++run_;
         thread_ = std::thread([this] { threadMainDSD(); });
         return;
     }
@@ -306,6 +308,12 @@ void QXAudioEngine::cleanupDSD()
 void QXAudioEngine::cleanupDSD(bool endOfFile)
 {
     cleanupDSD();
-    if (endOfFile)
-        emit playNextRequested();
+    if (!endOfFile)
+        return;
+    // Reported from the main thread, and only if nothing was stopped or started since.
+    const quint64 run = workerRun_;
+    TQQueuedCall::post(this, [this, run] {
+        if (run == run_.load())
+            emit playNextRequested();
+    });
 }

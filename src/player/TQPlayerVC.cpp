@@ -44,7 +44,8 @@ TQPlayerVC::TQPlayerVC(QObject *parent) : QObject(parent)
             Qt::QueuedConnection);
     connect(m_player, &QXStreamedAudioEngine::futureSongWanted, this,
             [this](quint64 token) { getFutureSongInfo(token); }, Qt::QueuedConnection);
-    connect(m_player, &QXStreamedAudioEngine::trackEnded, this, [this] { playNext(nullptr); }, Qt::QueuedConnection);
+    // Both roads report an end on this thread, already checked against later starts and stops.
+    connect(m_player, &QXStreamedAudioEngine::trackEnded, this, [this] { playNext(nullptr); });
     connect(m_player, &QXStreamedAudioEngine::nextSongChained, this, &TQPlayerVC::changeUIByNextSongInfo,
             Qt::QueuedConnection);
     connect(m_player, &QXStreamedAudioEngine::sliceUnavailable, this,

@@ -408,11 +408,18 @@ void TQStreamedRoad::threadMain(quint64 run)
             if (m_curTrack - m_curTrackEndCount >= m_curTrackSliceCount) {
                 // 这里是一首歌的结束，就不seek回去了
                 if (m_trackEndPending) {
-                    // Heard to its end: now the controller may start the next entry.
+                    // Heard to its end: now the controller may start the next entry, unless it
+                    // has stopped or started another track before the news arrives.
                     m_trackEndPending = false;
-                    lock.unlock();
-                    emit trackEnded();
-                    lock.lock();
+                    TQQueuedCall::post(this, [this, run] {
+                        bool current;
+                        {
+                            std::lock_guard<std::mutex> guard(m_mutex);
+                            current = run == m_run;
+                        }
+                        if (current)
+                            emit trackEnded();
+                    });
                     continue;
                 }
             } else {

@@ -155,6 +155,25 @@ private slots:
         QCOMPARE(r.engine.ffmpegQueue()->bufferSize(), QXAudioEngine::kLocalBufferSize);
     }
 
+    // A file that ends while the controller stops it: the end, still on its way to the main
+    // thread, must not move the next file on (it would skip whatever the user starts now).
+    void anEndOvertakenByAStopIsDropped()
+    {
+        Run r;
+        bool stopAtEnd = true;
+        connect(&r.engine, &QXAudioEngine::statusChanged, &r.engine, [&](quint64 s) {
+            if (s == TQPlayerStatusStopped && std::exchange(stopAtEnd, false))
+                r.engine.stop();   // on the worker, between its end and the report of it
+        }, Qt::DirectConnection);
+        r.play(files().wavPcm);
+        QTRY_VERIFY_WITH_TIMEOUT(statuses(r.status).contains(TQPlayerStatusStopped), 10000);
+        // The next start joins the first worker, so its report (if any) is queued before this run's.
+        r.play(files().wavPcm);
+        QVERIFY(r.nextRequested(1, 10000));
+        QCOMPARE(statuses(r.status).count(TQPlayerStatusStopped), 2);   // the first end was the second file's
+        QCOMPARE(r.next.count(), 1);
+    }
+
     void pausesAndResumes()
     {
         NullAudioQueue::install(NullAudioQueue::Clock::RealTime);

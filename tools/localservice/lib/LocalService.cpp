@@ -2,6 +2,7 @@
 
 #include "LocalHttpServer.h"
 #include "LocalServiceCore.h"
+#include "platform/TQQueuedCall.h"
 
 #include <QHostAddress>
 #include <QPointer>
@@ -17,10 +18,10 @@ LocalService::LocalService(QObject *parent)
     QPointer<LocalService> self(this);
     m_core->onLogged = [self](const QString &endpoint) {
         if (self)
-            QMetaObject::invokeMethod(self.data(), [self, endpoint] {
+            TQQueuedCall::post(self.data(), [self, endpoint] {
                 if (self)
                     emit self->requestReceived(endpoint);
-            }, Qt::QueuedConnection);
+            });
     };
 }
 
@@ -48,9 +49,9 @@ bool LocalService::start(quint16 port, const QString &fixturesDir)
     m_thread.start();
     quint16 bound = 0;
     LocalHttpServer *server = m_server;
-    QMetaObject::invokeMethod(server, [server, port, &bound] {
+    TQQueuedCall::block(server, [server, port, &bound] {
         bound = server->listen(QHostAddress::LocalHost, port);
-    }, Qt::BlockingQueuedConnection);
+    });
     if (!bound) {
         m_error = QStringLiteral("cannot listen on 127.0.0.1:%1").arg(port);
         stop();
@@ -72,11 +73,11 @@ bool LocalService::startSecondOrigin(quint16 port)
     m_secondServer->moveToThread(&m_thread);
     LocalHttpServer *server = m_secondServer;
     quint16 bound = 0;
-    QMetaObject::invokeMethod(server, [server, port, &bound] {
+    TQQueuedCall::block(server, [server, port, &bound] {
         bound = server->listen(QHostAddress::LocalHost, port);
-    }, Qt::BlockingQueuedConnection);
+    });
     if (!bound) {
-        QMetaObject::invokeMethod(server, [server] { delete server; }, Qt::BlockingQueuedConnection);
+        TQQueuedCall::block(server, [server] { delete server; });
         m_secondServer = nullptr;
         m_error = QStringLiteral("cannot listen on 127.0.0.1:%1").arg(port);
         return false;
@@ -96,13 +97,13 @@ void LocalService::stop()
 {
     if (m_secondServer) {
         LocalHttpServer *server = m_secondServer;
-        QMetaObject::invokeMethod(server, [server] { delete server; }, Qt::BlockingQueuedConnection);
+        TQQueuedCall::block(server, [server] { delete server; });
         m_secondServer = nullptr;
         m_secondPort = 0;
     }
     if (m_server) {
         LocalHttpServer *server = m_server;
-        QMetaObject::invokeMethod(server, [server] { delete server; }, Qt::BlockingQueuedConnection);
+        TQQueuedCall::block(server, [server] { delete server; });
         m_server = nullptr;
     }
     m_thread.quit();
