@@ -5,6 +5,7 @@
 #include "foundation/TQTool.h"
 #include "foundation/ViewLayer.h"
 #include "net/TQHttpTool.h"
+#include "net/TQReplyCode.h"
 #include "platform/NSNotificationCenter.h"
 
 #include <QLineEdit>
@@ -15,13 +16,6 @@
 namespace {
 constexpr int kCouponHeaderHeight = 48, kCouponRedeemTop = 48 + 30, kCouponRedeemHeight = 60, kCouponGridTop = kCouponRedeemTop + 60 + 30;
 constexpr int kCouponCardW = 428, kCouponCardH = 162, kCouponLineSpacing = 32, kCouponItemSpacing = 30, kCouponInset = 32;
-
-// "result"."code" "1" or 1.
-bool couponReplyAccepted(const QJsonObject &reply)
-{
-    const QJsonValue code = reply.value(QStringLiteral("result")).toObject().value(QStringLiteral("code"));
-    return code.toVariant().toString() == QStringLiteral("1");
-}
 
 QList<TQCouponModelPtr> couponItems(const QJsonObject &reply)
 {
@@ -156,7 +150,7 @@ void TQCouponView::exchangeCouponCode()
             const QJsonValue error = reply.value(QStringLiteral("content")).toObject().value(QStringLiteral("error"));
             if (error.isString() && !error.toString().isEmpty()) {
                 TQTool::showTextOnlyProgressHUD(error.toString(), self);
-            } else if (couponReplyAccepted(reply)) {
+            } else if (TQReplyCode::isAccepted(reply)) {
                 TQTool::showTextOnlyProgressHUD(QStringLiteral("兑换成功"), self);
                 self->setData();
             } else {

@@ -1,9 +1,10 @@
 #include "account/TQNotiVC.h"
 
-#include "foundation/ViewLayer.h"
 #include "net/TQHttpTool.h"
 
 #include <QDebug>
+#include <QHBoxLayout>
+#include <QPointer>
 
 TQNotiVC::TQNotiVC() = default;
 
@@ -11,21 +12,25 @@ void TQNotiVC::viewDidLoad()
 {
     TQViewController::viewDidLoad();
     m_isHidden = true;
+    // A clear view over the whole content area; the panel stands along its right edge.
     view()->setObjectName(QStringLiteral("TQNotiVCView"));
     view()->setAttribute(Qt::WA_NoSystemBackground);
     view()->setAutoFillBackground(false);
-    auto *panel = new QWidget(view());
-    panel->setObjectName(QStringLiteral("notiPanel"));
-    ViewLayer::setBackgroundColor(panel, QColor(59, 59, 59));
-    panel->setGeometry(0, 0, 360, 480);
-    requestMessages();
+    m_notiView = new TQNotiView(view());
+    m_notiView->setFixedWidth(TQNotiView::kWidth);
+    m_notiView->setDelegate(this);
+    auto *layout = new QHBoxLayout(view());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch(1);
+    layout->addWidget(m_notiView);
+    setData();
 }
 
 void TQNotiVC::showNotiView()
 {
     m_isHidden = false;
     view()->show();
-    requestMessages();
+    setData();
 }
 
 void TQNotiVC::hideNotiView()
@@ -34,8 +39,23 @@ void TQNotiVC::hideNotiView()
     view()->hide();
 }
 
-void TQNotiVC::requestMessages()
+void TQNotiVC::setData()
 {
-    TQHttpTool::request_Noti([](const QJsonObject &) {},
-                             [](const HTTPError &) { qDebug() << "TQNotiVC request_Noti fail"; }, this);
+    QPointer<TQNotiView> panel(m_notiView);
+    const quint64 load = panel->beginLoad();
+    TQHttpTool::request_Noti(
+        [panel, load](const QJsonObject &reply) {
+            if (!panel)
+                return;
+            // The result code is not looked at: no "content" or no "list" is an empty list.
+            const QJsonValue list = reply.value(QStringLiteral("content")).toObject().value(QStringLiteral("list"));
+            QList<TQNotiFrameModelPtr> frames;
+            for (const TQNotiModelPtr &message : TQNotiModel::NotiModelsWithDict(list)) {
+                auto frame = std::make_shared<TQNotiFrameModel>();
+                frame->setNotiModel(message);
+                frames.append(frame);
+            }
+            panel->setLoadedNotiFrameArr(load, frames);
+        },
+        [](const HTTPError &) { qDebug() << "TQNotiVC request_Noti fail"; }, m_notiView);
 }

@@ -1,23 +1,28 @@
 #pragma once
-// The message centre panel over the content area.
+// The message centre: a panel along the right edge of the content area, over the pages. The main
+// window makes one and shows or hides it from the title bar's message button.
+#include "account/TQNotiView.h"
 #include "foundation/TQViewController.h"
 
-class TQNotiVC : public TQViewController
+class TQNotiVC : public TQViewController, public TQNotiDelegate
 {
     Q_OBJECT
 public:
     TQNotiVC();
 
+    TQNotiView *notiView() const { return m_notiView; }
     bool isHidden() const { return m_isHidden; }
     void setIsHidden(bool hidden) { m_isHidden = hidden; }
     // Unhides the panel and fetches the messages again.
     void showNotiView();
-    void hideNotiView();
+    void hideNotiView() override;
+    // Requests the list; its reply replaces the rows (a failed one changes nothing).
+    void setData();
 
 protected:
     void viewDidLoad() override;
 
 private:
-    void requestMessages();
+    TQNotiView *m_notiView = nullptr;
     bool m_isHidden = true;
 };

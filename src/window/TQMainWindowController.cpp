@@ -1,5 +1,6 @@
 #include "window/TQMainWindowController.h"
 
+#include "account/TQAccountRoutes.h"
 #include "account/TQWebWindows.h"
 #include "account/TQWindowOnce.h"
 #include "account/TQNotiVC.h"
@@ -212,6 +213,7 @@ void TQMainWindowController::setPlayerRoutes()
         page->setAlbumModel(list);
         return page;
     };
+    TQAccountRoutes::shared().songMenuDetailPage = home.songMenuDetailPage; // a message's song list
     TQSongListRoutes::shared().showDiscoverPage = [] {
         TQInterfaceSkipManager::shared()->insertAboverMainVC(TQFirstMenuController::shared());
         TQMainMenuView::shared()->changeFirst();

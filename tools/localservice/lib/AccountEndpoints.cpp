@@ -124,28 +124,6 @@ void AccountEndpoints::install(ServiceRouter &r, ServiceContext &ctx)
         }
         return ServiceReply::envelope(QJsonObject{{"isSuccessful", false}, {"error", "体验券不存在"}});
     });
-    r.addEndpoint("POST", "streaming/internal_message/find", [&ctx](const ServiceRequest &q) {
-        if (auto refused = requireUser(q))
-            return *refused;
-        const ServiceUser &u = ctx.state.user(q.coraWaveId(), ctx.catalogue);
-        QJsonArray list;
-        for (const QJsonValue &v : ctx.catalogue.array("messages"))
-            if (!u.deletedMessages.contains(serviceId(v.toObject().value("messageId"))))
-                list.append(v);
-        return ServiceReply::envelope(QJsonObject{{"list", list}});
-    });
-    r.addEndpoint("POST", "streaming/internal_message/delete", [&ctx](const ServiceRequest &q) {
-        if (auto refused = requireUser(q))
-            return *refused;
-        const qint64 id = idArg(q, "messageId");
-        bool known = false;
-        for (const QJsonValue &v : ctx.catalogue.array("messages"))
-            known = known || serviceId(v.toObject().value("messageId")) == id;
-        if (!known)
-            return notFound(QStringLiteral("消息不存在"));
-        ctx.state.user(q.coraWaveId(), ctx.catalogue).deletedMessages.insert(id);
-        return ServiceReply::envelope(QJsonObject{});
-    });
     r.addEndpoint("POST", "version/getLatestVersion", [&ctx](const ServiceRequest &) {
         return ServiceReply::envelope(QJsonObject{{"version", ctx.catalogue.object("version")}});
     });

@@ -1,5 +1,5 @@
 #pragma once
-// Comments, device registration, membership, coupons, messages and the update check.
+// Comments, device registration, membership, coupons and the update check.
 #include "ServiceContext.h"
 #include "ServiceRouter.h"
 

@@ -4,6 +4,7 @@
 #include "CatalogueEndpoints.h"
 #include "CollectionEndpoints.h"
 #include "HomeEndpoints.h"
+#include "MessageEndpoints.h"
 #include "SearchEndpoints.h"
 #include "WebPages.h"
 
@@ -16,6 +17,7 @@ LocalServiceCore::LocalServiceCore()
     SearchEndpoints::install(router, ctx);
     AccountEndpoints::install(router, ctx);
     HomeEndpoints::install(router, ctx);
+    MessageEndpoints::install(router, ctx);
     WebPages::install(router, ctx);
     // Slice files and other downloads register their prefix routes here too.
 }
