@@ -27,6 +27,7 @@
 #include "controls/TQButton.h"
 #include "window/TQMainWindowController.h"
 #include "account/TQNotiVC.h"
+#include "songlists/TQSongMenuDetailVC.h"
 #include "account/TQUserVC.h"
 #include "album/TQAlbumDetailVC.h"
 #include "net/models/TQLocalMusicModel.h"
@@ -444,6 +445,34 @@ private slots:
         QVERIFY(!menu->fixedRow(row)->isSelected());
         QCOMPARE(mainPageName(), QString("TQFirstMenuController"));
         TQUserManager::shared()->saveUserInfo(QVariantMap{{"coraWaveId", "cw-window"}});
+    }
+
+    // The bell shows the message centre; a song-list message opens that list's page over the
+    // pages (a route of the window's), and the panel stays open until the bell hides it.
+    void messageCentreFromTheBell()
+    {
+        auto *c = TQMainWindowController::shared();
+        TQUserManager::shared()->saveUserInfo(QVariantMap{{"coraWaveId", "cw-window"}});
+        TQNotiVC *noti = c->notiVC();
+        if (!noti->isHidden())
+            c->showNotiView();
+        auto *bell = c->window()->findChild<TQButton *>("rightBtn0");
+        QVERIFY(bell);
+        bell->click();
+        QVERIFY(!noti->isHidden());
+        TQNotiView *panel = noti->notiView();
+        QTRY_COMPARE(panel->notiFrameArr().size(), 4);
+        QCOMPARE(panel->notiFrameArr().at(1)->notiModel()->contentType, QString("musiclist"));
+        const QString detail = "streaming/musiclist/get_detail";
+        const int before = svc.requests(detail).size();
+        panel->shouldSelectRow(panel->notiTableView(), 1);
+        QVERIFY(std::dynamic_pointer_cast<TQSongMenuDetailVC>(TQInterfaceSkipManager::shared()->upVcs().last()));
+        QTRY_VERIFY(svc.requests(detail).size() > before);
+        QCOMPARE(svc.requests(detail).last().content().value("musiclistId").toInteger(), 6000000001);
+        QVERIFY(!noti->isHidden());
+        bell->click();
+        QVERIFY(noti->isHidden());
+        TQInterfaceSkipManager::shared()->removeAllAboverVC();
     }
 
     void songListRowOpensItsList()
