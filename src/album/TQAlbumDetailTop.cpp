@@ -1,4 +1,5 @@
 #include "album/TQAlbumDetailTop.h"
+#include "net/TQReplyCode.h"
 
 #include "album/TQAlbumHeaderParts.h"
 #include "controls/TQBitRateView.h"
@@ -131,7 +132,7 @@ void TQAlbumDetailTop::collectionAlbum()
         emit self->followFinished(accepted);
     };
     TQHttpTool::request_CollectionAlbumId(
-        album->albumId, want, [settle](const QJsonObject &reply) { settle(TQHomeLink::isSuccessReply(reply)); },
+        album->albumId, want, [settle](const QJsonObject &reply) { settle(TQReplyCode::isAccepted(reply)); },
         [settle](const HTTPError &) { settle(false); }, this);
 }
 

@@ -1,4 +1,5 @@
 #include "album/TQAlbumMultVC.h"
+#include "net/TQReplyCode.h"
 
 #include "controls/TQSongMenusVC.h"
 #include "controls/batch/TQBatchView.h"
@@ -283,7 +284,7 @@ void TQAlbumMultVC::addToSongMenu(const TQSongMenuModelPtr &list)
     };
     TQHttpTool::request_saveUserPlaylistName(
         list->songMenuName, list->playlistId.toLongLong(), ids.join(QLatin1Char(',')),
-        [settle](const QJsonObject &reply) { settle(TQHomeLink::isSuccessReply(reply)); },
+        [settle](const QJsonObject &reply) { settle(TQReplyCode::isAccepted(reply)); },
         [settle](const HTTPError &) { settle(false); }, this);
 }
 

@@ -1,4 +1,5 @@
 #include "album/TQAlbumPostCommentItem.h"
+#include "net/TQReplyCode.h"
 
 #include "controls/TQTapTextFeild.h"
 #include "foundation/TQBaseTextField.h"
@@ -123,7 +124,7 @@ void TQAlbumPostCommentItem::postPress()
         m_albumId, QStringLiteral(""), text,
         [this, text](const QJsonObject &reply) {
             m_posting = false;
-            if (!TQHomeLink::isSuccessReply(reply)) {
+            if (!TQReplyCode::isAccepted(reply)) {
                 finishPost(false, refusalMessage(reply));
                 return;
             }

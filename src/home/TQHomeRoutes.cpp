@@ -78,10 +78,3 @@ void TQHomeLink::open(const QString &type, const QString &content, qint64 conten
         TQHomeRoutes::pushSongMenu(contentId);
 }
 
-bool TQHomeLink::isSuccessReply(const QJsonObject &reply)
-{
-    const QJsonValue code = reply.value(QStringLiteral("result")).toObject().value(QStringLiteral("code"));
-    if (code.isString())
-        return code.toString().trimmed() == QLatin1String("1");
-    return code.isDouble() && code.toDouble() == 1.0;
-}

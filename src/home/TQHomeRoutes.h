@@ -36,6 +36,4 @@ bool openWebLink(const QString &link);
 // What a banner or column tile of this type points to: "other" a web link, "album" the album page,
 // "musiclist" (where the row honours it) the song-list page; other types nothing.
 void open(const QString &type, const QString &content, qint64 contentId, bool songLists);
-// "result"."code" is "1" or 1 on success; everything else is a refusal.
-bool isSuccessReply(const QJsonObject &reply);
 } // namespace TQHomeLink

@@ -1,4 +1,5 @@
 #include "home/TQTrackRowItem.h"
+#include "net/TQReplyCode.h"
 
 #include "controls/TQButton.h"
 #include "db/TQPlayListDB.h"
@@ -118,7 +119,7 @@ void TQTrackRowItem::likeClick()
         emit self->likeFinished(accepted);
     };
     TQHttpTool::request_CollectionMusicId(
-        *id, want, [settle](const QJsonObject &reply) { settle(TQHomeLink::isSuccessReply(reply)); },
+        *id, want, [settle](const QJsonObject &reply) { settle(TQReplyCode::isAccepted(reply)); },
         [settle](const HTTPError &) { settle(false); }, this);
 }
 

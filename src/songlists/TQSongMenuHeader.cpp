@@ -1,4 +1,5 @@
 #include "songlists/TQSongMenuHeader.h"
+#include "net/TQReplyCode.h"
 
 #include "controls/TQTapTextFeild.h"
 #include "foundation/TQBaseTextField.h"
@@ -141,6 +142,6 @@ void TQSongMenuHeader::collectionAlbum()
         emit self->followFinished(accepted);
     };
     TQHttpTool::request_CollectionMusiclistId(
-        model->musiclistId, want, [settle](const QJsonObject &reply) { settle(TQHomeLink::isSuccessReply(reply)); },
+        model->musiclistId, want, [settle](const QJsonObject &reply) { settle(TQReplyCode::isAccepted(reply)); },
         [settle](const HTTPError &) { settle(false); }, this);
 }

@@ -1,4 +1,5 @@
 #include "window/TQMainMenuView.h"
+#include "net/TQReplyCode.h"
 
 #include "account/TQLoginTypeWC.h"
 #include "account/TQWindowOnce.h"
@@ -279,18 +280,12 @@ void TQMainMenuView::findMusic()
     TQInterfaceSkipManager::shared()->insertAboverMainVC(TQFirstMenuController::shared());
 }
 
-bool TQMainMenuView::isSuccessReply(const QJsonObject &reply)
-{
-    return reply.value(QStringLiteral("result")).toObject().value(QStringLiteral("code")).toVariant().toString() ==
-           QLatin1String("1");
-}
-
 void TQMainMenuView::getMySongMenu()
 {
     TQHttpTool::request_findUserPlaylist(
         [this](const QJsonObject &reply) {
             // A refusal must not empty the section: only a successful reply replaces the lists.
-            if (!isSuccessReply(reply))
+            if (!TQReplyCode::isAccepted(reply))
                 return;
             const QJsonArray list =
                 reply.value(QStringLiteral("content")).toObject().value(QStringLiteral("list")).toArray();
@@ -331,7 +326,7 @@ void TQMainMenuView::deleteSongMenuName(const TQSongMenuModelPtr &model)
     TQHttpTool::request_deleteUserPlaylist(
         QVariantList{model->playlistId},
         [this](const QJsonObject &reply) {
-            if (isSuccessReply(reply))
+            if (TQReplyCode::isAccepted(reply))
                 getMySongMenu();
         },
         [](const HTTPError &) { qDebug() << "deleteUserPlaylist fail"; }, this);
@@ -392,7 +387,7 @@ void TQMainMenuView::loginSuccess()
     TQHttpTool::request_userMembershipInfoSuccess(
         [this, askedFor](const QJsonObject &reply) {
             // A refusal must not wipe the stored membership: only a successful reply is applied.
-            if (!isSuccessReply(reply)) {
+            if (!TQReplyCode::isAccepted(reply)) {
                 qDebug() << "request_userMembershipInfoSuccess refused";
                 return;
             }

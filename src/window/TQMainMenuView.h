@@ -55,7 +55,6 @@ public:
     // The label text for a membership record with a grade name, starting from the label's text.
     static QString membershipLabel(qint64 grade, const QString &gradeName, const QString &previous);
     // A reply counts only when its "result"."code" is "1".
-    static bool isSuccessReply(const QJsonObject &reply);
 
     TQBaseTextField *nameLb() const { return m_nameLb; }
     TQBaseTextField *memberLb() const { return m_memberLb; }
