@@ -19,10 +19,34 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 
 namespace {
+// QTest::qWaitFor sleeps 10 ms between its looks and the main thread does nothing meanwhile:
+// the in-process service, the replies and the controller would then only run in those gaps.
+// Here the event loop runs all the time and the condition is looked at every millisecond.
+bool waitUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setTimerType(Qt::PreciseTimer);
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    poll.start();
+    loop.exec();
+    return done();
+}
+
 void clearCache()
 {
     QDir(TQAppConfig::streamCachePath()).removeRecursively();
@@ -55,7 +79,7 @@ double firstHeardMs(TQPlayerVC &vc, const TQLocalMusicModelPtr &entry, bool cach
     QElapsedTimer t;
     t.start();
     TQPlayListInstance::sharedInstance()->addSongs({entry}, 0, true);
-    const bool heard = QTest::qWaitFor(
+    const bool heard = waitUntil(
         [&] {
             cwaudio::QtAudioQueue *q = deviceQueue(vc);
             return q && (q != before || q->streamCount() != streams) && q->firstAudioFrame() >= 0

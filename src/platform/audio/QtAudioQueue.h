@@ -31,8 +31,9 @@ public:
     // Device streams opened so far.
     quint64 streamCount() const { return streams_.load(); }
 
-    // Silence before the first frame of each fresh device stream.
-    static constexpr int kLeadInMs = 50;
+    // Silence before the first frame of each fresh device stream: more than the server drops
+    // of a new stream (pacat loses up to ~20 ms here), little enough to start at once.
+    static constexpr int kLeadInMs = 30;
     // What the device is asked to hold: pause and end wait for it, a loaded machine is
     // covered by it.
     static constexpr int kDeviceBufferMs = 750;
