@@ -19,10 +19,34 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 
 namespace {
+// QTest::qWaitFor sleeps 10 ms between its looks and the main thread does nothing meanwhile:
+// the in-process service, the replies and the controller would then only run in those gaps.
+// Here the event loop runs all the time and the condition is looked at every millisecond.
+bool waitUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setTimerType(Qt::PreciseTimer);
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    poll.start();
+    loop.exec();
+    return done();
+}
+
 void clearCache()
 {
     QDir(TQAppConfig::streamCachePath()).removeRecursively();
@@ -55,7 +79,31 @@ double firstHeardMs(TQPlayerVC &vc, const TQLocalMusicModelPtr &entry, bool cach
     QElapsedTimer t;
     t.start();
     TQPlayListInstance::sharedInstance()->addSongs({entry}, 0, true);
-    const bool heard = QTest::qWaitFor(
+    const bool heard = waitUntil(
+        [&] {
+            cwaudio::QtAudioQueue *q = deviceQueue(vc);
+            return q && (q != before || q->streamCount() != streams) && q->firstAudioFrame() >= 0
+                && q->heardFrames() > q->firstAudioFrame();
+        },
+        10000);
+    return heard ? t.nsecsElapsed() / 1e6 : -1;
+}
+
+// A user skip: `from` has played half a second at the device, then `to` is started (the old
+// stream closes at once, a fresh one opens). -1 when `to` was not heard within 10 s.
+double skipHeardMs(TQPlayerVC &vc, const TQLocalMusicModelPtr &from, const TQLocalMusicModelPtr &to)
+{
+    if (firstHeardMs(vc, from, true) < 0)
+        return -1;
+    cwaudio::QtAudioQueue *before = deviceQueue(vc);
+    const qint64 halfSecond = before->firstAudioFrame() + before->format().sampleRate / 2;
+    if (!waitUntil([&] { return before->heardFrames() > halfSecond; }, 5000))
+        return -1;
+    const quint64 streams = before->streamCount();
+    QElapsedTimer t;
+    t.start();
+    TQPlayListInstance::sharedInstance()->addSongs({to}, 0, true);
+    const bool heard = waitUntil(
         [&] {
             cwaudio::QtAudioQueue *q = deviceQueue(vc);
             return q && (q != before || q->streamCount() != streams) && q->firstAudioFrame() >= 0
@@ -121,8 +169,15 @@ int main(int argc, char *argv[])
         cold << firstHeardMs(vc, track, false);
     for (int i = 0; i < kRuns; ++i)
         warm << firstHeardMs(vc, track, true);
+    auto other = std::make_shared<TQLocalMusicModel>();
+    other->musicId = 3000000022;
+    (void)firstHeardMs(vc, other, true);   // its slice 0 cached too
+    QList<double> skips;
+    for (int i = 0; i < kRuns; ++i)
+        skips << skipHeardMs(vc, i % 2 ? other : track, i % 2 ? track : other);
     stopAndSettle(vc);
     report("streamed, slice 0 not cached", cold, 300);
     report("streamed, slice 0 cached    ", warm, 100);
+    report("skip mid-track, cached      ", skips, 100);
     return 0;
 }

@@ -24,8 +24,13 @@ bool QXAudioEngine::isPlayingOrWaiting() const
 
 void QXAudioEngine::setStatusInternal(quint64 status)
 {
-    if (status_.exchange(status) != status)
-        emit statusChanged(status);
+    {
+        std::lock_guard<std::mutex> lock(statusMutex_);
+        if (status_.exchange(status) == status)
+            return;
+        statusReports_.add(status);
+    }
+    statusReports_.deliver();
 }
 
 void QXAudioEngine::play()

@@ -2,6 +2,7 @@
 #include "player/QXAudioOutputQueue.h"
 #include "player/TQFileWrapper.h"
 #include "player/TQPlayerStatus.h"
+#include "player/TQStatusReports.h"
 #include <QObject>
 #include <QString>
 #include <atomic>
@@ -86,6 +87,8 @@ private:
 
     // Shared state.
     std::atomic<quint64> status_{TQPlayerStatusStopped};
+    std::mutex statusMutex_;   // orders the changes of status_ with their reports
+    TQStatusReports statusReports_{[this](quint64 s) { emit statusChanged(s); }};
     std::atomic<bool> started_{false};
     std::atomic<bool> pauseRequired_{false};
     std::atomic<bool> stopRequired_{false};

@@ -5,10 +5,12 @@
 
 QXStreamedAudioEngine::QXStreamedAudioEngine(QObject *parent) : QXAudioEngine(parent)
 {
+    // Queued also when the change is made on this thread: a change the worker made before it may
+    // still be on its way here, and must not be passed.
     connect(&m_road, &TQStreamedRoad::statusChanged, this, [this](quint64 s) {
         if (m_streamed)
             emit statusChanged(s);
-    });
+    }, Qt::QueuedConnection);
     connect(this, &QXAudioEngine::playNextRequested, this, &QXStreamedAudioEngine::trackEnded);
     connect(&m_road, &TQStreamedRoad::durationChanged, this, &QXStreamedAudioEngine::durationChanged);
     connect(&m_road, &TQStreamedRoad::futureSongWanted, this, &QXStreamedAudioEngine::futureSongWanted);

@@ -31,8 +31,9 @@ void TQSliceWorker::setStatusLocked(std::unique_lock<std::mutex> &lock, quint64 
     if (m_status == status)
         return;
     m_status = status;
+    m_statusReports.add(status);
     lock.unlock();
-    emit statusChanged(status);
+    m_statusReports.deliver();
     lock.lock();
 }
 

@@ -2,6 +2,7 @@
 #include "net/models/SliceInfoModel.h"
 #include "platform/audio/AudioFilePlayer.h"
 #include "player/TQPlayerStatus.h"
+#include "player/TQStatusReports.h"
 
 #include <QObject>
 #include <QStringList>
@@ -109,5 +110,6 @@ private:
 
     std::thread m_thread;
     std::atomic<quint64> m_playerEvents{0}; // bumped without the mutex
+    TQStatusReports m_statusReports{[this](quint64 s) { emit statusChanged(s); }};
     QMetaObject::Connection m_downloaded;
 };

@@ -30,21 +30,6 @@ void raiseFeedingThread()
 }
 } // namespace
 
-class QtAudioQueue::PullDevice : public QIODevice
-{
-public:
-    PullDevice(QtAudioQueue *q, QObject *parent) : QIODevice(parent), q_(q) {}
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return 1 << 20; }
-
-protected:
-    qint64 readData(char *data, qint64 maxlen) override { return q_->pull(data, maxlen); }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    QtAudioQueue *q_;
-};
-
 QtAudioQueue::QtAudioQueue(const PcmFormat &format) : AudioQueue(format)
 {
     const QAudioDevice dev = QMediaDevices::defaultAudioOutput();
@@ -72,13 +57,16 @@ QtAudioQueue::QtAudioQueue(const PcmFormat &format) : AudioQueue(format)
             return sink;
         };
         sink_ = makeSink_();
-        device_ = new PullDevice(this, context_);
-        device_->open(QIODevice::ReadOnly);
-        // The sink pulls in bursts, at times a few hundred ms apart: the device clock (and
-        // with it the end of a stop after playing out) is read between them too.
+        // The device is fed here, at its start and then on this clock, and its clock (and with
+        // it the end of a stop after playing out) read as often: a sink that pulls for itself
+        // starts one of its periods late and pulls in bursts, at times a few hundred ms apart.
         clock_ = new QTimer(context_);
+        clock_->setTimerType(Qt::PreciseTimer);
         clock_->setInterval(kClockMs);
-        QObject::connect(clock_, &QTimer::timeout, context_, [this] { updateHeard(); });
+        QObject::connect(clock_, &QTimer::timeout, context_, [this] {
+            feed();
+            updateHeard();
+        });
     });
     valid_ = sink_ != nullptr;
 }
@@ -112,8 +100,27 @@ qint64 QtAudioQueue::pull(char *data, qint64 maxlen)
     const qint64 n = off < maxlen ? render(data + off, maxlen - off) : 0;
     std::memset(data + off + n, 0, size_t(maxlen - off - n));
     streamFrames_ += maxlen / bpf;
-    updateHeard();
     return maxlen;
+}
+
+void QtAudioQueue::feed()
+{
+    if (!push_)
+        return;
+    const int bpf = format().bytesPerFrame();
+    qint64 room = sink_->bytesFree();
+    room -= room % bpf;
+    // What the device took only in part last time goes first.
+    if (carry_.isEmpty() && room > 0) {
+        carry_.resize(room);
+        carry_.resize(pull(carry_.data(), room));
+    }
+    while (!carry_.isEmpty()) {
+        const qint64 n = push_->write(carry_.constData(), carry_.size());
+        if (n <= 0)
+            break;
+        carry_.remove(0, n);
+    }
 }
 
 void QtAudioQueue::rendered(const char *, qint64 n)
@@ -163,7 +170,9 @@ void QtAudioQueue::deviceStart()
         firstAudio_.store(-1);
         streamOpen_.store(true);
         ++streams_;
-        sink_->start(device_);
+        carry_.clear();
+        push_ = sink_->start();
+        feed();
         clock_->start();
     });
 }
@@ -175,6 +184,8 @@ void QtAudioQueue::deviceStop()
     TQQueuedCall::post(context_, [this] {
         streamOpen_.store(false);
         clock_->stop();
+        push_ = nullptr;
+        carry_.clear();
         if (sink_->state() != QAudio::StoppedState)
             sink_->stop();
     });

@@ -11,9 +11,10 @@ class QTimer;
 
 namespace cwaudio {
 
-// The output queue on the default device: a QAudioSink in pull mode on a thread of its
-// own reads the enqueued buffers; when they run dry (or the queue is paused) it is given
-// silence, so the device never starves and picks up again on the very next frame.
+// The output queue on the default device: a thread of its own writes the enqueued buffers
+// to a QAudioSink (as much as it has room for, at its start and every few ms); when they run
+// dry (or the queue is paused) it is given silence, so the device never starves and picks
+// up again on the very next frame.
 // Each fresh start of the device leads in with silence (the sound server drops the first
 // few milliseconds of a new stream), and a stop after what is enqueued waits until the
 // device has played the last frame.
@@ -31,14 +32,15 @@ public:
     // Device streams opened so far.
     quint64 streamCount() const { return streams_.load(); }
 
-    // Silence before the first frame of each fresh device stream.
-    static constexpr int kLeadInMs = 50;
+    // Silence before the first frame of each fresh device stream: more than the server drops
+    // of a new stream (pacat loses up to ~20 ms here), little enough to start at once.
+    static constexpr int kLeadInMs = 30;
     // What the device is asked to hold: pause and end wait for it, a loaded machine is
     // covered by it.
     static constexpr int kDeviceBufferMs = 750;
     // How long past the device clock's end of the audio a stop after playing out waits.
     static constexpr int kEndMarginMs = 150;
-    // How often the device clock is read while a stream is open.
+    // How often the device is fed and its clock read while a stream is open.
     static constexpr int kClockMs = 10;
 
 protected:
@@ -49,9 +51,10 @@ protected:
     bool deviceHoldsAudio() const override;
 
 private:
-    class PullDevice;
-    friend class PullDevice;
+    // The next `maxlen` bytes of the stream: lead-in, audio, silence when the queue is dry.
     qint64 pull(char *data, qint64 maxlen);
+    // Gives the device as much as it has room for.
+    void feed();
     void updateHeard();
 
     QThread *thread_ = nullptr;
@@ -60,7 +63,8 @@ private:
     std::function<QAudioSink *()> makeSink_;
     bool sinkUsed_ = false;        // sink_ has played a stream (audio thread)
     QTimer *clock_ = nullptr;      // reads the device clock while a stream is open
-    PullDevice *device_ = nullptr;
+    QIODevice *push_ = nullptr;     // the open stream's input (audio thread)
+    QByteArray carry_;              // pulled, not yet taken by the device (audio thread)
     bool valid_ = false;
 
     // Positions in frames of the device stream now open (reset by each fresh start).
