@@ -61,6 +61,7 @@ TQCouponView::TQCouponView(QWidget *parent) : TQBaseView(parent)
     m_exchange->setObjectName(QStringLiteral("exchange"));
     m_exchange->setStringValue(QStringLiteral("兑换"));
     m_exchange->setGeometry(32 + 430 + 20, 0, 120, kCouponRedeemHeight);
+    ViewLayer::setCornerRadius(m_exchange, 5);
     m_exchange->setTapDown([this](TQTapTextFeild *) { exchangeCouponCode(); });
 
     m_scroll = new QScrollArea(this);

@@ -3,6 +3,7 @@
 #include "controls/TQTapTextFeild.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQTool.h"
+#include "foundation/ViewLayer.h"
 #include "platform/NSImage.h"
 
 #include <QLabel>
@@ -57,6 +58,7 @@ void TQCouponViewItem::setUI()
     m_activeTap->setStringValue(QStringLiteral("点击激活"));
     m_activeTap->setTapFont(TQTool::FontSize(10));
     m_activeTap->setGeometry(32, kindTop + 25 + 6, 60, 18);
+    ViewLayer::setCornerRadius(m_activeTap, 8);
     m_activeTap->setTapDown([this](TQTapTextFeild *) { activeTapPress(); });
 
     const QColor brown(200, 143, 64);

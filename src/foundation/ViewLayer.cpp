@@ -1,6 +1,41 @@
 #include "foundation/ViewLayer.h"
+#include <QEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QWidget>
+
+namespace {
+
+constexpr char kRadius[] = "cwLayerCornerRadius";
+constexpr char kLayer[] = "cwLayer";
+
+// Paints a rounded background before the view paints itself: a filled rectangle would show
+// square corners, so auto-fill stays off for such views.
+class RoundedBackground : public QObject
+{
+public:
+    explicit RoundedBackground(QWidget *view) : QObject(view) { view->installEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            auto *view = static_cast<QWidget *>(watched);
+            const int radius = ViewLayer::cornerRadius(view);
+            if (radius > 0 && view->property(kLayer).toBool()) {
+                QPainter p(view);
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setPen(Qt::NoPen);
+                p.setBrush(view->palette().color(QPalette::Window));
+                p.drawRoundedRect(QRectF(view->rect()), radius, radius);
+            }
+        }
+        return false;
+    }
+};
+
+constexpr char kPainter[] = "cwLayerRoundedPainter";
+
+} // namespace
 
 namespace ViewLayer {
 
@@ -11,19 +46,42 @@ void setBackgroundColor(QWidget *view, const QColor &color)
     QPalette pal = view->palette();
     pal.setColor(QPalette::Window, color);
     view->setPalette(pal);
-    view->setAutoFillBackground(true);
+    view->setProperty(kLayer, true);
+    view->setAutoFillBackground(cornerRadius(view) <= 0);
+    view->update();
 }
 
 QColor backgroundColor(const QWidget *view)
 {
-    if (!view || !view->autoFillBackground())
+    if (!hasLayer(view))
         return {};
     return view->palette().color(QPalette::Window);
 }
 
 bool hasLayer(const QWidget *view)
 {
-    return view && view->autoFillBackground();
+    return view && (view->autoFillBackground() || (cornerRadius(view) > 0 && view->property(kLayer).toBool()));
+}
+
+void setCornerRadius(QWidget *view, int radius)
+{
+    if (!view)
+        return;
+    view->setProperty(kRadius, qMax(0, radius));
+    if (radius > 0 && !view->property(kPainter).toBool()) {
+        new RoundedBackground(view);
+        view->setProperty(kPainter, true);
+    }
+    if (view->autoFillBackground() || view->property(kLayer).toBool()) {
+        view->setProperty(kLayer, true);
+        view->setAutoFillBackground(radius <= 0);
+    }
+    view->update();
+}
+
+int cornerRadius(const QWidget *view)
+{
+    return view ? view->property(kRadius).toInt() : 0;
 }
 
 } // namespace ViewLayer

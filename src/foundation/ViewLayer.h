@@ -9,4 +9,7 @@ void setBackgroundColor(QWidget *view, const QColor &color);
 // The colour set above; invalid when the view paints no background of its own.
 QColor backgroundColor(const QWidget *view);
 bool hasLayer(const QWidget *view);
+// Rounds the background's corners (0: square again); the colour stays as set before or after.
+void setCornerRadius(QWidget *view, int radius);
+int cornerRadius(const QWidget *view);
 } // namespace ViewLayer

@@ -10,6 +10,7 @@
 #include "controls/TQTapTextFeild.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQUserManager.h"
+#include "foundation/ViewLayer.h"
 #include "platform/NSNotificationCenter.h"
 #include "platform/NSUserDefaults.h"
 #include "platform/TQProgressHUD.h"
@@ -265,6 +266,26 @@ private slots:
         QCOMPARE(card->discountName()->stringValue(), title);
         QCOMPARE(card->discountDes()->stringValue(), QString());
         QCOMPARE(card->discountTime()->stringValue(), validity);
+    }
+
+    // The redeem button and the activate tile are rounded: their corners show what lies beneath.
+    void tilesAreRounded()
+    {
+        TQCouponView page;
+        TQCouponViewItem card;
+        card.setCouponModel(TQCouponModel::CouponModelWithDict(
+            QJsonDocument::fromJson(R"({"couponId":"3","useEndDate":"2027.3.31"})").object()));
+        for (TQTapTextFeild *tile : {page.exchangeTile(), card.activeTap()}) {
+            const QColor fill = ViewLayer::backgroundColor(tile);
+            QVERIFY(fill.isValid());
+            QPixmap shot(tile->size());
+            shot.fill(Qt::black);
+            tile->render(&shot, {}, {}, QWidget::DrawChildren);
+            const QImage img = shot.toImage();
+            QCOMPARE(img.pixelColor(tile->width() / 2, 1), fill);
+            QCOMPARE(img.pixelColor(0, 0), QColor(Qt::black));
+            QCOMPARE(img.pixelColor(tile->width() - 1, tile->height() - 1), QColor(Qt::black));
+        }
     }
 };
 

@@ -13,6 +13,7 @@
 #include "home/TQSingleSongItem.h"
 #include "player/QXStreamedAudioEngine.h"
 #include "player/TQPlayListInstance.h"
+#include "player/TQPlayerStatus.h"
 #include "player/TQPlayerVC.h"
 #include "search/TQSearchAlbumVC.h"
 #include "search/TQSearchAritsVC.h"
@@ -200,6 +201,11 @@ void TestSearchResults::trackResultPlays()
     QVERIFY(qobject_cast<TQSingleSongItem *>(grid->itemAt(row)));
     const int queued = TQPlayListInstance::sharedInstance()->songsArr().size();
 
+    // On the virtual clock the track may be played out before a wait returns: note that it played.
+    bool played = false;
+    QObject recording;
+    connect(TQPlayerVC::shared()->player(), &QXAudioEngine::statusChanged, &recording,
+            [&played](quint64 s) { played = played || s == quint64(TQPlayerStatusPlaying); });
     QSignalSpy handled(tab, &TQSearchSingleSongVC::songDetailHandled);
     QTest::mouseClick(grid->itemAt(row), Qt::LeftButton);
     QVERIFY(handled.wait());
@@ -210,7 +216,7 @@ void TestSearchResults::trackResultPlays()
     // Playing: the slice index is asked for and the bar shows the track.
     QTRY_VERIFY(!service.requests("streaming/play/get_segment_index").isEmpty());
     QCOMPARE(TQPlayerVC::shared()->bar().songName, QStringLiteral("Blue Train"));
-    QTRY_VERIFY(TQPlayerVC::shared()->player() && TQPlayerVC::shared()->player()->isPlayingOrWaiting());
+    QTRY_VERIFY(played);
     QCOMPARE(TQPlayListInstance::sharedInstance()->songsArr().size(), queued);
     QVERIFY(alerts.isEmpty());
 }
