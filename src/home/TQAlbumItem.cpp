@@ -2,6 +2,7 @@
 
 #include "foundation/HightLight.h"
 #include "foundation/TQLineTextField.h"
+#include "foundation/TQPlainText.h"
 #include "foundation/TQTool.h"
 #include "foundation/ViewLayer.h"
 #include "home/TQHomePlay.h"
@@ -82,7 +83,7 @@ void TQAlbumItem::showCard(const QString &icon, const QString &name, const QStri
     ImageLoader::shared()->setImage(m_cover, QUrl(icon));
     // A reused tile must not keep the previous album's name.
     m_name->setStringValue(name.isNull() ? QStringLiteral("") : name);
-    m_name->setToolTip(name);
+    m_name->setToolTip(TQPlainText::toolTip(name));
     m_author->setStringValue(artist.isNull() ? QStringLiteral("") : artist);
 }
 

@@ -3,6 +3,7 @@
 #include "controls/TQButton.h"
 #include "foundation/HightLight.h"
 #include "foundation/TQBaseTextField.h"
+#include "foundation/TQPlainText.h"
 #include "foundation/TQTool.h"
 #include "home/TQHomePlay.h"
 #include "net/TQHttpTool.h"
@@ -41,7 +42,7 @@ void TQSingleSongItem::setSingleModel(const TQSingleMusicModelPtr &model)
         return;
     ImageLoader::shared()->setImage(m_coverThumb, QUrl(model->icon));
     m_name->setStringValue(model->title.isNull() ? QStringLiteral("") : model->title);
-    m_name->setToolTip(model->title);
+    m_name->setToolTip(TQPlainText::toolTip(model->title));
     m_albumName->setStringValue(model->subTitle.isNull() ? QStringLiteral("") : model->subTitle);
     m_likeBtn->setSelected(model->isFollowed());
 }

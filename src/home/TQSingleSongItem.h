@@ -35,6 +35,7 @@ public:
     void setDelegate(TQSingleSongItemDelegate *delegate) { m_delegate = delegate; }
     TQSingleSongItemDelegate *delegate() const { return m_delegate; }
     TQBaseTextField *num() const { return m_num; }
+    TQBaseTextField *nameField() const { return m_name; }
 
     void playClicked() override;
     // The favourite of a home single, whatever the reply; the heart is left alone.

@@ -4,6 +4,7 @@
 #include "controls/TQButton.h"
 #include "db/TQPlayListDB.h"
 #include "foundation/TQBaseTextField.h"
+#include "foundation/TQPlainText.h"
 #include "foundation/TQTool.h"
 #include "foundation/ViewLayer.h"
 #include "home/TQHomeRoutes.h"
@@ -132,7 +133,7 @@ void TQTrackRowItem::buildMenus()
     m_bottomNames = TQHomeRoutes::userSongMenus();
     for (int i = 0; i < m_bottomNames.size(); ++i) {
         const auto &list = m_bottomNames.at(i);
-        m_songMenuNames->addAction(list ? list->songMenuName : QString(), this, [this, i] { subMenuOperation(i); });
+        m_songMenuNames->addAction(TQPlainText::menuTitle(list ? list->songMenuName : QString()), this, [this, i] { subMenuOperation(i); });
     }
     m_popupMenu->addAction(QStringLiteral("下一首播放"), this, [this] { menuOperation(0); });
     m_popupMenu->addAction(QStringLiteral("添加到播放列表"), this, [this] { menuOperation(1); });

@@ -2,6 +2,7 @@
 
 #include "controls/TQButton.h"
 #include "foundation/TQBaseTextField.h"
+#include "foundation/TQPlainText.h"
 #include "foundation/TQTool.h"
 
 #include <QListWidget>
@@ -39,7 +40,7 @@ TQFileCell::TQFileCell(QWidget *parent) : QWidget(parent)
 void TQFileCell::setFolder(const QString &folder)
 {
     m_filePath->setStringValue(folder);
-    m_filePath->setToolTip(folder);
+    m_filePath->setToolTip(TQPlainText::toolTip(folder));
 }
 
 void TQFileCell::remove()

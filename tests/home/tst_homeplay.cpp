@@ -7,6 +7,7 @@
 #include "controls/TQButton.h"
 #include "db/TQPlayListDB.h"
 #include "foundation/TQBaseTextField.h"
+#include "foundation/TQLineTextField.h"
 #include "foundation/TQTool.h"
 #include "foundation/TQUserManager.h"
 #include "home/TQAlbumItem.h"
@@ -28,6 +29,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTextDocument>
 
 using namespace homefixture;
 Q_DECLARE_METATYPE(ServiceFault)
@@ -87,6 +89,8 @@ private slots:
     void addToQueue();
     void localFilesByIdentity();
     void menuEntries();
+    void serviceTextsShowAsPlainText_data();
+    void serviceTextsShowAsPlainText();
     void addToSongList();
 
     void albumPlayAll();
@@ -373,6 +377,54 @@ void TestHomePlay::menuEntries()
     searchRow.setSearchSingleSongModel(hit);
     searchRow.menuOperation(3);
     QCOMPARE(routes.albums.last(), 5000000003LL);
+}
+
+namespace {
+// What a person sees of a text Qt renders: rich text when it looks like markup, else as it is.
+QString rendered(const QString &text)
+{
+    QTextDocument doc;
+    if (Qt::mightBeRichText(text))
+        doc.setHtml(text);
+    else
+        doc.setPlainText(text);
+    return doc.toPlainText();
+}
+// A menu shows "&&" as "&" and takes a lone "&" as the mark of a shortcut.
+QString menuShown(QString text)
+{
+    text.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    return text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+}
+} // namespace
+
+void TestHomePlay::serviceTextsShowAsPlainText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("markup") << QStringLiteral("<img src=x><b>Blue</b> Train");
+    QTest::newRow("ampersands") << QStringLiteral("R&B & Soul");
+    QTest::newRow("entity") << QStringLiteral("Tom &amp; Jerry");
+    QTest::newRow("plain") << QStringLiteral("夜读");
+}
+
+// Titles and list names come from the service: tooltips and menus show them exactly.
+void TestHomePlay::serviceTextsShowAsPlainText()
+{
+    QFETCH(QString, text);
+    TQSingleSongItem row;
+    row.setSingleModel(single(kAria, text));
+    QCOMPARE(rendered(row.nameField()->toolTip()), text);
+    TQAlbumItem tile;
+    auto album = std::make_shared<TQLatesReleaseAlbumModel>();
+    album->title = text;
+    tile.setLastModel(album);
+    QCOMPARE(rendered(tile.name()->toolTip()), text);
+    auto list = std::make_shared<TQSongMenuModel>();
+    list->songMenuName = text;
+    routes.songLists = {list};
+    row.buildMenus();
+    QCOMPARE(menuShown(row.songMenuNames()->actions().value(0)->text()), text);
 }
 
 void TestHomePlay::addToSongList()
