@@ -3,9 +3,30 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
 namespace cwtest {
 
 namespace {
+QtMessageHandler testLog = nullptr;
+std::atomic<bool> logClosing{false};
+std::atomic<int> linesInFlight{0};
+
+// Counts the lines on their way into the test log, so the log closes only once none is.
+void guardedHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    linesInFlight.fetch_add(1);
+    if (!logClosing.load() && testLog) {
+        testLog(type, context, message);
+    } else {
+        const QByteArray line = qFormatLogMessage(type, context, message).toLocal8Bit();
+        std::fprintf(stderr, "%s\n", line.constData());
+    }
+    linesInFlight.fetch_sub(1);
+}
+
 QTemporaryDir *homeDir()
 {
     // Lives for the whole process; removed at exit.
@@ -27,5 +48,17 @@ QString prepareTestHome()
 }
 
 QString testHome() { return homeDir()->path(); }
+
+int runTests(QObject *testObject, int argc, char **argv)
+{
+    QTest::qInit(testObject, argc, argv);
+    testLog = qInstallMessageHandler(guardedHandler);
+    const int failed = QTest::qRun();
+    logClosing.store(true);
+    while (linesInFlight.load() > 0)
+        std::this_thread::yield(); // a line already in the log finishes in microseconds
+    QTest::qCleanup();
+    return failed;
+}
 
 } // namespace cwtest

@@ -14,6 +14,11 @@ QString prepareTestHome();
 // The temporary HOME of this process.
 QString testHome();
 
+// Runs the test object like QTest::qExec. Worker threads may still log while the test log
+// closes (a download finishing after the last test): their lines then go to stderr, never
+// into a log being torn down.
+int runTests(QObject *testObject, int argc, char **argv);
+
 } // namespace cwtest
 
 // Like QTEST_MAIN, with a temporary HOME set up before the application exists.
@@ -25,5 +30,5 @@ QString testHome();
         app.setAttribute(Qt::AA_Use96Dpi, true);                  \
         TestObject tc;                                            \
         QTEST_SET_MAIN_SOURCE_PATH                                \
-        return QTest::qExec(&tc, argc, argv);                     \
+        return cwtest::runTests(&tc, argc, argv);                 \
     }
