@@ -6,19 +6,25 @@
 
 #include "album/TQAlbumCommentList.h"
 #include "album/TQAlbumDetailIntroItem.h"
+#include "album/TQAlbumDetailSIngleItem.h"
+#include "album/TQAlbumDetailTop.h"
 #include "album/TQAlbumDetailVC.h"
 #include "album/TQAlbumInfoCell.h"
-#include "album/TQAlbumPostCommentItem.h"
 #include "album/TQAlbumMultVC.h"
+#include "album/TQAlbumPostCommentItem.h"
 #include "album/TQDiscHeaderView.h"
 #include "album/TQDiscItem.h"
 #include "album/TQSuspendView.h"
 #include "controls/TQBitRateView.h"
+#include "controls/TQButton.h"
 #include "controls/TQTapTextFeild.h"
 #include "db/TQPlayListDB.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQInterfaceSkipManager.h"
+#include "foundation/TQMainViewController.h"
+#include "home/TQTrackRowItem.h"
 #include "platform/NSNotificationCenter.h"
+#include "platform/TQProgressHUD.h"
 #include "player/TQPlayListInstance.h"
 
 #include <QSignalSpy>
@@ -55,6 +61,8 @@ private slots:
     void discClickPlaysThatDisc();
     void favouriteRoundTrip_data();
     void favouriteRoundTrip();
+    void trackHeartRoundTrip_data();
+    void trackHeartRoundTrip();
     void qualityTexts();
     void multiSelectHandsTheAlbumsRecords();
     void repliesForAClosedPageAreDropped();
@@ -303,11 +311,27 @@ void TestAlbumPage::commentsShownWhenTheyArrive()
 
 void TestAlbumPage::playAllOnlyWhenLoaded()
 {
+    // What the toast says after the header's play-all button.
+    auto toasts = [] {
+        QStringList out;
+        for (TQProgressHUD *h : TQProgressHUD::HUDsForView(TQMainViewController::shared()->view()))
+            if (auto *label = qobject_cast<TQBaseTextField *>(h->customView()))
+                out << label->stringValue();
+        return out;
+    };
     TQAlbumDetailVC early;
     QVERIFY(!early.playAll());
+    early.view(); // the header exists once the page is shown
+    QVERIFY(early.detailTop());
+    early.detailTop()->tapButton(0);
+    QTRY_VERIFY(toasts().contains(QStringLiteral("专辑暂无可播放的歌曲")));
+    QVERIFY(!toasts().contains(QStringLiteral("已经载入播放列表")));
     QVERIFY(TQPlayListInstance::sharedInstance()->songsArr().isEmpty());
+    TQProgressHUD::hideAllHUDsForView(TQMainViewController::shared()->view(), false);
     auto page = openPage(kGoldberg);
     QVERIFY(page);
+    page->detailTop()->tapButton(0);
+    QTRY_VERIFY(toasts().contains(QStringLiteral("已经载入播放列表")));
     QVERIFY(page->playAll());
     const auto &queue = TQPlayListInstance::sharedInstance()->songsArr();
     QCOMPARE(queue.size(), 3);
@@ -365,6 +389,42 @@ void TestAlbumPage::favouriteRoundTrip()
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().content().value("albumId").toVariant().toLongLong(), kStar);
     QCOMPARE(sent.first().content().value("isFollow").toBool(), !start);
+}
+
+void TestAlbumPage::trackHeartRoundTrip_data()
+{
+    QTest::addColumn<ServiceFault>("fault");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("taken") << ServiceFault() << true;
+    QTest::newRow("refused") << ServiceFault::code("0") << false;
+    QTest::newRow("server error") << ServiceFault::status(500) << false;
+    QTest::newRow("connection dropped") << ServiceFault::dropConnection() << false;
+}
+
+// A track row's heart shows the press at once and goes back when the service does not take it.
+void TestAlbumPage::trackHeartRoundTrip()
+{
+    QFETCH(ServiceFault, fault);
+    QFETCH(bool, accepted);
+    service.setFault("streaming/music/follow", fault);
+    auto track = std::make_shared<TQMusicListModel>();
+    track->musicId = 3000000001;
+    track->musicName = QStringLiteral("Aria");
+    TQAlbumDetailSIngleItem row;
+    row.setMusicListModel(track);
+    QVERIFY(!row.likeBtn()->selected());
+    QSignalSpy done(&row, &TQTrackRowItem::likeFinished);
+    row.likeClick();
+    QVERIFY(row.likeBtn()->selected());
+    QVERIFY(done.wait(20000));
+    QCOMPARE(done.last().first().toBool(), accepted);
+    QCOMPARE(row.likeBtn()->selected(), accepted);
+    QCOMPARE(track->isfollow, accepted);
+    // (A dropped connection may be asked once more by the network layer: the same favourite.)
+    const auto sent = service.requests("streaming/music/follow");
+    QVERIFY(!sent.isEmpty());
+    for (const auto &r : sent)
+        QCOMPARE(r.content().value("isFollow").toBool(), true);
 }
 
 void TestAlbumPage::qualityTexts()
