@@ -6,6 +6,7 @@
 
 #include "album/TQAlbumMultVC.h"
 #include "album/TQAlbumCommentList.h"
+#include "album/TQAlbumPostCommentItem.h"
 #include "controls/TQOptionalView.h"
 #include "controls/TQTapTextFeild.h"
 #include "foundation/TQBaseTextField.h"
@@ -17,6 +18,7 @@
 #include "songlists/TQSongMenuHeader.h"
 
 #include <QSignalSpy>
+#include <QPlainTextEdit>
 
 using namespace songlistfixture;
 Q_DECLARE_METATYPE(ServiceFault)
@@ -39,6 +41,7 @@ private slots:
     void headerAndTabs_data();
     void headerAndTabs();
     void commentsAfterDetailShowAtOnce();
+    void commentPostedUnderTheListsId();
     void playAllAndRows();
     void playAllWithoutList();
     void favouriteRoundTrip();
@@ -181,6 +184,27 @@ void TestSongMenuDetail::headerAndTabs()
     QCOMPARE(list->itemAt(0), static_cast<QWidget *>(comments));
     header->optionView()->clickOptionalIndex(0);
     QCOMPARE(list->itemCount(), 3);
+}
+
+// The list's composer posts through the service's one comment endpoint, with the list's id
+// where the album's would go.
+void TestSongMenuDetail::commentPostedUnderTheListsId()
+{
+    auto page = open(kBach);
+    TQSongMenuDetailView *body = page->songView();
+    body->detailTop()->optionView()->clickOptionalIndex(2);
+    TQAlbumPostCommentItem *composer = body->commentList()->composer();
+    QTextCursor c = composer->postContents()->textCursor();
+    c.insertText(QStringLiteral("好听的歌单"));
+    composer->postContents()->setTextCursor(c);
+    QSignalSpy done(composer, &TQAlbumPostCommentItem::postFinished);
+    composer->postPress();
+    QVERIFY(done.wait(5000));
+    QCOMPARE(done.first().at(0).toBool(), true);
+    const auto sent = service.requests("streaming/comment/save_for_album");
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().content().value("albumId").toString(), QString::number(kBach));
+    QCOMPARE(sent.first().content().value("content").toString(), QStringLiteral("好听的歌单"));
 }
 
 void TestSongMenuDetail::commentsAfterDetailShowAtOnce()
