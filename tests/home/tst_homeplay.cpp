@@ -1,6 +1,7 @@
 // What the home tiles and rows hand to the play queue and the service: the heart's round trip
 // and refusals, play / play next / add, play-all of albums and song lists, and a song-row click
 // that plays through the local service.
+#include "RenderedText.h"
 #include "TestHome.h"
 #include "helper_HomeFixture.h"
 
@@ -29,7 +30,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTextDocument>
 
 using namespace homefixture;
 Q_DECLARE_METATYPE(ServiceFault)
@@ -379,25 +379,7 @@ void TestHomePlay::menuEntries()
     QCOMPARE(routes.albums.last(), 5000000003LL);
 }
 
-namespace {
-// What a person sees of a text Qt renders: rich text when it looks like markup, else as it is.
-QString rendered(const QString &text)
-{
-    QTextDocument doc;
-    if (Qt::mightBeRichText(text))
-        doc.setHtml(text);
-    else
-        doc.setPlainText(text);
-    return doc.toPlainText();
-}
-// A menu shows "&&" as "&" and takes a lone "&" as the mark of a shortcut.
-QString menuShown(QString text)
-{
-    text.replace(QLatin1String("&&"), QStringLiteral("\x01"));
-    text.remove(QLatin1Char('&'));
-    return text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
-}
-} // namespace
+using cwtest::rendered;
 
 void TestHomePlay::serviceTextsShowAsPlainText_data()
 {
@@ -424,7 +406,7 @@ void TestHomePlay::serviceTextsShowAsPlainText()
     list->songMenuName = text;
     routes.songLists = {list};
     row.buildMenus();
-    QCOMPARE(menuShown(row.songMenuNames()->actions().value(0)->text()), text);
+    QCOMPARE(row.songMenuNames()->actions().value(0)->iconText(), text); // as the menu shows it
 }
 
 void TestHomePlay::addToSongList()

@@ -1,4 +1,5 @@
 // The player bar's buttons driven through the real controller against the local service.
+#include "RenderedText.h"
 #include "TestHome.h"
 #include "LocalService.h"
 #include "ServiceContext.h"
@@ -417,19 +418,7 @@ void TestBarActions::addToSongListActsOnTrackNowPlaying()
     service.withContext([](ServiceContext &ctx) { ctx.state.setPlaylistIdForm(ServiceUserState::PlaylistIdForm::DecimalText); });
 }
 
-namespace {
-// What a person sees of a text Qt renders: rich text when it looks like markup, else as it is.
-QString rendered(const QString &text, Qt::TextFormat format = Qt::AutoText)
-{
-    const bool rich = format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(text));
-    QTextDocument doc;
-    if (rich)
-        doc.setHtml(text);
-    else
-        doc.setPlainText(text);
-    return doc.toPlainText();
-}
-} // namespace
+using cwtest::rendered;
 
 void TestBarActions::serviceTextsShowAsPlainText_data()
 {
