@@ -86,10 +86,9 @@ void TQSetOneCell::squarePress(TQButton *square)
 void TQSetOneCell::cleanCache()
 {
     // Through the cache's one eviction path: the playing and the prefetched track keep their slices.
-    QStringList failed;
-    if (!TQTool::removeFile(&failed))
-        qWarning() << "stream cache entries not removed:" << failed;
-    TQTool::showTextOnlyProgressHUD(QStringLiteral("缓存清除完成"));
+    // No cache folder: nothing removed and nothing to tell. Entries that stayed are only logged.
+    if (TQTool::removeFile())
+        TQTool::showTextOnlyProgressHUD(QStringLiteral("缓存清除完成"));
 }
 
 // --- Row 1: the update check ---

@@ -66,10 +66,8 @@ bool TQUserVC::shouldSelectRow(TQTableView *, int row)
         TQInterfaceSkipManager::shared()->insertAboverMainVC(std::make_shared<TQCouponVC>());
         break;
     case 1:
-        // A new member window at every click; the previous controller goes.
-        m_memberWC = TQWebWindows::makeMemberWindow();
-        if (m_memberWC)
-            m_memberWC->makeKeyAndOrderFront();
+        // The program's one member window: an open one only comes forward, with its payment.
+        TQWebWindows::showMemberWindow();
         break;
     case 4:
         logout();

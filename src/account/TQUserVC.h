@@ -5,9 +5,6 @@
 #include "foundation/TQViewController.h"
 
 #include <QStringList>
-#include <memory>
-
-class TQWebWindow;
 
 class TQUserVC : public TQViewController, public TQTableViewDataSource
 {
@@ -22,7 +19,6 @@ public:
 
     TQTableView *userInfoView() const { return m_table; }
     const QStringList &titles() const { return m_titles; }
-    TQWebWindow *memberWC() const { return m_memberWC.get(); }
 
     int numberOfRows(TQTableView *) override { return int(m_titles.size()); }
     int heightOfRow(TQTableView *, int) override { return kRowHeight; }
@@ -41,5 +37,4 @@ private:
 
     TQTableView *m_table = nullptr;
     QStringList m_titles;
-    std::shared_ptr<TQWebWindow> m_memberWC;
 };

@@ -1,5 +1,6 @@
 #include "account/TQWebWindows.h"
 
+#include "account/TQWindowOnce.h"
 #include "foundation/TQTool.h"
 
 #include <QCoreApplication>
@@ -83,6 +84,21 @@ std::shared_ptr<TQWebWindow> makeMemberWindow()
 {
     TQWebWindowFactory *f = factory();
     return f ? f->makeMemberWindow() : nullptr;
+}
+
+namespace {
+// Never destroyed, like the program's other singletons: a window must not go after the
+// application object.
+std::shared_ptr<TQWebWindow> &memberSlot()
+{
+    static auto *slot = new std::shared_ptr<TQWebWindow>;
+    return *slot;
+}
+} // namespace
+
+TQWebWindow *showMemberWindow()
+{
+    return TQShowOneWindow(memberSlot(), makeMemberWindow);
 }
 
 } // namespace TQWebWindows

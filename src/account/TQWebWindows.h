@@ -40,6 +40,10 @@ QStringList moduleFolders();
 std::shared_ptr<TQWebWindow> makeLoginWebWindow();
 std::shared_ptr<TQWebWindow> makeRegisterWindow();
 std::shared_ptr<TQWebWindow> makeMemberWindow();
+// The program's one member window, whichever entry opens it: an open one comes to the front
+// (its page and any payment under way stay), otherwise a new one opens. Null when the module
+// cannot be loaded.
+TQWebWindow *showMemberWindow();
 // "libcw_web.so" on this system.
 QString moduleFileName();
 

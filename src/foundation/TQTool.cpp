@@ -206,7 +206,16 @@ bool TQTool::removeFolderContents(const QString &folder, QStringList *failed)
 
 bool TQTool::removeFile(QStringList *failed)
 {
-    return TQCacheCleaner::shared()->clearSlices(failed);
+    // The cleaner takes a missing cache as empty, which suits trimming; clearing by the user
+    // needs the folder (a link is not followed, as in the cleaner).
+    const QString root = TQAppConfig::streamCachePath();
+    const QFileInfo info(root);
+    if (!info.isDir() || info.isSymLink()) {
+        qWarning().noquote() << "PathError: 需要传入的是文件夹路径，并且路径要存在！" << root;
+        return false;
+    }
+    TQCacheCleaner::shared()->clearSlices(failed);
+    return true;
 }
 
 // --- Alerts ---

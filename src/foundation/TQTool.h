@@ -55,8 +55,9 @@ public:
     // True when the stored user has a non-empty coraWaveId.
     static bool isLoginedByUserId();
     // Empties the stream cache folder (the folder itself stays) but for the tracks in use,
-    // through the cache cleaner. A missing folder counts as empty. Returns false when anything could not be removed; the paths that stayed go to
-    // `failed` and to the log.
+    // through the cache cleaner. False, with nothing removed and a "PathError" in the log, when
+    // the folder is missing or is no folder. Entries that cannot be removed are skipped: they go
+    // to `failed` and to the log, and the result is still true.
     static bool removeFile(QStringList *failed = nullptr);
     static bool removeFolderContents(const QString &folder, QStringList *failed = nullptr);
 

@@ -2,7 +2,6 @@
 
 #include "account/TQAccountRoutes.h"
 #include "account/TQWebWindows.h"
-#include "account/TQWindowOnce.h"
 #include "account/TQNotiVC.h"
 #include "album/TQAlbumDetailVC.h"
 #include "foundation/TQInterfaceSkipManager.h"
@@ -179,10 +178,7 @@ void TQMainWindowController::setPlayerRoutes()
     // What the bar's options menu reaches above the player: the sidebar, member window, album page.
     TQPlayerRoutes routes = m_playerVC->routes();
     routes.menuBottomNames = [] { return TQMainMenuView::shared()->menuBottomNames(); };
-    routes.showMemberWindow = [this] {
-        // The member window keeps its bridge while open, so an open one is only brought forward.
-        TQShowOneWindow(m_memberWC, TQWebWindows::makeMemberWindow);
-    };
+    routes.showMemberWindow = [] { TQWebWindows::showMemberWindow(); }; // the popover's too
     routes.albumDetailPage = [](qint64 albumId) -> NSViewControllerPtr {
         auto page = std::make_shared<TQAlbumDetailVC>();
         page->setAlbumId(albumId);

@@ -14,7 +14,6 @@ class TQNavController;
 class TQMenuController;
 class TQMainViewController;
 class TQNotiVC;
-class TQWebWindow;
 class TQPlayerVC;
 
 
@@ -77,7 +76,6 @@ private:
     QPointer<QWidget> m_playerView;
     QPointer<TQPlayListView> m_playListView;
     std::shared_ptr<TQNotiVC> m_notiVC;
-    std::shared_ptr<TQWebWindow> m_memberWC; // the member window the player bar opened last
     QPointer<QLabel> m_QRCode;
     bool m_isResize = false;
     QSize m_toldSize; // the last size a "did resize" was told for

@@ -1,5 +1,6 @@
-// The settings page against the local service: the cache row keeps the playing track's slices,
-// the update check offers only a higher version, the page links open only web addresses.
+// The settings page against the local service: the cache row keeps the playing track's slices
+// and tells only a clearing that ran, the update check offers only a higher version, the page
+// links open only web addresses.
 #include "TestHome.h"
 
 #include "LocalService.h"
@@ -13,14 +14,25 @@
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQCacheCleaner.h"
 #include "controls/web/TQWebLink.h"
+#include "foundation/TQMainViewController.h"
+#include "foundation/TQUserManager.h"
+#include "net/models/TQLocalMusicModel.h"
 #include "platform/NSUserDefaults.h"
 #include "platform/TQAlertPresenter.h"
+#include "platform/TQProgressHUD.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/NullAudioQueue.h"
+#include "player/TQPlayListInstance.h"
+#include "player/TQPlayerVC.h"
+#include "slices/SliceRoutes.h"
+#include "slices/SliceServer.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -38,6 +50,7 @@ class TestSettings : public QObject
 {
     Q_OBJECT
     LocalService service;
+    SliceServer slices{nullptr};
     BrowserRecorder browser;
     QStringList alerts;
     int pressButton = 0; // which alert button the hook presses: 0 "确定", 1 "取消"
@@ -55,6 +68,28 @@ class TestSettings : public QObject
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("slice");
     }
+    // The toasts on the content area, where the program shows them.
+    static QStringList toasts()
+    {
+        QStringList out;
+        for (TQProgressHUD *h : TQProgressHUD::HUDsForView(TQMainViewController::shared()->view()))
+            if (auto *label = qobject_cast<TQBaseTextField *>(h->customView()))
+                out << label->stringValue();
+        return out;
+    }
+    static void clearToasts()
+    {
+        for (TQProgressHUD *h : TQProgressHUD::HUDsForView(TQMainViewController::shared()->view()))
+            delete h;
+    }
+    static QStringList files(const QString &folder)
+    {
+        QStringList out;
+        for (const QString &f : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+            if (!f.endsWith(QLatin1String(".part")))
+                out << f;
+        return out;
+    }
     template <class Cell> static Cell *row(TQSetVC &page, int index)
     {
         return qobject_cast<Cell *>(page.setView()->setTableView()->viewAtRow(index));
@@ -63,7 +98,11 @@ class TestSettings : public QObject
 private slots:
     void initTestCase()
     {
+        cwaudio::NullAudioQueue::install(cwaudio::NullAudioQueue::Clock::RealTime, true);
+        cwaudio::AudioDevice::setNominalSampleRateOverride(96000);
         QVERIFY(service.start(0));
+        QVERIFY(slices.listen());
+        QVERIFY(SliceRoutes::install(service, slices) > 0);
         NSUserDefaults::standardUserDefaults()->setObject(service.baseUrl(), QStringLiteral("APIBaseURL"));
         QDesktopServices::setUrlHandler("http", &browser, "open");
         QDesktopServices::setUrlHandler("https", &browser, "open");
@@ -82,6 +121,7 @@ private slots:
         browser.opened.clear();
         alerts.clear();
         pressButton = 0;
+        clearToasts();
     }
 
     void fiveRowsAndAFreshChoice()
@@ -133,6 +173,89 @@ private slots:
         // An empty cache clears again without complaint.
         tap(row<TQSetOneCell>(page, 0)->cleanTile());
         QVERIFY(!QFile::exists(playing + "/0.slice"));
+    }
+
+    // "缓存清除完成" only when the cache folder was there to clear, empty or not.
+    void clearingTellsItsOutcome_data()
+    {
+        QTest::addColumn<QString>("cache");
+        QTest::addColumn<QStringList>("told");
+        const QStringList done{QStringLiteral("缓存清除完成")};
+        QTest::newRow("slices and a stray") << "slices" << done;
+        QTest::newRow("empty folder") << "empty" << done;
+        QTest::newRow("no folder") << "missing" << QStringList{};
+        QTest::newRow("a file in its place") << "file" << QStringList{};
+    }
+    void clearingTellsItsOutcome()
+    {
+        QFETCH(QString, cache);
+        QFETCH(QStringList, told);
+        const QString root = TQAppConfig::streamCachePath();
+        QDir(root).removeRecursively();
+        QFile::remove(root);
+        if (cache == "slices") {
+            touch(root + "/101/1/0.slice");
+            touch(root + "/stray.bin");
+        } else if (cache == "empty") {
+            QVERIFY(QDir().mkpath(root));
+        } else if (cache == "file") {
+            touch(root);
+        }
+        if (told.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^PathError"));
+        TQSetVC page;
+        page.view()->resize(1000, 600);
+        QTest::mouseClick(row<TQSetOneCell>(page, 0)->cleanTile(), Qt::LeftButton);
+        QCOMPARE(toasts(), told);
+        if (cache == "slices")
+            QVERIFY(QDir(root).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        QCOMPARE(QFileInfo(root).isFile(), cache == "file");
+        QFile::remove(root);
+        QVERIFY(QDir().mkpath(root));
+    }
+
+    // A streamed track plays from the service while the cache is cleared: its slices stay and
+    // it plays on; the folder of a track played earlier goes.
+    void clearingWhileATrackPlays()
+    {
+        const QString cache = TQAppConfig::streamCachePath();
+        QFile::remove(cache);
+        QDir(cache).removeRecursively();
+        const QString earlier = cache + "/3000000002/1";
+        touch(earlier + "/0.slice");
+        TQUserManager::shared()->saveUserInfo(QVariantMap{{"coraWaveId", "cw-settings"}, {"userName", "设置"}});
+        TQPlayerVC::shared(); // the queue's play requests reach the one player
+        auto track = std::make_shared<TQLocalMusicModel>();
+        track->musicId = 3000000001;
+        track->title = QStringLiteral("Aria");
+        TQPlayListInstance::sharedInstance()->addSongs({track}, 0, true);
+        // Seconds heard at the (null) output, in real time.
+        const auto heard = [] {
+            cwaudio::NullAudioQueue *q = cwaudio::NullAudioQueue::last();
+            return q && q->format().sampleRate > 0
+                       ? double(q->recorded().size()) / (q->format().sampleRate * q->format().bytesPerFrame())
+                       : 0.0;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(heard() > 0.25, 30000);
+        const QStringList qualities = QDir(cache + "/3000000001").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(qualities.size(), 1);
+        const QString playing = cache + "/3000000001/" + qualities.first();
+        const QStringList before = files(playing);
+        QVERIFY(!before.isEmpty());
+
+        TQSetVC page;
+        page.view()->resize(1000, 600);
+        QTest::mouseClick(row<TQSetOneCell>(page, 0)->cleanTile(), Qt::LeftButton);
+        QCOMPARE(toasts(), QStringList{QStringLiteral("缓存清除完成")});
+        QVERIFY(!QDir(cache + "/3000000002").exists());
+        for (const QString &f : before)
+            QVERIFY2(QFile::exists(playing + "/" + f), qPrintable(f));
+        // Past the first three-second slice: the next one is read from the kept folder.
+        QVERIFY(heard() < 2.5);
+        QTRY_VERIFY_WITH_TIMEOUT(heard() > 4.0, 15000);
+        QVERIFY2(alerts.isEmpty(), qPrintable(alerts.join('|')));
+        TQPlayerVC::shared()->stopPlayNow();
+        TQPlayListInstance::sharedInstance()->removeAllSongs();
     }
 
     void versionOrder_data()

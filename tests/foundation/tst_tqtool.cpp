@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace {
 void touch(const QString &path)
@@ -135,26 +137,32 @@ private slots:
         QVERIFY(QDir(cache).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     }
 
-    void removeFileOnMissingFolderCountsAsEmpty()
+    // No cache folder where there should be one: nothing is removed or made, and the caller
+    // learns it (the settings page then shows no toast).
+    void removeFileWithoutAFolderIsAPathError_data()
     {
-        const QString cache = TQAppConfig::streamCachePath();
-        QDir(cache).removeRecursively();
-        QStringList failed;
-        QVERIFY(TQTool::removeFile(&failed));
-        QVERIFY(failed.isEmpty());
-        QVERIFY(!QFileInfo::exists(cache)); // not made up by the clearing
+        QTest::addColumn<QString>("inPlace");
+        QTest::newRow("missing") << "";
+        QTest::newRow("a file") << "file";
+        QTest::newRow("a link to a folder") << "link";
     }
-
-    void removeFileReportsWhatItCouldNotRemove()
+    void removeFileWithoutAFolderIsAPathError()
     {
+        QFETCH(QString, inPlace);
         const QString cache = TQAppConfig::streamCachePath();
         QDir(cache).removeRecursively();
-        touch(cache); // a file where the folder should be
+        QTemporaryDir elsewhere;
+        touch(elsewhere.filePath("101/0000.flac"));
+        if (inPlace == "file")
+            touch(cache);
+        else if (inPlace == "link")
+            QVERIFY(QFile::link(elsewhere.path(), cache));
         QStringList failed;
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not a folder"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^PathError: 需要传入的是文件夹路径，并且路径要存在！"));
         QVERIFY(!TQTool::removeFile(&failed));
-        QCOMPARE(failed, QStringList{cache});
-        QVERIFY(QFileInfo(cache).isFile());
+        QVERIFY(failed.isEmpty());
+        QCOMPARE(QFileInfo::exists(cache), !inPlace.isEmpty());
+        QVERIFY(QFile::exists(elsewhere.filePath("101/0000.flac")));
         QFile::remove(cache);
     }
 
