@@ -123,6 +123,16 @@ void TQFilterAndSortVC::placeTab(const Tab &tab, int rightInset)
     tab.shadow->setGeometry(kStrip - 5 - 60, h - shadowBottom - 60, 60, 60);
 }
 
+void TQFilterAndSortVC::sendTabToBack(const Tab &tab)
+{
+    if (!tab.background)
+        return;
+    // Shadow last, so it ends up behind its tab: the other way round the opaque box lies over
+    // the button, hides its title and takes its clicks.
+    tab.background->lower();
+    tab.shadow->lower();
+}
+
 void TQFilterAndSortVC::layoutBar()
 {
     const QRect panel(kStrip, 0, qMax(0, view()->width() - kStrip), view()->height());
@@ -169,10 +179,7 @@ void TQFilterAndSortVC::sort()
     m_sortView->raise();
     m_sortTab.shadow->raise();
     m_sortTab.background->raise();
-    if (m_filterTab.background) {
-        m_filterTab.shadow->lower();
-        m_filterTab.background->lower();
-    }
+    sendTabToBack(m_filterTab);
     if (m_filterView)
         m_filterView->hide();
     sortState(false, false);
@@ -192,10 +199,7 @@ void TQFilterAndSortVC::filter()
     m_filterBtn->setSelected(true);
     m_filterInset = 3;
     m_sortInset = 0;
-    if (m_sortTab.background) {
-        m_sortTab.shadow->lower();
-        m_sortTab.background->lower();
-    }
+    sendTabToBack(m_sortTab);
     if (m_sortView)
         m_sortView->hide();
     m_filterView->show();

@@ -63,6 +63,8 @@ private slots:
     void chipAndMoreLabelStayInStep();
     void staleSearchIsDropped();
     void barStates();
+    void barTabsTakePointerClicks_data();
+    void barTabsTakePointerClicks();
     void tileOpensAlbum();
     void collapsibleListAndRowView();
 
@@ -396,6 +398,62 @@ void TestCategories::barStates()
                                   const QVariant &order) { orders << order.toString(); });
     filterOnly->filterGrade(QString(""), QString(""), QString("FLAC"), QString(""));
     QCOMPARE(orders, QList<QString>{""});
+}
+
+void TestCategories::barTabsTakePointerClicks_data()
+{
+    // Clicks in order: "sort" / "filter" are the tabs, "x sort" / "x filter" the panels' close buttons.
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QString>("open"); // "" closed
+    QTest::newRow("sort") << QStringList{"sort"} << "sort";
+    QTest::newRow("sort then filter") << QStringList{"sort", "filter"} << "filter";
+    QTest::newRow("filter then sort") << QStringList{"filter", "sort"} << "sort";
+    QTest::newRow("filter, close, sort") << QStringList{"filter", "x filter", "sort"} << "sort";
+    QTest::newRow("sort, close, filter") << QStringList{"sort", "x sort", "filter"} << "filter";
+    QTest::newRow("filter twice closes") << QStringList{"filter", "filter"} << "";
+    QTest::newRow("sort, filter, sort") << QStringList{"sort", "filter", "sort"} << "sort";
+    QTest::newRow("filter, sort, close, filter") << QStringList{"filter", "sort", "x sort", "filter"} << "filter";
+}
+
+// Real pointer clicks on the window: the hit test decides which widget gets them, so a box
+// stacked over a tab shows up here and not when the tab's action is called directly.
+void TestCategories::barTabsTakePointerClicks()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(QString, open);
+    auto page = openResultPage();
+    TQFilterAndSortVC *bar = page->filVC();
+    QWidget *top = bar->view()->window();
+    top->show();
+    QVERIFY(QTest::qWaitForWindowExposed(top));
+    const auto click = [top](QWidget *target) {
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, target->mapTo(top, target->rect().center()));
+    };
+    const auto uncovered = [top](QWidget *target) {
+        QWidget *hit = top->childAt(target->mapTo(top, target->rect().center()));
+        return hit == target || target->isAncestorOf(hit);
+    };
+    for (const QString &step : clicks) {
+        if (step == "sort")
+            click(bar->sortBtn());
+        else if (step == "filter")
+            click(bar->filterBtn());
+        else
+            click(bar->view()->findChild<QWidget *>(step == "x sort" ? "closeSort" : "closeFilter"));
+        QVERIFY2(uncovered(bar->sortBtn()), qPrintable("sort tab covered after " + step));
+        QVERIFY2(uncovered(bar->filterBtn()), qPrintable("filter tab covered after " + step));
+    }
+    QCOMPARE(bar->isOpen(), !open.isEmpty());
+    QCOMPARE(bar->sortBtn()->selected(), open == "sort");
+    QCOMPARE(bar->filterBtn()->selected(), open == "filter");
+    if (open.isEmpty()) { // closing slides the panel away, it does not hide it
+        QCOMPARE(bar->view()->x(), page->view()->width() - 64);
+    } else {
+        QCOMPARE(bar->sortView()->isVisible(), open == "sort");
+        QCOMPARE(bar->filterView()->isVisible(), open == "filter");
+    }
+    QCOMPARE(titleOf(bar->sortBtn()), QStringLiteral("排序"));
+    QCOMPARE(titleOf(bar->filterBtn()), QStringLiteral("筛选"));
 }
 
 void TestCategories::tileOpensAlbum()
