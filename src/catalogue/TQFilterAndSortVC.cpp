@@ -106,7 +106,11 @@ TQFilterAndSortVC::Tab TQFilterAndSortVC::makeTab(const QString &title, const QS
                                                  image + QStringLiteral("_highlight"), this,
                                                  [action](TQButton *) { action(); });
     tab.button->setParent(tab.background);
-    tab.button->setImagePosition(TQButton::ImagePosition::ImageLeft);
+    tab.button->setImagePosition(TQButton::ImagePosition::ImageAbove);
+    // Selection and hover redraw the title from these; without them they would blank it.
+    tab.button->setNormalTitle(title);
+    tab.button->setAlign(Qt::AlignCenter);
+    tab.button->setTitleFont(TQTool::FontSize(14));
     TQTool::ButtonTitleColor(tab.button, title, QColor(171, 171, 171), Qt::AlignCenter, TQTool::FontSize(14));
     tab.button->setGeometry((68 - 50) / 2, 10, 50, 50);
     return tab;

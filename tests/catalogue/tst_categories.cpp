@@ -17,6 +17,7 @@
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQInterfaceSkipManager.h"
 #include "home/TQCollectionGrid.h"
+#include "platform/NSImage.h"
 
 #include <QJsonArray>
 #include <QPushButton>
@@ -40,6 +41,39 @@ TQCategoryController *topResultPage()
 {
     const auto &up = TQInterfaceSkipManager::shared()->upVcs();
     return up.isEmpty() ? nullptr : qobject_cast<TQCategoryController *>(up.last().get());
+}
+
+// What a bar tab paints: runs of painted rows inside the button, each with its leftmost and
+// rightmost painted column. The tab's background is a plain 40/40/40.
+struct Band
+{
+    int top, bottom, left, right;
+};
+QList<Band> paintedBands(const QWidget *tab)
+{
+    const QImage shot = tab->parentWidget()->grab().toImage();
+    const QRect r = tab->geometry();
+    QList<Band> bands;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        int left = -1, right = -1;
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (qAbs(c.red() - 40) + qAbs(c.green() - 40) + qAbs(c.blue() - 40) > 30) {
+                if (left < 0)
+                    left = x;
+                right = x;
+            }
+        }
+        if (left < 0)
+            continue;
+        if (!bands.isEmpty() && bands.last().bottom == y - 1) {
+            Band &b = bands.last();
+            b = {b.top, y, qMin(b.left, left), qMax(b.right, right)};
+        } else {
+            bands.append({y, y, left, right});
+        }
+    }
+    return bands;
 }
 } // namespace
 
@@ -65,6 +99,7 @@ private slots:
     void barStates();
     void barTabsTakePointerClicks_data();
     void barTabsTakePointerClicks();
+    void barTabsShowTheirIconAboveTheTitle();
     void tileOpensAlbum();
     void collapsibleListAndRowView();
 
@@ -442,6 +477,12 @@ void TestCategories::barTabsTakePointerClicks()
             click(bar->view()->findChild<QWidget *>(step == "x sort" ? "closeSort" : "closeFilter"));
         QVERIFY2(uncovered(bar->sortBtn()), qPrintable("sort tab covered after " + step));
         QVERIFY2(uncovered(bar->filterBtn()), qPrintable("filter tab covered after " + step));
+        // The click leaves one tab hovered and maybe selected: every look has its image and
+        // still shows the title under it.
+        for (TQButton *tab : {bar->sortBtn(), bar->filterBtn()}) {
+            QVERIFY2(NSImage::exists(tab->shownImageName()), qPrintable(tab->shownImageName()));
+            QVERIFY2(paintedBands(tab).size() == 2, qPrintable(tab->objectName() + " lost its title after " + step));
+        }
     }
     QCOMPARE(bar->isOpen(), !open.isEmpty());
     QCOMPARE(bar->sortBtn()->selected(), open == "sort");
@@ -452,8 +493,24 @@ void TestCategories::barTabsTakePointerClicks()
         QCOMPARE(bar->sortView()->isVisible(), open == "sort");
         QCOMPARE(bar->filterView()->isVisible(), open == "filter");
     }
-    QCOMPARE(titleOf(bar->sortBtn()), QStringLiteral("排序"));
-    QCOMPARE(titleOf(bar->filterBtn()), QStringLiteral("筛选"));
+    QCOMPARE(bar->sortBtn()->text(), QStringLiteral("排序"));
+    QCOMPARE(bar->filterBtn()->text(), QStringLiteral("筛选"));
+}
+
+void TestCategories::barTabsShowTheirIconAboveTheTitle()
+{
+    auto page = openResultPage();
+    TQFilterAndSortVC *bar = page->filVC();
+    for (TQButton *tab : {bar->sortBtn(), bar->filterBtn()}) {
+        const QList<Band> bands = paintedBands(tab);
+        QCOMPARE(bands.size(), 2); // the icon, then the title under it
+        const Band &icon = bands.at(0);
+        QVERIFY(icon.bottom - icon.top < 16);
+        QVERIFY(icon.right - icon.left < 16);
+        const QRect r = tab->geometry();
+        QVERIFY(qAbs((icon.left - r.left()) - (r.right() - icon.right)) <= 2); // centred
+        QVERIFY(bands.at(1).right - bands.at(1).left > icon.right - icon.left); // two characters
+    }
 }
 
 void TestCategories::tileOpensAlbum()
