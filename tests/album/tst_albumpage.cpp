@@ -21,6 +21,7 @@
 #include "platform/NSNotificationCenter.h"
 #include "player/TQPlayListInstance.h"
 
+#include <QLabel>
 #include <QSignalSpy>
 
 using namespace albumfixture;
@@ -48,6 +49,7 @@ private slots:
     void wideLayout_data();
     void wideLayout();
     void tabsAndTheirItems();
+    void coverComesFromTheService();
     void infoRows_data();
     void infoRows();
     void commentsShownWhenTheyArrive();
@@ -223,6 +225,13 @@ void TestAlbumPage::wideLayout()
         QCOMPARE(page->sizeForItem(0), size);
         QCOMPARE(page->itemAt(0)->size(), size);
     }
+}
+
+void TestAlbumPage::coverComesFromTheService()
+{
+    auto page = openPage(kGoldberg);
+    QVERIFY(page);
+    QTRY_VERIFY(!page->detailTop()->albumImage()->pixmap().isNull());
 }
 
 void TestAlbumPage::tabsAndTheirItems()
