@@ -106,7 +106,11 @@ TQFilterAndSortVC::Tab TQFilterAndSortVC::makeTab(const QString &title, const QS
                                                  image + QStringLiteral("_highlight"), this,
                                                  [action](TQButton *) { action(); });
     tab.button->setParent(tab.background);
-    tab.button->setImagePosition(TQButton::ImagePosition::ImageLeft);
+    tab.button->setImagePosition(TQButton::ImagePosition::ImageAbove);
+    // Selection and hover redraw the title from these; without them they would blank it.
+    tab.button->setNormalTitle(title);
+    tab.button->setAlign(Qt::AlignCenter);
+    tab.button->setTitleFont(TQTool::FontSize(14));
     TQTool::ButtonTitleColor(tab.button, title, QColor(171, 171, 171), Qt::AlignCenter, TQTool::FontSize(14));
     tab.button->setGeometry((68 - 50) / 2, 10, 50, 50);
     return tab;
@@ -121,6 +125,16 @@ void TQFilterAndSortVC::placeTab(const Tab &tab, int rightInset)
     tab.background->setGeometry(kStrip + rightInset - 68, h - tab.bottom - 64, 68, 64);
     const int shadowBottom = tab.bottom == 12 ? 14 : 88;
     tab.shadow->setGeometry(kStrip - 5 - 60, h - shadowBottom - 60, 60, 60);
+}
+
+void TQFilterAndSortVC::sendTabToBack(const Tab &tab)
+{
+    if (!tab.background)
+        return;
+    // Shadow last, so it ends up behind its tab: the other way round the opaque box lies over
+    // the button, hides its title and takes its clicks.
+    tab.background->lower();
+    tab.shadow->lower();
 }
 
 void TQFilterAndSortVC::layoutBar()
@@ -169,10 +183,7 @@ void TQFilterAndSortVC::sort()
     m_sortView->raise();
     m_sortTab.shadow->raise();
     m_sortTab.background->raise();
-    if (m_filterTab.background) {
-        m_filterTab.shadow->lower();
-        m_filterTab.background->lower();
-    }
+    sendTabToBack(m_filterTab);
     if (m_filterView)
         m_filterView->hide();
     sortState(false, false);
@@ -192,10 +203,7 @@ void TQFilterAndSortVC::filter()
     m_filterBtn->setSelected(true);
     m_filterInset = 3;
     m_sortInset = 0;
-    if (m_sortTab.background) {
-        m_sortTab.shadow->lower();
-        m_sortTab.background->lower();
-    }
+    sendTabToBack(m_sortTab);
     if (m_sortView)
         m_sortView->hide();
     m_filterView->show();

@@ -62,6 +62,7 @@ private:
     };
     Tab makeTab(const QString &title, const QString &image, int bottom, std::function<void()> action);
     void placeTab(const Tab &tab, int rightInset);
+    void sendTabToBack(const Tab &tab);
     void layoutBar();
 
     bool m_isHaveFilter = false;

@@ -152,8 +152,10 @@ QSize TQButton::sizeHint() const
         const QFont f = (t && t->font) ? *t->font : font();
         title = QFontMetrics(f).size(Qt::TextSingleLine, text());
     }
-    return QSize(image.width() + title.width() + (image.isValid() && title.isValid() ? 4 : 0),
-                 qMax(image.height(), title.height()));
+    const int gap = image.isValid() && title.isValid() ? 4 : 0;
+    if (m_imagePosition == ImagePosition::ImageAbove)
+        return QSize(qMax(image.width(), title.width()), image.height() + title.height() + gap);
+    return QSize(image.width() + title.width() + gap, qMax(image.height(), title.height()));
 }
 
 void TQButton::paintEvent(QPaintEvent *)
@@ -189,7 +191,13 @@ void TQButton::paintEvent(QPaintEvent *)
     }
     QRect textRect = rect();
     const int gap = 4;
-    if (!image.isNull() && m_imagePosition != ImagePosition::ImageOnly) {
+    if (!image.isNull() && m_imagePosition == ImagePosition::ImageAbove) {
+        // Image and title stacked, the pair centred in the button.
+        const int textHeight = QFontMetrics(f).height();
+        const int imageY = (height() - imageSize.height() - gap - textHeight) / 2;
+        p.drawPixmap(QRect(QPoint((width() - imageSize.width()) / 2, imageY), imageSize), image);
+        textRect = QRect(0, imageY + imageSize.height() + gap, width(), textHeight);
+    } else if (!image.isNull() && m_imagePosition != ImagePosition::ImageOnly) {
         const int textWidth = QFontMetrics(f).horizontalAdvance(title);
         int textX = 0;
         if (align & Qt::AlignHCenter)

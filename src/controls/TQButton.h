@@ -17,7 +17,7 @@ class TQButton : public QAbstractButton
 public:
     using Action = std::function<void(TQButton *sender)>;
     // Where the image stands against the title.
-    enum class ImagePosition { ImageOnly, ImageLeft, ImageRight };
+    enum class ImagePosition { ImageOnly, ImageLeft, ImageRight, ImageAbove };
     // The button type the factories give (the platform's "momentary change").
     static constexpr int kMomentaryChange = 5;
 

@@ -85,7 +85,9 @@ void TQSongMenuCateVC::reloadData()
     m_allButton->setGeometry(kCateMargin, kCateMargin, w, 30);
     m_scroll->setGeometry(kCateMargin, kCateMargin + 30, qMax(0, w - 2 * kCateMargin),
                           qMax(0, h - kCateMargin - 30 - kCateMargin));
-    const int inner = m_scroll->viewport()->width();
+    // The viewport takes its size only once the scroll area is shown; on the first layout
+    // (popover not yet on screen) it still has its default width, so take it from the area.
+    const int inner = m_scroll->maximumViewportSize().width();
     int y = 0;
     for (int s = 0; s < m_grids.size(); ++s) {
         m_headers.at(s)->setGeometry(0, y, inner, kCateHeaderHeight);

@@ -27,6 +27,7 @@
 #include "platform/TQProgressHUD.h"
 #include "player/TQPlayListInstance.h"
 
+#include <QLabel>
 #include <QSignalSpy>
 
 using namespace albumfixture;
@@ -54,6 +55,7 @@ private slots:
     void wideLayout_data();
     void wideLayout();
     void tabsAndTheirItems();
+    void coverComesFromTheService();
     void infoRows_data();
     void infoRows();
     void commentsShownWhenTheyArrive();
@@ -231,6 +233,13 @@ void TestAlbumPage::wideLayout()
         QCOMPARE(page->sizeForItem(0), size);
         QCOMPARE(page->itemAt(0)->size(), size);
     }
+}
+
+void TestAlbumPage::coverComesFromTheService()
+{
+    auto page = openPage(kGoldberg);
+    QVERIFY(page);
+    QTRY_VERIFY(!page->detailTop()->albumImage()->pixmap().isNull());
 }
 
 void TestAlbumPage::tabsAndTheirItems()

@@ -17,6 +17,7 @@
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQInterfaceSkipManager.h"
 #include "home/TQCollectionGrid.h"
+#include "platform/NSImage.h"
 
 #include <QJsonArray>
 #include <QPushButton>
@@ -41,6 +42,39 @@ TQCategoryController *topResultPage()
     const auto &up = TQInterfaceSkipManager::shared()->upVcs();
     return up.isEmpty() ? nullptr : qobject_cast<TQCategoryController *>(up.last().get());
 }
+
+// What a bar tab paints: runs of painted rows inside the button, each with its leftmost and
+// rightmost painted column. The tab's background is a plain 40/40/40.
+struct Band
+{
+    int top, bottom, left, right;
+};
+QList<Band> paintedBands(const QWidget *tab)
+{
+    const QImage shot = tab->parentWidget()->grab().toImage();
+    const QRect r = tab->geometry();
+    QList<Band> bands;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        int left = -1, right = -1;
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (qAbs(c.red() - 40) + qAbs(c.green() - 40) + qAbs(c.blue() - 40) > 30) {
+                if (left < 0)
+                    left = x;
+                right = x;
+            }
+        }
+        if (left < 0)
+            continue;
+        if (!bands.isEmpty() && bands.last().bottom == y - 1) {
+            Band &b = bands.last();
+            b = {b.top, y, qMin(b.left, left), qMax(b.right, right)};
+        } else {
+            bands.append({y, y, left, right});
+        }
+    }
+    return bands;
+}
 } // namespace
 
 class TestCategories : public QObject
@@ -63,6 +97,9 @@ private slots:
     void chipAndMoreLabelStayInStep();
     void staleSearchIsDropped();
     void barStates();
+    void barTabsTakePointerClicks_data();
+    void barTabsTakePointerClicks();
+    void barTabsShowTheirIconAboveTheTitle();
     void tileOpensAlbum();
     void collapsibleListAndRowView();
 
@@ -396,6 +433,84 @@ void TestCategories::barStates()
                                   const QVariant &order) { orders << order.toString(); });
     filterOnly->filterGrade(QString(""), QString(""), QString("FLAC"), QString(""));
     QCOMPARE(orders, QList<QString>{""});
+}
+
+void TestCategories::barTabsTakePointerClicks_data()
+{
+    // Clicks in order: "sort" / "filter" are the tabs, "x sort" / "x filter" the panels' close buttons.
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QString>("open"); // "" closed
+    QTest::newRow("sort") << QStringList{"sort"} << "sort";
+    QTest::newRow("sort then filter") << QStringList{"sort", "filter"} << "filter";
+    QTest::newRow("filter then sort") << QStringList{"filter", "sort"} << "sort";
+    QTest::newRow("filter, close, sort") << QStringList{"filter", "x filter", "sort"} << "sort";
+    QTest::newRow("sort, close, filter") << QStringList{"sort", "x sort", "filter"} << "filter";
+    QTest::newRow("filter twice closes") << QStringList{"filter", "filter"} << "";
+    QTest::newRow("sort, filter, sort") << QStringList{"sort", "filter", "sort"} << "sort";
+    QTest::newRow("filter, sort, close, filter") << QStringList{"filter", "sort", "x sort", "filter"} << "filter";
+}
+
+// Real pointer clicks on the window: the hit test decides which widget gets them, so a box
+// stacked over a tab shows up here and not when the tab's action is called directly.
+void TestCategories::barTabsTakePointerClicks()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(QString, open);
+    auto page = openResultPage();
+    TQFilterAndSortVC *bar = page->filVC();
+    QWidget *top = bar->view()->window();
+    top->show();
+    QVERIFY(QTest::qWaitForWindowExposed(top));
+    const auto click = [top](QWidget *target) {
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, target->mapTo(top, target->rect().center()));
+    };
+    const auto uncovered = [top](QWidget *target) {
+        QWidget *hit = top->childAt(target->mapTo(top, target->rect().center()));
+        return hit == target || target->isAncestorOf(hit);
+    };
+    for (const QString &step : clicks) {
+        if (step == "sort")
+            click(bar->sortBtn());
+        else if (step == "filter")
+            click(bar->filterBtn());
+        else
+            click(bar->view()->findChild<QWidget *>(step == "x sort" ? "closeSort" : "closeFilter"));
+        QVERIFY2(uncovered(bar->sortBtn()), qPrintable("sort tab covered after " + step));
+        QVERIFY2(uncovered(bar->filterBtn()), qPrintable("filter tab covered after " + step));
+        // The click leaves one tab hovered and maybe selected: every look has its image and
+        // still shows the title under it.
+        for (TQButton *tab : {bar->sortBtn(), bar->filterBtn()}) {
+            QVERIFY2(NSImage::exists(tab->shownImageName()), qPrintable(tab->shownImageName()));
+            QVERIFY2(paintedBands(tab).size() == 2, qPrintable(tab->objectName() + " lost its title after " + step));
+        }
+    }
+    QCOMPARE(bar->isOpen(), !open.isEmpty());
+    QCOMPARE(bar->sortBtn()->selected(), open == "sort");
+    QCOMPARE(bar->filterBtn()->selected(), open == "filter");
+    if (open.isEmpty()) { // closing slides the panel away, it does not hide it
+        QCOMPARE(bar->view()->x(), page->view()->width() - 64);
+    } else {
+        QCOMPARE(bar->sortView()->isVisible(), open == "sort");
+        QCOMPARE(bar->filterView()->isVisible(), open == "filter");
+    }
+    QCOMPARE(bar->sortBtn()->text(), QStringLiteral("排序"));
+    QCOMPARE(bar->filterBtn()->text(), QStringLiteral("筛选"));
+}
+
+void TestCategories::barTabsShowTheirIconAboveTheTitle()
+{
+    auto page = openResultPage();
+    TQFilterAndSortVC *bar = page->filVC();
+    for (TQButton *tab : {bar->sortBtn(), bar->filterBtn()}) {
+        const QList<Band> bands = paintedBands(tab);
+        QCOMPARE(bands.size(), 2); // the icon, then the title under it
+        const Band &icon = bands.at(0);
+        QVERIFY(icon.bottom - icon.top < 16);
+        QVERIFY(icon.right - icon.left < 16);
+        const QRect r = tab->geometry();
+        QVERIFY(qAbs((icon.left - r.left()) - (r.right() - icon.right)) <= 2); // centred
+        QVERIFY(bands.at(1).right - bands.at(1).left > icon.right - icon.left); // two characters
+    }
 }
 
 void TestCategories::tileOpensAlbum()

@@ -3,6 +3,8 @@
 
 #include "LocalService.h"
 
+#include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -22,7 +24,25 @@ struct Answer
     QString code() const { return json().value(QStringLiteral("result")).toObject().value(QStringLiteral("code")).toString(); }
 };
 
+// Every text of a reply that names an image (a .jpg or .png link).
+void collectImageLinks(const QJsonValue &v, QStringList &out)
+{
+    if (v.isString()) {
+        const QString s = v.toString();
+        if (s.endsWith(QLatin1String(".jpg")) || s.endsWith(QLatin1String(".png")))
+            out << s;
+    } else if (v.isArray()) {
+        for (const QJsonValue &e : v.toArray())
+            collectImageLinks(e, out);
+    } else if (v.isObject()) {
+        for (const QJsonValue &e : v.toObject())
+            collectImageLinks(e, out);
+    }
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(QJsonObject)
 
 class TestLocalService : public QObject
 {
@@ -42,6 +62,8 @@ private slots:
     void deviceLimit();
     void searchMarksMatches();
     void fixedRepliesAndHotWords();
+    void imageLinksPointAtTheServiceItself_data();
+    void imageLinksPointAtTheServiceItself();
     void extraRoutes();
     void refusesAnonymousWrites();
 
@@ -306,6 +328,40 @@ void TestLocalService::fixedRepliesAndHotWords()
     const QJsonArray words = hot.content().value(QStringLiteral("hotKeywords")).toArray();
     QVERIFY(!words.isEmpty());
     QVERIFY(words.at(0).toObject().contains(QStringLiteral("keyword")));
+}
+
+void TestLocalService::imageLinksPointAtTheServiceItself_data()
+{
+    QTest::addColumn<QString>("endpoint");
+    QTest::addColumn<QJsonObject>("content");
+    QTest::newRow("home") << "streaming/home/get" << QJsonObject{};
+    QTest::newRow("album") << "streaming/album/get_detail" << QJsonObject{{"albumId", "5000000001"}};
+    QTest::newRow("category search")
+        << "streaming/category/search"
+        << QJsonObject{{"pId", 0}, {"subId", 0}, {"grade", 0}, {"pageNo", 0}, {"pageSize", 500}, {"orderby", "DS"}};
+    QTest::newRow("charts") << "streaming/music/find_hot_snapshoot" << QJsonObject{{"type", "D"}};
+    QTest::newRow("song lists") << "streaming/musiclist/find_by_category"
+                                << QJsonObject{{"categoryId", 0}, {"pageNo", 0}, {"pageSize", 30}};
+    QTest::newRow("artist search") << "streaming/es/search"
+                                   << QJsonObject{{"type", "artist"}, {"keyword", "Lin"}, {"pageNo", 0}, {"pageSize", 30}};
+}
+
+// The port is the service's own, chosen at start: a link without it reaches nothing.
+void TestLocalService::imageLinksPointAtTheServiceItself()
+{
+    QFETCH(QString, endpoint);
+    QFETCH(QJsonObject, content);
+    const Answer a = post(endpoint, content);
+    QCOMPARE(a.code(), QStringLiteral("1"));
+    QStringList links;
+    collectImageLinks(a.json().value(QStringLiteral("content")), links);
+    QVERIFY(!links.isEmpty());
+    const QString own = m_service.baseUrl() + QStringLiteral("img/");
+    for (const QString &link : links)
+        QVERIFY2(link.startsWith(own), qPrintable(link));
+    const Answer image = get(links.first().mid(m_service.baseUrl().size()));
+    QCOMPARE(image.status, 200);
+    QVERIFY(QImage::fromData(image.body).width() > 0);
 }
 
 void TestLocalService::extraRoutes()

@@ -36,6 +36,8 @@ private slots:
     void tileSizeByWidth_data();
     void tileSizeByWidth();
     void popoverBeforeAndAfterCategories();
+    void popoverTagsWrapAcrossItsWidth_data();
+    void popoverTagsWrapAcrossItsWidth();
     void picks_data();
     void picks();
     void lateReplyOfEarlierPickLoses();
@@ -131,6 +133,57 @@ void TestSongMenuTab::popoverBeforeAndAfterCategories()
     QCOMPARE(cate->sectionGrids().at(1)->itemCount(), 1);
     auto *tag = qobject_cast<TQSongMenuTagItem *>(cate->sectionGrids().at(0)->itemAt(1));
     QCOMPARE(tag->tagName()->stringValue(), QStringLiteral("爵士"));
+    TQPopoverManager::shared()->hidePopover();
+}
+
+void TestSongMenuTab::popoverTagsWrapAcrossItsWidth_data()
+{
+    QTest::addColumn<int>("extraTags"); // 0: the service's groups only
+    QTest::addColumn<QList<int>>("rowsPerGroup");
+    QTest::newRow("the service's groups") << 0 << QList<int>{1, 1};
+    // 539 / 60: eight tags to a row.
+    QTest::newRow("eight fill one row") << 8 << QList<int>{1, 1, 1};
+    QTest::newRow("the ninth wraps") << 9 << QList<int>{1, 1, 2};
+    QTest::newRow("twenty") << 20 << QList<int>{1, 1, 3};
+}
+
+// The first opening, before any resize, must already lay the tags out at the popover's width.
+void TestSongMenuTab::popoverTagsWrapAcrossItsWidth()
+{
+    QFETCH(int, extraTags);
+    QFETCH(QList<int>, rowsPerGroup);
+    auto tab = loadedTab();
+    QTRY_COMPARE(tab->songCateModels().size(), 2);
+    TQSongMenuTopView *top = tab->topView();
+    if (extraTags) {
+        QJsonArray sub;
+        for (int i = 0; i < extraTags; ++i)
+            sub.append(QJsonObject{{"categoryId", 900 + i}, {"name", QStringLiteral("标签%1").arg(i)}});
+        auto menus = top->songMenus();
+        menus << TQSongParentCateModel::SongParentCateModelWithDict(QJsonObject{{"name", "场景"}, {"sub", sub}});
+        top->setSongMenus(menus);
+    }
+    top->upDown();
+    TQSongMenuCateVC *cate = top->cateVC().get();
+    QWidget *content = cate->cateView()->widget();
+    QCOMPARE(cate->cateView()->viewport()->width(), 539);
+    QCOMPARE(cate->sectionGrids().size(), rowsPerGroup.size());
+    for (int s = 0; s < rowsPerGroup.size(); ++s) {
+        TQCollectionGrid *grid = cate->sectionGrids().at(s);
+        const int n = grid->itemCount();
+        QMap<int, int> perRow; // top -> tags on that row
+        for (int i = 0; i < n; ++i) {
+            const QRect r(grid->itemAt(i)->mapTo(content, QPoint(0, 0)), grid->itemAt(i)->size());
+            QVERIFY2(r.right() < 539, qPrintable(QStringLiteral("group %1 tag %2 at %3").arg(s).arg(i).arg(r.x())));
+            ++perRow[r.top()];
+        }
+        QCOMPARE(perRow.size(), rowsPerGroup.at(s));
+        for (int row = 0; row < perRow.size(); ++row)
+            QCOMPARE(perRow.values().at(row), qMin(8, n - 8 * row));
+        // The next header starts below the last row.
+        if (s + 1 < rowsPerGroup.size())
+            QCOMPARE(cate->sectionHeaders().at(s + 1)->y(), grid->y() + 40 * rowsPerGroup.at(s));
+    }
     TQPopoverManager::shared()->hidePopover();
 }
 

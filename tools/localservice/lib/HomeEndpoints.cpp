@@ -7,31 +7,6 @@
 
 namespace {
 
-// Image links in the fixture start with "{img}"; they point at this service's own "img/" route.
-QJsonValue withImageBase(const QJsonValue &v, const QString &base)
-{
-    if (v.isString()) {
-        QString s = v.toString();
-        if (s.startsWith(QLatin1String("{img}")))
-            s.replace(0, 5, base + QStringLiteral("img/"));
-        return s;
-    }
-    if (v.isArray()) {
-        QJsonArray out;
-        for (const QJsonValue &e : v.toArray())
-            out.append(withImageBase(e, base));
-        return out;
-    }
-    if (v.isObject()) {
-        QJsonObject out;
-        const QJsonObject o = v.toObject();
-        for (auto it = o.begin(); it != o.end(); ++it)
-            out.insert(it.key(), withImageBase(it.value(), base));
-        return out;
-    }
-    return v;
-}
-
 quint32 crc32(const QByteArray &data)
 {
     static quint32 table[256];
@@ -109,7 +84,7 @@ void HomeEndpoints::install(ServiceRouter &r, ServiceContext &ctx)
             root.remove(QStringLiteral("content"));
             return ServiceReply::raw(200, "application/json", QJsonDocument(root).toJson(QJsonDocument::Compact));
         }
-        return ServiceReply::envelope(withImageBase(page, ctx.baseUrl));
+        return ServiceReply::envelope(page);
     });
     r.addPrefix("GET", "img/", [](const ServiceRequest &q) {
         QString name = q.path.mid(4);

@@ -60,6 +60,7 @@ bool LocalService::start(quint16 port, const QString &fixturesDir)
     m_port = bound;
     std::lock_guard lock(m_core->mutex);
     m_core->ctx.baseUrl = baseUrl();
+    m_core->ctx.catalogue.resolveImageLinks(m_core->ctx.baseUrl + QStringLiteral("img/"));
     return true;
 }
 

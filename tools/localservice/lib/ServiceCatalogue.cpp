@@ -4,6 +4,32 @@
 #include <QFile>
 #include <QJsonDocument>
 
+namespace {
+QJsonValue withImageBase(const QJsonValue &v, const QString &base)
+{
+    if (v.isString()) {
+        QString s = v.toString();
+        if (s.startsWith(QLatin1String("{img}")))
+            s.replace(0, 5, base);
+        return s;
+    }
+    if (v.isArray()) {
+        QJsonArray out;
+        for (const QJsonValue &e : v.toArray())
+            out.append(withImageBase(e, base));
+        return out;
+    }
+    if (v.isObject()) {
+        QJsonObject out;
+        const QJsonObject o = v.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it)
+            out.insert(it.key(), withImageBase(it.value(), base));
+        return out;
+    }
+    return v;
+}
+} // namespace
+
 qint64 serviceId(const QJsonValue &v, qint64 fallback)
 {
     if (v.isDouble())
@@ -49,6 +75,12 @@ bool ServiceCatalogue::load(const QString &fixturesDir, QString *error)
     }
     index();
     return true;
+}
+
+void ServiceCatalogue::resolveImageLinks(const QString &imageBase)
+{
+    m_data = withImageBase(m_data, imageBase).toObject();
+    index(); // the indexes hold copies of the records
 }
 
 void ServiceCatalogue::index()

@@ -25,6 +25,9 @@ public:
     };
 
     bool load(const QString &fixturesDir, QString *error = nullptr);
+    // Image links in the fixtures start with "{img}": the port is known only once the service
+    // listens, so they are completed with `imageBase` (its own "img/" route) after that.
+    void resolveImageLinks(const QString &imageBase);
     QString fixturesDir() const { return m_dir; }
 
     QJsonValue value(const QString &key) const { return m_data.value(key); }
