@@ -60,15 +60,20 @@ public:
     static constexpr quint32 kLocalBufferSize = 8855360;
     // How long the worker waits for the controller to name the next file.
     static constexpr int kNextFileWaitMs = 1000;
+    // Audio per output buffer: with all of them enqueued the output holds more than the
+    // device asks for at its start and more than the wait above, whatever the packet size.
+    static constexpr int kBufferLeadMs = 250;
 
 signals:
     // Observers connect with a queued connection when they need the main thread.
     void statusChanged(quint64 status);
     // The current track has ended and no next one is chained: play the next queue entry.
     void playNextRequested();
-    // Local look-ahead: the current file is decoded to its end; which file follows it?
+    // Local look-ahead: a file is decoded to its end; which file follows it? `after` is the
+    // token that file was chained under (0: the file playback started with), since a short
+    // file can end its decoding before the device reaches it.
     // Answered through putNextLocalFile; a file given there plays on in the same output.
-    void nextLocalFileWanted(quint64 token);
+    void nextLocalFileWanted(quint64 token, quint64 after);
     // The device has reached the first frame of the file given for this token.
     void localFileChained(quint64 token);
 
@@ -77,9 +82,12 @@ private:
     void joinFinishedWorker();
     void requestStop();
     bool waitWhilePaused();
-    // At the decoded end of the current file: opens the next one in the same output when
-    // the controller names one and the output's rate is still the device's.
-    bool chainNextLocalFile(QXAudioOutputQueue &queue);
+    // At the decoded end of the file chained under `after` (0: the first one): opens the
+    // next one in the same output when the controller names one and the output's rate is
+    // still the device's. Returns the new file's token, 0 when none follows.
+    quint64 chainNextLocalFile(QXAudioOutputQueue &queue, quint64 after);
+    // The next block for the output: reads until it holds kBufferLeadMs or the file ends.
+    QByteArray readLocalBlock(bool *eof);
     // Once the device has played up to a chained file's first frame, it is the current one
     // (`now`: every chained file is taken at once).
     void takeChainedFileWhenHeard(QXAudioOutputQueue &queue, bool now);

@@ -128,9 +128,10 @@ void QXAudioEngine::threadMainDSD()
     bool stopped = false;
     bool played = false;
     bool askedNext = false;   // the look-ahead was asked at this file's decoded end
+    quint64 decoding = 0;     // the token of the file being decoded (0: the first)
     while (status_.load() != TQPlayerStatusStopped && !failed_.load() && started_.load()) {
         bool readEof = false;
-        const QByteArray block = fileHandler_->readDataOfLength(0, &readEof);
+        const QByteArray block = readLocalBlock(&readEof);
         eof = readEof;
         if (!createAudioQueue()) {
             failed_.store(true);
@@ -166,11 +167,20 @@ void QXAudioEngine::threadMainDSD()
                 failed_.store(true);
                 break;
             }
+        } else if (eof && played && status_.load() != TQPlayerStatusFlushing && !queue->started()
+                   && queue->freeBufferCount() < QXAudioOutputQueue::kBufferCount) {
+            // The end came after the file's last audio: what is enqueued starts as it would
+            // have with that audio (a short file may not fill every buffer).
+            if (!queue->resume()) {
+                failed_.store(true);
+                break;
+            }
         }
         takeChainedFileWhenHeard(*queue, false);
         if (eof && !askedNext && played && !seekRequired_.load() && !stopRequired_.load()) {
             askedNext = true;
-            if (chainNextLocalFile(*queue)) {
+            if (const quint64 token = chainNextLocalFile(*queue, decoding)) {
+                decoding = token;
                 askedNext = false;
                 eof = false;
                 continue;
@@ -208,10 +218,26 @@ void QXAudioEngine::threadMainDSD()
     cleanupDSD(eof && !stopped && !stopRequired_.load());
 }
 
-bool QXAudioEngine::chainNextLocalFile(QXAudioOutputQueue &queue)
+QByteArray QXAudioEngine::readLocalBlock(bool *eof)
+{
+    // A few packets are a few ms of some formats (DSD, MP3); five such buffers would leave
+    // the device less than it asks for.
+    const int rate = fileHandler_->outputRate();
+    const qsizetype want = qsizetype(rate > 0 ? rate : 44100) * 4 * kBufferLeadMs / 1000;
+    QByteArray block = fileHandler_->readDataOfLength(0, eof);
+    while (!*eof && block.size() < want && !stopRequired_.load() && !seekRequired_.load()) {
+        const QByteArray more = fileHandler_->readDataOfLength(0, eof);
+        if (more.isEmpty() && !*eof)
+            break;
+        block += more;
+    }
+    return block;
+}
+
+quint64 QXAudioEngine::chainNextLocalFile(QXAudioOutputQueue &queue, quint64 after)
 {
     if (!isSignalConnected(QMetaMethod::fromSignal(&QXAudioEngine::nextLocalFileWanted)))
-        return false;
+        return 0;
     quint64 token;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -219,7 +245,7 @@ bool QXAudioEngine::chainNextLocalFile(QXAudioOutputQueue &queue)
         nextAnswered_ = false;
         nextPath_.clear();
     }
-    emit nextLocalFileWanted(token);
+    emit nextLocalFileWanted(token, after);
     QString path;
     {
         // What is enqueued keeps the device busy meanwhile; a controller that does not
@@ -229,7 +255,7 @@ bool QXAudioEngine::chainNextLocalFile(QXAudioOutputQueue &queue)
                        [&] { return nextAnswered_ || stopRequired_.load() || seekRequired_.load(); });
         if (!nextAnswered_ || stopRequired_.load() || seekRequired_.load()) {
             ++nextToken_;   // a late answer is dropped
-            return false;
+            return 0;
         }
         path = nextPath_;
     }
@@ -238,11 +264,11 @@ bool QXAudioEngine::chainNextLocalFile(QXAudioOutputQueue &queue)
     const int rate = int(queue.format().mSampleRate);
     const double device = fetchSampleRate();
     if (path.isEmpty() || (device > 0 && int(device) != rate) || !fileHandler_->chainDSDFile(path, rate))
-        return false;
+        return 0;
     const qint64 seconds = TQFFmpeg::fethchDuration(path.toUtf8().constData());
     std::lock_guard<std::mutex> lock(mutex_);
     chained_.push_back({token, queue.queuedEndTime(), seconds < 0 ? 0 : quint64(seconds)});
-    return true;
+    return token;
 }
 
 void QXAudioEngine::putNextLocalFile(const QString &path, quint64 token)

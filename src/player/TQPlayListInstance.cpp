@@ -147,6 +147,14 @@ TQLocalMusicModelPtr TQPlayListInstance::futureSong() const
     return m_songsArr.at(m_futureIndex);
 }
 
+TQLocalMusicModelPtr TQPlayListInstance::futureSongAfter(const TQLocalMusicModelPtr &entry)
+{
+    const qint64 at = entry ? indexOf(entry) : -1;
+    m_futureIndex = qint32(
+        TQPlayQueueChoice::next(m_playlistMode, at < 0 ? m_currentPlayingIndex : at, m_songsArr.size(), m_random));
+    return futureSong();
+}
+
 void TQPlayListInstance::changeCurrentPlayingIndexToNext()
 {
     // A next or previous press in between set the choice to -1: keep the position it made.

@@ -40,6 +40,9 @@ public:
     qint64 getPreviousSongMusicId();
     // The entry chosen by the last look-ahead, or null.
     TQLocalMusicModelPtr futureSong() const;
+    // Look-ahead from `entry` (a file chained but not current yet); from the current
+    // position when it is null or no longer queued. Null when there is none.
+    TQLocalMusicModelPtr futureSongAfter(const TQLocalMusicModelPtr &entry);
     qint64 futureIndex() const { return m_futureIndex; }
     void changeCurrentPlayingIndexToNext();
     void changeCurrentPlayingIndexToPrevious() {}

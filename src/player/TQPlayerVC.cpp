@@ -431,11 +431,12 @@ void TQPlayerVC::changeUIByNextSongInfo(quint64 token)
     recordRecentIfSounding();
 }
 
-void TQPlayerVC::offerNextLocalFile(quint64 token)
+void TQPlayerVC::offerNextLocalFile(quint64 token, quint64 after)
 {
+    // The file that ended its decoding may still be ahead of the device, not current yet:
+    // what follows is chosen from it (once heard it is current and no longer kept here).
     TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
-    queue->getNextSongMusicId();
-    const TQLocalMusicModelPtr entry = queue->futureSong();
+    const TQLocalMusicModelPtr entry = queue->futureSongAfter(m_localFutures.value(after));
     // A streamed or missing entry starts afresh once this file has ended, as before.
     if (!entry || entry->isStreamed() || !QFile::exists(entry->localPath())) {
         m_player->putNextLocalFile(QString(), token);

@@ -96,7 +96,7 @@ public:
     void changeUIByNextSongInfo(quint64 token);
     // Local look-ahead: names the local file to follow the current one (none for a streamed
     // or missing entry), and makes it the current entry once the engine says it sounds.
-    void offerNextLocalFile(quint64 token);
+    void offerNextLocalFile(quint64 token, quint64 after);
     void changeUIByNextLocalFile(quint64 token);
     void setSongSliderDuration(qint64 seconds);
     void playNext(QObject *sender);

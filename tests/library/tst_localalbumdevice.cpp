@@ -21,17 +21,19 @@
 #include <QTest>
 
 #include <cmath>
+#include <numeric>
 
 namespace {
 
-constexpr int kTracks = 3;
 // How far from a join a break still counts as the join's.
 constexpr qint64 kJoinRadius = 64;
 
-// Album `kind` of three tracks whose signal runs on from one track into the next.
-bool writeAlbum(const QString &dir, const QString &kind, qint64 framesPerTrack, int rate)
+// Album `kind` of tracks `frames` long whose signal runs on from one track into the next.
+bool writeAlbum(const QString &dir, const QString &kind, const QList<qint64> &frames, int rate)
 {
-    for (int t = 0; t < kTracks; ++t) {
+    qint64 offset = 0;
+    for (int t = 0; t < frames.size(); ++t) {
+        const qint64 framesPerTrack = frames.at(t);
         const QString title = QStringLiteral("%1 %2").arg(kind).arg(t + 1);
         const QString track = QString::number(t + 1);
         const QString path = dir + QStringLiteral("/%1.%2").arg(t + 1).arg(kind);
@@ -40,13 +42,13 @@ bool writeAlbum(const QString &dir, const QString &kind, qint64 framesPerTrack, 
             if (!fixtures::writeDsf(path, double(framesPerTrack) / rate,
                                     {{"TIT2", title}, {"TPE1", "Device"}, {"TALB", "Device dsf"}, {"TRCK", track}}))
                 return false;
+            offset += framesPerTrack;
             continue;
         }
         fixtures::Spec s;
         s.codec = kind == QLatin1String("mp3") ? QStringLiteral("libmp3lame") : QStringLiteral("flac");
         s.sampleRate = rate;
         s.frames = framesPerTrack;
-        const qint64 offset = t * framesPerTrack;
         if (kind == QLatin1String("flac")) {
             const fixtures::Signal counter = fixtures::counter();
             s.signal = [counter, offset](qint64 n, int ch, int bits) { return counter(n + offset, ch, bits); };
@@ -58,6 +60,7 @@ bool writeAlbum(const QString &dir, const QString &kind, qint64 framesPerTrack, 
         s.tags = {{"title", title}, {"artist", "Device"}, {"album", "Device " + kind}, {"track", track}};
         if (!fixtures::writeAudio(path, s))
             return false;
+        offset += framesPerTrack;
     }
     return true;
 }
@@ -131,9 +134,13 @@ private slots:
     void albumPlaysAtTheDevice_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("flac") << "flac";
-        QTest::newRow("dsf") << "dsf";
-        QTest::newRow("mp3") << "mp3";
+        // Track lengths in ms: each track is shorter than what the output holds ahead of the
+        // device, so the next one is chained before the device reaches it.
+        QTest::addColumn<QList<int>>("lengths");
+        for (const char *kind : {"flac", "dsf", "mp3"}) {
+            QTest::addRow("%s", kind) << kind << QList<int>{1000, 1000, 1000};
+            QTest::addRow("%s, a 0.2 s track", kind) << kind << QList<int>{1000, 200, 1000};
+        }
     }
 
     // From the local music page to the null sink's monitor: the album's tracks one after
@@ -143,16 +150,17 @@ private slots:
         const QString why = devicerec::unavailableReason();
         if (!why.isEmpty())
             QSKIP(qPrintable(why));
-        // Known: a file shorter than what the output holds ahead is not chained to the one after
-        // it, so that join loses frames; run by hand (CW_LIBRARY_DEVICE=1) until it is.
-        if (qEnvironmentVariableIsEmpty("CW_LIBRARY_DEVICE"))
-            QSKIP("joins after a file shorter than the output's lead are not gapless yet; set CW_LIBRARY_DEVICE=1 to measure them");
         QFETCH(QString, kind);
+        QFETCH(QList<int>, lengths);
         const int rate = int(QXAudioEngine::fetchSampleRate());
         QVERIFY(rate > 0);
-        const qint64 perTrack = rate;   // one second each; whole milliseconds
+        QList<qint64> frames;
+        for (int ms : lengths)
+            frames << qint64(rate) * ms / 1000;
+        const int tracks = int(frames.size());
+        const qint64 total = std::accumulate(frames.cbegin(), frames.cend(), qint64(0));
         QTemporaryDir dir;
-        QVERIFY(writeAlbum(dir.path(), kind, perTrack, rate));
+        QVERIFY(writeAlbum(dir.path(), kind, frames, rate));
 
         TQLocalHiresDB::DeleteAllLocalHires();
         bool synced = false;
@@ -165,28 +173,36 @@ private slots:
         page.localAlbumView()->openAlbumAt(0);
         auto album = std::dynamic_pointer_cast<TQLocalAlbumDetailVC>(TQInterfaceSkipManager::shared()->upVcs().last());
         QVERIFY(album);
-        QCOMPARE(album->localMusics().size(), kTracks);
+        QCOMPARE(album->localMusics().size(), tracks);
 
         TQPlayerVC *player = TQPlayerVC::shared();
         player->player()->setPlayerVolume(1.0f);
         devicerec::MonitorRecorder recorder(rate);
         QVERIFY2(recorder.start(), "parec did not start recording the monitor");
         // Each file's end, counted on the main thread: a file followed by the next in the same
-        // output reports the chaining, the album's last file asks for the next entry.
+        // output reports the chaining, the album's last file asks for the next entry. The queue's
+        // current entry as each chained file is taken: each track once, in order.
         int ended = 0;
+        QList<qint64> current;
         connect(player->player(), &QXAudioEngine::playNextRequested, &page, [&] { ++ended; });
-        connect(player->player(), &QXAudioEngine::localFileChained, &page, [&] { ++ended; });
+        connect(player->player(), &QXAudioEngine::localFileChained, &page, [&] {
+            ++ended;
+            current << TQPlayListInstance::sharedInstance()->currentPlayingIndex();
+        });
         album->TQLocalAlbumDetailTopViewPlayAll();
-        QCOMPARE(TQPlayListInstance::sharedInstance()->songsArr().size(), qsizetype(kTracks));
-        QTRY_COMPARE_WITH_TIMEOUT(ended, kTracks, 30000);
-        QCOMPARE(TQPlayListInstance::sharedInstance()->currentPlayingIndex(), qint64(kTracks - 1));
+        QCOMPARE(TQPlayListInstance::sharedInstance()->songsArr().size(), qsizetype(tracks));
+        QTRY_COMPARE_WITH_TIMEOUT(ended, tracks, 30000);
+        QCOMPARE(TQPlayListInstance::sharedInstance()->currentPlayingIndex(), qint64(tracks - 1));
         QTRY_COMPARE_WITH_TIMEOUT(player->player()->status(), quint64(TQPlayerStatusStopped), 10000);
+        QList<qint64> order;
+        for (int t = 1; t < tracks; ++t)
+            order << t;
+        QCOMPARE(current, order);
         // What the device plays lags what was handed to it: the tail of the last track.
         const QByteArray pcm = recorder.stop(500);
         TQInterfaceSkipManager::shared()->removeAllAboverVC();
-        QVERIFY(pcm.size() > 4 * rate * kTracks);
+        QVERIFY(pcm.size() > 4 * total);
 
-        const qint64 total = perTrack * kTracks;
         if (kind == QLatin1String("flac")) {
             // Lossless at the device's own rate: the one counter, frame for frame, across the joins.
             QByteArray reference;
@@ -196,7 +212,9 @@ private slots:
                     const qint16 v = fixtures::counterValue(n, ch);
                     reference.append(reinterpret_cast<const char *>(&v), 2);
                 }
-            const QList<qint64> joins{perTrack, 2 * perTrack};
+            QList<qint64> joins;
+            for (int t = 0; t + 1 < tracks; ++t)
+                joins << (joins.isEmpty() ? 0 : joins.last()) + frames.at(t);
             const devicerec::Comparison r = devicerec::compare(pcm, reference);
             const QString report = r.describe(joins, kJoinRadius);
             qInfo("flac: %s", qPrintable(report));

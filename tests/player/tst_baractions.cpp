@@ -12,12 +12,14 @@
 #include "foundation/TQLineTextField.h"
 #include "foundation/TQPopoverManager.h"
 #include "foundation/TQUserManager.h"
+#include "helper_AudioFixtures.h"
 #include "helper_AudioTestFiles.h"
 #include "helper_LocalPlayback.h"
 #include "net/TQHttpTool.h"
 #include "net/models/TQSongMenuModel.h"
 #include "platform/NSNotificationCenter.h"
 #include "platform/TQAlertPresenter.h"
+#include "platform/audio/AudioDevice.h"
 #include "player/TQPlayListAppearDelegate.h"
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlayerVC.h"
@@ -29,7 +31,9 @@
 #include <QMenu>
 #include <QTextDocument>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 Q_DECLARE_METATYPE(ServiceFault)
@@ -91,6 +95,8 @@ private slots:
 
     void playButton();
     void localFilesFollowInOneOutput();
+    void shortLocalFilesFollowInOrder_data();
+    void shortLocalFilesFollowInOrder();
     void queueButtonTellsTheWindow();
     void titleWidthFollowsInfoNotification();
     void overlayOnSingleDetailAgain();
@@ -577,6 +583,80 @@ void TestBarActions::localFilesFollowInOneOutput()
         QVERIFY(args.at(0).value<quint64>() != TQPlayerStatusStopped);
     QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 10000);
     QTRY_COMPARE(vc->player()->status(), quint64(TQPlayerStatusStopped));
+    queue->removeAllSongs();
+}
+
+// Files shorter than what the output holds ahead: each one's decoding ends (and the next is
+// asked for) before the device reaches it, so the next comes after it, not after the current.
+void TestBarActions::shortLocalFilesFollowInOrder_data()
+{
+    QTest::addColumn<QList<int>>("lengths");   // ms
+    QTest::newRow("three short files") << QList<int>{300, 300, 300};
+    QTest::newRow("a very short one between") << QList<int>{600, 40, 600};
+}
+
+void TestBarActions::shortLocalFilesFollowInOrder()
+{
+    QFETCH(QList<int>, lengths);
+    // A fresh output that records: at another rate than the one open, made by a recording factory.
+    const int rate = 48000;
+    cwaudio::NullAudioQueue::install(cwaudio::NullAudioQueue::Clock::RealTime, true);
+    cwaudio::AudioDevice::setNominalSampleRateOverride(rate);
+    auto restore = qScopeGuard([] {
+        cwaudio::NullAudioQueue::install(cwaudio::NullAudioQueue::Clock::RealTime, false);
+        cwaudio::AudioDevice::setNominalSampleRateOverride(96000);
+    });
+    QTemporaryDir dir;
+    QList<TQLocalMusicModelPtr> entries;
+    QByteArray reference;
+    qint64 offset = 0;
+    for (int i = 0; i < lengths.size(); ++i) {
+        fixtures::Spec s;
+        s.sampleRate = rate;
+        s.frames = qint64(rate) * lengths.at(i) / 1000;
+        const fixtures::Signal counter = fixtures::counter();
+        s.signal = [counter, offset](qint64 n, int ch, int bits) { return counter(n + offset, ch, bits); };
+        const QString path = dir.filePath(QStringLiteral("%1.flac").arg(i));
+        QVERIFY(fixtures::writeAudio(path, s));
+        for (qint64 n = offset; n < offset + s.frames; ++n)
+            for (int ch = 0; ch < 2; ++ch) {
+                const qint16 v = fixtures::counterValue(n, ch);
+                reference.append(reinterpret_cast<const char *>(&v), 2);
+            }
+        offset += s.frames;
+        auto e = std::make_shared<TQLocalMusicModel>();
+        e->title = QString::number(i);
+        e->url = QUrl::fromLocalFile(path).toString();
+        entries << e;
+    }
+    QXAudioEngine *engine = vc->player();
+    QSignalSpy ended(engine, &QXAudioEngine::playNextRequested);
+    TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
+    // The current entry as each chained file is taken (after the controller has taken it).
+    QList<qint64> current;
+    QObject context;
+    connect(engine, &QXAudioEngine::localFileChained, &context,
+            [&] { current << queue->currentPlayingIndex(); }, Qt::QueuedConnection);
+    // The engine's own output (the streamed road may have made one since).
+    auto output = [engine] {
+        const auto q = engine->ffmpegQueue();
+        return q ? dynamic_cast<cwaudio::NullAudioQueue *>(q->audioQueue()) : nullptr;
+    };
+    // An output already at this rate (from the row before) is kept: only this row's audio counts.
+    if (auto *out = output())
+        out->clearRecorded();
+    queue->addSongs(entries, 0, true);
+    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 10000);
+    QTRY_COMPARE(engine->status(), quint64(TQPlayerStatusStopped));
+    QList<qint64> order;
+    for (qint64 i = 1; i < entries.size(); ++i)
+        order << i;
+    QCOMPARE(current, order);
+    QCOMPARE(vc->localMusicModel(), entries.last());
+    QVERIFY(output());
+    const QByteArray rec = output()->recorded();
+    QCOMPARE(rec.size(), reference.size());
+    QVERIFY(rec == reference);
     queue->removeAllSongs();
 }
 

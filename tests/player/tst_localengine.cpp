@@ -136,11 +136,32 @@ private slots:
     }
 
     // Start to end on the virtual clock: every sample, then the controller is asked for the next entry.
+    // A file of a few packets can give its last audio in a read that does not see its end yet,
+    // and fill fewer buffers than the output has: it must still start the output.
+    void playsFileToTheEnd_data()
+    {
+        QTest::addColumn<qint64>("frames");   // 0: the three-second fixture
+        QTest::addColumn<double>("duration");
+        QTest::newRow("three seconds") << qint64(0) << 3.0;
+        // Four of the encoder's 4608-frame packets: one whole read.
+        QTest::newRow("a few packets") << qint64(4 * 4608) << 0.0;
+    }
     void playsFileToTheEnd()
     {
+        QFETCH(qint64, frames);
+        QFETCH(double, duration);
+        QTemporaryDir dir;
+        QString path = files().flac16;
+        if (frames > 0) {
+            Spec s;
+            s.frames = frames;
+            s.signal = counter();
+            path = dir.filePath(QStringLiteral("short.flac"));
+            QVERIFY(writeAudio(path, s));
+        }
         Run r;
-        r.engine.prepareToPlayDSD(files().flac16);
-        QCOMPARE(r.engine.duration(), 3.0);
+        r.engine.prepareToPlayDSD(path);
+        QCOMPARE(r.engine.duration(), duration);
         r.engine.playDSD();
         QVERIFY(r.nextRequested(1, 10000));
         QCOMPARE(r.next.count(), 1);
@@ -150,7 +171,7 @@ private slots:
         QVERIFY(seen.contains(TQPlayerStatusPlaying));
         QVERIFY(seen.contains(TQPlayerStatusFlushing));
         QCOMPARE(seen.last(), quint64(TQPlayerStatusStopped));
-        QCOMPARE(NullAudioQueue::last()->recorded(), decodeAll(files().flac16, 44100));
+        QCOMPARE(NullAudioQueue::last()->recorded(), decodeAll(path, 44100));
         QCOMPARE(r.engine.ffmpegQueue()->format().mSampleRate, 44100.0);
         QCOMPARE(r.engine.ffmpegQueue()->bufferSize(), QXAudioEngine::kLocalBufferSize);
     }
@@ -497,7 +518,11 @@ private slots:
         QVERIFY(rate > 0);
         Run r;
         r.play(files().wavPcm);   // 1 s
-        QVERIFY(r.reaches(TQPlayerStatusPlaying));
+        // Playing, or draining already: the whole second fits in what the output holds ahead.
+        QVERIFY(QTest::qWaitFor([&] {
+            const quint64 s = r.engine.status();
+            return s == TQPlayerStatusPlaying || s == TQPlayerStatusFlushing;
+        }, 5000));
         QTRY_VERIFY_WITH_TIMEOUT(r.engine.progress() > 0.2, 5000);
         QVERIFY(r.nextRequested(1, 10000));
         QCOMPARE(r.engine.status(), quint64(TQPlayerStatusStopped));
