@@ -306,6 +306,12 @@ int main(int argc, char **argv)
                      QStringLiteral("%1 files/s (MPD not run)").arg(kFiles / ours.seconds, 0, 'f', 0), cwbench::Aim::None);
     cwbench::rowBelow(QStringLiteral("main thread held up during the scan"), double(ours.worstGapMs), 50,
                       QStringLiteral("ms"), 0);
-    const bool ok = ours.stored == kFiles && ours.worstGapMs <= 50;
+    // The exit status carries every aim: all rows stored, the main thread free, MPD's rate.
+    const bool rateMet = !theirs.ran || ours.seconds <= theirs.seconds;
+    if (ours.stored != kFiles)
+        fprintf(stderr, "aim missed: %lld of %d files stored\n", static_cast<long long>(ours.stored), kFiles);
+    if (!rateMet)
+        fprintf(stderr, "aim missed: slower than MPD\n");
+    const bool ok = ours.stored == kFiles && ours.worstGapMs <= 50 && rateMet;
     return ok ? 0 : 2;
 }

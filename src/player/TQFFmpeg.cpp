@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using cwaudio::AudioDecoder;
@@ -69,12 +70,9 @@ int mpegAudioRate(quint32 h)
     return rates[rateIndex] >> (version == 3 ? 0 : version == 2 ? 1 : 2);
 }
 
-Sniffed sniff(const char *path)
+Sniffed sniff(int fd)
 {
     Sniffed s;
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return s;
     unsigned char head[16];
     const bool full = ::pread(fd, head, sizeof head, 0) == ssize_t(sizeof head);
     if (full && memcmp(head, "fLaC", 4) == 0) {
@@ -95,9 +93,95 @@ Sniffed sniff(const char *path)
             }
         }
     }
-    ::close(fd);
     return s;
 }
+
+// A library file opened for its tags. When its first bytes name the format, FFmpeg reads it
+// through a small buffer on the descriptor the sniff used: the tags sit at the start (or, for
+// ID3v1 and DSF, are sought), and FFmpeg's own 32 KiB buffer costs more than the header.
+class TagInput
+{
+public:
+    explicit TagInput(const char *path)
+    {
+        fd_ = ::open(path, O_RDONLY | O_CLOEXEC);
+        if (fd_ >= 0)
+            sniffed_ = sniff(fd_);
+        if (sniffed_.kind != cwaudio::InputKind::Probe && !openOwn(path)) {
+            closeOwn();
+            sniffed_ = {};
+        }
+        if (!fmt_) {
+            closeOwn();
+            fmt_ = openInput(path);
+        }
+    }
+    ~TagInput() { closeOwn(); }
+    TagInput(const TagInput &) = delete;
+    TagInput &operator=(const TagInput &) = delete;
+
+    AVFormatContext *get() const { return fmt_.get(); }
+    const Sniffed &sniffed() const { return sniffed_; }
+
+private:
+    static constexpr int kBufferSize = 4096;
+
+    static int readPacket(void *opaque, uint8_t *buf, int size)
+    {
+        const ssize_t n = ::read(*static_cast<int *>(opaque), buf, size_t(size));
+        return n > 0 ? int(n) : n == 0 ? AVERROR_EOF : AVERROR(errno);
+    }
+    static int64_t seek(void *opaque, int64_t offset, int whence)
+    {
+        const int fd = *static_cast<int *>(opaque);
+        if (whence == AVSEEK_SIZE) {
+            struct stat st;
+            return ::fstat(fd, &st) == 0 ? int64_t(st.st_size) : AVERROR(errno);
+        }
+        const off_t at = ::lseek(fd, off_t(offset), whence & ~AVSEEK_FORCE);
+        return at < 0 ? AVERROR(errno) : int64_t(at);
+    }
+
+    bool openOwn(const char *path)
+    {
+        const AVInputFormat *format = ff::av_find_input_format(
+            sniffed_.kind == cwaudio::InputKind::Flac ? "flac" : sniffed_.kind == cwaudio::InputKind::Mp3 ? "mp3" : "dsf");
+        auto *buffer = static_cast<unsigned char *>(ff::av_malloc(kBufferSize));
+        if (!format || !buffer || ::lseek(fd_, 0, SEEK_SET) != 0) {
+            ff::av_free(buffer);
+            return false;
+        }
+        pb_ = ff::avio_alloc_context(buffer, kBufferSize, 0, &fd_, &readPacket, nullptr, &seek);
+        AVFormatContext *raw = pb_ ? ff::avformat_alloc_context() : nullptr;
+        if (!pb_)
+            ff::av_free(buffer);
+        if (!raw)
+            return false;
+        raw->pb = pb_;
+        raw->flags |= AVFMT_FLAG_CUSTOM_IO;
+        // On failure FFmpeg frees the context, not our reader.
+        if (ff::avformat_open_input(&raw, path, format, nullptr) < 0)
+            return false;
+        fmt_.reset(raw);
+        return true;
+    }
+    void closeOwn()
+    {
+        fmt_.reset();
+        if (pb_) {
+            ff::av_freep(&pb_->buffer);
+            ff::avio_context_free(&pb_);
+        }
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+    int fd_ = -1;
+    AVIOContext *pb_ = nullptr;
+    Sniffed sniffed_;
+    FormatContextPtr fmt_;
+};
 
 // Rate and bits of the first audio stream from what opening the file already read, for
 // the formats whose header holds them: FFmpeg's stream analysis decodes frames (and the
@@ -204,18 +288,16 @@ qint64 TQFFmpeg::fethchDuration(const char *path)
 QVariantMap TQFFmpeg::ReadMusicInfo(const char *path)
 {
     QVariantMap dict;
-    const Sniffed sniffed = sniff(path);
-    FormatContextPtr fmt = openInput(path, sniffed.kind);
-    if (!fmt && sniffed.kind != cwaudio::InputKind::Probe)
-        fmt = openInput(path);
+    const TagInput input(path);
+    AVFormatContext *const fmt = input.get();
     if (!fmt) {
         printf("Fail to open file\n");
         return dict;
     }
     double rate = 0;
     long long bits = 1;
-    const bool known = headerFacts(sniffed, firstAudio(fmt.get()), &rate, &bits);
-    if (!known && ff::avformat_find_stream_info(fmt.get(), nullptr) < 0)
+    const bool known = headerFacts(input.sniffed(), firstAudio(fmt), &rate, &bits);
+    if (!known && ff::avformat_find_stream_info(fmt, nullptr) < 0)
         printf("error: avformat_find_stream_info()\n");
     const AVDictionaryEntry *tag = nullptr;
     while ((tag = ff::av_dict_get(fmt->metadata, "", tag, AV_DICT_IGNORE_SUFFIX))) {
@@ -238,7 +320,7 @@ QVariantMap TQFFmpeg::ReadMusicInfo(const char *path)
     // The same facts readMusicSampleRate and readMusicBitRate give, from the context already
     // open: a library scan reads thousands of files.
     if (!known) {
-        const AVCodecParameters *par = firstAudio(fmt.get());
+        const AVCodecParameters *par = firstAudio(fmt);
         rate = par ? double(par->sample_rate) : 0.0;
         bits = par ? static_cast<long long>(par->bits_per_raw_sample) : 1;
     }
