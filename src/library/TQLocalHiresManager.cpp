@@ -127,9 +127,9 @@ QString TQLocalHiresManager::firstCharactor(const QString &text)
 {
     if (text.isEmpty())
         return QString();
-    // ASCII text keeps its first character through the transliteration (checked against ICU
-    // for every pair of ASCII characters and many longer strings), and setting up the
-    // transliterator costs more than a whole scan of a small library.
+    // ASCII text keeps its first character through the transliteration (the initials tests
+    // hold every pair of printable ASCII characters against it), and setting up the
+    // transliterator takes longer than scanning a few thousand files.
     if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
         return QString(text.at(0).toUpper());
     // Transliterating costs far more than reading a file's tags, and an artist has many files.
