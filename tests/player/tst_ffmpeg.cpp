@@ -5,6 +5,7 @@
 #include "player/TQFFmpeg.h"
 #include "player/TQFileWrapper.h"
 #include "TraceCapture.h"
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,7 +24,7 @@ QString fileNamed(const QString &name)
 // MP3s of each MPEG version's rate table, one with a cover, one under a FLAC name, and a
 // DSD128 file: the header shapes the tag reader reads rate and bits from.
 struct MoreFiles {
-    QString mp3At48, mp3At22, mp3At8, mp3Cover, mp3AsFlac, dsd128;
+    QString mp3At48, mp3At22, mp3At8, mp3Cover, mp3AsFlac, dsd128, flacAfterId3;
 };
 
 const MoreFiles &moreFiles()
@@ -54,6 +55,12 @@ const MoreFiles &moreFiles()
     m.mp3AsFlac = mp3(32000, d + QStringLiteral("/mp3.flac"), {}, QStringLiteral("mp3"));
     m.dsd128 = d + QStringLiteral("/128.dsf");
     writeDsf(m.dsd128, 0.5, {{QStringLiteral("TIT2"), QStringLiteral("Double")}}, 5644800);
+    // Some taggers put an ID3v2 tag (here an empty one with padding) in front of a FLAC stream.
+    m.flacAfterId3 = d + QStringLiteral("/id3.flac");
+    QFile in(files().flac24);
+    QFile out(m.flacAfterId3);
+    if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly))
+        out.write(QByteArray("ID3\x04\x00\x00\x00\x00\x00\x20", 10) + QByteArray(32, '\0') + in.readAll());
     return m;
 }
 
@@ -169,6 +176,7 @@ private slots:
         QTest::newRow("flac 16/44.1 with cover") << files().flac16 << "44.1";
         QTest::newRow("flac 24/96") << files().flac24 << "96.0";
         QTest::newRow("flac 8k mono") << files().flacLong << "8.0";
+        QTest::newRow("flac after an id3v2 tag") << moreFiles().flacAfterId3 << "96.0";
         QTest::newRow("mp3 mpeg-1 44.1") << files().mp3 << "44.1";
         QTest::newRow("mp3 mpeg-1 48") << moreFiles().mp3At48 << "48.0";
         QTest::newRow("mp3 mpeg-2 22.05") << moreFiles().mp3At22 << "22.1";
