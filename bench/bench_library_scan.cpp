@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -95,20 +96,19 @@ OurRun runOurs(const QString &root, const QString &shot)
         r.worstGapMs = std::max(r.worstGapMs, sinceTick.elapsed() - 5);
         sinceTick.restart();
     });
-    bool done = false;
+    // The main thread sleeps in its event loop as it does in the program. (processEvents with a
+    // time limit drops WaitForMoreEvents and spins, taking a core from the scan.)
+    QEventLoop loop;
     QElapsedTimer t;
     t.start();
     sinceTick.start();
     ticker.start();
-    TQLocalHiresManager::Sycn({QUrl::fromLocalFile(root)}, [&] { page.reloadHires(); }, [&] { done = true; });
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    TQLocalHiresManager::Sycn({QUrl::fromLocalFile(root)}, [&] { page.reloadHires(); }, [&] { loop.quit(); });
+    loop.exec();
     r.seconds = t.nsecsElapsed() / 1e9;
     // The page's last read after the end.
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 1000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    loop.exec();
     ticker.stop();
     r.stored = TQLocalHiresDB::GetAllLocalHires().size();
     r.reads = page.readCount();
@@ -306,6 +306,12 @@ int main(int argc, char **argv)
                      QStringLiteral("%1 files/s (MPD not run)").arg(kFiles / ours.seconds, 0, 'f', 0), cwbench::Aim::None);
     cwbench::rowBelow(QStringLiteral("main thread held up during the scan"), double(ours.worstGapMs), 50,
                       QStringLiteral("ms"), 0);
-    const bool ok = ours.stored == kFiles && ours.worstGapMs <= 50;
+    // The exit status carries every aim: all rows stored, the main thread free, MPD's rate.
+    const bool rateMet = !theirs.ran || ours.seconds <= theirs.seconds;
+    if (ours.stored != kFiles)
+        fprintf(stderr, "aim missed: %lld of %d files stored\n", static_cast<long long>(ours.stored), kFiles);
+    if (!rateMet)
+        fprintf(stderr, "aim missed: slower than MPD\n");
+    const bool ok = ours.stored == kFiles && ours.worstGapMs <= 50 && rateMet;
     return ok ? 0 : 2;
 }

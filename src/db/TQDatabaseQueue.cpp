@@ -106,6 +106,7 @@ bool TQDatabaseQueue::ensureOpen()
 
 bool TQDatabaseQueue::run(const std::function<void(TQDatabase &)> &fn, bool batched)
 {
+    bool wake = false;
     if (m_owner.load() == std::this_thread::get_id()) {
         // Waiting here would wait for ourselves.
         qWarning() << "db: a database callback tried to enter the queue again; refused";
@@ -118,6 +119,7 @@ bool TQDatabaseQueue::run(const std::function<void(TQDatabase &)> &fn, bool batc
             return false;
         }
         // Every caller but the scan sees the scan's writes as committed.
+        const bool wasOpen = m_batchOpen;
         if (batched)
             beginBatch();
         else
@@ -127,13 +129,16 @@ bool TQDatabaseQueue::run(const std::function<void(TQDatabase &)> &fn, bool batc
         m_owner = std::thread::id();
         if (batched) {
             endBatchedWrite();
+            // The flusher only needs waking when a batch starts or ends; a write into an open
+            // batch just moves its deadline later, which the flusher sees when it next wakes.
+            wake = wasOpen != m_batchOpen;
         } else if (m_db.inTransaction()) {
             // A callback that left a transaction open must not leak it into the next caller's.
             qWarning() << "db: a callback left a transaction open; rolled back";
             m_db.rollback();
         }
     }
-    if (batched)
+    if (wake)
         m_batchChanged.notify_all();
     return true;
 }

@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHash>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -125,14 +127,29 @@ QString TQLocalHiresManager::firstCharactor(const QString &text)
 {
     if (text.isEmpty())
         return QString();
+    // ASCII text keeps its first character through the transliteration (the initials tests
+    // hold every pair of printable ASCII characters against it), and setting up the
+    // transliterator takes longer than scanning a few thousand files.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return QString(text.at(0).toUpper());
+    // Transliterating costs far more than reading a file's tags, and an artist has many files.
+    thread_local QHash<QString, QString> known;
+    const auto hit = known.constFind(text);
+    if (hit != known.constEnd())
+        return *hit;
     const QString latin = TQPinyinInitial::latin(text);
-    if (latin.isEmpty())
-        return QString();
-    const qsizetype width = latin.at(0).isHighSurrogate() && latin.size() > 1 ? 2 : 1;
-    const QString first = latin.left(width);
-    // Word by word capitalised, the first letter of the first word is upper case.
-    const QString upper = first.toUpper();
-    return upper.left(upper.at(0).isHighSurrogate() && upper.size() > 1 ? 2 : 1);
+    QString initial;
+    if (!latin.isEmpty()) {
+        const qsizetype width = latin.at(0).isHighSurrogate() && latin.size() > 1 ? 2 : 1;
+        const QString first = latin.left(width);
+        // Word by word capitalised, the first letter of the first word is upper case.
+        const QString upper = first.toUpper();
+        initial = upper.left(upper.at(0).isHighSurrogate() && upper.size() > 1 ? 2 : 1);
+    }
+    if (known.size() >= 4096)
+        known.clear();
+    known.insert(text, initial);
+    return initial;
 }
 
 QString TQLocalHiresManager::urlText(const QString &path)

@@ -8,6 +8,7 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <chrono>
@@ -88,8 +89,51 @@ void TQLocalHiresScanQueue::runWorker()
     }
 }
 
+void TQLocalHiresScanQueue::report(const Callback &fn)
+{
+    if (!fn || !QCoreApplication::instance())
+        return;
+    std::lock_guard lock(m_reportMutex);
+    m_reports.push_back(fn);
+}
+
+void TQLocalHiresScanQueue::endReports(const Callback &last)
+{
+    report(last);
+    onMainThread([this] {
+        deliverReports();
+        if (m_deliveries)
+            m_deliveries->stop();
+    });
+}
+
+void TQLocalHiresScanQueue::startDeliveries()
+{
+    // Waking the main thread for every file costs about as much as reading the file's tags.
+    if (!m_deliveries) {
+        m_deliveries = new QTimer(QCoreApplication::instance());
+        m_deliveries->setInterval(kReportIntervalMs);
+        QObject::connect(m_deliveries, &QTimer::timeout, [this] { deliverReports(); });
+    }
+    m_deliveries->start();
+}
+
+void TQLocalHiresScanQueue::deliverReports()
+{
+    std::vector<Callback> due;
+    {
+        std::lock_guard lock(m_reportMutex);
+        due.swap(m_reports);
+    }
+    for (const Callback &fn : due)
+        fn();
+}
+
 void TQLocalHiresScanQueue::runJob(const Job &job)
 {
+    onMainThread([this] { startDeliveries(); });
+    bool complete = false;
+    const auto end = qScopeGuard([&] { endReports(complete ? job.finished : Callback()); });
     QSet<QString> found;
     QStringList unreachable;
     for (const QUrl &folder : job.folders) {
@@ -112,7 +156,7 @@ void TQLocalHiresScanQueue::runJob(const Job &job)
                 continue;
             found.insert(model->url);
             TQLocalHiresDB::StoreLocalHiresModel(model);
-            onMainThread(job.success);
+            report(job.success);
         }
     }
     if (superseded(job))
@@ -122,5 +166,5 @@ void TQLocalHiresScanQueue::runJob(const Job &job)
             found.insert(m->url);
     TQLocalHiresDB::DeleteLocalHiresExcept(found);
     TQDBHelper::shared()->queue()->flush();
-    onMainThread(job.finished);
+    complete = true;
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The background queue of library syncs: one worker thread, one sync at a time. A newer sync
 // supersedes the one running (it stops before its next file and stores nothing more) and any
-// that waited; only the newest one runs to its end.
+// that waited; only the newest one runs to its end. The per-file reports reach the main thread
+// in saving order, handed over together every few milliseconds while a sync runs.
 #include <QList>
+#include <QPointer>
+#include <QTimer>
 #include <QUrl>
 
 #include <atomic>
@@ -11,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 class TQLocalHiresScanQueue
 {
@@ -36,6 +40,14 @@ private:
     TQLocalHiresScanQueue() = default;
     void runWorker();
     void runJob(const Job &job);
+    // Worker side: queues a report; `last` hands the queue over at once and ends the deliveries.
+    void report(const Callback &fn);
+    void endReports(const Callback &last);
+    // Main thread side.
+    void startDeliveries();
+    void deliverReports();
+
+    static constexpr int kReportIntervalMs = 8;
     bool superseded(const Job &job) const { return m_generation.load() != job.generation; }
 
     std::mutex m_mutex;
@@ -45,4 +57,8 @@ private:
     bool m_stop = false;
     std::atomic<quint64> m_generation{0};
     std::thread m_worker;
+
+    std::mutex m_reportMutex;
+    std::vector<Callback> m_reports;
+    QPointer<QTimer> m_deliveries;   // lives on the main thread
 };

@@ -3,6 +3,10 @@
 #include "platform/audio/AudioDevice.h"
 #include <QStringDecoder>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using cwaudio::AudioDecoder;
 using cwaudio::FormatContextPtr;
@@ -39,6 +43,183 @@ T firstAudioFact(const char *path, T none, Fact fact)
     FormatContextPtr fmt = openForFacts(path, &info);
     const AVCodecParameters *par = fmt ? firstAudio(fmt.get()) : nullptr;
     return par ? fact(par) : none;
+}
+
+// What a library file's first bytes plainly say it is. Opening it as that format skips
+// FFmpeg's probe of every format it knows; anything less plain is probed as before.
+struct Sniffed
+{
+    cwaudio::InputKind kind = cwaudio::InputKind::Probe;
+    int mp3Rate = 0;   // of the first frame, which follows the ID3v2 tag
+};
+
+quint32 bigEndian32(const unsigned char *p)
+{
+    return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3];
+}
+
+// Hz of an MPEG audio frame header; 0 if it is not one.
+int mpegAudioRate(quint32 h)
+{
+    const quint32 version = (h >> 19) & 3;
+    const quint32 rateIndex = (h >> 10) & 3;
+    if ((h & 0xffe00000) != 0xffe00000 || version == 1 || ((h >> 17) & 3) == 0 || ((h >> 12) & 15) == 15
+        || rateIndex == 3)
+        return 0;
+    static constexpr int rates[] = {44100, 48000, 32000};
+    return rates[rateIndex] >> (version == 3 ? 0 : version == 2 ? 1 : 2);
+}
+
+Sniffed sniff(int fd)
+{
+    Sniffed s;
+    unsigned char head[16];
+    const bool full = ::pread(fd, head, sizeof head, 0) == ssize_t(sizeof head);
+    if (full && memcmp(head, "fLaC", 4) == 0) {
+        s.kind = cwaudio::InputKind::Flac;
+    } else if (full && memcmp(head, "DSD ", 4) == 0 && head[4] == 28 && !head[5] && !head[6] && !head[7]
+               && !head[8] && !head[9] && !head[10] && !head[11]) {
+        s.kind = cwaudio::InputKind::Dsf;
+    } else if (full && memcmp(head, "ID3", 3) == 0 && head[3] != 0xff && head[4] != 0xff
+               && ((head[6] | head[7] | head[8] | head[9]) & 0x80) == 0) {
+        const off_t tagEnd = off_t(10) + (off_t(head[6]) << 21 | off_t(head[7]) << 14 | off_t(head[8]) << 7 | head[9])
+            + ((head[5] & 0x10) ? 10 : 0);
+        unsigned char next[4];
+        if (::pread(fd, next, sizeof next, tagEnd) == ssize_t(sizeof next)) {
+            if (memcmp(next, "fLaC", 4) == 0) {
+                s.kind = cwaudio::InputKind::Flac;
+            } else if ((s.mp3Rate = mpegAudioRate(bigEndian32(next))) > 0) {
+                s.kind = cwaudio::InputKind::Mp3;
+            }
+        }
+    }
+    return s;
+}
+
+// A library file opened for its tags. When its first bytes name the format, FFmpeg reads it
+// through a small buffer on the descriptor the sniff used: the tags sit at the start (or, for
+// ID3v1 and DSF, are sought), and FFmpeg's own 32 KiB buffer costs more than the header.
+class TagInput
+{
+public:
+    explicit TagInput(const char *path)
+    {
+        fd_ = ::open(path, O_RDONLY | O_CLOEXEC);
+        if (fd_ >= 0)
+            sniffed_ = sniff(fd_);
+        if (sniffed_.kind != cwaudio::InputKind::Probe && !openOwn(path)) {
+            closeOwn();
+            sniffed_ = {};
+        }
+        if (!fmt_) {
+            closeOwn();
+            fmt_ = openInput(path);
+        }
+    }
+    ~TagInput() { closeOwn(); }
+    TagInput(const TagInput &) = delete;
+    TagInput &operator=(const TagInput &) = delete;
+
+    AVFormatContext *get() const { return fmt_.get(); }
+    const Sniffed &sniffed() const { return sniffed_; }
+
+private:
+    static constexpr int kBufferSize = 4096;
+
+    static int readPacket(void *opaque, uint8_t *buf, int size)
+    {
+        const ssize_t n = ::read(*static_cast<int *>(opaque), buf, size_t(size));
+        return n > 0 ? int(n) : n == 0 ? AVERROR_EOF : AVERROR(errno);
+    }
+    static int64_t seek(void *opaque, int64_t offset, int whence)
+    {
+        const int fd = *static_cast<int *>(opaque);
+        if (whence == AVSEEK_SIZE) {
+            struct stat st;
+            return ::fstat(fd, &st) == 0 ? int64_t(st.st_size) : AVERROR(errno);
+        }
+        const off_t at = ::lseek(fd, off_t(offset), whence & ~AVSEEK_FORCE);
+        return at < 0 ? AVERROR(errno) : int64_t(at);
+    }
+
+    bool openOwn(const char *path)
+    {
+        const AVInputFormat *format = ff::av_find_input_format(
+            sniffed_.kind == cwaudio::InputKind::Flac ? "flac" : sniffed_.kind == cwaudio::InputKind::Mp3 ? "mp3" : "dsf");
+        auto *buffer = static_cast<unsigned char *>(ff::av_malloc(kBufferSize));
+        if (!format || !buffer || ::lseek(fd_, 0, SEEK_SET) != 0) {
+            ff::av_free(buffer);
+            return false;
+        }
+        pb_ = ff::avio_alloc_context(buffer, kBufferSize, 0, &fd_, &readPacket, nullptr, &seek);
+        AVFormatContext *raw = pb_ ? ff::avformat_alloc_context() : nullptr;
+        if (!pb_)
+            ff::av_free(buffer);
+        if (!raw)
+            return false;
+        raw->pb = pb_;
+        raw->flags |= AVFMT_FLAG_CUSTOM_IO;
+        // On failure FFmpeg frees the context, not our reader.
+        if (ff::avformat_open_input(&raw, path, format, nullptr) < 0)
+            return false;
+        fmt_.reset(raw);
+        return true;
+    }
+    void closeOwn()
+    {
+        fmt_.reset();
+        if (pb_) {
+            ff::av_freep(&pb_->buffer);
+            ff::avio_context_free(&pb_);
+        }
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+    int fd_ = -1;
+    AVIOContext *pb_ = nullptr;
+    Sniffed sniffed_;
+    FormatContextPtr fmt_;
+};
+
+// Rate and bits of the first audio stream from what opening the file already read, for
+// the formats whose header holds them: FFmpeg's stream analysis decodes frames (and the
+// cover) to learn the same two numbers. False when they must come from that analysis.
+bool headerFacts(const Sniffed &sniffed, const AVCodecParameters *par, double *rate, long long *bits)
+{
+    if (!par)
+        return false;
+    switch (sniffed.kind) {
+    case cwaudio::InputKind::Flac: {
+        // STREAMINFO: 20 bits of rate, 3 of channels, 5 of bits per sample less one.
+        if (par->codec_id != AV_CODEC_ID_FLAC || par->extradata_size < 34)
+            return false;
+        const unsigned char *e = par->extradata;
+        const int hz = int((quint32(e[10]) << 16 | quint32(e[11]) << 8 | e[12]) >> 4);
+        const int bps = ((e[12] & 1) << 4 | e[13] >> 4) + 1;
+        if (hz <= 0 || bps < 4)
+            return false;
+        *rate = hz;
+        *bits = bps;
+        return true;
+    }
+    case cwaudio::InputKind::Mp3:
+        if (par->codec_id != AV_CODEC_ID_MP3)
+            return false;
+        *rate = sniffed.mp3Rate;
+        *bits = par->bits_per_raw_sample;
+        return true;
+    case cwaudio::InputKind::Dsf:
+        if (par->sample_rate <= 0)
+            return false;
+        *rate = par->sample_rate;
+        *bits = par->bits_per_raw_sample;
+        return true;
+    case cwaudio::InputKind::Probe:
+        break;
+    }
+    return false;
 }
 
 bool validUtf8(const char *s)
@@ -107,12 +288,16 @@ qint64 TQFFmpeg::fethchDuration(const char *path)
 QVariantMap TQFFmpeg::ReadMusicInfo(const char *path)
 {
     QVariantMap dict;
-    FormatContextPtr fmt = openInput(path);
+    const TagInput input(path);
+    AVFormatContext *const fmt = input.get();
     if (!fmt) {
         printf("Fail to open file\n");
         return dict;
     }
-    if (ff::avformat_find_stream_info(fmt.get(), nullptr) < 0)
+    double rate = 0;
+    long long bits = 1;
+    const bool known = headerFacts(input.sniffed(), firstAudio(fmt), &rate, &bits);
+    if (!known && ff::avformat_find_stream_info(fmt, nullptr) < 0)
         printf("error: avformat_find_stream_info()\n");
     const AVDictionaryEntry *tag = nullptr;
     while ((tag = ff::av_dict_get(fmt->metadata, "", tag, AV_DICT_IGNORE_SUFFIX))) {
@@ -134,9 +319,11 @@ QVariantMap TQFFmpeg::ReadMusicInfo(const char *path)
     dict.insert(QStringLiteral("cover"), cover);
     // The same facts readMusicSampleRate and readMusicBitRate give, from the context already
     // open: a library scan reads thousands of files.
-    const AVCodecParameters *par = firstAudio(fmt.get());
-    const double rate = par ? double(par->sample_rate) : 0.0;
-    const long long bits = par ? static_cast<long long>(par->bits_per_raw_sample) : 1;
+    if (!known) {
+        const AVCodecParameters *par = firstAudio(fmt);
+        rate = par ? double(par->sample_rate) : 0.0;
+        bits = par ? static_cast<long long>(par->bits_per_raw_sample) : 1;
+    }
     dict.insert(QStringLiteral("samplerate"), QString::asprintf("%.01f", rate / 1000));
     dict.insert(QStringLiteral("bitrate"), QString::asprintf("%lld", bits));
     return dict;

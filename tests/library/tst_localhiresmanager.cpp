@@ -5,6 +5,7 @@
 #include "db/TQLocalHiresDB.h"
 #include "foundation/TQAppConfig.h"
 #include "library/TQLocalHiresManager.h"
+#include "library/TQPinyinInitial.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,6 +92,20 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, initial);
         QCOMPARE(TQLocalHiresManager::firstCharactor(text), initial);
+    }
+
+    // ASCII names skip the transliterator: their initial must be the one it would give, for
+    // every pair of characters (punctuation makes it insert spaces after the first one).
+    void asciiInitialsAsTransliterated()
+    {
+        for (char16_t a = 0x20; a < 0x7f; ++a) {
+            for (char16_t b = 0x20; b < 0x7f; ++b) {
+                const QString text = QString(QChar(a)) + QChar(b);
+                const QString latin = TQPinyinInitial::latin(text);
+                if (TQLocalHiresManager::firstCharactor(text) != latin.left(1).toUpper())
+                    QFAIL(qPrintable(QStringLiteral("\"%1\" -> \"%2\"").arg(text, latin)));
+            }
+        }
     }
 
     // Suffix in any case, hidden entries and other suffixes skipped, sub-folders in their place.

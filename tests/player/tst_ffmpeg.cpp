@@ -5,6 +5,8 @@
 #include "player/TQFFmpeg.h"
 #include "player/TQFileWrapper.h"
 #include "TraceCapture.h"
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace fixtures;
@@ -17,6 +19,49 @@ QString fileNamed(const QString &name)
                                       {"mp3", f.mp3},       {"dsf", f.dsf},       {"wavPcm", f.wavPcm},
                                       {"notAudio", f.notAudio}, {"png", f.png},   {"missing", f.dir + "/nothing.flac"}};
     return map.value(name);
+}
+
+// MP3s of each MPEG version's rate table, one with a cover, one under a FLAC name, and a
+// DSD128 file: the header shapes the tag reader reads rate and bits from.
+struct MoreFiles {
+    QString mp3At48, mp3At22, mp3At8, mp3Cover, mp3AsFlac, dsd128, flacAfterId3;
+};
+
+const MoreFiles &moreFiles()
+{
+    static QTemporaryDir tmp;
+    static MoreFiles m;
+    if (!m.mp3At48.isEmpty())
+        return m;
+    const auto mp3 = [](int rate, const QString &path, const QByteArray &cover = {}, const QString &container = {}) {
+        Spec s;
+        s.codec = QStringLiteral("libmp3lame");
+        s.container = container;
+        s.sampleRate = rate;
+        s.frames = rate;
+        s.signal = sweep(s.frames, rate);
+        s.tags = {{QStringLiteral("title"), QStringLiteral("Rate %1").arg(rate)}};
+        s.cover = cover;
+        QString err;
+        if (!writeAudio(path, s, &err))
+            qWarning() << "fixtures:" << err;
+        return path;
+    };
+    const QString d = tmp.path();
+    m.mp3At48 = mp3(48000, d + QStringLiteral("/48.mp3"));
+    m.mp3At22 = mp3(22050, d + QStringLiteral("/22.mp3"));
+    m.mp3At8 = mp3(8000, d + QStringLiteral("/8.mp3"));
+    m.mp3Cover = mp3(44100, d + QStringLiteral("/cover.mp3"), pngCover());
+    m.mp3AsFlac = mp3(32000, d + QStringLiteral("/mp3.flac"), {}, QStringLiteral("mp3"));
+    m.dsd128 = d + QStringLiteral("/128.dsf");
+    writeDsf(m.dsd128, 0.5, {{QStringLiteral("TIT2"), QStringLiteral("Double")}}, 5644800);
+    // Some taggers put an ID3v2 tag (here an empty one with padding) in front of a FLAC stream.
+    m.flacAfterId3 = d + QStringLiteral("/id3.flac");
+    QFile in(files().flac24);
+    QFile out(m.flacAfterId3);
+    if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly))
+        out.write(QByteArray("ID3\x04\x00\x00\x00\x00\x00\x20", 10) + QByteArray(32, '\0') + in.readAll());
+    return m;
 }
 
 QByteArray decodeAll(const QString &path, int rate, int *reads = nullptr)
@@ -122,6 +167,38 @@ private slots:
         QCOMPARE(info.value(key).toString(), value);
     }
 
+    // The rate and bits the tag reader takes from a file's header are the ones FFmpeg's full
+    // stream analysis finds.
+    void factsMatchTheStreamAnalysis_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("samplerate");
+        QTest::newRow("flac 16/44.1 with cover") << files().flac16 << "44.1";
+        QTest::newRow("flac 24/96") << files().flac24 << "96.0";
+        QTest::newRow("flac 8k mono") << files().flacLong << "8.0";
+        QTest::newRow("flac after an id3v2 tag") << moreFiles().flacAfterId3 << "96.0";
+        QTest::newRow("mp3 mpeg-1 44.1") << files().mp3 << "44.1";
+        QTest::newRow("mp3 mpeg-1 48") << moreFiles().mp3At48 << "48.0";
+        QTest::newRow("mp3 mpeg-2 22.05") << moreFiles().mp3At22 << "22.1";
+        QTest::newRow("mp3 mpeg-2.5 8") << moreFiles().mp3At8 << "8.0";
+        QTest::newRow("mp3 with a cover in its tag") << moreFiles().mp3Cover << "44.1";
+        QTest::newRow("mp3 named .flac") << moreFiles().mp3AsFlac << "32.0";
+        QTest::newRow("dsd64") << files().dsf << "352.8";
+        QTest::newRow("dsd128") << moreFiles().dsd128 << "705.6";
+        QTest::newRow("pcm wav") << files().wavPcm << "44.1";
+    }
+    void factsMatchTheStreamAnalysis()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, samplerate);
+        const QByteArray p = path.toUtf8();
+        const QVariantMap info = TQFFmpeg::ReadMusicInfo(p.constData());
+        QCOMPARE(info.value("samplerate").toString(), samplerate);
+        QCOMPARE(info.value("samplerate").toString(),
+                 QString::asprintf("%.01f", TQFFmpeg::readMusicSampleRate(p.constData()) / 1000));
+        QCOMPARE(info.value("bitrate").toString(), QString::number(TQFFmpeg::readMusicBitRate(p.constData())));
+    }
+
     // Tag values (titles, names) reach the log only when trace lines are asked for.
     void tagsStayOutOfTheLog_data()
     {
@@ -145,12 +222,14 @@ private slots:
         QTest::newRow("flac with cover") << "flac16" << true;
         QTest::newRow("flac without cover") << "flac24" << false;
         QTest::newRow("mp3 without cover") << "mp3" << false;
+        QTest::newRow("mp3 with cover") << "mp3Cover" << true;
     }
     void cover()
     {
         QFETCH(QString, file);
         QFETCH(bool, hasCover);
-        const QVariantMap info = TQFFmpeg::ReadMusicInfo(fileNamed(file).toUtf8().constData());
+        const QString path = file == QLatin1String("mp3Cover") ? moreFiles().mp3Cover : fileNamed(file);
+        const QVariantMap info = TQFFmpeg::ReadMusicInfo(path.toUtf8().constData());
         QVERIFY(info.contains("cover"));
         const QByteArray c = info.value("cover").toByteArray();
         QCOMPARE(!c.isEmpty(), hasCover);

@@ -6,8 +6,8 @@ namespace cwaudio {
 FormatContextPtr openInput(const char *path, InputKind kind)
 {
     const AVInputFormat *format = nullptr;
-    if (kind == InputKind::Flac) {
-        format = ff::av_find_input_format("flac");
+    if (kind != InputKind::Probe) {
+        format = ff::av_find_input_format(kind == InputKind::Flac ? "flac" : kind == InputKind::Mp3 ? "mp3" : "dsf");
         if (!format)
             return {};
     }

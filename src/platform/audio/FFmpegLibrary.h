@@ -22,6 +22,9 @@ namespace cwaudio {
     X(avformat, av_seek_frame)                 \
     X(avformat, av_read_frame)                 \
     X(avformat, av_find_input_format)          \
+    X(avformat, avformat_alloc_context)        \
+    X(avformat, avio_alloc_context)            \
+    X(avformat, avio_context_free)             \
     X(avcodec, avcodec_find_decoder)           \
     X(avcodec, avcodec_alloc_context3)         \
     X(avcodec, avcodec_free_context)           \
@@ -36,6 +39,9 @@ namespace cwaudio {
     X(avutil, av_frame_alloc)                  \
     X(avutil, av_frame_free)                   \
     X(avutil, av_frame_unref)                  \
+    X(avutil, av_malloc)                       \
+    X(avutil, av_free)                         \
+    X(avutil, av_freep)                        \
     X(avutil, av_dict_get)                     \
     X(avutil, av_dict_set)                     \
     X(avutil, av_dict_free)                    \

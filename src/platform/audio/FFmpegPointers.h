@@ -28,8 +28,9 @@ using PacketPtr = std::unique_ptr<AVPacket, PacketFreer>;
 using FramePtr = std::unique_ptr<AVFrame, FrameFreer>;
 
 // How a file is opened: a slice is FLAC and nothing else, a library file may be any format
-// the probe recognises. Either way only the local file protocol is allowed.
-enum class InputKind { Probe, Flac };
+// the probe recognises, or the one its first bytes already named (Mp3, Dsf, Flac). Either way
+// only the local file protocol is allowed.
+enum class InputKind { Probe, Flac, Mp3, Dsf };
 
 // Opens a file for reading; empty on failure.
 FormatContextPtr openInput(const char *path, InputKind kind = InputKind::Probe);
