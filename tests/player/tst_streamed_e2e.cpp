@@ -285,9 +285,17 @@ void TestStreamedE2E::startingATrackAddsNoStoredRow()
     QFETCH(QString, name);
     TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
     const int before = service.requests("streaming/music/get_detail").size();
+    // On the virtual clock a cached track may be over, and the next one shown, before a poll
+    // sees it: note every track name the bar shows.
+    QStringList shown;
+    QObject recording;
+    connect(vc.get(), &TQPlayerVC::barChanged, &recording, [this, &shown] {
+        if (!shown.contains(vc->bar().songName))
+            shown << vc->bar().songName;
+    });
     queue->addSongs({entry(musicId, indexId), entry(kLocked)}, 0, true);
     QTRY_VERIFY_WITH_TIMEOUT(service.requests("streaming/music/get_detail").size() > before, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(vc->musicModel() && vc->musicModel()->musicName == name, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(shown.contains(name), 10000);
     const QList<TQLocalMusicModelPtr> stored = TQPlayListDB::GetAllPlayLists();
     QCOMPARE(stored.size(), 2);
     QCOMPARE(stored.at(0)->musicId, musicId);
