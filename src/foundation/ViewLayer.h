@@ -12,4 +12,8 @@ bool hasLayer(const QWidget *view);
 // Rounds the background's corners (0: square again); the colour stays as set before or after.
 void setCornerRadius(QWidget *view, int radius);
 int cornerRadius(const QWidget *view);
+// A line of the width and colour along the edge, following the rounded corners (0: none).
+void setBorder(QWidget *view, int width, const QColor &color);
+int borderWidth(const QWidget *view);
+QColor borderColor(const QWidget *view);
 } // namespace ViewLayer

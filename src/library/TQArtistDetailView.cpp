@@ -1,30 +1,59 @@
 #include "library/TQArtistDetailView.h"
 
 #include "db/TQLocalHiresDB.h"
+#include "foundation/ViewLayer.h"
 #include "library/TQLocalAlbumDetailVC.h"
 #include "library/TQLocalAlbumItem.h"
 #include "library/TQLocalGridView.h"
 #include "library/TQLocalRecordListModel.h"
 #include "player/TQPlayListInstance.h"
 
+#include <QEvent>
 #include <QHash>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 TQArtistDetailView::TQArtistDetailView(QWidget *parent) : TQBaseView(parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(32, 0, 17, 0);
-    layout->setSpacing(0);
-    m_detailTop = new TQArtistDetailTopView(this);
+    // The header is the grid's section header: it scrolls away with the tiles.
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(false);
+    ViewLayer::setBackgroundColor(m_scroll->viewport(), QColor(40, 40, 40));
+    auto *content = new QWidget;
+    m_detailTop = new TQArtistDetailTopView(content);
     m_detailTop->setDelegate(this);
-    layout->addWidget(m_detailTop);
-    m_artistDetail = new TQLocalGridView(true, this);
+    m_artistDetail = new TQLocalGridView(true, content);
     m_model = new TQLocalRecordListModel(this);
     m_artistDetail->setModel(m_model);
-    m_artistDetail->setItemDelegate(new TQLocalAlbumItem(m_artistDetail));
-    m_artistDetail->setSpacing(6);
-    layout->addWidget(m_artistDetail, 1);
+    m_artistDetail->setItemDelegate(new TQLocalAlbumItem(m_artistDetail, kItemSize));
+    // The flow layout's own spacing: 10 between tiles and between lines, no inset.
+    m_artistDetail->setFlowLayout(kItemSize, 10, 10, 0);
+    m_scroll->setWidget(content);
+    layout->addWidget(m_scroll);
+    m_scroll->viewport()->installEventFilter(this);
     connect(m_artistDetail, &QListView::clicked, this, [this](const QModelIndex &index) { openAlbumAt(index.row()); });
+}
+
+bool TQArtistDetailView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        layoutContent();
+    return TQBaseView::eventFilter(watched, event);
+}
+
+void TQArtistDetailView::layoutContent()
+{
+    const int w = m_scroll->viewport()->width();
+    m_detailTop->setGeometry(0, 0, w, TQArtistDetailTopView::kHeight);
+    m_artistDetail->resize(w, qMax(m_artistDetail->height(), 1));
+    const int tiles = m_artistDetail->contentHeight();
+    m_artistDetail->setGeometry(0, TQArtistDetailTopView::kHeight, w, qMax(tiles, 1));
+    m_scroll->widget()->resize(w, TQArtistDetailTopView::kHeight + tiles);
 }
 
 const QList<TQLocalMusicModelPtr> &TQArtistDetailView::albums() const
@@ -54,6 +83,7 @@ void TQArtistDetailView::setLocalMusicModel(const TQLocalMusicModelPtr &model)
         m_localMusics.append(byAlbum.value(album));
     }
     m_model->setRecords(albums);
+    layoutContent();
     if (!tracks.isEmpty())
         m_detailTop->setMusicModel(tracks.constFirst());
 }

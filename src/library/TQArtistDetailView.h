@@ -6,6 +6,7 @@
 #include "net/models/TQArtistSModel.h"
 #include "net/models/TQLocalMusicModel.h"
 
+class QScrollArea;
 class TQLocalGridView;
 class TQLocalRecordListModel;
 
@@ -27,10 +28,20 @@ public:
 
     TQLocalGridView *artistDetail() const { return m_artistDetail; }
     TQArtistDetailTopView *detailTop() const { return m_detailTop; }
+    QScrollArea *scrollView() const { return m_scroll; }
+
+    static constexpr QSize kItemSize{140, 200};
 
     void openAlbumAt(int row);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // Header and grid stacked at the scroll view's width, the grid as tall as its lines.
+    void layoutContent();
+
+    QScrollArea *m_scroll = nullptr;
     TQLocalGridView *m_artistDetail = nullptr;
     TQLocalRecordListModel *m_model = nullptr;
     QList<TQLocalMusicModelPtr> m_localMusics;

@@ -4,6 +4,7 @@
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQPlainText.h"
 #include "foundation/TQTool.h"
+#include "foundation/ViewLayer.h"
 
 #include <QListWidget>
 
@@ -13,7 +14,8 @@ TQAddFileCell::TQAddFileCell(QWidget *parent) : QWidget(parent)
     m_addBtn = TQButton::buttonWithNormalImage(QStringLiteral("icn_button_titlebar_max_normal"), QString(), QString(),
                                                this, [this](TQButton *) { add(); });
     m_addBtn->setParent(this);
-    m_addBtn->setStyleSheet(QStringLiteral("border: 1px solid rgb(100,100,100); border-radius: 5px;"));
+    ViewLayer::setCornerRadius(m_addBtn, 5);
+    ViewLayer::setBorder(m_addBtn, 1, QColor(100, 100, 100));
     m_addBtn->setToolTip(QStringLiteral("添加文件夹"));
 }
 

@@ -3,6 +3,7 @@
 #include "controls/TQButton.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQTool.h"
+#include "foundation/ViewLayer.h"
 #include "library/TQLocalHiresManager.h"
 #include "platform/NSUserDefaults.h"
 
@@ -53,7 +54,8 @@ TQFilePathView::TQFilePathView(QWidget *parent) : TQBaseView(parent)
     m_sycnBtn = TQButton::buttonWithTitle(QStringLiteral("同步"), this, [this](TQButton *) { sycn(); }, false,
                                           Qt::AlignCenter, QColor(171, 171, 171), TQTool::FontSize(18), true);
     m_sycnBtn->setFixedHeight(50);
-    m_sycnBtn->setStyleSheet(QStringLiteral("border: 2px solid rgb(100,100,100); border-radius: 4px;"));
+    ViewLayer::setCornerRadius(m_sycnBtn, 4);
+    ViewLayer::setBorder(m_sycnBtn, 2, QColor(100, 100, 100));
     layout->addWidget(m_sycnBtn);
 
     reloadTable();

@@ -23,6 +23,7 @@ void TQLocalAlbumDetailVC::viewDidLoad()
     m_scroll = new QScrollArea(view());
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(false);
     ViewLayer::setBackgroundColor(m_scroll->viewport(), QColor(40, 40, 40));
     auto *content = new QWidget;

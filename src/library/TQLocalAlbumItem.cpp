@@ -38,5 +38,5 @@ void TQLocalAlbumItem::paint(QPainter *painter, const QStyleOptionViewItem &opti
 
 QSize TQLocalAlbumItem::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
 {
-    return kSize;
+    return m_cell;
 }

@@ -43,7 +43,7 @@ TQLocalAlbumView::TQLocalAlbumView(QWidget *parent) : TQBaseView(parent)
     m_model = new TQLocalRecordListModel(this);
     m_album->setModel(m_model);
     m_album->setItemDelegate(new TQLocalAlbumItem(m_album));
-    m_album->setSpacing(12);
+    m_album->setFlowLayout(TQLocalAlbumItem::kSize, 24, 10, 32);
     m_album->hide();
     layout->addWidget(m_album, 1);
 

@@ -30,6 +30,8 @@ TQLocalSingleView::TQLocalSingleView(QWidget *parent) : TQBaseView(parent)
     m_outlineV->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_outlineV->setExpandsOnDoubleClick(false);
     m_outlineV->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // The scroller stays out of sight; the wheel still scrolls.
+    m_outlineV->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_outlineV->setStyleSheet(QStringLiteral("QTreeView { background: rgb(40,40,40); border: none; }"));
     layout->addWidget(m_outlineV);
     connect(cell, &TQLocalSingleCell::playClicked, this, &TQLocalSingleView::playTrack);

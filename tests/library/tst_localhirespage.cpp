@@ -24,12 +24,18 @@
 #include "library/TQLocalSongsModel.h"
 #include "library/TQSingleMusicViewCell.h"
 #include "foundation/TQTableView.h"
+#include "foundation/ViewLayer.h"
 #include "platform/NSUserDefaults.h"
 #include "player/TQPlayListInstance.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QListWidget>
 #include <QSignalSpy>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 
 using libfixtures::library;
@@ -87,6 +93,36 @@ struct TrackRows : TQTableViewDataSource
         return cell;
     }
 };
+
+// A track held in memory only, for pages fed a snapshot.
+TQLocalMusicModelPtr track(const QString &album, const QString &artist, int number)
+{
+    auto m = std::make_shared<TQLocalMusicModel>();
+    m->album = album;
+    m->artist = artist;
+    m->title = QStringLiteral("%1 %2").arg(album).arg(number);
+    m->track = QString::number(number);
+    m->initials = TQLocalHiresManager::firstCharactor(artist);
+    m->parentUrl = QStringLiteral("file:///nowhere");
+    m->url = QStringLiteral("file:///nowhere/%1/%2.flac").arg(album).arg(number);
+    return m;
+}
+
+// One notch of the wheel, as the window system delivers it to the widget under the pointer.
+void wheelDown(QWidget *target, QPoint at)
+{
+    QWheelEvent e(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    // From the window system, as QTest delivers its mouse events: a wheel the widget leaves
+    // unused goes on to its parents.
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    qApp->notify(target, &e);
+}
+
+QPoint cellOrigin(TQLocalGridView *grid, int row, QWidget *in)
+{
+    return grid->viewport()->mapTo(in, grid->cellRect(row).topLeft());
+}
 
 } // namespace
 
@@ -363,7 +399,15 @@ private slots:
         page->localAlbumView()->openAlbumAt(alphaRow);
         auto detail = std::dynamic_pointer_cast<TQLocalAlbumDetailVC>(TQInterfaceSkipManager::shared()->upVcs().last());
         QVERIFY(detail);
-        detail->view();
+        // Header and rows taller than the page scroll without a scroller.
+        QWidget *root = detail->view();
+        root->resize(1000, 300);
+        root->show();
+        QVERIFY(QTest::qWaitForWindowExposed(root));
+        QScrollBar *bar = root->findChild<QScrollArea *>()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        QCoreApplication::processEvents();   // a scroller is shown or hidden by a posted call
+        QVERIFY(!bar->isVisible());
         QCOMPARE(detail->albumDetailView()->itemCount(), 3);
         QCOMPARE(detail->detailTop()->albumName()->stringValue(), QStringLiteral("Alpha"));
         QCOMPARE(detail->detailTop()->albumRate()->stringValue(), QStringLiteral("FLAC|96.0khz/24bit"));
@@ -420,6 +464,226 @@ private slots:
         QCOMPARE(album->localMusics().size(), 3);
         TQPlayListInstance::sharedInstance()->removeAllSongs();
         TQInterfaceSkipManager::shared()->removeAllAboverVC();
+    }
+    // Where the tiles of the album and artist grids stand, relative to their tab (page 1200
+    // wide: eight album tiles of 128 + 10 to a line, six artist tiles of 180).
+    void gridCells_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QPoint>("origin");
+        QTest::newRow("album: first tile, under the count bar") << 0 << 0 << QPoint(32, 34);
+        QTest::newRow("album: second tile, 10 apart") << 0 << 1 << QPoint(32 + 138, 34);
+        QTest::newRow("album: second line, 24 apart") << 0 << 8 << QPoint(32, 34 + 224);
+        QTest::newRow("artist: first header") << 1 << 0 << QPoint(20, 0);
+        QTest::newRow("artist: first tile") << 1 << 1 << QPoint(20, 40);
+        QTest::newRow("artist: second tile, no gap") << 1 << 2 << QPoint(200, 40);
+        QTest::newRow("artist: second line, no gap") << 1 << 7 << QPoint(20, 240);
+        QTest::newRow("artist: next section on a line of its own") << 1 << 11 << QPoint(20, 440);
+    }
+    void gridCells()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, row);
+        QFETCH(QPoint, origin);
+        // The page's own first read is in before the test's library replaces it.
+        auto loaded = loadedPage();
+        QVERIFY(loaded);
+        TQLocalHiresView &page = *loaded;
+        page.resize(1200, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.apply(bigLibrary());
+        QTest::mouseClick(page.optionalView()->optionButtons().at(tab)->button(), Qt::LeftButton);
+        TQLocalGridView *grid = tab == 0 ? page.localAlbumView()->album() : page.localArtistView()->artistView();
+        QWidget *tabView = page.frontView();
+        QTRY_COMPARE(cellOrigin(grid, row, tabView), origin);
+    }
+
+    // Each tab scrolls a library taller than the page without showing a scroller.
+    void tabsScrollWithoutScroller()
+    {
+        // The page's own first read is in before the test's library replaces it.
+        auto loaded = loadedPage();
+        QVERIFY(loaded);
+        TQLocalHiresView &page = *loaded;
+        page.resize(1200, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.apply(bigLibrary());
+        page.localSingleView()->viewDidAppear();
+        const QList<QWidget *> tabs{page.localAlbumView(), page.localArtistView(), page.localSingleView()};
+        const QList<QAbstractScrollArea *> views{page.localAlbumView()->album(), page.localArtistView()->artistView(),
+                                                 page.localSingleView()->outlineV()};
+        for (int tab = 0; tab < 3; ++tab) {
+            QTest::mouseClick(page.optionalView()->optionButtons().at(tab)->button(), Qt::LeftButton);
+            QAbstractScrollArea *view = views.at(tab);
+            QCOMPARE(page.frontView(), tabs.at(tab));
+            QTRY_VERIFY2(view->verticalScrollBar()->maximum() > 0, qPrintable(QString::number(tab)));
+            QCoreApplication::processEvents();   // a scroller is shown or hidden by a posted call
+            QVERIFY2(!view->verticalScrollBar()->isVisible(), qPrintable(QString::number(tab)));
+            // The page's right edge is the view's: nothing stands beside it.
+            QCOMPARE(view->viewport()->mapTo(&page, QPoint(view->viewport()->width(), 0)).x(), page.width());
+            wheelDown(view->viewport(), view->viewport()->rect().center());
+            QVERIFY2(view->verticalScrollBar()->value() > 0, qPrintable(QString::number(tab)));
+        }
+        // The album grid's inset, left of its first column, scrolls it too.
+        TQLocalGridView *albums = page.localAlbumView()->album();
+        albums->verticalScrollBar()->setValue(0);
+        wheelDown(albums, QPoint(10, 100));
+        QVERIFY(albums->verticalScrollBar()->value() > 0);
+    }
+
+    // The artist page, opened by a click on the artist's tile: its header is the grid's section
+    // header and scrolls away with the album tiles.
+    void artistPageHeaderScrollsWithTheTiles()
+    {
+        TQLocalHiresDB::DeleteAllLocalHires();
+        for (int a = 0; a < 16; ++a)
+            QVERIFY(TQLocalHiresDB::StoreLocalHiresModel(track(QStringLiteral("Album %1").arg(a, 2, 10, QLatin1Char('0')),
+                                                               QStringLiteral("Solo"), a + 1)));
+        auto page = loadedPage();
+        QVERIFY(page);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        QTest::mouseClick(page->optionalView()->optionButtons().at(1)->button(), Qt::LeftButton);
+        TQLocalGridView *artists = page->localArtistView()->artistView();
+        QTest::mouseClick(artists->viewport(), Qt::LeftButton, {}, artists->cellRect(1).center());
+        auto artist = std::dynamic_pointer_cast<TQArtistDetailVC>(TQInterfaceSkipManager::shared()->upVcs().last());
+        QVERIFY(artist);
+        QWidget *root = artist->view();
+        root->resize(1000, 600);
+        root->show();
+        QVERIFY(QTest::qWaitForWindowExposed(root));
+        TQArtistDetailView *view = artist->artistDetailView();
+        TQLocalGridView *grid = view->artistDetail();
+        QCOMPARE(grid->model()->rowCount(), 16);
+
+        // 32 in from the page's left and 17 from its right; tiles 140 x 200, 10 apart each way.
+        QScrollArea *scroll = view->scrollView();
+        QCOMPARE(scroll->viewport()->mapTo(root, QPoint(0, 0)), QPoint(32, 0));
+        QCOMPARE(scroll->viewport()->mapTo(root, QPoint(scroll->viewport()->width(), 0)).x(), 1000 - 17);
+        QWidget *top = view->detailTop();
+        QCOMPARE(top->mapTo(root, QPoint(0, 0)), QPoint(32, 0));
+        QCOMPARE(top->width(), scroll->viewport()->width());
+        QTRY_COMPARE(cellOrigin(grid, 0, root), QPoint(32, 250));
+        QCOMPARE(grid->cellRect(0).size(), QSize(140, 200));
+        QCOMPARE(cellOrigin(grid, 1, root), QPoint(32 + 150, 250));
+        QCOMPARE(cellOrigin(grid, 6, root), QPoint(32, 250 + 210));   // six to a line in 951
+
+        // The wheel over the tiles moves header and tiles together; no scroller shows.
+        QVERIFY(!scroll->verticalScrollBar()->isVisible());
+        // The grid has no scrolling of its own, so the wheel over it goes on to the page.
+        QCOMPARE(grid->verticalScrollBar()->maximum(), 0);
+        wheelDown(grid->viewport(), grid->cellRect(0).center());
+        const int moved = -top->mapTo(root, QPoint(0, 0)).y();
+        QVERIFY(moved > 0);
+        QCOMPARE(cellOrigin(grid, 0, root), QPoint(32, 250 - moved));
+
+        // A tile still opens its album.
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(6).center());
+        auto album = std::dynamic_pointer_cast<TQLocalAlbumDetailVC>(TQInterfaceSkipManager::shared()->upVcs().last());
+        QVERIFY(album);
+        QCOMPARE(album->album(), QStringLiteral("Album 06"));
+        TQInterfaceSkipManager::shared()->removeAllAboverVC();
+        TQLocalHiresDB::DeleteAllLocalHires();
+    }
+
+    // The panel's sync button and add row carry their grey borders.
+    void panelBorders_data()
+    {
+        QTest::addColumn<bool>("syncButton");
+        QTest::addColumn<int>("width");
+        QTest::newRow("sync button") << true << 2;
+        QTest::newRow("add row") << false << 1;
+    }
+    void panelBorders()
+    {
+        QFETCH(bool, syncButton);
+        QFETCH(int, width);
+        TQFilePathView panel;
+        panel.resize(486, 700);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QWidget *button = syncButton ? static_cast<QWidget *>(panel.sycnBtn())
+                                     : qobject_cast<TQAddFileCell *>(panel.filePathView()->itemWidget(
+                                           panel.filePathView()->item(0)))->addBtn();
+        QCOMPARE(ViewLayer::borderWidth(button), width);
+        const QImage shown = button->grab().toImage();
+        const int mid = shown.height() / 2;
+        const QColor grey(100, 100, 100);
+        for (int x = 0; x < width; ++x) {
+            QCOMPARE(shown.pixelColor(x, mid).rgb(), grey.rgb());
+            QCOMPARE(shown.pixelColor(shown.width() - 1 - x, mid).rgb(), grey.rgb());
+        }
+        QCOMPARE(shown.pixelColor(shown.width() / 2, width - 1).rgb(), grey.rgb());
+        QVERIFY(shown.pixelColor(width + 2, mid).rgb() != grey.rgb());
+    }
+
+    // Folder names are kept as "file://" and the path as given: characters a URL would escape
+    // reach the list, the scan and the stored rows unchanged. Added and synced by their buttons.
+    void oddFolderNamesSyncAsGiven_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("percent") << "100% Jazz";
+        QTest::newRow("escape-like percent") << "a%20b";
+        QTest::newRow("hash") << "#1 Hits";
+        QTest::newRow("question mark") << "Why? Not";
+        QTest::newRow("all together") << "50% #2 ?x";
+    }
+    void oddFolderNamesSyncAsGiven()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir tmp;
+        const QString folder = tmp.path() + QLatin1Char('/') + name;
+        QVERIFY(QDir().mkpath(folder + "/Sub #3"));
+        QVERIFY(libfixtures::writeFlac(folder + "/Sub #3/t 1%.flac", {{"TITLE", "Odd"}, {"ALBUM", name}}));
+        NSUserDefaults::standardUserDefaults()->setObject(QStringList(), TQFilePathView::kFoldersKey);
+        auto page = loadedPage();
+        QVERIFY(page);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        QTest::mouseClick(page->findChild<TQButton *>(QStringLiteral("syncFolderButton")), Qt::LeftButton);
+        TQFilePathView *panel = page->pathView();
+        QVERIFY(panel->isVisible());
+
+        TQLocalHiresManager::setFinder([&] { return QUrl::fromLocalFile(folder); });
+        auto *addRow = qobject_cast<TQAddFileCell *>(panel->filePathView()->itemWidget(panel->filePathView()->item(0)));
+        QTest::mouseClick(addRow->addBtn(), Qt::LeftButton);
+        TQLocalHiresManager::setFinder({});
+        const QString given = QStringLiteral("file://") + folder;
+        QCOMPARE(panel->files(), QStringList{given});
+        auto *row = qobject_cast<TQFileCell *>(panel->filePathView()->itemWidget(panel->filePathView()->item(1)));
+        QVERIFY(row);
+        QCOMPARE(row->filePath()->stringValue(), given);
+
+        QSignalSpy finished(panel, &TQFilePathView::syncFinished);
+        QTest::mouseClick(panel->sycnBtn(), Qt::LeftButton);
+        QVERIFY(finished.wait(60000));
+        const QList<TQLocalMusicModelPtr> rows = TQLocalHiresDB::GetAllLocalHires();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.constFirst()->parentUrl, given);
+        QCOMPARE(rows.constFirst()->url, given + "/Sub #3/t 1%.flac");
+        QVERIFY(QFileInfo::exists(rows.constFirst()->localPath()));
+        QSignalSpy applied(page.get(), &TQLocalHiresView::dataApplied);
+        QVERIFY(applied.wait(10000));
+        QCOMPARE(albumNames(page->localAlbumView()->localMusics()), QStringList{name});
+        // A new panel lists the folder as given.
+        TQFilePathView again;
+        QCOMPARE(again.files(), QStringList{given});
+        NSUserDefaults::standardUserDefaults()->removeObjectForKey(TQFilePathView::kFoldersKey);
+        TQLocalHiresDB::DeleteAllLocalHires();
+    }
+
+private:
+    // Thirty one-track albums; ten artists under each of the initials A, B and C.
+    static TQLocalLibrarySnapshot bigLibrary()
+    {
+        QList<TQLocalMusicModelPtr> rows;
+        for (int i = 0; i < 30; ++i)
+            rows << track(QStringLiteral("Album %1").arg(i, 2, 10, QLatin1Char('0')),
+                          QStringLiteral("%1rtist %2").arg(QChar(u'A' + i / 10)).arg(i), 1);
+        return TQLocalLibrarySnapshot::of(rows);
     }
 };
 

@@ -8,6 +8,11 @@
 #include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQMainViewController.h"
 #include "foundation/TQUserManager.h"
+#include "foundation/TQBaseTextField.h"
+#include "library/TQArtistDetailTopView.h"
+#include "library/TQArtistDetailVC.h"
+#include "library/TQArtistDetailView.h"
+#include "library/TQFilePathView.h"
 #include "library/TQLocalAlbumDetailVC.h"
 #include "library/TQLocalAlbumView.h"
 #include "home/TQCollectionGrid.h"
@@ -126,6 +131,18 @@ private slots:
         QTest::qWait(100);   // covers decoded and painted
         shot(window, QStringLiteral("local-albums.png"));
 
+        // The folder panel by its button in the tool strip; its own × closes it.
+        auto *syncFolders = page->findChild<TQButton *>(QStringLiteral("syncFolderButton"));
+        QVERIFY(syncFolders);
+        QTest::mouseClick(syncFolders, Qt::LeftButton);
+        TQFilePathView *panel = page->pathView();
+        QTRY_VERIFY(panel->isVisible());
+        QCOMPARE(panel->geometry(), QRect(page->width() - 486, 0, 486, page->height()));
+        QCOMPARE(panel->files(), QStringList{QStringLiteral("file:///home/user/Music")});
+        shot(window, QStringLiteral("local-sync-panel.png"));
+        QTest::mouseClick(panel->exitBtn(), Qt::LeftButton);
+        QVERIFY(!panel->isVisible());
+
         // A tile opens its album's page over the local page; back closes it.
         QListView *grid = page->localAlbumView()->album();
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
@@ -146,6 +163,19 @@ private slots:
         QCOMPARE(page->frontView(), page->localArtistView());
         QCOMPARE(page->localArtistView()->artistGroups().size(), 3);   // A, E, Z
         shot(window, QStringLiteral("local-artists.png"));
+
+        // An artist's tile opens the artist's page over the local page.
+        TQLocalGridView *artists = page->localArtistView()->artistView();
+        QTest::mouseClick(artists->viewport(), Qt::LeftButton, {}, artists->cellRect(1).center());
+        auto artist = std::dynamic_pointer_cast<TQArtistDetailVC>(TQInterfaceSkipManager::shared()->upVcs().value(0));
+        QVERIFY(artist);
+        QTRY_VERIFY(artist->view()->isVisible());
+        QCOMPARE(artist->artistDetailView()->detailTop()->albumName()->stringValue(), QStringLiteral("Anna Berg"));
+        QCOMPARE(artist->artistDetailView()->artistDetail()->model()->rowCount(), 2);   // Blue Hours, Night Lines
+        QTest::qWait(100);
+        shot(window, QStringLiteral("local-artist-page.png"));
+        TQInterfaceSkipManager::shared()->removeAllAboverVC();
+        QTRY_VERIFY(page->isVisible());
         QTest::mouseClick(tabs.at(2)->button(), Qt::LeftButton);
         QCOMPARE(page->frontView(), page->localSingleView());
         // The albums were opened when the page was shown: four albums and their 14 tracks.
