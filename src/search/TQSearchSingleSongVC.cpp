@@ -37,7 +37,8 @@ void TQSearchSingleSongVC::initUI()
         [this](int i) { playSong(i); });
     ViewConstraints::pinFrame(m_musicList, view(), [](const QRect &b) {
         return QRect(0, 20, b.width() + 50, qMax(0, b.height() - 20));
-    });    addFilterBar();
+    });
+    addFilterBar();
 }
 
 void TQSearchSingleSongVC::showResults(const QJsonObject &page)
