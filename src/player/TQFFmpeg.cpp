@@ -1,10 +1,11 @@
 #include "player/TQFFmpeg.h"
 #include "platform/TQTrace.h"
 #include "platform/audio/AudioDevice.h"
+#include <QFile>
 #include <QStringDecoder>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -104,9 +105,13 @@ class TagInput
 public:
     explicit TagInput(const char *path)
     {
-        fd_ = ::open(path, O_RDONLY | O_CLOEXEC);
-        if (fd_ >= 0)
+        // Opened through Qt: a close() of our own would bind to whichever loaded library
+        // exports that name first (the web engine does), pulling it into the program.
+        file_.setFileName(QString::fromLocal8Bit(path));
+        if (file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            fd_ = file_.handle();
             sniffed_ = sniff(fd_);
+        }
         if (sniffed_.kind != cwaudio::InputKind::Probe && !openOwn(path)) {
             closeOwn();
             sniffed_ = {};
@@ -172,11 +177,11 @@ private:
             ff::av_freep(&pb_->buffer);
             ff::avio_context_free(&pb_);
         }
-        if (fd_ >= 0)
-            ::close(fd_);
+        file_.close();
         fd_ = -1;
     }
 
+    QFile file_;
     int fd_ = -1;
     AVIOContext *pb_ = nullptr;
     Sniffed sniffed_;

@@ -152,6 +152,8 @@ void TestSearchResults::albumTabOpensAlbumOncePerSelection()
 void TestSearchResults::filterSearchesAndTheLatestWins()
 {
     auto p = page(QStringLiteral("i"));
+    // The page's own four searches are all in before the count starts afresh.
+    QTRY_COMPARE(searches().size(), 4);
     for (TQSearchTabVC *tab : {static_cast<TQSearchTabVC *>(p->searchAlbumVC()),
                                static_cast<TQSearchTabVC *>(p->singleSongVC())}) {
         QTRY_VERIFY(!p->searchAlbumVC()->newestModels().isEmpty());
