@@ -1,4 +1,5 @@
 #include "foundation/TQTool.h"
+#include <QScrollArea>
 #include "platform/TQQueuedCall.h"
 #include "foundation/TQCacheCleaner.h"
 
@@ -96,6 +97,17 @@ QWidget *TQTool::splitLine(QWidget *parent)
     auto *line = new QWidget(parent);
     ViewLayer::setBackgroundColor(line, Qt::transparent);
     return line;
+}
+
+QScrollArea *TQTool::hiddenScrollerArea(QWidget *parent)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(false);
+    ViewLayer::setBackgroundColor(scroll->viewport(), QColor(40, 40, 40));
+    return scroll;
 }
 
 // --- Text ---

@@ -16,6 +16,8 @@ class TQLineTextField;
 
 // Helpers used all over the user interface. UI operations belong to the main thread; the spinner
 // and toast operations may be called from any thread and are carried out there.
+class QScrollArea;
+
 class TQTool
 {
 public:
@@ -25,6 +27,9 @@ public:
     static TQLineTextField *unBorderEditLineTextField(QWidget *parent = nullptr);
     // An empty view that paints its own background; the caller colours and sizes it.
     static QWidget *splitLine(QWidget *parent = nullptr);
+    // A frameless scroll area on the page's dark ground, scrolled by wheel and trackpad with no
+    // scroller in sight; its content keeps the size the caller gives it.
+    static QScrollArea *hiddenScrollerArea(QWidget *parent);
 
     // --- Text ---
     // The application face ("NotoSansCJK-Regular", the installed Noto Sans CJK) at `size` points

@@ -1,6 +1,7 @@
 #include "library/TQArtistDetailView.h"
 
 #include "db/TQLocalHiresDB.h"
+#include "foundation/TQTool.h"
 #include "foundation/ViewLayer.h"
 #include "library/TQLocalAlbumDetailVC.h"
 #include "library/TQLocalAlbumItem.h"
@@ -18,12 +19,7 @@ TQArtistDetailView::TQArtistDetailView(QWidget *parent) : TQBaseView(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(32, 0, 17, 0);
     // The header is the grid's section header: it scrolls away with the tiles.
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setWidgetResizable(false);
-    ViewLayer::setBackgroundColor(m_scroll->viewport(), QColor(40, 40, 40));
+    m_scroll = TQTool::hiddenScrollerArea(this);
     auto *content = new QWidget;
     m_detailTop = new TQArtistDetailTopView(content);
     m_detailTop->setDelegate(this);

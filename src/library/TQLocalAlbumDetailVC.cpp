@@ -2,6 +2,7 @@
 
 #include "db/TQLocalHiresDB.h"
 #include "foundation/TQInterfaceSkipManager.h"
+#include "foundation/TQTool.h"
 #include "foundation/ViewLayer.h"
 #include "home/TQCollectionGrid.h"
 #include "home/TQSingleSongItem.h"
@@ -20,12 +21,7 @@ void TQLocalAlbumDetailVC::viewDidLoad()
     auto *layout = new QVBoxLayout(view());
     layout->setContentsMargins(0, 0, 0, 0);
     // The header scrolls with the rows, as the list's section header.
-    m_scroll = new QScrollArea(view());
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setWidgetResizable(false);
-    ViewLayer::setBackgroundColor(m_scroll->viewport(), QColor(40, 40, 40));
+    m_scroll = TQTool::hiddenScrollerArea(view());
     auto *content = new QWidget;
     m_detailTop = new TQLocalAlbumDetailTopView(content);
     m_detailTop->setDelegate(this);

@@ -1,5 +1,6 @@
 #include "search/TQSearchResultGrid.h"
 
+#include "foundation/TQTool.h"
 #include "foundation/ViewLayer.h"
 
 #include <QScrollArea>
@@ -7,13 +8,7 @@
 TQSearchResultGrid::TQSearchResultGrid(QWidget *parent) : QWidget(parent)
 {
     ViewLayer::setBackgroundColor(this, QColor(40, 40, 40));
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Scrolled by wheel and trackpad; the scroller itself is kept out of sight.
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setWidgetResizable(false);
-    ViewLayer::setBackgroundColor(m_scroll->viewport(), QColor(40, 40, 40));
+    m_scroll = TQTool::hiddenScrollerArea(this);
     m_grid = new TQCollectionGrid;
     m_grid->setBackgroundColor(QColor(40, 40, 40));
     m_scroll->setWidget(m_grid);

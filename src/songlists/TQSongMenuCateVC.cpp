@@ -38,12 +38,7 @@ void TQSongMenuCateVC::viewDidLoad()
                                             TQTool::FontSize(18), true);
     m_allButton->setParent(root);
     m_allButton->setObjectName(QStringLiteral("allSongMenus"));
-    m_scroll = new QScrollArea(root);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setWidgetResizable(false);
-    ViewLayer::setBackgroundColor(m_scroll->viewport(), QColor(40, 40, 40));
+    m_scroll = TQTool::hiddenScrollerArea(root);
     m_content = new QWidget;
     ViewLayer::setBackgroundColor(m_content, QColor(40, 40, 40));
     m_scroll->setWidget(m_content);
