@@ -486,14 +486,9 @@ private slots:
         QFETCH(int, tab);
         QFETCH(int, row);
         QFETCH(QPoint, origin);
-        // The page's own first read is in before the test's library replaces it.
-        auto loaded = loadedPage();
+        auto loaded = shownWithBigLibrary();
         QVERIFY(loaded);
         TQLocalHiresView &page = *loaded;
-        page.resize(1200, 700);
-        page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
-        page.apply(bigLibrary());
         QTest::mouseClick(page.optionalView()->optionButtons().at(tab)->button(), Qt::LeftButton);
         TQLocalGridView *grid = tab == 0 ? page.localAlbumView()->album() : page.localArtistView()->artistView();
         QWidget *tabView = page.frontView();
@@ -503,14 +498,9 @@ private slots:
     // Each tab scrolls a library taller than the page without showing a scroller.
     void tabsScrollWithoutScroller()
     {
-        // The page's own first read is in before the test's library replaces it.
-        auto loaded = loadedPage();
+        auto loaded = shownWithBigLibrary();
         QVERIFY(loaded);
         TQLocalHiresView &page = *loaded;
-        page.resize(1200, 700);
-        page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
-        page.apply(bigLibrary());
         page.localSingleView()->viewDidAppear();
         const QList<QWidget *> tabs{page.localAlbumView(), page.localArtistView(), page.localSingleView()};
         const QList<QAbstractScrollArea *> views{page.localAlbumView()->album(), page.localArtistView()->artistView(),
@@ -677,6 +667,20 @@ private slots:
 
 private:
     // Thirty one-track albums; ten artists under each of the initials A, B and C.
+    // A shown page whose own first read is in, then given a library taller than the page.
+    static std::unique_ptr<TQLocalHiresView> shownWithBigLibrary()
+    {
+        auto page = loadedPage();
+        if (!page)
+            return nullptr;
+        page->resize(1200, 700);
+        page->show();
+        if (!QTest::qWaitForWindowExposed(page.get()))
+            return nullptr;
+        page->apply(bigLibrary());
+        return page;
+    }
+
     static TQLocalLibrarySnapshot bigLibrary()
     {
         QList<TQLocalMusicModelPtr> rows;
