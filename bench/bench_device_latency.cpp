@@ -68,14 +68,11 @@ void stopAndSettle(TQPlayerVC &vc)
     QTest::qWait(300);   // the device stream is closed and the server idle again
 }
 
-// -1 when nothing was heard within 10 s.
-double firstHeardMs(TQPlayerVC &vc, const TQLocalMusicModelPtr &entry, bool cached)
+// Starts `entry` and times it until the device plays its first frame on a new stream (not the
+// one `before` had played `streams` of). -1 when it was not heard within 10 s.
+double startedToHeardMs(TQPlayerVC &vc, const TQLocalMusicModelPtr &entry, cwaudio::QtAudioQueue *before,
+                        quint64 streams)
 {
-    stopAndSettle(vc);
-    if (!cached)
-        clearCache();
-    cwaudio::QtAudioQueue *before = deviceQueue(vc);
-    const quint64 streams = before ? before->streamCount() : 0;
     QElapsedTimer t;
     t.start();
     TQPlayListInstance::sharedInstance()->addSongs({entry}, 0, true);
@@ -89,6 +86,17 @@ double firstHeardMs(TQPlayerVC &vc, const TQLocalMusicModelPtr &entry, bool cach
     return heard ? t.nsecsElapsed() / 1e6 : -1;
 }
 
+// -1 when nothing was heard within 10 s.
+double firstHeardMs(TQPlayerVC &vc, const TQLocalMusicModelPtr &entry, bool cached)
+{
+    stopAndSettle(vc);
+    if (!cached)
+        clearCache();
+    cwaudio::QtAudioQueue *before = deviceQueue(vc);
+    const quint64 streams = before ? before->streamCount() : 0;
+    return startedToHeardMs(vc, entry, before, streams);
+}
+
 // A user skip: `from` has played half a second at the device, then `to` is started (the old
 // stream closes at once, a fresh one opens). -1 when `to` was not heard within 10 s.
 double skipHeardMs(TQPlayerVC &vc, const TQLocalMusicModelPtr &from, const TQLocalMusicModelPtr &to)
@@ -100,17 +108,7 @@ double skipHeardMs(TQPlayerVC &vc, const TQLocalMusicModelPtr &from, const TQLoc
     if (!waitUntil([&] { return before->heardFrames() > halfSecond; }, 5000))
         return -1;
     const quint64 streams = before->streamCount();
-    QElapsedTimer t;
-    t.start();
-    TQPlayListInstance::sharedInstance()->addSongs({to}, 0, true);
-    const bool heard = waitUntil(
-        [&] {
-            cwaudio::QtAudioQueue *q = deviceQueue(vc);
-            return q && (q != before || q->streamCount() != streams) && q->firstAudioFrame() >= 0
-                && q->heardFrames() > q->firstAudioFrame();
-        },
-        10000);
-    return heard ? t.nsecsElapsed() / 1e6 : -1;
+    return startedToHeardMs(vc, to, before, streams);
 }
 
 double median(QList<double> v)

@@ -32,5 +32,5 @@ QVariantMap storedUser();
         QApplication app(argc, argv);                               \
         TestObject tc;                                              \
         QTEST_SET_MAIN_SOURCE_PATH                                  \
-        return QTest::qExec(&tc, argc, argv);                       \
+        return cwtest::runTests(&tc, argc, argv);                   \
     }

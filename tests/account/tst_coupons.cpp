@@ -1,6 +1,7 @@
 // The coupon page against the local service: both lists in order, redeeming (a refusal is never
 // a success), activating an experience coupon, late replies dropped, and the cards' kinds.
 #include "TestHome.h"
+#include "Toasts.h"
 
 #include "LocalService.h"
 #include "ServiceFault.h"
@@ -38,14 +39,6 @@ class TestCoupons : public QObject
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(w, &press);
-    }
-    static QStringList toasts(QWidget *view)
-    {
-        QStringList out;
-        for (TQProgressHUD *h : TQProgressHUD::HUDsForView(view))
-            if (auto *label = qobject_cast<TQBaseTextField *>(h->customView()))
-                out << label->stringValue();
-        return out;
     }
     static QStringList titles(TQCouponView *v)
     {
@@ -109,7 +102,7 @@ private slots:
         QTest::qWait(100); // nothing further arrives
         QCOMPARE(service.requests(kExperience).size(), experienceRequests);
         QCOMPARE(titles(page.couponView()), shown);
-        QVERIFY(toasts(page.couponView()).isEmpty());
+        QVERIFY(cwtest::toastTexts(page.couponView()).isEmpty());
         const QList<TQCouponViewItem *> cards = page.couponView()->cards();
         QCOMPARE(cards.size(), shown.size());
         for (qsizetype i = 0; i < cards.size(); ++i)
@@ -151,7 +144,7 @@ private slots:
         service.clearRequests();
         v->couponText()->setText(code);
         tap(v->exchangeTile());
-        QTRY_COMPARE(toasts(v), QStringList{toast});
+        QTRY_COMPARE(cwtest::toastTexts(v), QStringList{toast});
         QCOMPARE(service.requests(kExchange).size(), 1);
         QCOMPARE(service.requests(kExchange).first().content().value("couponCode"), QJsonValue(code));
         QCOMPARE(v->couponText()->text(), code);
@@ -222,12 +215,12 @@ private slots:
         QCOMPARE(service.requests(kActivate).first().content().value("couponId"),
                  QJsonValue(known ? "4000000101" : "77"));
         if (known) {
-            QTRY_COMPARE(toasts(v), QStringList{"激活成功"});
+            QTRY_COMPARE(cwtest::toastTexts(v), QStringList{"激活成功"});
             QCOMPARE(titles(v), before.mid(0, 2));
             QCOMPARE(logins, 1);
         } else {
             QTest::qWait(150);
-            QVERIFY(toasts(v).isEmpty());
+            QVERIFY(cwtest::toastTexts(v).isEmpty());
             QCOMPARE(titles(v), before);
             QCOMPARE(logins, 0);
         }

@@ -1,6 +1,7 @@
 // The message centre against the local service: message records (ids as numbers or texts), what a
 // click opens per message type, deleting only once the service confirms, and late replies.
 #include "TestHome.h"
+#include "Toasts.h"
 
 #include "LocalService.h"
 #include "ServiceFault.h"
@@ -57,14 +58,6 @@ class TestMessages : public QObject
         QMouseEvent e(QEvent::MouseButtonPress, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(w, &e);
-    }
-    static QStringList toasts(QWidget *view)
-    {
-        QStringList out;
-        for (TQProgressHUD *h : TQProgressHUD::HUDsForView(view))
-            if (auto *label = qobject_cast<TQBaseTextField *>(h->customView()))
-                out << label->stringValue();
-        return out;
     }
     static QStringList titles(const TQNotiView *v)
     {
@@ -319,7 +312,7 @@ private slots:
         QTRY_COMPARE(vc->notiView()->notiFrameArr().size(), rows);
         QTest::qWait(100);
         QCOMPARE(vc->notiView()->notiTableView()->numberOfRows(), rows);
-        QVERIFY(toasts(vc->notiView()).isEmpty());
+        QVERIFY(cwtest::toastTexts(vc->notiView()).isEmpty());
     }
 
     void deleting_data()
@@ -362,10 +355,10 @@ private slots:
         if (toast.isEmpty()) {
             expected.removeAt(row);
             QCOMPARE(finished.first().at(1).toBool(), true);
-            QVERIFY(toasts(v).isEmpty());
+            QVERIFY(cwtest::toastTexts(v).isEmpty());
         } else {
             QCOMPARE(finished.first().at(1).toBool(), false);
-            QTRY_COMPARE(toasts(v), QStringList{toast});
+            QTRY_COMPARE(cwtest::toastTexts(v), QStringList{toast});
         }
         QCOMPARE(titles(v), expected);
         QCOMPARE(v->notiTableView()->numberOfRows(), expected.size());
@@ -419,7 +412,7 @@ private slots:
         v.deleteNoti(0);
         QCOMPARE(finished.size(), 1);
         QCOMPARE(v.notiFrameArr().size(), 1);
-        QTRY_COMPARE(toasts(&v), QStringList{"删除失败"});
+        QTRY_COMPARE(cwtest::toastTexts(&v), QStringList{"删除失败"});
         QTest::qWait(50);
         QCOMPARE(service.requests(kDelete).size(), 0);
     }

@@ -2,6 +2,7 @@
 // and tells only a clearing that ran, the update check offers only a higher version, the page
 // links open only web addresses.
 #include "TestHome.h"
+#include "Toasts.h"
 
 #include "LocalService.h"
 #include "ServiceContext.h"
@@ -68,20 +69,6 @@ class TestSettings : public QObject
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("slice");
     }
-    // The toasts on the content area, where the program shows them.
-    static QStringList toasts()
-    {
-        QStringList out;
-        for (TQProgressHUD *h : TQProgressHUD::HUDsForView(TQMainViewController::shared()->view()))
-            if (auto *label = qobject_cast<TQBaseTextField *>(h->customView()))
-                out << label->stringValue();
-        return out;
-    }
-    static void clearToasts()
-    {
-        for (TQProgressHUD *h : TQProgressHUD::HUDsForView(TQMainViewController::shared()->view()))
-            delete h;
-    }
     static QStringList files(const QString &folder)
     {
         QStringList out;
@@ -121,7 +108,7 @@ private slots:
         browser.opened.clear();
         alerts.clear();
         pressButton = 0;
-        clearToasts();
+        cwtest::clearToasts();
     }
 
     void fiveRowsAndAFreshChoice()
@@ -206,7 +193,7 @@ private slots:
         TQSetVC page;
         page.view()->resize(1000, 600);
         QTest::mouseClick(row<TQSetOneCell>(page, 0)->cleanTile(), Qt::LeftButton);
-        QCOMPARE(toasts(), told);
+        QCOMPARE(cwtest::toastTexts(), told);
         if (cache == "slices")
             QVERIFY(QDir(root).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
         QCOMPARE(QFileInfo(root).isFile(), cache == "file");
@@ -246,7 +233,7 @@ private slots:
         TQSetVC page;
         page.view()->resize(1000, 600);
         QTest::mouseClick(row<TQSetOneCell>(page, 0)->cleanTile(), Qt::LeftButton);
-        QCOMPARE(toasts(), QStringList{QStringLiteral("缓存清除完成")});
+        QCOMPARE(cwtest::toastTexts(), QStringList{QStringLiteral("缓存清除完成")});
         QVERIFY(!QDir(cache + "/3000000002").exists());
         for (const QString &f : before)
             QVERIFY2(QFile::exists(playing + "/" + f), qPrintable(f));

@@ -2,6 +2,7 @@
 // their items, play all, a disc click, the favourite round trip, comments shown as they come,
 // and replies for a page already closed.
 #include "TestHome.h"
+#include "Toasts.h"
 #include "helper_AlbumFixture.h"
 
 #include "album/TQAlbumCommentList.h"
@@ -321,26 +322,20 @@ void TestAlbumPage::commentsShownWhenTheyArrive()
 void TestAlbumPage::playAllOnlyWhenLoaded()
 {
     // What the toast says after the header's play-all button.
-    auto toasts = [] {
-        QStringList out;
-        for (TQProgressHUD *h : TQProgressHUD::HUDsForView(TQMainViewController::shared()->view()))
-            if (auto *label = qobject_cast<TQBaseTextField *>(h->customView()))
-                out << label->stringValue();
-        return out;
-    };
+    using cwtest::toastTexts;
     TQAlbumDetailVC early;
     QVERIFY(!early.playAll());
     early.view(); // the header exists once the page is shown
     QVERIFY(early.detailTop());
     early.detailTop()->tapButton(0);
-    QTRY_VERIFY(toasts().contains(QStringLiteral("专辑暂无可播放的歌曲")));
-    QVERIFY(!toasts().contains(QStringLiteral("已经载入播放列表")));
+    QTRY_VERIFY(toastTexts().contains(QStringLiteral("专辑暂无可播放的歌曲")));
+    QVERIFY(!toastTexts().contains(QStringLiteral("已经载入播放列表")));
     QVERIFY(TQPlayListInstance::sharedInstance()->songsArr().isEmpty());
-    TQProgressHUD::hideAllHUDsForView(TQMainViewController::shared()->view(), false);
+    cwtest::clearToasts();
     auto page = openPage(kGoldberg);
     QVERIFY(page);
     page->detailTop()->tapButton(0);
-    QTRY_VERIFY(toasts().contains(QStringLiteral("已经载入播放列表")));
+    QTRY_VERIFY(toastTexts().contains(QStringLiteral("已经载入播放列表")));
     QVERIFY(page->playAll());
     const auto &queue = TQPlayListInstance::sharedInstance()->songsArr();
     QCOMPARE(queue.size(), 3);

@@ -408,7 +408,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     TestYWebView tc;
     QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
+    return cwtest::runTests(&tc, argc, argv);
 }
 
 #include "tst_YWebView.moc"

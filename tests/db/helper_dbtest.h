@@ -53,5 +53,5 @@ void writeFile(const QString &path, const QByteArray &bytes);
         app.setAttribute(Qt::AA_Use96Dpi, true);                                  \
         TestObject tc;                                                            \
         QTEST_SET_MAIN_SOURCE_PATH                                                \
-        return QTest::qExec(&tc, argc, argv);                                     \
+        return cwtest::runTests(&tc, argc, argv);                                 \
     }

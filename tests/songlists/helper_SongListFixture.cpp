@@ -40,21 +40,6 @@ void songlistfixture::logOut()
     TQUserManager::shared()->saveUserInfo(QJsonObject{});
 }
 
-QStringList songlistfixture::toasts()
-{
-    QStringList out;
-    for (TQProgressHUD *h : TQProgressHUD::HUDsForView(TQMainViewController::shared()->view()))
-        if (auto *label = qobject_cast<TQBaseTextField *>(h->customView()))
-            out << label->stringValue();
-    return out;
-}
-
-void songlistfixture::clearToasts()
-{
-    for (TQProgressHUD *h : TQProgressHUD::HUDsForView(TQMainViewController::shared()->view()))
-        delete h;
-}
-
 std::unique_ptr<QWidget> songlistfixture::mainWindowOfWidth(int width)
 {
     auto w = std::make_unique<QWidget>();

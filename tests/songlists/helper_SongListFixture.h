@@ -1,7 +1,8 @@
 #pragma once
-// What the song-list tests share: the local service the app talks to, a logged-in user, the
-// toasts on the content area, a main window of a given width and the queue's titles.
+// What the song-list tests share: the local service the app talks to, a logged-in user, a main
+// window of a given width and the queue's titles (toasts: Toasts.h).
 #include "LocalService.h"
+#include "Toasts.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -17,9 +18,6 @@ bool startService(LocalService &service);
 void showContentArea();
 void logIn();
 void logOut();
-// The texts of the toasts now on the content area; clearToasts takes them all down.
-QStringList toasts();
-void clearToasts();
 // A plain window registered as the main window (1800: the wide layout).
 std::unique_ptr<QWidget> mainWindowOfWidth(int width);
 QStringList queueTitles();

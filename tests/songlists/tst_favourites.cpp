@@ -94,7 +94,7 @@ void TestFavourites::init()
     service.clearRequests();
     service.clearFaults();
     alerts().clear();
-    clearToasts();
+    cwtest::clearToasts();
     TQPlayListInstance::sharedInstance()->removeAllSongs();
     TQPlayListDB::DeleteAllPlayLists();
 }
@@ -291,7 +291,7 @@ void TestFavourites::rowPlayAndMenus()
     QCOMPARE(saved.value("playlistId").toVariant().toLongLong(), 2LL);
 
     row.menuOperation(1); // already queued
-    QCOMPARE(toasts(), QStringList{"歌曲已经存在"});
+    QCOMPARE(cwtest::toastTexts(), QStringList{"歌曲已经存在"});
     QCOMPARE(TQPlayListInstance::sharedInstance()->songsArr().size(), 1);
 
     QList<qint64> albums;

@@ -58,7 +58,7 @@ void TestMySongMenu::init()
     service.resetState();
     service.clearRequests();
     service.clearFaults();
-    clearToasts();
+    cwtest::clearToasts();
     discoverShown = 0;
     TQPlayListInstance::sharedInstance()->removeAllSongs();
 }
@@ -109,7 +109,7 @@ void TestMySongMenu::rowsHeaderAndPlay()
     QCOMPARE(TQPlayListInstance::sharedInstance()->songsArr().at(1)->musicId, 3000000002LL);
     QVERIFY(TQPlayListInstance::sharedInstance()->songsArr().at(1)->url.isEmpty());
     page->detailTop()->playAll();
-    QCOMPARE(toasts(), QStringList{"已经载入播放列表"});
+    QCOMPARE(cwtest::toastTexts(), QStringList{"已经载入播放列表"});
     QCOMPARE(TQPlayListInstance::sharedInstance()->currentPlayingIndex(), qint64(0));
 }
 
@@ -142,7 +142,7 @@ void TestMySongMenu::failedRequest()
     QVERIFY(page->noneSong()->isHidden());
     QCOMPARE(page->albumDetailView()->itemCount(), 0);
     page->detailTop()->playAll();
-    QCOMPARE(toasts(), QStringList{"歌单暂无歌曲"}); // nothing was loaded, and it says so
+    QCOMPARE(cwtest::toastTexts(), QStringList{"歌单暂无歌曲"}); // nothing was loaded, and it says so
     QCOMPARE(TQPlayListInstance::sharedInstance()->songsArr().size(), 1);
 }
 

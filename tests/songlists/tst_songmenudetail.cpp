@@ -73,7 +73,7 @@ void TestSongMenuDetail::init()
     service.clearRequests();
     service.clearFaults();
     alerts().clear();
-    clearToasts();
+    cwtest::clearToasts();
     TQPlayListInstance::sharedInstance()->removeAllSongs();
     TQInterfaceSkipManager::shared()->insertAboverMainVC(std::make_shared<NSViewController>());
 }
@@ -231,7 +231,7 @@ void TestSongMenuDetail::playAllAndRows()
     auto page = open(kBach);
     TQSongMenuDetailView *body = page->songView();
     body->detailTop()->playAll();
-    QCOMPARE(toasts(), QStringList{"已经载入播放列表"});
+    QCOMPARE(cwtest::toastTexts(), QStringList{"已经载入播放列表"});
     const auto &queue = TQPlayListInstance::sharedInstance()->songsArr();
     QCOMPARE(queue.size(), 3);
     for (const auto &r : queue) {
@@ -256,7 +256,7 @@ void TestSongMenuDetail::playAllWithoutList()
     auto page = open(kBach, false);
     QTRY_COMPARE(service.requests("streaming/musiclist/get_detail").size(), 1);
     page->songView()->detailTop()->playAll();
-    QCOMPARE(toasts(), QStringList{"歌单暂无歌曲"}); // nothing was loaded, and it says so
+    QCOMPARE(cwtest::toastTexts(), QStringList{"歌单暂无歌曲"}); // nothing was loaded, and it says so
     QCOMPARE(TQPlayListInstance::sharedInstance()->songsArr().size(), 1);
 }
 
@@ -267,9 +267,9 @@ void TestSongMenuDetail::favouriteRoundTrip()
     QSignalSpy done(header, &TQSongMenuHeader::followFinished);
     header->collectionAlbum();
     QCOMPARE(header->tile(1)->stringValue(), QStringLiteral("取消收藏")); // at once
-    QVERIFY(toasts().isEmpty()); // success is told only when it is one
+    QVERIFY(cwtest::toastTexts().isEmpty()); // success is told only when it is one
     QVERIFY(done.wait(5000));
-    QCOMPARE(toasts(), QStringList{"收藏成功"});
+    QCOMPARE(cwtest::toastTexts(), QStringList{"收藏成功"});
     QVERIFY(listFollowed(kJazz));
     QCOMPARE(service.requests("streaming/musiclist/follow").last().content(),
              (QJsonObject{{"musiclistId", kJazz}, {"isFollow", true}}));
@@ -304,7 +304,7 @@ void TestSongMenuDetail::favouriteRefused()
     QCOMPARE(done.last().first().toBool(), false);
     QCOMPARE(header->tile(1)->stringValue(), QStringLiteral("收藏")); // back as it was
     QVERIFY(!header->songMenuDetailModel()->isfollow);
-    QCOMPARE(toasts(), QStringList{"收藏失败"});
+    QCOMPARE(cwtest::toastTexts(), QStringList{"收藏失败"});
 }
 
 void TestSongMenuDetail::favouriteLoggedOutOrTooEarly()

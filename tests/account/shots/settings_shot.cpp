@@ -1,13 +1,11 @@
 // Opens the main window against an in-process local service, presses the title bar's settings
 // button as a user does and saves the window to the PNG named on the command line.
+#include "ShotWindow.h"
 #include "TestHome.h"
-#include "helper_WebFixture.h"
 
 #include "account/TQSetVC.h"
 #include "controls/TQButton.h"
 #include "foundation/TQInterfaceSkipManager.h"
-#include "foundation/TQUserManager.h"
-#include "window/TQMainWindowController.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -19,14 +17,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/corawave-settings.png");
     LocalService service;
-    if (!webtest::startService(service)) {
-        std::fprintf(stderr, "shot: the local service did not start\n");
+    QWidget *window = shots::shownMainWindow(service);
+    if (!window)
         return 1;
-    }
-    TQUserManager::shared()->saveUserInfo(QVariantMap{{"coraWaveId", "cw-13800001234"}, {"userName", "用户1234"}});
-    QWidget *window = TQMainWindowController::shared()->window();
-    window->resize(1280, 800);
-    window->show();
     int rc = 1;
     QTimer::singleShot(3000, &app, [&] {
         auto *settings = window->findChild<TQButton *>(QStringLiteral("rightBtn1"));
