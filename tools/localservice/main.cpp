@@ -1,7 +1,10 @@
 // localservice --port N [--fixtures DIR] [--delay ENDPOINT:MS[:KEY=VALUE]]...: the stand-in service
 // for the run script (0 = any port); --delay answers that endpoint late (only requests whose content
 // has KEY equal to the text VALUE, when given), so replies can arrive out of order.
+// --slice-delay MS and --slice-rate BYTES_PER_S make every slice reply late and slow (per connection).
 #include "LocalService.h"
+#include "slices/SliceRoutes.h"
+#include "slices/SliceServer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -21,9 +24,17 @@ int main(int argc, char *argv[])
     const QCommandLineOption delayOpt(QStringLiteral("delay"),
                                       QStringLiteral("Answer an endpoint late: ENDPOINT:MS[:KEY=VALUE]."),
                                       QStringLiteral("spec"));
+    const QCommandLineOption sliceDelayOpt(QStringLiteral("slice-delay"),
+                                           QStringLiteral("Start every slice reply this late."), QStringLiteral("MS"),
+                                           QStringLiteral("0"));
+    const QCommandLineOption sliceRateOpt(QStringLiteral("slice-rate"),
+                                          QStringLiteral("Send slices at most this fast, per connection (0 = no limit)."),
+                                          QStringLiteral("BYTES_PER_S"), QStringLiteral("0"));
     parser.addOption(portOpt);
     parser.addOption(fixturesOpt);
     parser.addOption(delayOpt);
+    parser.addOption(sliceDelayOpt);
+    parser.addOption(sliceRateOpt);
     parser.process(app);
 
     bool ok = false;
@@ -32,11 +43,30 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "localservice: bad port %s\n", qPrintable(parser.value(portOpt)));
         return 2;
     }
+    bool delayOk = false, rateOk = false;
+    const int sliceDelay = parser.value(sliceDelayOpt).toInt(&delayOk);
+    const qint64 sliceRate = parser.value(sliceRateOpt).toLongLong(&rateOk);
+    if (!delayOk || sliceDelay < 0 || !rateOk || sliceRate < 0) {
+        std::fprintf(stderr, "localservice: bad --slice-delay or --slice-rate\n");
+        return 2;
+    }
     LocalService service;
     if (!service.start(quint16(port), parser.value(fixturesOpt))) {
         std::fprintf(stderr, "localservice: %s\n", qPrintable(service.lastError()));
         return 1;
     }
+    SliceServer slices(nullptr);
+    if (!slices.listen() || SliceRoutes::install(service, slices) <= 0) {
+        std::fprintf(stderr, "localservice: the slice server did not start\n");
+        return 1;
+    }
+    slices.setSliceDelayMs(sliceDelay);
+    slices.setSliceRate(sliceRate);
+    QObject::connect(&slices, &SliceServer::sliceRequested, &app, [&slices](qint64 indexId, int slice, int status) {
+        std::fprintf(stderr, "localservice: slice %lld/%d answered %d, asked %d times\n",
+                     static_cast<long long>(indexId), slice, status, slices.timesAsked(indexId, slice));
+        std::fflush(stderr);
+    });
     for (const QString &spec : parser.values(delayOpt)) {
         const QStringList parts = spec.split(QLatin1Char(':'));
         const int ms = parts.value(1).toInt(&ok);

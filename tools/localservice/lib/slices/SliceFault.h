@@ -14,6 +14,7 @@ struct SliceFault
         CutNoLength, // no Content-Length, half the slice, then an orderly close
         Oversize,  // no Content-Length, the slice followed by padding up to oversizeBytes
         Garbled,   // the slice's length and header, damaged audio frames
+        Endless,   // no Content-Length, the slice and then padding that never stops
     };
     Bad bad = Bad::None;
     int badTimes = 0;

@@ -43,6 +43,7 @@ QByteArray badBody(SliceFault::Bad bad, const QByteArray &slice, qint64 oversize
             b[i] = char(b[i] ^ 0x5a);
         return b;
     }
+    case SliceFault::Bad::Endless: // the sender goes on after it
     case SliceFault::Bad::None:
         break;
     }
@@ -51,6 +52,8 @@ QByteArray badBody(SliceFault::Bad bad, const QByteArray &slice, qint64 oversize
 
 void closeAfterWrite(QTcpSocket *socket)
 {
+    if (socket->state() != QAbstractSocket::ConnectedState)
+        return;
     if (socket->bytesToWrite() == 0)
         socket->disconnectFromHost();
     else
@@ -59,6 +62,64 @@ void closeAfterWrite(QTcpSocket *socket)
                 socket->disconnectFromHost();
         });
 }
+
+// Sends a body at no more than `rate` bytes a second (0: as fast as the peer reads), or, when
+// endless, the body and then zeros until the peer goes away. Never more than a little ahead of
+// what the socket has sent, so an endless body costs the server no memory.
+class BodySender : public QObject
+{
+public:
+    static constexpr int kTickMs = 20;
+    static constexpr qint64 kAhead = 256 << 10;
+
+    BodySender(QTcpSocket *socket, QByteArray body, qint64 rate, bool endless)
+        : QObject(socket), m_socket(socket), m_body(std::move(body)), m_rate(rate), m_endless(endless)
+    {
+        if (m_rate > 0) {
+            connect(&m_tick, &QTimer::timeout, this, [this] { send(m_rate * kTickMs / 1000); });
+            m_tick.start(kTickMs);
+            send(m_rate * kTickMs / 1000);
+        } else {
+            connect(socket, &QTcpSocket::bytesWritten, this, [this] { send(kAhead); });
+            send(kAhead);
+        }
+    }
+
+private:
+    void send(qint64 budget)
+    {
+        if (m_closing || m_socket->state() != QAbstractSocket::ConnectedState)
+            return;
+        budget = qMax<qint64>(1, budget);
+        while (budget > 0 && m_socket->bytesToWrite() < kAhead) {
+            qint64 n = 0;
+            if (m_sent < m_body.size()) {
+                n = qMin(budget, m_body.size() - m_sent);
+                m_socket->write(m_body.constData() + m_sent, n);
+            } else if (m_endless) {
+                n = qMin<qint64>(budget, 64 << 10);
+                m_socket->write(QByteArray(n, '\0'));
+            } else {
+                break;
+            }
+            m_sent += n;
+            budget -= n;
+        }
+        if (!m_endless && m_sent >= m_body.size()) {
+            m_closing = true;
+            m_tick.stop();
+            closeAfterWrite(m_socket);
+        }
+    }
+
+    QTcpSocket *m_socket;
+    QByteArray m_body;
+    qint64 m_rate;
+    bool m_endless;
+    qint64 m_sent = 0;
+    bool m_closing = false;
+    QTimer m_tick;
+};
 
 } // namespace
 
@@ -114,6 +175,18 @@ void SliceServer::clearFaults()
     m_faults.clear();
 }
 
+void SliceServer::setSliceDelayMs(int ms)
+{
+    QMutexLocker lock(&m_mutex);
+    m_sliceDelayMs = qMax(0, ms);
+}
+
+void SliceServer::setSliceRate(qint64 bytesPerSecond)
+{
+    QMutexLocker lock(&m_mutex);
+    m_sliceRate = qMax<qint64>(0, bytesPerSecond);
+}
+
 QByteArray SliceServer::sliceBytes(const SliceStream &stream, int slice)
 {
     const QPair<qint64, int> key{stream.indexId, slice};
@@ -136,10 +209,17 @@ QList<SliceServer::Hit> SliceServer::hits() const
     return m_hits;
 }
 
+int SliceServer::timesAsked(qint64 indexId, int slice) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_asked.value({indexId, slice});
+}
+
 void SliceServer::clearHits()
 {
     QMutexLocker lock(&m_mutex);
     m_hits.clear();
+    m_asked.clear();
 }
 
 void SliceServer::record(qint64 indexId, int slice, int status)
@@ -203,8 +283,13 @@ void SliceServer::answer(QTcpSocket *socket, const QByteArray &rawPath, bool hea
 
     SliceFault fault;
     bool failNow = false, dropNow = false, badNow = false;
+    int delayMs = 0;
+    qint64 rate = 0;
     {
         QMutexLocker lock(&m_mutex);
+        ++m_asked[{stream->indexId, slice}];
+        delayMs = m_sliceDelayMs;
+        rate = m_sliceRate;
         auto it = m_faults.find({stream->indexId, slice});
         if (it != m_faults.end()) {
             fault = it.value();
@@ -223,7 +308,7 @@ void SliceServer::answer(QTcpSocket *socket, const QByteArray &rawPath, bool hea
     const qint64 indexId = stream->indexId;
     const SliceStream streamCopy = *stream;
     QPointer<QTcpSocket> guard(socket);
-    auto reply = [this, guard, streamCopy, indexId, slice, fault, failNow, dropNow, badNow, head] {
+    auto reply = [this, guard, streamCopy, indexId, slice, fault, failNow, dropNow, badNow, head, rate] {
         if (!guard)
             return;
         QTcpSocket *s = guard.data();
@@ -248,19 +333,22 @@ void SliceServer::answer(QTcpSocket *socket, const QByteArray &rawPath, bool hea
             const bool withLength = fault.bad == SliceFault::Bad::Html || fault.bad == SliceFault::Bad::Garbled;
             s->write(headers(200, withLength ? bad.size() : -1,
                              fault.bad == SliceFault::Bad::Html ? "text/html" : "audio/flac"));
-            if (!head)
-                s->write(bad);
-            closeAfterWrite(s);
+            if (head)
+                closeAfterWrite(s);
+            else
+                new BodySender(s, bad, rate, fault.bad == SliceFault::Bad::Endless);
             return;
         }
         record(indexId, slice, 200);
         s->write(headers(200, body.size(), "audio/flac"));
-        if (!head)
-            s->write(body);
-        closeAfterWrite(s);
+        if (head)
+            closeAfterWrite(s);
+        else
+            new BodySender(s, body, rate, false);
     };
-    if (fault.delayMs > 0)
-        QTimer::singleShot(fault.delayMs, this, reply);
+    delayMs += fault.delayMs;
+    if (delayMs > 0)
+        QTimer::singleShot(delayMs, this, reply);
     else
         reply();
 }

@@ -32,12 +32,19 @@ public:
     void setFault(qint64 indexId, int slice, const SliceFault &fault);
     void clearFaults();
 
+    // A slower link for every slice: each reply starts this long after its request, and each
+    // connection sends at most this many bytes a second (0: no limit).
+    void setSliceDelayMs(int ms);
+    void setSliceRate(qint64 bytesPerSecond);
+
     // Encoded slice bytes (cached), also for tests that want to compare.
     QByteArray sliceBytes(const SliceStream &stream, int slice);
 
     // "indexId/slice" of every request in arrival order, with the status answered (0 = cut off).
     struct Hit { qint64 indexId; int slice; int status; };
     QList<Hit> hits() const;
+    // Requests that arrived for the slice (answered or not yet), since the last clearHits().
+    int timesAsked(qint64 indexId, int slice) const;
     void clearHits();
 
 signals:
@@ -56,4 +63,7 @@ private:
     std::map<qint64, SliceStream> m_extra; // node-based: pointers to entries stay valid
     QHash<QPair<qint64, int>, QByteArray> m_cache;
     QList<Hit> m_hits;
+    QHash<QPair<qint64, int>, int> m_asked;
+    int m_sliceDelayMs = 0;
+    qint64 m_sliceRate = 0;
 };

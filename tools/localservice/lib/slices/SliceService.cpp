@@ -60,9 +60,15 @@ std::optional<QJsonObject> SliceService::reply(const QString &rawPath, const QJs
         else if (s->musicId == SliceCatalogue::TrackBrokenIndex)
             // An error reply that still carries an (empty) content object.
             out = envelope(QStringLiteral("0"), QStringLiteral("服务器错误"), QJsonObject{});
-        else
+        else {
+            QString base;
+            {
+                QMutexLocker lock(&m_mutex);
+                base = m_baseUrls.value(id);
+            }
             out = envelope(QStringLiteral("1"), QStringLiteral("success"),
-                           m_catalogue.segmentIndexContent(*s, m_server.baseUrl(s->indexId)));
+                           m_catalogue.segmentIndexContent(*s, base.isEmpty() ? m_server.baseUrl(s->indexId) : base));
+        }
     } else if (path == kFreeTrial) {
         QString code;
         {
@@ -106,6 +112,15 @@ void SliceService::clearRequestLog()
 {
     QMutexLocker lock(&m_mutex);
     m_log.clear();
+}
+
+void SliceService::setIndexBaseUrl(qint64 indexId, const QString &baseUrl)
+{
+    QMutexLocker lock(&m_mutex);
+    if (baseUrl.isEmpty())
+        m_baseUrls.remove(indexId);
+    else
+        m_baseUrls.insert(indexId, baseUrl);
 }
 
 void SliceService::setFreeTrialCode(const QString &code)

@@ -4,6 +4,7 @@
 #include "ServiceReply.h"
 #include "ServiceRequest.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QMutex>
 #include <QObject>
@@ -37,6 +38,8 @@ public:
 
     // Makes the free-trial list answer with another code than "1".
     void setFreeTrialCode(const QString &code);
+    // Makes the stream's slice index name this "baseUrl" (any text, a file:// one too); empty: its own.
+    void setIndexBaseUrl(qint64 indexId, const QString &baseUrl);
 
 signals:
     void requestAnswered(const QString &path, qint64 id);
@@ -49,4 +52,5 @@ private:
     mutable QMutex m_mutex;
     QStringList m_log;
     QString m_freeTrialCode = QStringLiteral("1");
+    QHash<qint64, QString> m_baseUrls;
 };
