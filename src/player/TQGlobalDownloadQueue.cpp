@@ -1,10 +1,12 @@
 #include "player/TQGlobalDownloadQueue.h"
+#include "foundation/TQAppConfig.h"
 #include "foundation/TQCacheCleaner.h"
 #include "platform/TQQueuedCall.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QNetworkAccessManager>
+#include <QUrl>
 
 TQGlobalDownloadQueue *TQGlobalDownloadQueue::sharedInstance()
 {
@@ -17,7 +19,6 @@ TQGlobalDownloadQueue *TQGlobalDownloadQueue::sharedInstance()
                 for (const Running &r : d->m_running)
                     delete r.fetch;
                 d->m_running.clear();
-                d->m_current = nullptr;
                 delete d->m_nam;
                 d->m_nam = nullptr;
             });
@@ -79,7 +80,11 @@ void TQGlobalDownloadQueue::retainSongs(const QList<SliceInfoModelPtr> &songs)
 {
     post([this, songs] {
         QMutexLocker lock(&m_mutex);
-        m_songs.removeIf([&songs](const SliceInfoModelPtr &s) { return !songs.contains(s); });
+        QList<SliceInfoModelPtr> kept;
+        for (const SliceInfoModelPtr &s : songs)
+            if (s && m_songs.contains(s) && !kept.contains(s))
+                kept << s;
+        m_songs = kept;
         // Given-up marks name tracks by address: one of a dropped track must not stick to a
         // later track that happens to get the same address.
         m_failed.removeIf([this](const QPair<const SliceInfoModel *, qint32> &f) {
@@ -99,6 +104,7 @@ void TQGlobalDownloadQueue::retainSongs(const QList<SliceInfoModelPtr> &songs)
         if (!songs.isEmpty() && songs.first())
             cache->markPlayed(songs.first()->trackFolder());
         cache->trim();
+        doCheck();
     });
 }
 
@@ -119,7 +125,6 @@ void TQGlobalDownloadQueue::addASong(const SliceInfoModelPtr &song, qint32 start
     if (!song)
         return;
     post([this, song, startIndex] {
-        cancelCurrent();
         {
             QMutexLocker lock(&m_mutex);
             m_songs.removeAll(song);
@@ -139,8 +144,7 @@ void TQGlobalDownloadQueue::addASongToTail(const SliceInfoModelPtr &song)
             if (!m_songs.contains(song))
                 m_songs.append(song);
         }
-        if (!m_current)
-            doCheck();
+        doCheck();
     });
 }
 
@@ -159,8 +163,6 @@ void TQGlobalDownloadQueue::doAddASong(const SliceInfoModelPtr &song)
     {
         QMutexLocker lock(&m_mutex);
         const qsizetype j = m_songs.indexOf(song);
-        if (j >= 0 && song == m_currentSong && j == 0)
-            return;
         if (j > 0)
             m_songs.swapItemsAt(0, j);
         else if (j < 0)
@@ -174,26 +176,16 @@ void TQGlobalDownloadQueue::doDownloadSliceNow(qint32 index)
     SliceInfoModelPtr front;
     {
         QMutexLocker lock(&m_mutex);
-        qDebug("self.downloadingSongs.count = %d  currentSong.downloadIndex = %d", int(m_songs.size()),
-               m_currentSong ? m_currentSong->getDownloadIndex() : -1);
         if (m_songs.isEmpty())
             return;
-        front = m_currentSong = m_songs.first();
+        front = m_songs.first();
         if (index < 0 || index >= front->sliceFilePaths().size())
             return;
-        // The slice already on its way (or given up on until now) needs no new request...
-        if (index == front->getDownloadIndex() && isFetching(front->sliceFilePaths().at(index)))
-            return;
-        // ...but asking again for a slice that was given up on tries it afresh.
-        m_failed.remove({front.get(), index});
+        // Asking again for a slice that was given up on tries it afresh; one on its way already
+        // is left to come.
+        if (!isFetching(front->sliceFilePaths().at(index)))
+            m_failed.remove({front.get(), index});
     }
-    if (QFile::exists(front->sliceFilePaths().at(index)) && !isFetching(front->sliceFilePaths().at(index))) {
-        front->setDownloadIndex(index);
-        doCheck();
-        return;
-    }
-    if (m_current && !(m_currentFetchSong == front && m_currentFetchIndex == index))
-        cancelCurrent();
     front->setDownloadIndex(index);
     doCheck();
 }
@@ -208,50 +200,40 @@ bool TQGlobalDownloadQueue::isFetching(const QString &destination) const
     return false;
 }
 
-void TQGlobalDownloadQueue::cancelCurrent()
+bool TQGlobalDownloadQueue::startNextOf(const SliceInfoModelPtr &song, qint32 from, qint32 to)
 {
-    if (!m_current)
-        return;
-    for (qsizetype i = 0; i < m_running.size(); ++i) {
-        if (m_running.at(i).fetch == m_current) {
-            m_running.removeAt(i);
-            break;
-        }
+    if (!m_nam)
+        return false;
+    const QStringList &paths = song->sliceFilePaths();
+    for (qint32 i = from; i < to; ++i) {
+        if (QFile::exists(paths.at(i)) || isFetching(paths.at(i)) || hasFailed(song.get(), i))
+            continue;
+        qDebug().noquote() << "这个切片不存在 要下载  " << paths.at(i);
+        startFetch(song, i);
+        return true;
     }
-    m_current->cancel();
-    m_current->deleteLater();
-    m_current = nullptr;
-    m_currentFetchSong.reset();
-    m_currentFetchIndex = -1;
+    return false;
 }
 
 void TQGlobalDownloadQueue::doCheck()
 {
-    SliceInfoModelPtr song;
-    {
-        QMutexLocker lock(&m_mutex);
-        if (m_songs.isEmpty())
-            return;
-        song = m_currentSong = m_songs.first();
-    }
-    const QStringList &paths = song->sliceFilePaths();
-    const qint32 n = qint32(paths.size());
-    if (n == 0 || song->sliceDownloadList().size() != n)
-        return;
-    if (m_current && m_currentFetchSong == song)
-        return; // one slice of the front track at a time
-    qint32 start = song->getDownloadIndex();
-    if (start < 0 || start >= n)
-        start = 0;
-    // From the start index to the end, then the slices a jump skipped.
-    for (qint32 k = 0; k < n; ++k) {
-        const qint32 i = (start + k) % n;
-        if (QFile::exists(paths.at(i)) || isFetching(paths.at(i)) || hasFailed(song.get(), i))
-            continue;
-        song->setDownloadIndex(i);
-        qDebug().noquote() << "这个切片不存在 要下载  " << paths.at(i);
-        startFetch(song, i);
-        return;
+    const QList<SliceInfoModelPtr> songs = downloadingSongs();
+    // In playing order: each track from its download index on, then what jumps skipped.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const SliceInfoModelPtr &song : songs) {
+            const qint32 n = qint32(song->sliceFilePaths().size());
+            if (n == 0 || song->sliceDownloadList().size() != n)
+                continue;
+            qint32 start = song->getDownloadIndex();
+            if (start < 0 || start >= n)
+                start = 0;
+            const qint32 from = pass == 0 ? start : 0, to = pass == 0 ? n : start;
+            bool started = true;
+            while (started && m_running.size() < kMaxInFlight)
+                started = startNextOf(song, from, to);
+            if (m_running.size() >= kMaxInFlight)
+                return;
+        }
     }
 }
 
@@ -271,10 +253,12 @@ void TQGlobalDownloadQueue::startFetch(const SliceInfoModelPtr &song, qint32 ind
     expect.sampleBit = song->sampleBit;
     expect.maxSamples = qint64(song->frameSize) * song->segmentSize;
     fetch->setExpectation(expect);
-    // An earlier scan's fetch of another track goes on alongside this one.
-    m_current = fetch;
-    m_currentFetchSong = song;
-    m_currentFetchIndex = index;
+    // The service's own host, and the host its slice index names for the slices.
+    QStringList hosts{QUrl(TQAppConfig::apiBaseURL()).host()};
+    const QUrl base(song->baseUrl);
+    if (base.scheme() == QLatin1String("http") || base.scheme() == QLatin1String("https"))
+        hosts << base.host();
+    fetch->setAllowedHosts(hosts);
     m_running.append({fetch, song, index});
     auto finish = [this, fetch, song, index](bool ok, const QString &error) {
         for (qsizetype i = 0; i < m_running.size(); ++i)
@@ -282,17 +266,9 @@ void TQGlobalDownloadQueue::startFetch(const SliceInfoModelPtr &song, qint32 ind
                 m_running.removeAt(i);
                 break;
             }
-        const bool wasCurrent = fetch == m_current;
-        if (wasCurrent) {
-            m_current = nullptr;
-            m_currentFetchSong.reset();
-            m_currentFetchIndex = -1;
-        }
         fetch->deleteLater();
         if (ok) {
             qDebug("切片下载成功了");
-            if (song->getDownloadIndex() == index)
-                song->setDownloadIndex(index + 1);
             emit sliceDownloaded(song, index);
         } else {
             {

@@ -10,29 +10,35 @@
 
 class QNetworkAccessManager;
 
-// The one slice downloader. It fetches the slices of the track at the front of its list one
-// after another into the slice cache. Calls may come from any thread; the work runs on the
-// downloader's own thread.
+// The one slice downloader. It fetches slices into the slice cache in the order they will be
+// played: the track at the front of its list from its download index on, then the tracks behind
+// it, then what a jump skipped; a few at a time, so a link with a long wait before each reply
+// keeps up, and a fetch once started is never started again while it runs. Calls may come from
+// any thread; the work runs on the downloader's own thread.
 class TQGlobalDownloadQueue : public QObject
 {
     Q_OBJECT
 public:
     static TQGlobalDownloadQueue *sharedInstance();
 
+    // Fetches at once, at most (each slice a file of its own).
+    static constexpr int kMaxInFlight = 1;
+
     // Brings the track to the front (swapping with the old front when listed) and scans it.
     void addASong(const SliceInfoModelPtr &song);
     // Puts the track at the front and jumps to the slice.
     void addASong(const SliceInfoModelPtr &song, qint32 startIndex);
-    // Appends the track; scans only when idle.
+    // Appends the track (its slices come after those of the tracks before it).
     void addASongToTail(const SliceInfoModelPtr &song);
-    // Jumps to a slice of the front track.
+    // Jumps to a slice of the front track; fetches under way go on.
     void downloadSliceNow(qint32 index);
     // Scans the front track and starts the next fetch.
     void checkSongSliceToDownload();
 
-    // Drops every listed track but these (the one playing first, then the one prefetched): a
-    // track that is neither needs no more slices. Fetches already running go on. The cache is
-    // then trimmed, never touching these tracks, and the one playing counts as just played.
+    // Drops every listed track but these (the one playing first, then the one prefetched), and
+    // keeps them in that order: a track that is neither needs no more slices. Fetches already
+    // running go on. The cache is then trimmed, never touching these tracks, and the one playing
+    // counts as just played.
     void retainSongs(const QList<SliceInfoModelPtr> &songs);
 
     QList<SliceInfoModelPtr> downloadingSongs() const;
@@ -56,21 +62,19 @@ private:
     void doAddASong(const SliceInfoModelPtr &song);
     void doDownloadSliceNow(qint32 index);
     void doCheck();
+    // Starts the first slice of [from, to) of the track that is neither on disk, fetching nor
+    // given up on; false when there is none.
+    bool startNextOf(const SliceInfoModelPtr &song, qint32 from, qint32 to);
     void startFetch(const SliceInfoModelPtr &song, qint32 index);
-    void cancelCurrent();
     bool isFetching(const QString &destination) const;
 
     QThread m_thread;
     QNetworkAccessManager *m_nam = nullptr; // lives on m_thread
     mutable QMutex m_mutex;                 // guards what other threads read
     QList<SliceInfoModelPtr> m_songs;
-    SliceInfoModelPtr m_currentSong;
     QSet<QPair<const SliceInfoModel *, qint32>> m_failed;
     TQSliceFetch::Policy m_policy;
-    // Fetches on the downloader's thread: the scan's own, and earlier ones left to finish.
-    TQSliceFetch *m_current = nullptr;
-    SliceInfoModelPtr m_currentFetchSong;
-    qint32 m_currentFetchIndex = -1;
+    // Fetches under way, on the downloader's thread.
     struct Running { TQSliceFetch *fetch; SliceInfoModelPtr song; qint32 index; };
     QList<Running> m_running;
 };

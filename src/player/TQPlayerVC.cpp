@@ -388,7 +388,8 @@ void TQPlayerVC::futureFromSliceIndex(quint64 token, qint64 indexId, const TQLoc
                 return;
             }
             m_futures.insert(token, Future{entry, details, s});
-            TQGlobalDownloadQueue::sharedInstance()->addASong(s);
+            // Behind the slices the playing track still needs.
+            TQGlobalDownloadQueue::sharedInstance()->addASongToTail(s);
             m_player->putNextSongInfo(s, token);
             if (!details) {
                 TQHttpTool::request_SongDetail(

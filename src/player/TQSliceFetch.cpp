@@ -7,6 +7,12 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+namespace {
+// What the network may hold back for a reply before we have read it: an endless body is then
+// paced by our reading, and cut off at the cap, instead of piling up in memory.
+constexpr qint64 kReadBufferBytes = 1 << 20;
+} // namespace
+
 TQSliceFetch::TQSliceFetch(QNetworkAccessManager *nam, const QString &url, const QString &dest,
                            const Policy &policy, QObject *parent)
     : QObject(parent), m_nam(nam), m_url(url), m_dest(dest), m_policy(policy)
@@ -60,11 +66,29 @@ void TQSliceFetch::discardPart()
     }
 }
 
+bool TQSliceFetch::isAllowed(const QUrl &url) const
+{
+    if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))
+        return false;
+    if (url.host().isEmpty())
+        return false;
+    return m_hosts.isEmpty() ? url.host() == QUrl(m_url).host() : m_hosts.contains(url.host(), Qt::CaseInsensitive);
+}
+
 void TQSliceFetch::attempt()
 {
     if (m_done)
         return;
     ++m_attempts;
+    const QUrl url(m_url);
+    if (!url.isValid() || !isAllowed(url)) {
+        // A local file or any other place that is not the service's web: nothing is read.
+        m_refused = true;
+        QMetaObject::invokeMethod(
+            this, [this] { fail(QStringLiteral("refused: %1 is no web address of the service").arg(m_url)); },
+            Qt::QueuedConnection);
+        return;
+    }
     m_tooLarge = false;
     // The track's folder may have been emptied while it played: make it again.
     QDir().mkpath(QFileInfo(m_dest).absolutePath());
@@ -74,9 +98,20 @@ void TQSliceFetch::attempt()
         fail(QStringLiteral("cannot write %1").arg(m_dest));
         return;
     }
-    QNetworkRequest request{QUrl(m_url)};
+    QNetworkRequest request{url};
     request.setTransferTimeout(m_policy.timeoutMs);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     m_reply = m_nam->get(request);
+    m_reply->setReadBufferSize(kReadBufferBytes);
+    QNetworkReply *reply = m_reply;
+    connect(m_reply, &QNetworkReply::redirected, this, [this, reply](const QUrl &to) {
+        if (isAllowed(to)) {
+            emit reply->redirectAllowed();
+            return;
+        }
+        m_refused = true;
+        reply->abort();
+    });
     connect(m_reply, &QNetworkReply::readyRead, this, &TQSliceFetch::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &TQSliceFetch::onFinished);
     m_idle.start();
@@ -118,7 +153,10 @@ void TQSliceFetch::onFinished()
     const qint64 expected = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
     const qint64 got = m_part ? m_part->size() : -1;
     QString why;
-    if (m_tooLarge)
+    if (m_refused)
+        why = QStringLiteral("refused: redirected to %1, no web address of the service")
+                  .arg(reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl().toString());
+    else if (m_tooLarge)
         why = QStringLiteral("refused: larger than %1 bytes").arg(m_policy.maxBytes);
     else if (reply->error() != QNetworkReply::NoError)
         why = reply->errorString();
@@ -155,7 +193,7 @@ void TQSliceFetch::fail(const QString &why)
 {
     discardPart();
     qWarning().noquote() << "当前下载出错了！！！！！！" << m_url << why << "attempt" << m_attempts;
-    if (m_attempts >= m_policy.maxAttempts) {
+    if (m_attempts >= m_policy.maxAttempts || m_refused) {
         m_done = true;
         emit failed(why);
         return;

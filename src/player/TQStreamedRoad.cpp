@@ -30,7 +30,9 @@ TQStreamedRoad::TQStreamedRoad(QObject *parent) : TQSliceWorker(parent)
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 // Given up on a slice of the track now playing that the worker waits for.
-                ours = m_started && song == m_songInfo && (m_seekRequired || m_status == TQPlayerStatusWaiting)
+                ours = m_started && song == m_songInfo
+                       && (m_seekRequired || m_status == TQPlayerStatusWaiting
+                           || (m_handPending && !m_awaitTrack && index == m_curTrack - m_curTrackEndCount))
                        && !m_gaveUp;
                 if (ours)
                     m_gaveUp = true;
@@ -122,6 +124,9 @@ void TQStreamedRoad::prepareToPlaySong(const SliceInfoModelPtr &song)
         m_refetched.clear();
         m_stallSlice = -1;
         m_trackEndPending = false;
+        m_handPending = false;
+        m_awaitTrack = false;
+        m_askedPending = -1;
         seconds = qint64(durationLocked());
     }
     TQGlobalDownloadQueue::sharedInstance()->retainSongs({song});
@@ -137,6 +142,9 @@ void TQStreamedRoad::play()
         if (!m_started) {
             m_stopRequired = false;
             m_gaveUp = false;
+            m_handPending = false;
+            m_awaitTrack = false;
+            m_askedPending = -1;
             startWorker(lock, [this](quint64 run) { threadMain(run); });
             return;
         }
@@ -281,12 +289,71 @@ void TQStreamedRoad::putNextSongInfo(const SliceInfoModelPtr &song, quint64 toke
         TQGlobalDownloadQueue::sharedInstance()->retainSongs(kept);
 }
 
-QUrl TQStreamedRoad::audioFilePlayerNextURL(cwaudio::AudioFilePlayer *)
+TQStreamedRoad::Chain TQStreamedRoad::chainNextLocked()
 {
-    bool askFuture = false, chained = false;
-    quint64 token = 0, chainedToken = 0;
-    SliceInfoModelPtr chainedSong;
-    qint64 newSeconds = 0;
+    Chain c;
+    m_hasgetFutureData = false;
+    m_curTrackEndCount += m_songInfo->sliceFilePaths().size();
+    m_songInfo = m_nextsongInfo;
+    c.song = m_songInfo;
+    m_playlist.append(m_songInfo->sliceFilePaths());
+    m_curTrackSliceCount = m_songInfo->sliceFilePaths().size();
+    m_nextsongInfo.reset();
+    m_bWantFutureSongInfo = true;
+    c.token = m_trackToken;
+    ++m_trackToken;
+    m_refetched.clear();
+    m_askedPending = -1;
+    c.seconds = qint64(durationLocked());
+    c.chained = true;
+    // A one-slice track asks for its own successor at once.
+    if (quint64(m_playlist.size() - m_curTrack) < 3) {
+        m_hasgetFutureData = true;
+        m_futurePending = true;
+        c.askFuture = true;
+        c.askToken = m_trackToken;
+    }
+    return c;
+}
+
+void TQStreamedRoad::announce(const Chain &c)
+{
+    if (c.chained) {
+        TQGlobalDownloadQueue::sharedInstance()->retainSongs({c.song});
+        emit durationChanged(c.seconds);
+        emit nextSongChained(c.token);
+    }
+    if (c.askFuture)
+        emit futureSongWanted(c.askToken);
+}
+
+QUrl TQStreamedRoad::handOrWaitLocked()
+{
+    if (m_curTrack >= m_playlist.size()) {
+        qDebug("error here,curTrack >= _playlist.count");
+        m_handPending = false;
+        return QUrl();
+    }
+    // Whole on disk, or not at all: the downloader renames a slice into place once complete.
+    const QString path = m_playlist.at(m_curTrack);
+    if (QFile::exists(path)) {
+        m_handPending = false;
+        qDebug().noquote() << "======= next url =" << path;
+        return fileUrl(path);
+    }
+    m_handPending = true;
+    if (m_askedPending != m_curTrack) {
+        m_askedPending = m_curTrack;
+        askForSlice(m_curTrack - m_curTrackEndCount);
+    }
+    return cwaudio::AudioFilePlayer::nextFilePending();
+}
+
+QUrl TQStreamedRoad::audioFilePlayerNextURL(cwaudio::AudioFilePlayer *player)
+{
+    bool askFuture = false;
+    quint64 token = 0;
+    Chain chain;
     QUrl url;
     {
         std::unique_lock<std::mutex> lock(m_mutex);
@@ -299,60 +366,70 @@ QUrl TQStreamedRoad::audioFilePlayerNextURL(cwaudio::AudioFilePlayer *)
             token = m_trackToken;
         }
         if (m_curTrack - m_curTrackEndCount == m_curTrackSliceCount) {
-            if (askFuture) {
-                lock.unlock();
-                emit futureSongWanted(token);
-                askFuture = false;
-                lock.lock();
-            }
-            // The audio already buffered still plays: give a look-ahead under way a moment.
-            const quint64 run = m_run;
-            m_cv.wait_for(lock, std::chrono::milliseconds(m_boundaryWaitMs), [&] {
-                return !m_futurePending || m_nextsongInfo || m_stopRequired || run != m_run;
-            });
-            if (run != m_run || m_stopRequired)
-                return QUrl();
             qDebug("一首歌结束了！！！！！！！！！！！！！！！！");
-            if (!m_nextsongInfo) {
+            if (m_nextsongInfo) {
+                chain = chainNextLocked();
+            } else if (m_futurePending) {
+                // The look-ahead is under way: what was read plays on while it comes, and a
+                // while longer in silence before the track is taken to have no successor.
+                m_awaitTrack = true;
+                m_handPending = true;
+                m_trackGiveUp = std::chrono::steady_clock::now()
+                                + std::chrono::milliseconds(qint64(player->secondsQueued() * 1000) + m_boundaryWaitMs);
+            } else {
                 m_bWantFutureSongInfo = false;
                 m_trackEndPending = true;
-            } else {
-                m_hasgetFutureData = false;
-                m_curTrackEndCount += m_songInfo->sliceFilePaths().size();
-                m_songInfo = m_nextsongInfo;
-                chainedSong = m_songInfo;
-                m_playlist.append(m_songInfo->sliceFilePaths());
-                m_curTrackSliceCount = m_songInfo->sliceFilePaths().size();
-                m_nextsongInfo.reset();
-                m_bWantFutureSongInfo = true;
-                chainedToken = m_trackToken;
-                ++m_trackToken;
-                newSeconds = qint64(durationLocked());
-                chained = true;
-                // A one-slice track asks for its own successor at once.
-                if (quint64(m_playlist.size() - m_curTrack) < 3) {
-                    m_hasgetFutureData = true;
-                    m_futurePending = true;
-                    askFuture = true;
-                    token = m_trackToken;
-                }
             }
         }
-        if (!m_trackEndPending && m_curTrack < m_playlist.size()) {
-            url = fileUrl(m_playlist.at(m_curTrack));
-            qDebug().noquote() << "======= next url =" << url.toString();
-        } else if (!m_trackEndPending) {
-            qDebug("error here,curTrack >= _playlist.count");
-        }
+        if (m_awaitTrack)
+            url = cwaudio::AudioFilePlayer::nextFilePending();
+        else if (!m_trackEndPending)
+            url = handOrWaitLocked();
+        ++m_events;
     }
-    if (chained) {
-        TQGlobalDownloadQueue::sharedInstance()->retainSongs({chainedSong});
-        emit durationChanged(newSeconds);
-        emit nextSongChained(chainedToken);
-    }
+    m_cv.notify_all();
+    announce(chain);
     if (askFuture)
         emit futureSongWanted(token);
     return url;
+}
+
+void TQStreamedRoad::pendingStepLocked(std::unique_lock<std::mutex> &lock, quint64 run)
+{
+    cwaudio::AudioFilePlayer *player = m_player.get();
+    if (m_awaitTrack) {
+        if (m_nextsongInfo) {
+            m_awaitTrack = false;
+            const Chain chain = chainNextLocked();
+            lock.unlock();
+            announce(chain);
+            lock.lock();
+            if (run != m_run || !m_handPending || m_awaitTrack)
+                return;
+        } else if (!m_futurePending || std::chrono::steady_clock::now() >= m_trackGiveUp) {
+            // No next track, or none in time: the track plays out and ends.
+            m_awaitTrack = false;
+            m_handPending = false;
+            m_bWantFutureSongInfo = false;
+            m_trackEndPending = true;
+            player->continueWith(QUrl());
+            if (m_status == TQPlayerStatusWaiting)
+                setStatusLocked(lock, TQPlayerStatusPlaying);
+            return;
+        } else {
+            return;
+        }
+    }
+    const QUrl url = handOrWaitLocked();
+    if (url != cwaudio::AudioFilePlayer::nextFilePending()) {
+        player->continueWith(url);
+        if (m_status == TQPlayerStatusWaiting)
+            setStatusLocked(lock, TQPlayerStatusPlaying);
+        return;
+    }
+    // What was read has all gone to the device: the output now waits in silence.
+    if (m_status == TQPlayerStatusPlaying && player->secondsQueued() <= 0)
+        setStatusLocked(lock, TQPlayerStatusWaiting);
 }
 
 bool TQStreamedRoad::seekStep(std::unique_lock<std::mutex> &lock, quint64 run, qint64 &seekIndex)
@@ -381,6 +458,10 @@ bool TQStreamedRoad::seekStep(std::unique_lock<std::mutex> &lock, quint64 run, q
     }
     qDebug("切片找到了 from mainthread");
     m_curTrack = k;
+    // The seek replaces whatever the player waited for.
+    m_handPending = false;
+    m_awaitTrack = false;
+    m_askedPending = -1;
     landSeekLocked(lock, player, path);
     return true;
 }
@@ -403,6 +484,11 @@ void TQStreamedRoad::threadMain(quint64 run)
             break;
         }
         const EventMark mark = eventMark();
+        if (m_handPending && !m_seekRequired) {
+            pendingStepLocked(lock, run);
+            if (run != m_run)
+                break;
+        }
         const bool playerStopped = player->state() == cwaudio::AudioFilePlayer::Stopped;
         if (m_status == TQPlayerStatusPlaying && playerStopped && !m_seekRequired) {
             if (m_curTrack - m_curTrackEndCount >= m_curTrackSliceCount) {

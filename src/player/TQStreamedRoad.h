@@ -2,6 +2,7 @@
 #include "player/TQSliceWorker.h"
 
 #include <QSet>
+#include <chrono>
 
 // The engine's road for streamed tracks: a worker hands the first slice file to the audio file
 // player once the downloader has stored it, the player asks for each following file, and the
@@ -34,7 +35,8 @@ public:
     // there is none. Answers for an older track are dropped.
     void putNextSongInfo(const SliceInfoModelPtr &song, quint64 token);
 
-    // How long the player's queue waits at a track boundary for a look-ahead still under way.
+    // How long a track's end waits for a look-ahead still under way, at least (longer while
+    // the audio already read still plays).
     void setBoundaryWaitMs(int ms);
 
     // AudioFilePlayerDelegate
@@ -53,6 +55,25 @@ signals:
     void sliceUnavailable(const QString &message);
 
 private:
+    // What chaining the next track behind the current one has to report once the lock is free.
+    struct Chain
+    {
+        bool chained = false;
+        SliceInfoModelPtr song;
+        quint64 token = 0;
+        qint64 seconds = 0;
+        bool askFuture = false;
+        quint64 askToken = 0;
+    };
+    Chain chainNextLocked();
+    void announce(const Chain &chain);
+    // The file to hand the player for m_curTrack: the slice when it is whole on disk, else the
+    // player is told it is on its way (and the downloader asked for it once).
+    QUrl handOrWaitLocked();
+    // A wait begun in audioFilePlayerNextURL, looked at by the worker: chains the next track
+    // once its index has come, hands the slice over once it has landed, and shows the wait
+    // once the audio read before it has run out.
+    void pendingStepLocked(std::unique_lock<std::mutex> &lock, quint64 run);
     void threadMain(quint64 run);
     // Stops playback (on the main thread) and reports the slice failure.
     void stopForSlice(const QString &error);
@@ -70,5 +91,9 @@ private:
     QSet<QString> m_refetched; // slices of this track deleted once for not decoding
     bool m_trackEndPending = false; // the last slice is read; report the end once it is heard
     int m_boundaryWaitMs = 1000;
+    bool m_handPending = false; // the player waits for the file of m_curTrack...
+    bool m_awaitTrack = false;  // ...and first for the look-ahead's answer
+    std::chrono::steady_clock::time_point m_trackGiveUp; // no look-ahead awaited past this
+    qint64 m_askedPending = -1; // the waited-for slice the downloader was sent to
     QMetaObject::Connection m_failed;
 };

@@ -1,9 +1,11 @@
 // Every frame of a queue reaches the real audio device: played through the Qt audio output
 // into the PulseAudio null sink, the sink's monitor recorded and compared frame by frame
 // with what should have been heard, at the start, at every slice and track join and at the end.
+// Streamed tracks also over slow links: a slice that comes late may only add silence.
 #include "TestHome.h"
 #include "helper_AudioFixtures.h"
 #include "helper_DeviceRecording.h"
+#include "helper_StreamedLinks.h"
 #include "helper_playback_pcm.h"
 
 #include "LocalService.h"
@@ -42,14 +44,6 @@ struct Case {
     bool unique = false;    // no stretch of the reference repeats (else not within 65536 frames)
 };
 
-TQLocalMusicModelPtr streamed(qint64 musicId)
-{
-    auto m = std::make_shared<TQLocalMusicModel>();
-    m->musicId = musicId;
-    m->title = QStringLiteral("t%1").arg(musicId);
-    return m;
-}
-
 TQLocalMusicModelPtr local(const QString &path)
 {
     auto m = std::make_shared<TQLocalMusicModel>();
@@ -78,25 +72,13 @@ Signal unique()
     };
 }
 
-// Two streamed 16-bit/44.1 kHz tracks of the service's catalogue (3 and 2 slices), as the
-// slice server cuts them: every slice start is a join.
-constexpr qint64 kStreamedTracks[2][2] = {{3000000021, 700021}, {3000000022, 700022}};
-
 Case streamedCase(const SliceServer &slices)
 {
+    const streamedlinks::Case s = streamedlinks::streamedCase(slices);
     Case c;
-    for (const auto &t : kStreamedTracks) {
-        const SliceStream *s = slices.stream(t[1]);
-        if (!s)
-            return {};
-        c.entries << streamed(t[0]);
-        const qint64 base = c.reference.size() / 4;
-        for (int i = 0; i < s->sliceCount(); ++i)
-            c.joins << base + s->sliceFirstFrame(i);
-        for (qint64 n = 0; n < s->samples; ++n)
-            appendFrame(c.reference, SliceSignal::sample(s->seed(), n, 0), SliceSignal::sample(s->seed(), n, 1));
-    }
-    c.joins.removeFirst();
+    c.entries = s.entries;
+    c.reference = s.reference;
+    c.joins = s.joins;
     return c;
 }
 
@@ -215,7 +197,9 @@ void TestDeviceFrames::initTestCase()
     rate_ = int(cwaudio::AudioDevice::defaultNominalSampleRate());
     QVERIFY2(rate_ > 0, "the null sink has no rate");
     QVERIFY(QDir().mkpath(TQAppConfig::streamCachePath()));
-    QVERIFY(service_.start(0));
+    const QString fixtures = streamedlinks::shortSliceFixtures(dir_.path());
+    QVERIFY(!fixtures.isEmpty());
+    QVERIFY(service_.start(0, fixtures));
     QVERIFY(slices_.listen());
     QVERIFY(SliceRoutes::install(service_, slices_) > 0);
     NSUserDefaults::standardUserDefaults()->setObject(service_.baseUrl(), QStringLiteral("APIBaseURL"));
@@ -254,20 +238,26 @@ void TestDeviceFrames::everyFrameIsHeard_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("action");
-    QTest::newRow("two streamed tracks") << int(Streamed) << int(JustPlay);
-    QTest::newRow("two local FLAC files cut at an odd frame") << int(LocalCut) << int(JustPlay);
-    QTest::newRow("one local file at another rate, resampled") << int(Resampled) << int(JustPlay);
-    QTest::newRow("streamed, paused and resumed") << int(Streamed) << int(PauseResume);
-    QTest::newRow("local file, paused and resumed") << int(LocalFile) << int(PauseResume);
-    QTest::newRow("local file, seek to 60 %") << int(LocalFile) << int(SeekTo60Percent);
+    QTest::addColumn<int>("sliceDelayMs"); // every slice reply this late
+    QTest::newRow("two streamed tracks") << int(Streamed) << int(JustPlay) << 0;
+    QTest::newRow("two streamed tracks, 50 ms a slice") << int(Streamed) << int(JustPlay) << 50;
+    QTest::newRow("two streamed tracks, 400 ms a slice") << int(Streamed) << int(JustPlay) << 400;
+    // Slower than real time (0.93 s slices): silence at joins, nothing lost or heard twice.
+    QTest::newRow("two streamed tracks, 1.5 s a slice") << int(Streamed) << int(JustPlay) << 1500;
+    QTest::newRow("two local FLAC files cut at an odd frame") << int(LocalCut) << int(JustPlay) << 0;
+    QTest::newRow("one local file at another rate, resampled") << int(Resampled) << int(JustPlay) << 0;
+    QTest::newRow("streamed, paused and resumed") << int(Streamed) << int(PauseResume) << 0;
+    QTest::newRow("local file, paused and resumed") << int(LocalFile) << int(PauseResume) << 0;
+    QTest::newRow("local file, seek to 60 %") << int(LocalFile) << int(SeekTo60Percent) << 0;
 }
 
 void TestDeviceFrames::everyFrameIsHeard()
 {
     QFETCH(int, kind);
     QFETCH(int, action);
-    QDir(TQAppConfig::streamCachePath()).removeRecursively();
-    QDir().mkpath(TQAppConfig::streamCachePath());
+    QFETCH(int, sliceDelayMs);
+    // Slower than real time: the link, not the player, decides the silence at the joins.
+    const bool slowLink = sliceDelayMs * 44100 > streamedlinks::kSliceFrames * 1000;
     const Case c = kind == Streamed ? streamedCase(slices_)
                  : kind == LocalCut ? localCutCase(dir_.path(), rate_)
                  : kind == Resampled ? resampledCase(dir_.path(), rate_)
@@ -280,11 +270,19 @@ void TestDeviceFrames::everyFrameIsHeard()
     devicerec::Comparison r;
     QString report;
     qint64 seekFrame = -1;
+    QList<quint64> statuses;
     for (int attempt = 1;; ++attempt) {
+        QDir(TQAppConfig::streamCachePath()).removeRecursively();
+        QDir().mkpath(TQAppConfig::streamCachePath());
+        slices_.setSliceDelayMs(sliceDelayMs);
+        slices_.clearHits();
+        statuses.clear();
         devicerec::MonitorRecorder rec(rate_);
         QVERIFY2(rec.start(), "parec did not start recording the monitor");
         TQPlayerVC *vc = vc_.get();
         QXStreamedAudioEngine *engine = vc->player();
+        const QMetaObject::Connection seen = connect(engine, &QXAudioEngine::statusChanged, this,
+                                                     [&statuses](quint64 st) { statuses << st; });
         TQPlayListInstance::sharedInstance()->addSongs(c.entries, 0, true);
         // Generous for a loaded machine, bounded all the same.
         QTRY_VERIFY_WITH_TIMEOUT(engine->status() == TQPlayerStatusPlaying, 20000);
@@ -305,6 +303,7 @@ void TestDeviceFrames::everyFrameIsHeard()
             }
         }
         QTRY_VERIFY_WITH_TIMEOUT(engine->status() == TQPlayerStatusStopped, int(ms) * 3 + 30000);
+        disconnect(seen);
         const QByteArray recorded = rec.stop(500);
 
         r = devicerec::compare(recorded, c.reference, c.unique ? c.reference.size() / 4 : 32768);
@@ -314,7 +313,7 @@ void TestDeviceFrames::everyFrameIsHeard()
         const QList<devicerec::Break> extra = r.elsewhere(c.joins, kJoinRadius);
         const bool joinsWhole = std::all_of(c.joins.cbegin(), c.joins.cend(), [&](qint64 j) {
             const devicerec::Break b = r.at(j, kJoinRadius);
-            return b.lost == 0 && b.stray == 0 && b.silence == 0;
+            return b.lost == 0 && b.stray == 0 && (b.silence == 0 || slowLink);
         });
         const bool noStray = std::all_of(extra.cbegin(), extra.cend(), [](const devicerec::Break &b) { return b.stray == 0; });
         if (attempt == 1 && r.found && r.lostAtStart == 0 && r.lostAtEnd == 0 && joinsWhole && noStray
@@ -329,7 +328,21 @@ void TestDeviceFrames::everyFrameIsHeard()
     QVERIFY2(r.lostAtStart == 0, qPrintable(report));
     for (qint64 j : c.joins) {
         const devicerec::Break b = r.at(j, kJoinRadius);
-        QVERIFY2(b.lost == 0 && b.stray == 0 && b.silence == 0, qPrintable(report));
+        QVERIFY2(b.lost == 0 && b.stray == 0 && (b.silence == 0 || slowLink), qPrintable(report));
+    }
+    if (kind == Streamed) {
+        // One request per slice: none asked for again while its fetch was under way.
+        const QString asked = streamedlinks::askedOnce(slices_);
+        QVERIFY2(asked.isEmpty(), qPrintable(asked));
+    }
+    if (slowLink) {
+        // The wait for a slice is shown as such, after playing began.
+        const qsizetype playing = statuses.indexOf(TQPlayerStatusPlaying);
+        QStringList seq;
+        for (quint64 st : std::as_const(statuses))
+            seq << QString::number(st);
+        QVERIFY2(playing >= 0 && statuses.indexOf(TQPlayerStatusWaiting, playing) > playing,
+                 qPrintable(QStringLiteral("statuses %1").arg(seq.join(QLatin1Char(' ')))));
     }
     const QList<devicerec::Break> other = r.elsewhere(c.joins, kJoinRadius);
     QVERIFY2(r.lostAtEnd == 0, qPrintable(report));

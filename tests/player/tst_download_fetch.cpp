@@ -4,10 +4,34 @@
 #include "player/TQSliceFetch.h"
 #include "slices/SliceService.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
+
+namespace {
+// The process's resident peak in KiB since the last resetPeakKb() (Linux).
+qint64 statusKb(const QByteArray &key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &l : f.readAll().split('\n'))
+        if (l.startsWith(key))
+            return l.mid(key.size()).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+qint64 resetPeakKb()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+    return statusKb("VmRSS:");
+}
+} // namespace
 
 class TestDownloadFetch : public QObject
 {
@@ -20,6 +44,7 @@ private slots:
     void faults();
     void refusesWhatIsNoSlice_data();
     void refusesWhatIsNoSlice();
+    void endlessBodyIsCutOffAsItArrives();
 
 private:
     QString urlOf(const SliceStream &s, int slice)
@@ -190,6 +215,61 @@ void TestDownloadFetch::refusesWhatIsNoSlice()
                  qPrintable(failed.first().first().toString()));
     }
     service.slices().clearFaults();
+}
+
+// A 200 reply whose body never ends, sent as fast as the connection takes it by a server on a
+// thread of its own: cut off and refused once it passes the cap, while it comes in; what it
+// costs in memory stays far below the cap.
+void TestDownloadFetch::endlessBodyIsCutOffAsItArrives()
+{
+    const SliceStream *s = service.catalogue().stream(1102);
+    QVERIFY(s);
+    QThread serverThread;
+    serverThread.start();
+    QObject context;
+    context.moveToThread(&serverThread);
+    SliceServer *server = nullptr;
+    SliceFault fault;
+    fault.bad = SliceFault::Bad::Endless;
+    fault.badTimes = 100;
+    QMetaObject::invokeMethod(
+        &context,
+        [&] {
+            server = new SliceServer(&service.catalogue());
+            if (server->listen())
+                server->setFault(s->indexId, 1, fault);
+        },
+        Qt::BlockingQueuedConnection);
+    auto end = qScopeGuard([&] {
+        QMetaObject::invokeMethod(&context, [&] { delete server; }, Qt::BlockingQueuedConnection);
+        serverThread.quit();
+        serverThread.wait();
+    });
+    QVERIFY(server->port() != 0);
+
+    const QString dest = dir.filePath(QStringLiteral("endless.flac"));
+    TQSliceFetch::Policy policy;
+    policy.maxAttempts = 3;
+    policy.firstBackoffMs = 20;
+    TQSliceFetch fetch(&nam, server->baseUrl(s->indexId) + s->sliceName(1), dest, policy);
+    QSignalSpy done(&fetch, &TQSliceFetch::finished);
+    QSignalSpy failed(&fetch, &TQSliceFetch::failed);
+    const qint64 before = resetPeakKb();
+    QVERIFY(before > 0);
+    QElapsedTimer t;
+    t.start();
+    fetch.start();
+    QTRY_VERIFY_WITH_TIMEOUT(done.count() + failed.count() == 1, 60000);
+    const qint64 growthKb = statusKb("VmHWM:") - before;
+    qInfo("endless body: refused after %lld ms, peak memory growth %lld KiB", static_cast<long long>(t.elapsed()),
+          static_cast<long long>(growthKb));
+    QCOMPARE(done.count(), 0);
+    QVERIFY2(failed.first().first().toString().startsWith(QLatin1String("refused")),
+             qPrintable(failed.first().first().toString()));
+    QCOMPARE(int(server->hits().size()), 3);
+    QVERIFY(!QFile::exists(dest));
+    QVERIFY(!QFile::exists(dest + QStringLiteral(".part")));
+    QVERIFY2(growthKb < 100 * 1024, qPrintable(QStringLiteral("grew %1 KiB").arg(growthKb)));
 }
 
 CW_TEST_MAIN(TestDownloadFetch)

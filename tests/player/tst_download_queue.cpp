@@ -1,5 +1,6 @@
 // The slice downloader against the local service's slice server: one fetch per slice file
-// whichever index object asks for it, and a track list that holds only the tracks in use.
+// whichever index object asks for it, a track list that holds only the tracks in use, and slices
+// taken only from the web.
 #include "TestHome.h"
 #include "helper_playback_pcm.h"
 
@@ -9,7 +10,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonObject>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 class TestDownloadQueue : public QObject
 {
@@ -21,6 +24,8 @@ private slots:
     void oneFetchPerFile_data();
     void oneFetchPerFile();
     void listKeepsTracksInUse();
+    void slicesOnlyFromTheWeb_data();
+    void slicesOnlyFromTheWeb();
 
 private:
     SliceInfoModelPtr index(qint64 musicId)
@@ -124,6 +129,54 @@ void TestDownloadQueue::listKeepsTracksInUse()
     downloads->retainSongs({c});
     downloads->sync();
     QCOMPARE(downloads->downloadingSongs(), QList<SliceInfoModelPtr>{c});
+}
+
+void TestDownloadQueue::slicesOnlyFromTheWeb_data()
+{
+    QTest::addColumn<QString>("base"); // "{local}" stands for a folder holding the very slices
+    QTest::addColumn<bool>("fetched");
+    QTest::newRow("the service's slice server") << QString() << true;
+    QTest::newRow("file:// base naming local files") << QStringLiteral("file://{local}/") << false;
+    QTest::newRow("a path with no scheme") << QStringLiteral("{local}/") << false;
+}
+
+// A slice index whose base is not on the web: every slice goes the failure path, and no file of
+// the user is copied into the slice cache.
+void TestDownloadQueue::slicesOnlyFromTheWeb()
+{
+    QFETCH(QString, base);
+    QFETCH(bool, fetched);
+    const SliceStream *s = service.catalogue().stream(1000 + SliceCatalogue::TrackThree);
+    QVERIFY(s);
+    QTemporaryDir local;
+    QVERIFY(local.isValid());
+    for (int i = 0; i < s->sliceCount(); ++i) {
+        QFile f(local.filePath(s->sliceName(i)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(service.slices().sliceBytes(*s, i));
+    }
+    service.setIndexBaseUrl(s->indexId, base.replace(QStringLiteral("{local}"), local.path()));
+    const std::optional<QJsonObject> reply = service.reply(
+        QStringLiteral("streaming/play/get_segment_index"), QJsonObject{{"content", QJsonObject{{"indexId", s->indexId}}}});
+    service.setIndexBaseUrl(s->indexId, QString());
+    QVERIFY(reply);
+    const SliceInfoModelPtr song =
+        SliceInfoModel::modelWithDict(reply->value(QStringLiteral("content")).toObject(), s->indexId);
+    QVERIFY(song && song->createSliceFilePaths());
+
+    TQGlobalDownloadQueue *downloads = TQGlobalDownloadQueue::sharedInstance();
+    int landed = 0, failed = 0;
+    connect(downloads, &TQGlobalDownloadQueue::sliceDownloaded, this,
+            [&](const SliceInfoModelPtr &t, qint32) { landed += t == song; });
+    connect(downloads, &TQGlobalDownloadQueue::sliceFailed, this,
+            [&](const SliceInfoModelPtr &t, qint32, const QString &) { failed += t == song; });
+    downloads->addASong(song);
+    QTRY_VERIFY_WITH_TIMEOUT(landed + failed == s->sliceCount(), 20000);
+    disconnect(downloads, nullptr, this, nullptr);
+    QCOMPARE(landed, fetched ? s->sliceCount() : 0);
+    QCOMPARE(allOnDisk(song), fetched);
+    for (const QString &path : song->sliceFilePaths())
+        QCOMPARE(QFile::exists(path), fetched);
 }
 
 CW_TEST_MAIN(TestDownloadQueue)

@@ -93,6 +93,41 @@ void AudioFilePlayer::setNextURL(const QUrl &url, bool flush)
     post([this, url, run] { startFile(url, run); });
 }
 
+QUrl AudioFilePlayer::nextFilePending()
+{
+    static const QUrl pending(QStringLiteral("cw-next-pending:"));
+    return pending;
+}
+
+void AudioFilePlayer::continueWith(const QUrl &url)
+{
+    const quint64 run = run_.load();
+    post([this, url, run] {
+        // Stopped, restarted or sent elsewhere since: the answer is for a wait that is over.
+        if (run != run_.load() || !awaitingNext_)
+            return;
+        awaitingNext_ = false;
+        if (!url.isEmpty() && openFile(url, true)) {
+            markSegment(0);
+            return;
+        }
+        endOfInput();
+    });
+}
+
+double AudioFilePlayer::secondsQueued() const
+{
+    std::shared_ptr<AudioQueue> queue;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        queue = queue_;
+    }
+    const int rate = outputRate_.load();
+    if (!queue || rate <= 0)
+        return 0;
+    return double(queue->queuedBytes()) / queue->format().bytesPerFrame() / rate;
+}
+
 void AudioFilePlayer::startFile(const QUrl &url, quint64 run)
 {
     if (run != run_.load())
@@ -138,6 +173,7 @@ void AudioFilePlayer::seekToTime(double seconds, bool flush)
             flushOutput();
         decoder_.seek(seconds);
         active_ = true;
+        awaitingNext_ = false;
         if (draining_) {
             // The play-out of the end was under way; the file goes on from the new place.
             draining_ = false;
@@ -168,7 +204,7 @@ void AudioFilePlayer::resume()
         return;
     setState(Playing);
     post([this] {
-        if (queue_ && (active_ || draining_))
+        if (queue_ && (active_ || draining_ || awaitingNext_))
             queue_->start();
     });
 }
@@ -180,6 +216,7 @@ void AudioFilePlayer::stop()
     post([this] {
         active_ = false;
         draining_ = false;
+        awaitingNext_ = false;
         endAsked_ = false;
         startPending_ = false;
         queuedNext_ = QUrl();
@@ -272,6 +309,7 @@ bool AudioFilePlayer::openFile(const QUrl &url, bool keepConverter)
     }
     active_ = ok;
     draining_ = false;
+    awaitingNext_ = false;
     endAsked_ = false;
     return ok;
 }
@@ -375,18 +413,30 @@ void AudioFilePlayer::produce()
             // The delegate may have stopped or restarted us meanwhile.
             if (run != run_.load())
                 return;
+            if (next == nextFilePending()) {
+                // What was read goes to the output as it is; the converter keeps its state for
+                // the file that follows.
+                active_ = false;
+                awaitingNext_ = true;
+                return;
+            }
         }
         if (!next.isEmpty() && openFile(next, true)) {
             markSegment(0);
             continue;
         }
         // Nothing follows (or it cannot be opened): play out what is left.
-        const qint64 b2 = pending_.size();
-        decoder_.converter().drain(pending_);
-        producedFrames_ += (pending_.size() - b2) / 4;
-        active_ = false;
-        draining_ = true;
+        endOfInput();
     }
+}
+
+void AudioFilePlayer::endOfInput()
+{
+    const qint64 before = pending_.size();
+    decoder_.converter().drain(pending_);
+    producedFrames_ += (pending_.size() - before) / 4;
+    active_ = false;
+    draining_ = true;
 }
 
 void AudioFilePlayer::finishDrain()
@@ -426,7 +476,8 @@ void AudioFilePlayer::run()
         auto heard = [&] { return draining_ && endAsked_ && deviceIdle_; };
         cv_.wait(lock, [&] {
             return quit_ || !commands_.empty()
-                || ((active_ || (draining_ && !pending_.isEmpty())) && !free_.empty()) || drained() || heard();
+                || ((active_ || ((draining_ || awaitingNext_) && !pending_.isEmpty())) && !free_.empty())
+                || drained() || heard();
         });
         if (quit_)
             return;
@@ -452,7 +503,7 @@ void AudioFilePlayer::run()
         }
         lock.unlock();
         produce();
-        enqueuePending(draining_);
+        enqueuePending(draining_ || awaitingNext_);
         startWhenFilled();
         lock.lock();
     }

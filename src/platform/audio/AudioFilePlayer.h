@@ -18,7 +18,8 @@ class AudioFilePlayerDelegate
 public:
     virtual ~AudioFilePlayerDelegate() = default;
     // Called on the player's queue when the current file has been read to its end,
-    // while its last buffers still play. An empty URL means there is no next file.
+    // while its last buffers still play. An empty URL means there is no next file;
+    // AudioFilePlayer::nextFilePending() that it is still on its way (see continueWith).
     virtual QUrl audioFilePlayerNextURL(AudioFilePlayer *player) = 0;
     virtual void audioFilePlayerStateChanged(AudioFilePlayer *, int /*state*/) {}
     // Called on the player's queue when a file cannot be opened (it is then skipped).
@@ -53,6 +54,14 @@ public:
     void seekToTime(double seconds, bool flush);
     // Runs `fn` on the processing queue, in order with the calls above.
     void dispatch(std::function<void()> fn);
+
+    // What a delegate answers for a next file it does not have yet: what was read plays on, and
+    // the output waits with silence once that has run out, until continueWith() brings the file
+    // (straight behind what was read) or an empty URL (nothing follows: the end plays out).
+    static QUrl nextFilePending();
+    void continueWith(const QUrl &url);
+    // Seconds of audio handed to the output and not yet played (from any thread).
+    double secondsQueued() const;
 
     void pause();
     void resume();
@@ -89,6 +98,8 @@ private:
     void startWhenFilled();
     void finishDrain();
     void endHeard();
+    // Nothing follows what was read: the converter's tail goes out and the end plays out.
+    void endOfInput();
 
     struct Segment {
         qint64 frame;
@@ -112,6 +123,7 @@ private:
     // Processing-queue state.
     bool active_ = false;          // a file is open and being read
     bool draining_ = false;        // last file read; the queue plays out
+    bool awaitingNext_ = false;    // file read; the delegate still fetches the next one
     bool endAsked_ = false;        // ...every buffer back; the device plays out what it holds
     bool startPending_ = false;    // a new file starts the queue once every buffer is filled
     bool deviceIdle_ = false;      // the output has stopped running (under mutex_)
