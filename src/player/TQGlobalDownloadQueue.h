@@ -21,8 +21,10 @@ class TQGlobalDownloadQueue : public QObject
 public:
     static TQGlobalDownloadQueue *sharedInstance();
 
-    // Fetches at once, at most (each slice a file of its own).
-    static constexpr int kMaxInFlight = 1;
+    // Fetches at once, at most (each slice a file of its own): two, so that at a track's start,
+    // when only its first slice can cover the wait for the second, a link with a long wait
+    // before each reply has both on their way together.
+    static constexpr int kMaxInFlight = 2;
 
     // Brings the track to the front (swapping with the old front when listed) and scans it.
     void addASong(const SliceInfoModelPtr &song);

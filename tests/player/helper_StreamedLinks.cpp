@@ -87,7 +87,7 @@ QString shortSliceFixtures(const QString &dir)
     return out;
 }
 
-Case streamedCase(const SliceServer &slices)
+Case streamedCase(SliceServer &slices)
 {
     Case c;
     for (const auto &t : kTracks) {
@@ -101,8 +101,11 @@ Case streamedCase(const SliceServer &slices)
         const qint64 base = c.reference.size() / 4;
         if (base > 0)
             c.trackChange = base;
-        for (int i = 0; i < s->sliceCount(); ++i)
+        for (int i = 0; i < s->sliceCount(); ++i) {
             c.joins << base + s->sliceFirstFrame(i);
+            if (slices.sliceBytes(*s, i).isEmpty())
+                return {};
+        }
         c.reference.reserve(c.reference.size() + s->samples * 4);
         for (qint64 n = 0; n < s->samples; ++n) {
             const qint16 f[2] = {SliceSignal::sample(s->seed(), n, 0), SliceSignal::sample(s->seed(), n, 1)};

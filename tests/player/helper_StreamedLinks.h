@@ -24,7 +24,8 @@ struct Case {
     QList<qint64> joins;    // reference frames where a slice or the second track begins
     qint64 trackChange = 0; // the join where the second track begins
 };
-Case streamedCase(const SliceServer &slices);
+// The slices are encoded here once, so a reply's time is the link's alone.
+Case streamedCase(SliceServer &slices);
 
 // Every slice of both tracks was asked for exactly once; else which was not, and how often.
 QString askedOnce(const SliceServer &slices);

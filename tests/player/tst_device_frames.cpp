@@ -72,7 +72,7 @@ Signal unique()
     };
 }
 
-Case streamedCase(const SliceServer &slices)
+Case streamedCase(SliceServer &slices)
 {
     const streamedlinks::Case s = streamedlinks::streamedCase(slices);
     Case c;
@@ -242,8 +242,10 @@ void TestDeviceFrames::everyFrameIsHeard_data()
     QTest::newRow("two streamed tracks") << int(Streamed) << int(JustPlay) << 0;
     QTest::newRow("two streamed tracks, 50 ms a slice") << int(Streamed) << int(JustPlay) << 50;
     QTest::newRow("two streamed tracks, 400 ms a slice") << int(Streamed) << int(JustPlay) << 400;
-    // Slower than real time (0.93 s slices): silence at joins, nothing lost or heard twice.
+    // Replies later than a slice lasts (0.93 s): silence at joins at most, nothing lost or heard
+    // twice. With two fetches at a time 1.5 s is still faster than real time; 2.4 s is not.
     QTest::newRow("two streamed tracks, 1.5 s a slice") << int(Streamed) << int(JustPlay) << 1500;
+    QTest::newRow("two streamed tracks, 2.4 s a slice") << int(Streamed) << int(JustPlay) << 2400;
     QTest::newRow("two local FLAC files cut at an odd frame") << int(LocalCut) << int(JustPlay) << 0;
     QTest::newRow("one local file at another rate, resampled") << int(Resampled) << int(JustPlay) << 0;
     QTest::newRow("streamed, paused and resumed") << int(Streamed) << int(PauseResume) << 0;
@@ -335,7 +337,9 @@ void TestDeviceFrames::everyFrameIsHeard()
         const QString asked = streamedlinks::askedOnce(slices_);
         QVERIFY2(asked.isEmpty(), qPrintable(asked));
     }
-    if (slowLink) {
+    const bool silenceAtJoins = std::any_of(c.joins.cbegin(), c.joins.cend(),
+                                            [&](qint64 j) { return r.at(j, kJoinRadius).silence > 0; });
+    if (silenceAtJoins) {
         // The wait for a slice is shown as such, after playing began.
         const qsizetype playing = statuses.indexOf(TQPlayerStatusPlaying);
         QStringList seq;
