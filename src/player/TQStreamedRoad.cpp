@@ -7,6 +7,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QUrl>
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -543,7 +544,13 @@ void TQStreamedRoad::threadMain(quint64 run)
                 continue;
             }
         }
-        waitForEvent(lock, run, kWaitSlice, mark);
+        auto timeout = kWaitSlice;
+        if (m_handPending && m_status == TQPlayerStatusPlaying) {
+            // Look again just after what the output holds has run out, to show the wait then.
+            const auto left = std::chrono::milliseconds(qint64(player->secondsQueued() * 1000) + 5);
+            timeout = std::min<std::chrono::milliseconds>(timeout, left);
+        }
+        waitForEvent(lock, run, timeout, mark);
     }
     qDebug("----------退出线程");
     if (run == m_run)
