@@ -73,7 +73,7 @@ int main(int argc, char *argv[])
     // A fresh HOME: never the user's own database.
     cwtest::prepareTestHome();
     QCoreApplication app(argc, argv);
-    QDir().mkpath(TQAppConfig::containerPath());
+    QDir().mkpath(TQAppConfig::dataPath());
     TQDBHelper::shared();
 
     QList<double> replaceMs;

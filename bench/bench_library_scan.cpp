@@ -264,7 +264,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QDir().mkpath(TQAppConfig::containerPath());
+    QDir().mkpath(TQAppConfig::dataPath());
     // The scan logs every file; keep the measurement's output to the figures.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &msg) {
         if (type >= QtWarningMsg)

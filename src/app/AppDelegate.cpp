@@ -3,10 +3,31 @@
 #include "foundation/TQAppConfig.h"
 #include "foundation/TQCacheCleaner.h"
 #include "foundation/TQUserManager.h"
+#include "platform/TQPrivateFolder.h"
 #include "window/TQMainWindowController.h"
 
+#include "db/TQDBHelper.h"
+#include "platform/NSUserDefaults.h"
+#include "player/TQPlayerVC.h"
+
+#include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QThreadPool>
+
+namespace {
+class CloseWatcher : public QObject
+{
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Queued: the window finishes its own close first.
+        if (event->type() == QEvent::Close)
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        return QObject::eventFilter(watched, event);
+    }
+};
+} // namespace
 
 void AppDelegate::applicationDidFinishLaunching()
 {
@@ -20,6 +41,10 @@ void AppDelegate::applicationDidFinishLaunching()
     window->show();
     window->raise();
     window->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    if (!m_closeWatcher) {
+        m_closeWatcher = std::make_unique<CloseWatcher>();
+        window->installEventFilter(m_closeWatcher.get());
+    }
 }
 
 void AppDelegate::repairPlayerVolume()
@@ -35,7 +60,7 @@ void AppDelegate::repairPlayerVolume()
 void AppDelegate::createStreamCacheFolder()
 {
     // Not checked: slice writers create the folder again with their own sub-folders.
-    QDir().mkpath(TQAppConfig::streamCachePath());
+    TQPrivateFolder::make(TQAppConfig::streamCachePath());
     // Partial slices of the last run and what is over the caches' size go, off the main thread.
     QThreadPool::globalInstance()->start([] { TQCacheCleaner::shared()->cleanAtStartup(); });
 }
@@ -56,5 +81,11 @@ bool AppDelegate::applicationShouldHandleReopen(bool)
 
 void AppDelegate::applicationWillTerminate()
 {
-    // Every change has been written when it was made.
+    // The sound ends with the program; the queue and history were written as they changed, the
+    // scan's last writes may still wait in their batch, and the settings in memory.
+    if (mainWindowController)
+        TQPlayerVC::shared()->stopPlayNow();
+    if (auto queue = TQDBHelper::shared()->queue())
+        queue->flush();
+    NSUserDefaults::standardUserDefaults()->synchronize();
 }

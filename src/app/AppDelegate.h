@@ -1,6 +1,10 @@
 #pragma once
 #include "platform/NSApplicationDelegate.h"
 
+#include <QObject>
+
+#include <memory>
+
 class TQMainWindowController;
 
 class AppDelegate : public NSApplicationDelegate
@@ -15,4 +19,8 @@ public:
     static void createStreamCacheFolder();
 
     TQMainWindowController *mainWindowController = nullptr;
+
+private:
+    // Ends the program when the main window closes: there is nothing to bring it back by.
+    std::unique_ptr<QObject> m_closeWatcher;
 };

@@ -3,9 +3,63 @@
 #include "db/TQDBSchema.h"
 #include "foundation/TQAppConfig.h"
 
+#include <QDateTime>
 #include <QDebug>
+#include <QFile>
+#include <QFileInfo>
 
 #include <cstdlib>
+
+namespace {
+// Why the open file is not a usable database of ours, or empty when it is (or when that cannot
+// be told now, as with a file another process holds locked).
+QString damage(TQDatabase &db)
+{
+    // On the handle itself: the file's state is the answer here, not a failure to log.
+    sqlite3_stmt *raw = nullptr;
+    int rc = sqlite3_prepare_v2(db.handle(), "pragma quick_check", -1, &raw, nullptr);
+    TQSqliteStatement check(raw);
+    QStringList problems;
+    if (rc == SQLITE_OK)
+        while ((rc = sqlite3_step(raw)) == SQLITE_ROW)
+            problems << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(raw, 0)));
+    if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+        const int code = rc & 0xff;
+        return code == SQLITE_NOTADB || code == SQLITE_CORRUPT ? db.lastErrorMessage() : QString();
+    }
+    if (problems == QStringList{QStringLiteral("ok")})
+        return {};
+    return problems.isEmpty() ? QStringLiteral("no answer to its check") : problems.first();
+}
+
+// Moves the damaged file and its -wal and -shm aside and opens a fresh one in its place. False,
+// with the old file still open, when it cannot be moved.
+bool replaceDamaged(TQDatabase &db, const QString &why)
+{
+    const QString path = db.path();
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    QString aside = QStringLiteral("%1.corrupt-%2").arg(path, stamp);
+    for (int n = 1; QFileInfo::exists(aside); ++n)
+        aside = QStringLiteral("%1.corrupt-%2-%3").arg(path, stamp).arg(n);
+    if (!QFile::rename(path, aside)) {
+        qWarning().noquote() << "db: database file" << path << "is damaged (" + why + ") and cannot be moved aside";
+        return false;
+    }
+    // Moved while still open: closing the last connection removes a log it found by its name.
+    for (const char *suffix : {"-wal", "-shm"})
+        if (QFileInfo::exists(path + suffix))
+            QFile::rename(path + suffix, aside + suffix);
+    db.close();
+    if (!db.open(path)) {
+        qWarning().noquote() << "db: database file" << path << "is damaged (" + why + "); kept as" << aside
+                             << "but no fresh one can be made:" << db.lastErrorMessage();
+        return false;
+    }
+    qWarning().noquote() << "db: database file" << path << "is damaged (" + why + "); kept as" << aside
+                         << "and starting a fresh one";
+    return true;
+}
+} // namespace
 
 TQDBHelper *TQDBHelper::shared()
 {
@@ -22,7 +76,7 @@ TQDBHelper *TQDBHelper::shared()
     return helper;
 }
 
-QString TQDBHelper::defaultDBPath() { return TQAppConfig::containerPath() + QStringLiteral("/RUDid.sqlite"); }
+QString TQDBHelper::defaultDBPath() { return TQAppConfig::dataPath() + QStringLiteral("/RUDid.sqlite"); }
 
 TQDBHelper::TQDBHelper() : TQDBHelper(defaultDBPath()) {}
 
@@ -47,6 +101,11 @@ void TQDBHelper::prepareDatabase(TQDatabase &db)
 {
     // One report for the whole set-up: a file that is not a database fails every step alike.
     db.setLogsErrors(false);
+    const QString why = damage(db);
+    if (!why.isEmpty() && !replaceDamaged(db, why)) {
+        db.setLogsErrors(true);
+        return; // the move was reported; every later use reports its own failure
+    }
     TQResultSet probe = db.executeQuery(QStringLiteral("select count(*) from sqlite_master"));
     const bool usable = !probe.failed() && probe.next();
     probe.close();

@@ -12,10 +12,10 @@
 class TQDBHelper
 {
 public:
-    // The one helper of the process, on "<container>/RUDid.sqlite"; created on first use.
+    // The one helper of the process, on "<data folder>/RUDid.sqlite"; created on first use.
     static TQDBHelper *shared();
 
-    // The file under the application's container folder.
+    // The file under the application's data folder.
     TQDBHelper();
     // Any other file (tools and tests).
     explicit TQDBHelper(const QString &dbPath);
@@ -38,6 +38,8 @@ public:
     bool clearTableDB(TQDatabase &db, const QString &tableName);
 
     // What opening the file sets up: the journal mode, the tables and the columns added since.
+    // A file that is not a database, or fails its quick check, is first moved aside as
+    // "<file>.corrupt-<time>" (with its -wal and -shm) and a fresh one is made in its place.
     static void prepareDatabase(TQDatabase &db);
 
 private:

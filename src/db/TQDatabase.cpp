@@ -5,9 +5,30 @@
 #include <QMetaType>
 #include <QUrl>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 constexpr int kBusyTimeoutMs = 2000;
 constexpr int kMaxCachedStatements = 64;
+
+// The database holds the user's library and history: a new file starts as 0600, so SQLite makes
+// its -wal and -shm the same, and files an earlier build left open to others are closed to them.
+void keepPrivate(const QByteArray &file)
+{
+    const int fd = ::open(file.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return;
+    }
+    for (const char *suffix : {"", "-wal", "-shm"}) {
+        const QByteArray name = file + suffix;
+        struct stat st {};
+        if (::stat(name.constData(), &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0)
+            ::chmod(name.constData(), st.st_mode & 0700);
+    }
+}
 } // namespace
 
 TQDatabase::~TQDatabase() { close(); }
@@ -18,6 +39,7 @@ bool TQDatabase::open(const QString &path)
     m_path = path;
     sqlite3 *raw = nullptr;
     const QByteArray file = QFile::encodeName(path);
+    keepPrivate(file);
     const int rc = sqlite3_open_v2(file.constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
                                                                | SQLITE_OPEN_FULLMUTEX,
                                    nullptr);

@@ -20,10 +20,11 @@ public:
     TQDatabase &operator=(const TQDatabase &) = delete;
 
     // Opens (and creates when missing) the file. False when SQLite cannot open it; the
-    // file itself is never removed or rewritten here.
+    // file itself is never removed or rewritten here. The file is made for its owner alone.
     bool open(const QString &path);
     void close();
     bool isOpen() const { return m_db != nullptr; }
+    QString path() const { return m_path; }
     sqlite3 *handle() const { return m_db.get(); }
 
     // A statement that changes rows. The values are bound to the "?" placeholders in order.

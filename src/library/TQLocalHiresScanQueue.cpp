@@ -3,6 +3,7 @@
 #include "db/TQDBHelper.h"
 #include "db/TQLocalHiresDB.h"
 #include "library/TQLocalHiresManager.h"
+#include "platform/TQTrace.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -150,7 +151,7 @@ void TQLocalHiresScanQueue::runJob(const Job &job)
             if (superseded(job))
                 return;
             const QString path = file.toLocalFile();
-            qDebug().noquote() << "library: scan" << path;
+            qCDebug(cwTrace).noquote() << "library: scan" << path;
             const TQLocalMusicModelPtr model = TQLocalHiresManager::recordOfFile(path, parentUrl);
             if (!model)
                 continue;

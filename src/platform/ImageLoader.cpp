@@ -1,5 +1,7 @@
 #include "platform/ImageLoader.h"
 
+#include "platform/TQPrivateFolder.h"
+
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
@@ -9,6 +11,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -49,7 +52,8 @@ ImageLoader::ImageLoader(QObject *parent)
 
 QString ImageLoader::diskCachePath()
 {
-    return QDir::homePath() + QStringLiteral("/Library/Containers/" CW_BUNDLE_IDENTIFIER "/ImageCache");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+           + QStringLiteral("/" CW_BUNDLE_IDENTIFIER "/ImageCache");
 }
 
 QString ImageLoader::diskFile(const QUrl &url) const
@@ -159,7 +163,7 @@ void ImageLoader::fetchFromNetwork(const QUrl &url)
         auto future = QtConcurrent::run([bytes, file, folder] {
             QImage image = decode(bytes);
             if (!image.isNull()) {
-                QDir().mkpath(folder);
+                TQPrivateFolder::make(folder);
                 QSaveFile out(file);
                 if (out.open(QIODevice::WriteOnly)) {
                     out.write(bytes);

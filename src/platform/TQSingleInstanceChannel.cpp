@@ -1,7 +1,10 @@
 #include "platform/TQSingleInstanceChannel.h"
 
+#include "platform/TQPrivateFolder.h"
+
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QLocalServer>
@@ -9,14 +12,21 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 const QByteArray kReopen = QByteArrayLiteral("reopen\n");
 const QByteArray kDone = QByteArrayLiteral("reopened\n");
 constexpr int kConnectTimeoutMs = 1000;
+constexpr int kReachTimeoutMs = 5000;
+constexpr int kRetryMs = 50;
 
 // A folder that is ours alone: a real directory (no link), owned by us, closed to group and others.
 bool isPrivateFolder(const QString &path)
@@ -37,8 +47,7 @@ QString TQSingleInstanceChannel::channelFolder()
     if (cache.isEmpty())
         return {};
     const QString own = QDir::cleanPath(cache + QStringLiteral("/" CW_BUNDLE_IDENTIFIER));
-    QDir().mkpath(own);
-    ::chmod(QFile::encodeName(own).constData(), 0700);
+    TQPrivateFolder::make(own);
     if (!isPrivateFolder(own)) {
         qWarning() << "TQSingleInstanceChannel: no private folder for the channel;" << own << "is not ours alone";
         return {};
@@ -65,6 +74,8 @@ TQSingleInstanceChannel::~TQSingleInstanceChannel()
 {
     if (m_server)
         m_server->close();
+    if (m_lockFd >= 0)
+        ::close(m_lockFd);
 }
 
 bool TQSingleInstanceChannel::peerIsThisUser(const QLocalSocket &socket)
@@ -79,68 +90,79 @@ bool TQSingleInstanceChannel::peerIsThisUser(const QLocalSocket &socket)
     return cred.uid == ::getuid();
 }
 
-bool TQSingleInstanceChannel::askRunningInstance()
+void TQSingleInstanceChannel::askRunningInstance()
 {
-    // Whoever answers must be this user's instance and say it took the request. The wait runs
-    // an event loop of its own (nothing else runs yet at launch), bounded by the time-out.
+    // The holder may be busy for a while: the request waits in the socket until it reads it.
+    // The holder listens right after it takes the lock, so a launch in between tries again.
     QLocalSocket socket;
-    QEventLoop loop;
-    bool done = false;
-    const auto finish = [&] {
-        done = true;
-        loop.quit();
-    };
-    QByteArray answer;
-    bool foreign = false;
-    connect(&socket, &QLocalSocket::connected, &loop, [&] {
-        if (!peerIsThisUser(socket)) {
-            foreign = true;
-            finish();
-            return;
-        }
-        socket.write(kReopen);
-    });
-    connect(&socket, &QLocalSocket::readyRead, &loop, [&] {
-        answer += socket.read(64 - answer.size());
-        if (answer.contains('\n') || answer.size() >= 64)
-            finish();
-    });
-    connect(&socket, &QLocalSocket::disconnected, &loop, finish);
-    connect(&socket, &QLocalSocket::errorOccurred, &loop, finish);
-    QTimer::singleShot(kConnectTimeoutMs, &loop, finish);
+    QElapsedTimer elapsed;
+    elapsed.start();
     socket.connectToServer(m_name);
-    if (!done && socket.state() != QLocalSocket::UnconnectedState)
-        loop.exec();
-    const bool answered = answer == kDone;
-    const QLocalSocket::LocalSocketError error = socket.error();
-    socket.abort();
-    if (foreign)
-        qWarning() << "TQSingleInstanceChannel: the channel" << m_name << "is held by another user; ignored";
-    else if (!answered && error != QLocalSocket::ServerNotFoundError && error != QLocalSocket::ConnectionRefusedError)
-        qWarning() << "TQSingleInstanceChannel: nothing acknowledged on" << m_name << "; taking it over";
-    return answered;
+    while (!socket.waitForConnected(kConnectTimeoutMs) && elapsed.elapsed() < kReachTimeoutMs) {
+        QEventLoop pause;
+        QTimer::singleShot(kRetryMs, &pause, &QEventLoop::quit);
+        pause.exec();
+        socket.connectToServer(m_name);
+    }
+    if (socket.state() != QLocalSocket::ConnectedState) {
+        qWarning() << "TQSingleInstanceChannel: the running instance holds" << m_name << "but cannot be reached:"
+                   << socket.errorString();
+        return;
+    }
+    if (!peerIsThisUser(socket)) {
+        qWarning() << "TQSingleInstanceChannel: the channel" << m_name << "is held by another user; not asked";
+        return;
+    }
+    socket.write(kReopen);
+    if (!socket.waitForBytesWritten(kConnectTimeoutMs)) {
+        qWarning() << "TQSingleInstanceChannel: could not ask the running instance to reopen:" << socket.errorString();
+        return;
+    }
+    // Its answer only tells the log whether it has come forward yet.
+    QByteArray answer;
+    while (!answer.contains('\n') && answer.size() < 64 && socket.waitForReadyRead(kConnectTimeoutMs))
+        answer += socket.read(64 - answer.size());
+    if (answer != kDone)
+        qInfo() << "TQSingleInstanceChannel: the running instance has the request and will come forward when it can";
 }
 
 bool TQSingleInstanceChannel::becomePrimary()
 {
-    if (m_server)
+    if (m_server || m_lockFd >= 0)
         return true;
     if (m_name.isEmpty())
         return true; // no private place for a channel: run, unguarded
-    if (askRunningInstance())
-        return false;
+    const QByteArray lockPath = QFile::encodeName(m_name + QStringLiteral(".lock"));
+    const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        qWarning() << "TQSingleInstanceChannel: cannot open the lock" << lockPath << std::strerror(errno);
+        return true; // run, unguarded
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK) {
+            askRunningInstance();
+            return false;
+        }
+        qWarning() << "TQSingleInstanceChannel: cannot lock" << lockPath << std::strerror(error);
+        return true; // run, unguarded
+    }
+    m_lockFd = fd;
+    listen();
+    return true;
+}
+
+bool TQSingleInstanceChannel::listen()
+{
     auto *server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
+    // We hold the lock: a socket under the name is one a dead instance left, or a stranger's.
+    QLocalServer::removeServer(m_name);
     if (!server->listen(m_name)) {
-        // A socket left by an instance that died, or held by something that did not answer as
-        // ours: nobody acknowledged above, so take the name over.
-        QLocalServer::removeServer(m_name);
-        if (!server->listen(m_name)) {
-            qWarning() << "TQSingleInstanceChannel: cannot listen on" << m_name << server->errorString();
-            delete server;
-            // Run anyway; a later launch simply starts a second instance.
-            return true;
-        }
+        qWarning() << "TQSingleInstanceChannel: cannot listen on" << m_name << server->errorString();
+        delete server;
+        return false; // still the one instance; a later launch finds the lock and steps aside
     }
     m_server = server;
     connect(server, &QLocalServer::newConnection, this, [this] {

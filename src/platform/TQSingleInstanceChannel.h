@@ -5,10 +5,11 @@
 class QLocalServer;
 class QLocalSocket;
 
-// Keeps one running instance per user and home folder. The first instance listens on a local
-// socket in a folder only the user can enter ($XDG_RUNTIME_DIR, else a private folder of the
-// user's own); a later launch finds it, asks it to come to the front and steps aside, but only
-// when the answer comes from a process of the same user that acknowledges the request.
+// Keeps one running instance per user and home folder. The instance holds an exclusive lock on a
+// file beside its local socket, in a folder only the user can enter ($XDG_RUNTIME_DIR, else a
+// private folder of the user's own). A later launch that finds the lock held asks the holder,
+// through the socket, to come to the front and steps aside, however long the holder takes to
+// answer; only the lock's holder ever replaces a socket left under the name.
 class TQSingleInstanceChannel : public QObject
 {
     Q_OBJECT
@@ -22,8 +23,8 @@ public:
     explicit TQSingleInstanceChannel(const QString &name = defaultName(), QObject *parent = nullptr);
     ~TQSingleInstanceChannel() override;
 
-    // True when this process is now the one instance. False when another instance answered;
-    // it has then been asked to reopen.
+    // True when this process is now the one instance. False when another instance holds the
+    // lock; it has then been asked to reopen.
     bool becomePrimary();
     bool isPrimary() const { return m_server != nullptr; }
     QString name() const { return m_name; }
@@ -36,9 +37,11 @@ signals:
     void reopenRequested();
 
 private:
-    bool askRunningInstance();
+    void askRunningInstance();
+    bool listen();
     void readRequest(QLocalSocket *socket);
 
     QString m_name;
     QLocalServer *m_server = nullptr;
+    int m_lockFd = -1;
 };

@@ -5,12 +5,15 @@
 #include "foundation/TQUserManager.h"
 #include "platform/audio/FFmpegLibrary.h"
 #include "platform/NSUserDefaults.h"
+#include "player/QXStreamedAudioEngine.h"
+#include "player/TQPlayerVC.h"
 #include "window/TQMainWindowController.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 class AppDelegateTest : public QObject
 {
@@ -79,17 +82,38 @@ private slots:
         QVERIFY(qAbs(window->frameGeometry().center().x() - screenCentre.x()) <= 1);
         QVERIFY(qAbs(window->frameGeometry().center().y() - screenCentre.y()) <= 1);
 
-        // Closing the window does not end the application, and reopening brings the same one.
-        window->close();
-        QVERIFY(!window->isVisible());
-        QVERIFY(delegate.applicationShouldHandleReopen(false));
-        QCOMPARE(delegate.mainWindowController->window(), window);
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-
+        // Launching again brings the same window back.
         window->showMinimized();
         QVERIFY(delegate.applicationShouldHandleReopen(true));
         QTRY_VERIFY(!window->isMinimized());
         QVERIFY(window->isVisible());
+        QCOMPARE(delegate.mainWindowController->window(), window);
+    }
+
+    // With no menu, tray or dock icon to bring it back, closing the main window ends the
+    // program: the event loop returns, as the program's main does, and the sound is stopped.
+    void closingTheMainWindowEndsTheProgram()
+    {
+        AppDelegate delegate;
+        delegate.applicationDidFinishLaunching();
+        NSWindow *window = delegate.mainWindowController->window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        bool terminated = false;
+        const auto atQuit = connect(qApp, &QCoreApplication::aboutToQuit, this, [&] {
+            delegate.applicationWillTerminate();
+            terminated = true;
+        });
+        QTimer::singleShot(0, window, [window] { window->close(); });
+        QTimer stillRunning;
+        stillRunning.setSingleShot(true);
+        connect(&stillRunning, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+        stillRunning.start(10000);
+        const int rc = QApplication::exec();
+        disconnect(atQuit);
+        QCOMPARE(rc, 0);
+        QVERIFY(terminated);
+        QVERIFY(!window->isVisible());
+        QVERIFY(!TQPlayerVC::shared()->player()->isPlayingOrWaiting());
     }
 };
 

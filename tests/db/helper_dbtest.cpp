@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 
 #include <QMutex>
@@ -55,13 +56,15 @@ void DbLogCounter::reset()
     logLines.clear();
 }
 
-void startChild(QProcess &process, const QStringList &args, const QString &home)
+void startChild(QProcess &process, const QStringList &args, const QString &home, const QString &program)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
     process.setProcessEnvironment(env);
-    process.setProgram(QCoreApplication::applicationFilePath());
+    process.setProgram(program.isEmpty() ? QCoreApplication::applicationFilePath() : program);
     process.setArguments(QStringList{QStringLiteral("--child")} + args);
     process.start();
 }
@@ -70,14 +73,13 @@ QString makeHome(const QString &name)
 {
     const QString home = cwtest::testHome() + QStringLiteral("/homes/") + name;
     QDir(home).removeRecursively();
-    QDir().mkpath(home + QStringLiteral("/Library/Containers/") + TQAppConfig::bundleIdentifier());
+    QDir().mkpath(QFileInfo(dbPathIn(home)).path());
     return home;
 }
 
 QString dbPathIn(const QString &home)
 {
-    return home + QStringLiteral("/Library/Containers/") + TQAppConfig::bundleIdentifier()
-         + QStringLiteral("/RUDid.sqlite");
+    return home + QStringLiteral("/.local/share/") + TQAppConfig::bundleIdentifier() + QStringLiteral("/RUDid.sqlite");
 }
 
 QByteArray readFile(const QString &path)

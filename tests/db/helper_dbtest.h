@@ -14,10 +14,11 @@ namespace dbtest {
 // Each test executable defines what it does when started as its own child.
 int childMain(const QStringList &args);
 
-// Starts this executable as a child with `args` after "--child", HOME set to `home`.
-void startChild(QProcess &process, const QStringList &args, const QString &home);
+// Starts this executable (or `program`, a copy of it) as a child with `args` after "--child",
+// HOME and the XDG folders set to `home` and the usual places under it.
+void startChild(QProcess &process, const QStringList &args, const QString &home, const QString &program = {});
 
-// A fresh home folder with the application's container folder in it.
+// A fresh home folder with the application's data folder in it.
 QString makeHome(const QString &name);
 // The database file of that home.
 QString dbPathIn(const QString &home);

@@ -126,12 +126,12 @@ private slots:
     void initTestCase()
     {
         // Start-up creates the container folder before the first database use.
-        QVERIFY(QDir().mkpath(TQAppConfig::containerPath()));
+        QVERIFY(QDir().mkpath(TQAppConfig::dataPath()));
     }
 
     void firstStartCreatesTheFileAndItsTables()
     {
-        const QString path = TQAppConfig::containerPath() + QStringLiteral("/RUDid.sqlite");
+        const QString path = TQAppConfig::dataPath() + QStringLiteral("/RUDid.sqlite");
         QVERIFY(!QFile::exists(path));
         TQDBHelper *helper = TQDBHelper::shared();
         QCOMPARE(helper->dbPath(), path);
@@ -243,61 +243,107 @@ private slots:
         QCOMPARE(TQSearchHistoryDB::GetAllSearchHistory(), QStringList{"q"});
     }
 
-    // A file that is not a database, or one another process holds locked: the operations report
-    // failure with one log line each, nothing crashes, and the file is left as it was.
-    void unusableFile_data()
+    // A file another process holds locked: the operations report failure with one log line
+    // each, nothing crashes, the file is left as it was and works once the lock is gone.
+    void lockedFile()
     {
-        QTest::addColumn<QString>("kind");
-        QTest::newRow("not a database") << "garbage";
-        QTest::newRow("damaged header") << "header";
-        QTest::newRow("locked by another connection") << "locked";
-    }
-
-    void unusableFile()
-    {
-        QFETCH(QString, kind);
-        const QString home = dbtest::makeHome(QStringLiteral("unusable-") + kind);
+        const QString home = dbtest::makeHome(QStringLiteral("locked"));
         const QString path = dbtest::dbPathIn(home);
+        { TQDBHelper create(path); }
         sqlite3 *locker = nullptr;
-        if (kind == QLatin1String("garbage")) {
-            dbtest::writeFile(path, QByteArray("These are the user's own notes, not a database.\n").repeated(40));
-        } else if (kind == QLatin1String("header")) {
-            dbtest::writeFile(path, QByteArray(8192, '\x01'));
-        } else {
-            { TQDBHelper create(path); }
-            QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &locker), SQLITE_OK);
-            QCOMPARE(sqlite3_exec(locker, "begin exclusive; insert into SearchHistoryDB (history) values('x');",
-                                  nullptr, nullptr, nullptr),
-                     SQLITE_OK);
-        }
-        const QByteArray before = dbtest::readFile(path);
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &locker), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(locker, "begin exclusive; insert into SearchHistoryDB (history) values('x');",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
 
         dbtest::DbLogCounter log;
         {
             QueueSwap swap(path);
+            QVERIFY2(log.count() == 0, qPrintable(log.lines().join(QLatin1String(" | "))));
+            // Readers still read the last committed state; each write waits out the busy
+            // timeout, so three stand for the rest.
             for (const Operation &op : allOperations()) {
-                if (kind == QLatin1String("locked") && !op.writes)
-                    continue; // readers still read the last committed state
-                if (kind == QLatin1String("locked") && QByteArray(op.name) != "SavePlayName"
-                    && QByteArray(op.name) != "ReplaceAllPlayLists" && QByteArray(op.name) != "SaveLocalHiresModel")
-                    continue; // each waits out the busy timeout; three stand for the rest
+                if (QByteArray(op.name) != "SavePlayName" && QByteArray(op.name) != "ReplaceAllPlayLists"
+                    && QByteArray(op.name) != "SaveLocalHiresModel")
+                    continue;
                 log.reset();
                 QVERIFY2(op.reportsFailure(), op.name);
                 QVERIFY2(log.count() == 1, qPrintable(QString::fromLatin1(op.name) + ": "
                                                       + log.lines().join(QLatin1String(" | "))));
             }
         }
-        QVERIFY(QFile::exists(path));
-        if (kind != QLatin1String("locked")) {
-            QCOMPARE(dbtest::readFile(path), before);
-            QVERIFY(!QFile::exists(path + "-wal"));
+        QVERIFY(QDir(QFileInfo(path).path()).entryList({QStringLiteral("*.corrupt-*")}).isEmpty());
+        QCOMPARE(sqlite3_exec(locker, "commit;", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close_v2(locker);
+        QueueSwap swap(path);
+        QVERIFY(TQSearchHistoryDB::SaveSearchHistory("after"));
+        QCOMPARE(TQSearchHistoryDB::GetAllSearchHistory(), (QStringList{"after", "x"}));
+    }
+
+    // A file that is not a database, or one whose pages are damaged, is kept aside with its
+    // log and a fresh one takes its place: one log line says so, and every operation works.
+    void damagedFileIsKeptAside_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("not a database") << "garbage";
+        QTest::newRow("damaged header") << "header";
+        QTest::newRow("damaged page") << "page";
+        QTest::newRow("damaged, with its log") << "wal";
+    }
+
+    void damagedFileIsKeptAside()
+    {
+        QFETCH(QString, kind);
+        const QString home = dbtest::makeHome(QStringLiteral("damaged-") + kind);
+        const QString path = dbtest::dbPathIn(home);
+        if (kind == QLatin1String("garbage") || kind == QLatin1String("wal")) {
+            dbtest::writeFile(path, QByteArray("These are the user's own notes, not a database.\n").repeated(40));
+        } else if (kind == QLatin1String("header")) {
+            dbtest::writeFile(path, QByteArray(8192, '\x01'));
         } else {
-            QCOMPARE(sqlite3_exec(locker, "commit;", nullptr, nullptr, nullptr), SQLITE_OK);
-            sqlite3_close_v2(locker);
-            QueueSwap swap(path);
-            QVERIFY(TQSearchHistoryDB::SaveSearchHistory("after"));
-            QCOMPARE(TQSearchHistoryDB::GetAllSearchHistory(), (QStringList{"after", "x"}));
+            QVERIFY(rawExec(path, "create table t (x blob); with recursive n(i) as (select 1 union all select i + 1 "
+                                  "from n where i < 2000) insert into t select randomblob(100) from n;"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(4096 * 2));
+            file.write(QByteArray(4096 * 4, '\x01'));
+            file.close();
         }
+        if (kind == QLatin1String("wal")) {
+            dbtest::writeFile(path + "-wal", "log");
+            dbtest::writeFile(path + "-shm", "index");
+        }
+        const QByteArray before = dbtest::readFile(path);
+
+        dbtest::DbLogCounter log;
+        QueueSwap swap(path);
+        QVERIFY2(log.count() == 1, qPrintable(log.lines().join(QLatin1String(" | "))));
+        QVERIFY2(log.lines().value(0).contains(QLatin1String("damaged")), qPrintable(log.lines().value(0)));
+        const QStringList aside =
+            QDir(QFileInfo(path).path()).entryList({QFileInfo(path).fileName() + QStringLiteral(".corrupt-*")});
+        const QString kept = QFileInfo(path).path() + QLatin1Char('/') + aside.value(0);
+        if (kind == QLatin1String("wal")) {
+            QCOMPARE(aside.size(), 3);
+            QCOMPARE(dbtest::readFile(kept + "-wal"), QByteArray("log"));
+            QVERIFY(QFileInfo::exists(kept + "-shm")); // SQLite rebuilds this index as it opens
+            QVERIFY(!QFileInfo::exists(path + "-wal") || dbtest::readFile(path + "-wal") != "log");
+        } else {
+            QCOMPARE(aside.size(), 1);
+        }
+        QVERIFY2(log.lines().value(0).contains(kept), qPrintable(log.lines().value(0)));
+        QCOMPARE(dbtest::readFile(kept), before);
+
+        log.reset();
+        for (const Operation &op : allOperations())
+            if (op.writes)
+                QVERIFY2(!op.reportsFailure(), op.name);
+        QVERIFY(TQSearchHistoryDB::SaveSearchHistory("stored"));
+        QVERIFY(TQSearchHistoryDB::GetAllSearchHistory().contains("stored"));
+        QVERIFY2(log.count() == 0, qPrintable(log.lines().join(QLatin1String(" | "))));
+        // The fresh file is kept at the next start.
+        QueueSwap again(path);
+        QVERIFY(TQSearchHistoryDB::GetAllSearchHistory().contains("stored"));
+        QCOMPARE(log.count(), 0);
     }
 
     void readOnlyFile()
@@ -324,6 +370,16 @@ private slots:
             QFile::setPermissions(dir, QFile::permissions(dir) | QFile::ExeOther | QFile::ReadOther);
         }
 
+        // The child may run as another user, who cannot always enter the build folder (a clone in
+        // a 0700 folder): it runs a copy of this program in the home opened up above.
+        const QString program = home + QStringLiteral("/bin/") + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+        QVERIFY(QDir().mkpath(home + QStringLiteral("/bin")));
+        QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), program));
+        const QFile::Permissions openToAll = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                           | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(home + QStringLiteral("/bin"), openToAll));
+        QVERIFY(QFile::setPermissions(program, openToAll));
+
         QProcess child;
         if (geteuid() == 0) {
             child.setChildProcessModifier([] {
@@ -331,8 +387,11 @@ private slots:
                     _exit(3);
             });
         }
-        dbtest::startChild(child, {QStringLiteral("operations")}, home);
-        QVERIFY(child.waitForFinished(60000));
+        dbtest::startChild(child, {QStringLiteral("operations")}, home, program);
+        if (!child.waitForStarted(60000) && geteuid() == 0)
+            QSKIP(qPrintable(QStringLiteral("the unprivileged user cannot run a program under %1: ")
+                                 .arg(QDir::tempPath()) + child.errorString()));
+        QVERIFY2(child.waitForFinished(60000), qPrintable(child.errorString()));
         if (child.exitCode() == 3)
             QSKIP("cannot drop the superuser's rights here, so the file cannot be made read-only");
         const QString out = QString::fromUtf8(child.readAllStandardOutput());

@@ -46,7 +46,7 @@ int dbtest::childMain(const QStringList &args)
 {
     if (args.value(0) != QLatin1String("scan-and-exit"))
         return 2;
-    QDir().mkpath(TQAppConfig::containerPath());
+    QDir().mkpath(TQAppConfig::dataPath());
     for (int i = 0; i < args.value(1).toInt(); ++i)
         if (!TQLocalHiresDB::SaveLocalHiresModel(file(QStringLiteral("file:///m/exit%1.flac").arg(i), "Al",
                                                       QString::number(i + 1), "Ar")))
@@ -59,7 +59,7 @@ class TestLocalHiresDB : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(QDir().mkpath(TQAppConfig::containerPath())); }
+    void initTestCase() { QVERIFY(QDir().mkpath(TQAppConfig::dataPath())); }
     void init() { QVERIFY(TQLocalHiresDB::DeleteAllLocalHires()); }
 
     void saveStoresEachFileOnce()

@@ -97,7 +97,7 @@ class TestPlayListDB : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(QDir().mkpath(TQAppConfig::containerPath())); }
+    void initTestCase() { QVERIFY(QDir().mkpath(TQAppConfig::dataPath())); }
 
     void init()
     {

@@ -15,7 +15,7 @@ class TestSearchHistoryDB : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(QDir().mkpath(TQAppConfig::containerPath())); }
+    void initTestCase() { QVERIFY(QDir().mkpath(TQAppConfig::dataPath())); }
     void init() { QVERIFY(TQSearchHistoryDB::DeleteAllSearchHistory()); }
 
     void history_data()

@@ -41,11 +41,14 @@ private slots:
         QCOMPARE(TQAppConfig::shopURL(), QString("http://127.0.0.1:4000/shop/"));
     }
 
-    void dataLivesInTheContainer()
+    // The test home sets XDG_DATA_HOME and XDG_CACHE_HOME to the usual places under it.
+    void dataAndCachesFollowTheXdgFolders()
     {
-        const QString expected = cwtest::testHome() + "/Library/Containers/" + CW_BUNDLE_IDENTIFIER;
-        QCOMPARE(TQAppConfig::containerPath(), expected);
-        QCOMPARE(TQAppConfig::streamCachePath(), expected + "/.Music");
+        const QString home = cwtest::testHome();
+        QCOMPARE(TQAppConfig::dataPath(), home + "/.local/share/" CW_BUNDLE_IDENTIFIER);
+        QCOMPARE(TQAppConfig::cachePath(), home + "/.cache/" CW_BUNDLE_IDENTIFIER);
+        QCOMPARE(TQAppConfig::streamCachePath(), home + "/.cache/" CW_BUNDLE_IDENTIFIER "/.Music");
+        QCOMPARE(TQAppConfig::earlierContainerPath(), home + "/Library/Containers/" CW_BUNDLE_IDENTIFIER);
     }
 };
 

@@ -124,7 +124,7 @@ private slots:
     void removeFileEmptiesTheCacheButKeepsIt()
     {
         const QString cache = TQAppConfig::streamCachePath();
-        QVERIFY(cache.startsWith(cwtest::testHome() + "/Library/Containers/"));
+        QVERIFY(cache.startsWith(cwtest::testHome() + "/.cache/" CW_BUNDLE_IDENTIFIER "/"));
         touch(cache + "/101/0000.flac");
         touch(cache + "/101/0001.flac");
         touch(cache + "/202/0000.flac");

@@ -123,7 +123,7 @@ class TestLocalAlbumDevice : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(QDir().mkpath(TQAppConfig::containerPath()));
+        QVERIFY(QDir().mkpath(TQAppConfig::dataPath()));
         // The real output, at the device's own rate.
         cwaudio::AudioQueue::setFactory({});
         cwaudio::AudioDevice::setNominalSampleRateOverride(0);

@@ -1,4 +1,5 @@
 #include "TestHome.h"
+#include "TraceCapture.h"
 #include "helper_LibraryFixtures.h"
 
 #include "db/TQDBHelper.h"
@@ -59,7 +60,7 @@ class TestLocalHiresManager : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(QDir().mkpath(TQAppConfig::containerPath()));
+        QVERIFY(QDir().mkpath(TQAppConfig::dataPath()));
         QVERIFY2(!library().root.isEmpty(), "the generated library could not be written");
     }
 
@@ -249,6 +250,30 @@ private slots:
             initials << g.constFirst()->initials;
         QCOMPARE(initials, (QStringList{"B", "E", "W", "Z"}));
         QCOMPARE(TQLocalHiresDB::GetAllLocalHireParents(), QStringList{TQLocalHiresManager::urlText(library().root)});
+    }
+
+    // The path of every scanned file is a trace line: off unless asked for.
+    void scanLinesAreTraceOnly_data()
+    {
+        QTest::addColumn<bool>("traceOn");
+        QTest::newRow("trace off (default)") << false;
+        QTest::newRow("trace on") << true;
+    }
+    void scanLinesAreTraceOnly()
+    {
+        QFETCH(bool, traceOn);
+        SyncRun run;
+        int lines = 0;
+        {
+            cwtest::TraceCapture log(traceOn);
+            run.start({library().root});
+            QVERIFY(run.wait());
+            lines = log.count(QStringLiteral("library: scan"));
+        }
+        if (traceOn)
+            QVERIFY(lines >= int(library().tagged.size()));
+        else
+            QCOMPARE(lines, 0);
     }
 
     // A second sync keeps the library in place while it runs, and stores each file once.

@@ -133,7 +133,7 @@ class TestLocalHiresPage : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(QDir().mkpath(TQAppConfig::containerPath()));
+        QVERIFY(QDir().mkpath(TQAppConfig::dataPath()));
         QVERIFY(!library().root.isEmpty());
         TQLocalHiresDB::DeleteAllLocalHires();
     }

@@ -56,7 +56,7 @@ void TestSliceInfo::pathsAndUrls()
     QVERIFY(s->createSliceFilePaths());
     const QString folder = TQAppConfig::streamCachePath() + "/42/777";
     QVERIFY(folder.startsWith(cwtest::testHome()));
-    QVERIFY(folder.contains("/Library/Containers/"));
+    QVERIFY(folder.startsWith(cwtest::testHome() + "/.cache/" CW_BUNDLE_IDENTIFIER "/"));
     QCOMPARE(s->sliceFilePaths(), (QStringList{folder + "/0000.flac", folder + "/0001.flac", folder + "/0002.flac"}));
     QCOMPARE(s->sliceDownloadList(),
              (QStringList{"https://cdn.example/slices/a.flac", "https://cdn.example/slices/b.flac", "https://cdn.example/slices/c.flac"}));

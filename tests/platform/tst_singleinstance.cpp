@@ -8,10 +8,14 @@
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUuid>
 
 #include <sys/stat.h>
+
+#include <atomic>
 
 namespace {
 QString uniqueName()
@@ -134,8 +138,8 @@ private slots:
         QVERIFY(!second.becomePrimary());
     }
 
-    // Something that holds the name but does not answer as a running instance does is not
-    // obeyed: the launch goes on and takes the channel.
+    // Something that holds the name without the lock is not a running instance, whatever it
+    // answers: the launch goes on and takes the channel.
     void anUnacknowledgedAnswerIsNotTrusted_data()
     {
         QTest::addColumn<QByteArray>("answer"); // what the holder writes back once asked
@@ -167,6 +171,45 @@ private slots:
         TQSingleInstanceChannel launch(name);
         QVERIFY(launch.becomePrimary());
         QVERIFY(launch.isPrimary());
+    }
+
+    // An instance whose main thread is held (a long save) holds the lock all the while: a launch
+    // asks it, steps aside and leaves its socket alone; the request is served once it is free.
+    void aBusyInstanceIsAskedNotTakenOver()
+    {
+        const QString name = TQSingleInstanceChannel::channelFolder() + "/" + uniqueName();
+        QThread holderThread;
+        holderThread.start();
+        QObject inHolder;
+        inHolder.moveToThread(&holderThread);
+        TQSingleInstanceChannel *holder = nullptr;
+        std::atomic<int> reopened{0};
+        bool primary = false;
+        QMetaObject::invokeMethod(&inHolder, [&] {
+            holder = new TQSingleInstanceChannel(name);
+            primary = holder->becomePrimary();
+            connect(holder, &TQSingleInstanceChannel::reopenRequested, holder, [&] { reopened.fetch_add(1); });
+        }, Qt::BlockingQueuedConnection);
+        QVERIFY(primary);
+        QSemaphore busy;
+        QMetaObject::invokeMethod(&inHolder, [&] { busy.acquire(); }, Qt::QueuedConnection);
+
+        TQSingleInstanceChannel launch(name);
+        QVERIFY(!launch.becomePrimary());
+        QVERIFY(!launch.isPrimary());
+        QVERIFY(QFileInfo::exists(name));
+        QCOMPARE(reopened.load(), 0);
+        TQSingleInstanceChannel another(name);
+        QVERIFY(!another.becomePrimary());
+
+        busy.release();
+        QTRY_COMPARE(reopened.load(), 2);
+        QMetaObject::invokeMethod(&inHolder, [&] { delete holder; }, Qt::BlockingQueuedConnection);
+        holderThread.quit();
+        holderThread.wait();
+        // Once it has gone, the next launch is the instance.
+        TQSingleInstanceChannel next(name);
+        QVERIFY(next.becomePrimary());
     }
 
     void namesDifferPerHome()

@@ -104,7 +104,7 @@ class LocalPageTest : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(QDir().mkpath(TQAppConfig::containerPath()));
+        QVERIFY(QDir().mkpath(TQAppConfig::dataPath()));
         storeLibrary();
         QVERIFY(svc.start(0));
         NSUserDefaults::standardUserDefaults()->setObject(svc.baseUrl(), QStringLiteral("APIBaseURL"));
