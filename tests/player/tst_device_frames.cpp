@@ -7,6 +7,7 @@
 #include "helper_playback_pcm.h"
 
 #include "LocalService.h"
+#include "LocalServiceStack.h"
 #include "foundation/TQAppConfig.h"
 #include "foundation/TQUserManager.h"
 #include "platform/NSUserDefaults.h"
@@ -17,7 +18,6 @@
 #include "player/TQPlayListInstance.h"
 #include "player/QXStreamedAudioEngine.h"
 #include "player/TQPlayerVC.h"
-#include "slices/SliceRoutes.h"
 #include "slices/SliceServer.h"
 #include "slices/SliceSignal.h"
 
@@ -215,9 +215,7 @@ void TestDeviceFrames::initTestCase()
     rate_ = int(cwaudio::AudioDevice::defaultNominalSampleRate());
     QVERIFY2(rate_ > 0, "the null sink has no rate");
     QVERIFY(QDir().mkpath(TQAppConfig::streamCachePath()));
-    QVERIFY(service_.start(0));
-    QVERIFY(slices_.listen());
-    QVERIFY(SliceRoutes::install(service_, slices_) > 0);
+    QVERIFY(LocalServiceStack::start(service_, slices_));
     NSUserDefaults::standardUserDefaults()->setObject(service_.baseUrl(), QStringLiteral("APIBaseURL"));
     TQUserManager::shared()->saveUserInfo(QJsonObject{{"coraWaveId", "u-device"}, {"userName", "tester"}});
     TQUserManager::shared()->saveVolumn(1.0f);

@@ -2,6 +2,8 @@
 // for the run script (0 = any port); --delay answers that endpoint late (only requests whose content
 // has KEY equal to the text VALUE, when given), so replies can arrive out of order.
 #include "LocalService.h"
+#include "LocalServiceStack.h"
+#include "slices/SliceServer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -33,8 +35,10 @@ int main(int argc, char *argv[])
         return 2;
     }
     LocalService service;
-    if (!service.start(quint16(port), parser.value(fixturesOpt))) {
-        std::fprintf(stderr, "localservice: %s\n", qPrintable(service.lastError()));
+    SliceServer slices(nullptr);
+    QString error;
+    if (!LocalServiceStack::start(service, slices, quint16(port), parser.value(fixturesOpt), &error)) {
+        std::fprintf(stderr, "localservice: %s\n", qPrintable(error));
         return 1;
     }
     for (const QString &spec : parser.values(delayOpt)) {
