@@ -46,7 +46,7 @@ int main(int argc, char *argv[])
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
-    QApplication app(argc, argv);
+    TQApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Music"));
     QApplication::setQuitOnLastWindowClosed(false);
     const qint64 appMs = clock.elapsed();

@@ -5,6 +5,7 @@
 #include "TestHome.h"
 
 #include "LocalService.h"
+#include "LocalServiceStack.h"
 #include "foundation/TQAppConfig.h"
 #include "foundation/TQUserManager.h"
 #include "platform/NSUserDefaults.h"
@@ -13,7 +14,6 @@
 #include "platform/audio/QtAudioQueue.h"
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlayerVC.h"
-#include "slices/SliceRoutes.h"
 #include "slices/SliceServer.h"
 
 #include <QApplication>
@@ -142,7 +142,7 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     cwtest::prepareTestHome();
     cwbench::runHeadlessWithoutDisplay();
-    QApplication app(argc, argv);
+    TQApplication app(argc, argv);
     if (qEnvironmentVariableIsEmpty("CW_PULSE_NULL_SINK") || cwaudio::AudioDevice::defaultNominalSampleRate() <= 0) {
         printf("bench_device_latency: skipped, no PulseAudio null sink (source scripts/pulse-null; cw_pulse_start)\n");
         return 0;
@@ -150,7 +150,7 @@ int main(int argc, char *argv[])
     QDir().mkpath(TQAppConfig::streamCachePath());
     LocalService service;
     SliceServer slices(nullptr);
-    if (!service.start(0) || !slices.listen() || SliceRoutes::install(service, slices) == 0) {
+    if (!LocalServiceStack::start(service, slices)) {
         printf("local service did not start\n");
         return 1;
     }

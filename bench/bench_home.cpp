@@ -122,7 +122,7 @@ int shots(const QString &dir)
 int main(int argc, char *argv[])
 {
     cwtest::prepareTestHome();
-    QApplication app(argc, argv);
+    TQApplication app(argc, argv);
     LocalService service;
     if (!service.start(0)) {
         std::fprintf(stderr, "bench_home: %s\n", qPrintable(service.lastError()));

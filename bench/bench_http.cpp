@@ -64,7 +64,7 @@ int main(int argc, char *argv[])
 {
     cwtest::prepareTestHome();
     cwbench::runHeadlessWithoutDisplay();
-    QApplication app(argc, argv);
+    TQApplication app(argc, argv);
     LocalService service;
     if (!service.start(0)) {
         std::fprintf(stderr, "bench_http: %s\n", qPrintable(service.lastError()));

@@ -263,7 +263,7 @@ int main(int argc, char **argv)
     cwtest::prepareTestHome();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TQApplication app(argc, argv);
     QDir().mkpath(TQAppConfig::dataPath());
     // The scan logs every file; keep the measurement's output to the figures.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &msg) {

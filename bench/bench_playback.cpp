@@ -4,6 +4,7 @@
 #include "TestHome.h"
 
 #include "LocalService.h"
+#include "LocalServiceStack.h"
 #include "foundation/TQAppConfig.h"
 #include "foundation/TQUserManager.h"
 #include "platform/NSUserDefaults.h"
@@ -11,7 +12,6 @@
 #include "platform/audio/NullAudioQueue.h"
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlayerVC.h"
-#include "slices/SliceRoutes.h"
 #include "slices/SliceServer.h"
 
 #include <QApplication>
@@ -84,12 +84,12 @@ int main(int argc, char *argv[])
 {
     cwtest::prepareTestHome();
     cwbench::runHeadlessWithoutDisplay();
-    QApplication app(argc, argv);
+    TQApplication app(argc, argv);
     QDir().mkpath(TQAppConfig::streamCachePath());
     cwaudio::AudioDevice::setNominalSampleRateOverride(96000);
     LocalService service;
     SliceServer slices(nullptr);
-    if (!service.start(0) || !slices.listen() || SliceRoutes::install(service, slices) == 0) {
+    if (!LocalServiceStack::start(service, slices)) {
         printf("local service did not start\n");
         return 1;
     }

@@ -1,5 +1,6 @@
 #include "platform/NSApplicationMain.h"
 
+#include "platform/TQApplication.h"
 #include "platform/TQSingleInstanceChannel.h"
 
 #include <QApplication>
@@ -7,7 +8,7 @@
 
 int NSApplicationMain(int argc, char *argv[], const std::function<std::unique_ptr<NSApplicationDelegate>()> &makeDelegate)
 {
-    QApplication app(argc, argv);
+    TQApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Music"));
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -17,19 +17,6 @@ bool startService(LocalService &service)
     return true;
 }
 
-QVariant evaluate(QWebEnginePage *page, const QString &script, int timeoutMs)
-{
-    QVariant result;
-    bool done = false;
-    page->runJavaScript(script, [&](const QVariant &v) {
-        result = v;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, timeoutMs))
-        qWarning() << "script did not answer:" << script;
-    return result;
-}
-
 QList<QJsonObject> memberRecords(const LocalService &service, const QString &event)
 {
     QList<QJsonObject> out;

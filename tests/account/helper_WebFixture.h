@@ -2,6 +2,7 @@
 // What the account tests share: a local service with its second origin, the application pointed
 // at it, and small waits on a real web engine page.
 #include "LocalService.h"
+#include "PageScript.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -14,8 +15,7 @@ namespace webtest {
 
 // Starts the service and its second origin and points the API base URL at the first.
 bool startService(LocalService &service);
-// Runs a script in the page and returns its result (invalid on time-out or error).
-QVariant evaluate(QWebEnginePage *page, const QString &script, int timeoutMs = 15000);
+using cwtest::evaluate;
 // What the member pages recorded, oldest first, each with "host" ("127.0.0.1:<port>") added.
 QList<QJsonObject> memberRecords(const LocalService &service, const QString &event = {});
 // The stored user as a plain map (absent keys left out).
@@ -23,14 +23,13 @@ QVariantMap storedUser();
 
 } // namespace webtest
 
-// A main() that gives the web engine what it needs before the application exists.
-#define CW_WEB_TEST_MAIN(TestObject)                                \
-    int main(int argc, char *argv[])                                \
-    {                                                               \
-        cwtest::prepareTestHome();                                  \
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); \
-        QApplication app(argc, argv);                               \
-        TestObject tc;                                              \
-        QTEST_SET_MAIN_SOURCE_PATH                                  \
-        return cwtest::runTests(&tc, argc, argv);                   \
+// CW_TEST_MAIN without the tests' fixed 96 dpi: the pages lay out at the screen's own.
+#define CW_WEB_TEST_MAIN(TestObject)              \
+    int main(int argc, char *argv[])              \
+    {                                             \
+        cwtest::prepareTestHome();                \
+        TQApplication app(argc, argv);            \
+        TestObject tc;                            \
+        QTEST_SET_MAIN_SOURCE_PATH                \
+        return cwtest::runTests(&tc, argc, argv); \
     }

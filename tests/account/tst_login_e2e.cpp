@@ -16,7 +16,7 @@
 #include "platform/audio/NullAudioQueue.h"
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlayerVC.h"
-#include "slices/SliceRoutes.h"
+#include "LocalServiceStack.h"
 #include "slices/SliceServer.h"
 #include "window/TQMainMenuView.h"
 
@@ -42,8 +42,7 @@ private slots:
         cwaudio::NullAudioQueue::install(cwaudio::NullAudioQueue::Clock::Virtual, true);
         cwaudio::AudioDevice::setNominalSampleRateOverride(96000);
         QVERIFY(webtest::startService(service));
-        QVERIFY(slices.listen());
-        QVERIFY(SliceRoutes::install(service, slices) > 0);
+        QVERIFY(LocalServiceStack::attachSlices(service, slices));
         TQAlertPresenter::setTestHook([this](TQAlertPresenter *a) {
             alerts << a->messageText();
             a->buttons().first()->click();

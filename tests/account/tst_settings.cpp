@@ -5,6 +5,7 @@
 #include "Toasts.h"
 
 #include "LocalService.h"
+#include "LocalServiceStack.h"
 #include "ServiceContext.h"
 #include "account/TQSetCell.h"
 #include "account/TQSetVC.h"
@@ -25,7 +26,6 @@
 #include "platform/audio/NullAudioQueue.h"
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlayerVC.h"
-#include "slices/SliceRoutes.h"
 #include "slices/SliceServer.h"
 
 #include <QDesktopServices>
@@ -87,9 +87,7 @@ private slots:
     {
         cwaudio::NullAudioQueue::install(cwaudio::NullAudioQueue::Clock::RealTime, true);
         cwaudio::AudioDevice::setNominalSampleRateOverride(96000);
-        QVERIFY(service.start(0));
-        QVERIFY(slices.listen());
-        QVERIFY(SliceRoutes::install(service, slices) > 0);
+        QVERIFY(LocalServiceStack::start(service, slices));
         NSUserDefaults::standardUserDefaults()->setObject(service.baseUrl(), QStringLiteral("APIBaseURL"));
         QDesktopServices::setUrlHandler("http", &browser, "open");
         QDesktopServices::setUrlHandler("https", &browser, "open");

@@ -21,7 +21,7 @@
 #include "platform/audio/NullAudioQueue.h"
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlayerVC.h"
-#include "slices/SliceRoutes.h"
+#include "LocalServiceStack.h"
 #include "slices/SliceServer.h"
 #include "window/TQFirstMenuController.h"
 #include "window/TQMainWindowController.h"
@@ -75,8 +75,7 @@ void TestAlbumFromHome::initTestCase()
         cwaudio::AudioDevice::setNominalSampleRateOverride(96000);
     }
     QVERIFY(startService(service));
-    QVERIFY(slices.listen());
-    QVERIFY(SliceRoutes::install(service, slices) > 0);
+    QVERIFY(LocalServiceStack::attachSlices(service, slices));
     logIn(QStringLiteral("u-album-e2e"));
     TQAlertPresenter::setTestHook([this](TQAlertPresenter *a) {
         alerts << a->messageText();

@@ -4,6 +4,7 @@
 #include "TestHome.h"
 
 #include "LocalService.h"
+#include "LocalServiceStack.h"
 #include "catalogue/TQCategoryController.h"
 #include "catalogue/TQCategoryGridVC.h"
 #include "catalogue/TQRankController.h"
@@ -22,7 +23,6 @@
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlayerVC.h"
 #include "player/QXStreamedAudioEngine.h"
-#include "slices/SliceRoutes.h"
 #include "slices/SliceServer.h"
 #include "window/TQFirstMenuController.h"
 #include "window/TQMainWindowController.h"
@@ -67,9 +67,7 @@ void TestCatalogueE2E::initTestCase()
         cwaudio::AudioDevice::setNominalSampleRateOverride(96000);
     }
     QVERIFY(QDir().mkpath(TQAppConfig::streamCachePath()));
-    QVERIFY(service.start(0));
-    QVERIFY(slices.listen());
-    QVERIFY(SliceRoutes::install(service, slices) > 0);
+    QVERIFY(LocalServiceStack::start(service, slices));
     NSUserDefaults::standardUserDefaults()->setObject(service.baseUrl(), QStringLiteral("APIBaseURL"));
     TQUserManager::shared()->saveUserInfo(QJsonObject{{"coraWaveId", "u-catalogue"}, {"userName", "听众"}});
     TQAlertPresenter::setTestHook([](TQAlertPresenter *a) { a->buttons().first()->click(); });

@@ -1,4 +1,5 @@
 // The cookie-keeping web view in a real web engine, against pages served on loopback.
+#include "PageScript.h"
 #include "TestHome.h"
 
 #include "controls/web/NSStringCookie.h"
@@ -10,6 +11,8 @@
 #include "controls/web/YWebViewConfiguration.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QWebEngineCookieStore>
@@ -345,6 +348,50 @@ private slots:
         QVERIFY(!cookie.contains("bad="));
     }
 
+    void failedLoadLeavesPageEmpty()
+    {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const QUrl gone(QStringLiteral("http://127.0.0.1:%1/page").arg(closed.serverPort()));
+        closed.close();
+        auto view = makeView();
+        QSignalSpy loaded(view.get(), &QWebEngineView::loadFinished);
+        view->load(gone);
+        QVERIFY(loaded.wait(20000));
+        QVERIFY(!loaded.first().first().toBool());
+        // Nothing of the engine's own error page: no text, nothing drawn but the blank page.
+        QString text = QStringLiteral("unanswered");
+        view->page()->toPlainText([&text](const QString &t) { text = t; });
+        QTRY_VERIFY_WITH_TIMEOUT(text != QStringLiteral("unanswered"), 10000);
+        QCOMPARE(text.trimmed(), QString());
+    }
+
+    void rightClickOpensNoMenu()
+    {
+        m_server.route("/menu", {{},
+                                 "<html><body style='margin:0'><div style='height:300px'>x</div><script>"
+                                 "window.menuAsked = 0;"
+                                 "document.addEventListener('contextmenu', function () { window.menuAsked++; });"
+                                 "</script></body></html>"});
+        auto view = makeView();
+        QSignalSpy loaded(view.get(), &QWebEngineView::loadFinished);
+        view->load(QUrl(base() + "/menu"));
+        QVERIFY(loaded.wait(20000));
+        QTRY_VERIFY_WITH_TIMEOUT(view->focusProxy(), 10000);
+        QWidget *surface = view->focusProxy();
+        const QPoint at = surface->rect().center();
+        QTest::mousePress(surface, Qt::RightButton, {}, at);
+        QTest::mouseRelease(surface, Qt::RightButton, {}, at);
+        QTRY_VERIFY_WITH_TIMEOUT(cwtest::evaluate(view->page(), "window.menuAsked").toInt() >= 1, 10000);
+        // The engine asks for its menu right after the page saw the event; one more round trip to
+        // the page lets that request arrive.
+        QCOMPARE(cwtest::evaluate(view->page(), "window.menuAsked").toInt(), 1);
+        QCoreApplication::processEvents();
+        const QList<QMenu *> menus = view->findChildren<QMenu *>();
+        QVERIFY(std::none_of(menus.cbegin(), menus.cend(), [](QMenu *m) { return m->isVisible(); }));
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    }
+
     void handlerStoresPairs_data()
     {
         QTest::addColumn<QString>("body");
@@ -404,8 +451,7 @@ private slots:
 int main(int argc, char *argv[])
 {
     cwtest::prepareTestHome();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    TQApplication app(argc, argv);
     TestYWebView tc;
     QTEST_SET_MAIN_SOURCE_PATH
     return cwtest::runTests(&tc, argc, argv);

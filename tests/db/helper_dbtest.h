@@ -50,7 +50,7 @@ void writeFile(const QString &path, const QByteArray &bytes);
             return dbtest::childMain(app.arguments().mid(2));                     \
         }                                                                         \
         cwtest::prepareTestHome();                                                \
-        QApplication app(argc, argv);                                             \
+        TQApplication app(argc, argv);                                            \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                  \
         TestObject tc;                                                            \
         QTEST_SET_MAIN_SOURCE_PATH                                                \

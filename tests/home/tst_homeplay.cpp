@@ -22,7 +22,7 @@
 #include "platform/audio/NullAudioQueue.h"
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlayerVC.h"
-#include "slices/SliceRoutes.h"
+#include "LocalServiceStack.h"
 #include "slices/SliceServer.h"
 
 #include <QApplication>
@@ -111,8 +111,7 @@ void TestHomePlay::initTestCase()
     cwaudio::NullAudioQueue::install(cwaudio::NullAudioQueue::Clock::Virtual, false);
     cwaudio::AudioDevice::setNominalSampleRateOverride(96000);
     QVERIFY(startService(service));
-    QVERIFY(slices.listen());
-    QVERIFY(SliceRoutes::install(service, slices) > 0);
+    QVERIFY(LocalServiceStack::attachSlices(service, slices));
     routes.install();
     TQAlertPresenter::setTestHook([this](TQAlertPresenter *a) {
         alerts << a->messageText();

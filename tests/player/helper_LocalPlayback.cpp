@@ -1,10 +1,10 @@
 #include "helper_LocalPlayback.h"
 
 #include "LocalService.h"
+#include "LocalServiceStack.h"
 #include "foundation/TQAppConfig.h"
 #include "platform/NSUserDefaults.h"
 #include "platform/audio/AudioDevice.h"
-#include "slices/SliceRoutes.h"
 #include "slices/SliceServer.h"
 
 #include <QDir>
@@ -15,7 +15,7 @@ bool localplayback::start(LocalService &service, SliceServer &slices, cwaudio::N
         return false;
     cwaudio::NullAudioQueue::install(clock, false);
     cwaudio::AudioDevice::setNominalSampleRateOverride(96000);
-    if (!service.start(0) || !slices.listen() || SliceRoutes::install(service, slices) <= 0)
+    if (!LocalServiceStack::start(service, slices))
         return false;
     NSUserDefaults::standardUserDefaults()->setObject(service.baseUrl(), QStringLiteral("APIBaseURL"));
     return true;

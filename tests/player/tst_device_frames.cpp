@@ -9,6 +9,7 @@
 #include "helper_playback_pcm.h"
 
 #include "LocalService.h"
+#include "LocalServiceStack.h"
 #include "foundation/TQAppConfig.h"
 #include "foundation/TQUserManager.h"
 #include "platform/NSUserDefaults.h"
@@ -19,7 +20,6 @@
 #include "player/TQPlayListInstance.h"
 #include "player/QXStreamedAudioEngine.h"
 #include "player/TQPlayerVC.h"
-#include "slices/SliceRoutes.h"
 #include "slices/SliceServer.h"
 #include "slices/SliceSignal.h"
 
@@ -199,9 +199,7 @@ void TestDeviceFrames::initTestCase()
     QVERIFY(QDir().mkpath(TQAppConfig::streamCachePath()));
     const QString fixtures = streamedlinks::shortSliceFixtures(dir_.path());
     QVERIFY(!fixtures.isEmpty());
-    QVERIFY(service_.start(0, fixtures));
-    QVERIFY(slices_.listen());
-    QVERIFY(SliceRoutes::install(service_, slices_) > 0);
+    QVERIFY(LocalServiceStack::start(service_, slices_, 0, fixtures));
     NSUserDefaults::standardUserDefaults()->setObject(service_.baseUrl(), QStringLiteral("APIBaseURL"));
     TQUserManager::shared()->saveUserInfo(QJsonObject{{"coraWaveId", "u-device"}, {"userName", "tester"}});
     TQUserManager::shared()->saveVolumn(1.0f);

@@ -6,6 +6,7 @@
 #include "helper_playback_pcm.h"
 
 #include "LocalService.h"
+#include "LocalServiceStack.h"
 #include "db/TQRecentListDB.h"
 #include "foundation/TQAppConfig.h"
 #include "foundation/TQUserManager.h"
@@ -17,7 +18,6 @@
 #include "player/TQGlobalDownloadQueue.h"
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlayerVC.h"
-#include "slices/SliceRoutes.h"
 #include "slices/SliceServer.h"
 
 #include <QCoreApplication>
@@ -117,9 +117,7 @@ void TestStreamedE2E::initTestCase()
     QVERIFY(QDir().mkpath(TQAppConfig::streamCachePath()));
     cwaudio::NullAudioQueue::install(cwaudio::NullAudioQueue::Clock::Virtual, true);
     cwaudio::AudioDevice::setNominalSampleRateOverride(96000);
-    QVERIFY(service.start(0));
-    QVERIFY(slices.listen());
-    QVERIFY(SliceRoutes::install(service, slices) > 0);
+    QVERIFY(LocalServiceStack::start(service, slices));
     NSUserDefaults::standardUserDefaults()->setObject(service.baseUrl(), QStringLiteral("APIBaseURL"));
     TQAlertPresenter::setTestHook([this](TQAlertPresenter *a) {
         alerts << a->messageText();

@@ -6,7 +6,7 @@
 #include "platform/TQAlertPresenter.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/NullAudioQueue.h"
-#include "slices/SliceRoutes.h"
+#include "LocalServiceStack.h"
 
 #include <QPushButton>
 #include <QDir>
@@ -18,7 +18,7 @@ bool searchfixture::start(LocalService &service, SliceServer &slices, QStringLis
         return false;
     cwaudio::NullAudioQueue::install(cwaudio::NullAudioQueue::Clock::Virtual, false);
     cwaudio::AudioDevice::setNominalSampleRateOverride(96000);
-    if (!service.start(0) || !slices.listen() || SliceRoutes::install(service, slices) <= 0)
+    if (!LocalServiceStack::start(service, slices))
         return false;
     NSUserDefaults::standardUserDefaults()->setObject(service.baseUrl(), QStringLiteral("APIBaseURL"));
     TQAlertPresenter::setTestHook([alerts](TQAlertPresenter *a) {

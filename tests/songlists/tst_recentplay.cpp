@@ -13,7 +13,7 @@
 #include "platform/audio/NullAudioQueue.h"
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlayerVC.h"
-#include "slices/SliceRoutes.h"
+#include "LocalServiceStack.h"
 #include "slices/SliceServer.h"
 #include "songlists/TQCollectionSingCell.h"
 #include "songlists/TQRecentPlayVC.h"
@@ -47,8 +47,7 @@ void TestRecentPlay::initTestCase()
     cwaudio::AudioDevice::setNominalSampleRateOverride(96000);
     QVERIFY(startService(service));
     showContentArea();
-    QVERIFY(slices.listen());
-    QVERIFY(SliceRoutes::install(service, slices) > 0);
+    QVERIFY(LocalServiceStack::attachSlices(service, slices));
     installAlertHook();
     TQPlayerVC::shared();
 }

@@ -15,7 +15,7 @@
 #include "platform/audio/NullAudioQueue.h"
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlayerVC.h"
-#include "slices/SliceRoutes.h"
+#include "LocalServiceStack.h"
 #include "slices/SliceServer.h"
 #include "songlists/TQCollectionSingleView.h"
 #include "songlists/TQCollectionVC.h"
@@ -57,8 +57,7 @@ void TestSongListsWindow::initTestCase()
     cwaudio::NullAudioQueue::install(cwaudio::NullAudioQueue::Clock::Virtual, false);
     cwaudio::AudioDevice::setNominalSampleRateOverride(96000);
     QVERIFY(startService(service));
-    QVERIFY(slices.listen());
-    QVERIFY(SliceRoutes::install(service, slices) > 0);
+    QVERIFY(LocalServiceStack::attachSlices(service, slices));
     installAlertHook();
     service.withContext([](ServiceContext &ctx) {
         ServiceUser &u = ctx.state.user(QString::fromLatin1(kUser), ctx.catalogue);

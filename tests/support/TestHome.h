@@ -1,6 +1,8 @@
 #pragma once
 // Every test process runs in a fresh HOME so the real settings file and data folder
 // are exercised without touching the developer's own.
+#include "platform/TQApplication.h"
+
 #include <QApplication>
 #include <QString>
 #include <QTest>
@@ -21,12 +23,13 @@ int runTests(QObject *testObject, int argc, char **argv);
 
 } // namespace cwtest
 
-// Like QTEST_MAIN, with a temporary HOME set up before the application exists.
+// Like QTEST_MAIN, with a temporary HOME set up before the application exists, and the
+// application object made as the program makes it.
 #define CW_TEST_MAIN(TestObject)                                  \
     int main(int argc, char *argv[])                              \
     {                                                             \
         cwtest::prepareTestHome();                                \
-        QApplication app(argc, argv);                             \
+        TQApplication app(argc, argv);                            \
         app.setAttribute(Qt::AA_Use96Dpi, true);                  \
         TestObject tc;                                            \
         QTEST_SET_MAIN_SOURCE_PATH                                \

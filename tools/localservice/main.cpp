@@ -3,7 +3,7 @@
 // has KEY equal to the text VALUE, when given), so replies can arrive out of order.
 // --slice-delay MS and --slice-rate BYTES_PER_S make every slice reply late and slow (per connection).
 #include "LocalService.h"
-#include "slices/SliceRoutes.h"
+#include "LocalServiceStack.h"
 #include "slices/SliceServer.h"
 
 #include <QCommandLineParser>
@@ -51,13 +51,10 @@ int main(int argc, char *argv[])
         return 2;
     }
     LocalService service;
-    if (!service.start(quint16(port), parser.value(fixturesOpt))) {
-        std::fprintf(stderr, "localservice: %s\n", qPrintable(service.lastError()));
-        return 1;
-    }
     SliceServer slices(nullptr);
-    if (!slices.listen() || SliceRoutes::install(service, slices) <= 0) {
-        std::fprintf(stderr, "localservice: the slice server did not start\n");
+    QString error;
+    if (!LocalServiceStack::start(service, slices, quint16(port), parser.value(fixturesOpt), &error)) {
+        std::fprintf(stderr, "localservice: %s\n", qPrintable(error));
         return 1;
     }
     slices.setSliceDelayMs(sliceDelay);

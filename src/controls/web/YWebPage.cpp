@@ -1,8 +1,12 @@
 #include "controls/web/YWebPage.h"
 
+#include <QWebEngineSettings>
+
 YWebPage::YWebPage(QWebEngineProfile *profile, QObject *parent)
     : QWebEnginePage(profile, parent)
 {
+    // A page that fails to load stays blank: no engine error page in another language.
+    settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
 }
 
 void YWebPage::javaScriptAlert(const QUrl &securityOrigin, const QString &msg)

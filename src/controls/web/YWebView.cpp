@@ -42,6 +42,8 @@ YWebView::YWebView(const QRect &frame, YWebViewConfiguration *configuration, QWi
     controller->attachToPage(page());
     if (!frame.isNull())
         setGeometry(frame);
+    // The service's pages are no browser: no back, reload or page-source menu.
+    setContextMenuPolicy(Qt::NoContextMenu);
 
     m_configuration = configuration;
     m_messageHandler->webView = this;

@@ -15,8 +15,7 @@
 int main(int argc, char *argv[])
 {
     cwtest::prepareTestHome();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    TQApplication app(argc, argv);
     LocalService service;
     if (!webtest::startService(service)) {
         std::fprintf(stderr, "shot: the local service did not start\n");

@@ -27,8 +27,7 @@ int fail(const char *why)
 int main(int argc, char *argv[])
 {
     cwtest::prepareTestHome();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    TQApplication app(argc, argv);
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("web-login");
     if (mode != QLatin1String("web-login") && mode != QLatin1String("register"))
         return fail("usage: login_pages_shot [web-login|register]");

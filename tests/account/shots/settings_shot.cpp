@@ -14,7 +14,7 @@
 int main(int argc, char *argv[])
 {
     cwtest::prepareTestHome();
-    QApplication app(argc, argv);
+    TQApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/corawave-settings.png");
     LocalService service;
     QWidget *window = shots::shownMainWindow(service);

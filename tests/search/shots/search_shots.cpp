@@ -41,7 +41,7 @@ bool waitFor(const std::function<bool()> &done, int ms = 5000)
 int main(int argc, char *argv[])
 {
     cwtest::prepareTestHome();
-    QApplication app(argc, argv);
+    TQApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();
     QDir().mkpath(out);
     LocalService service;
