@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "db/TQDBHelper.h"
 #include "foundation/TQAppConfig.h"
 #include "foundation/TQCacheCleaner.h"
 #include "foundation/TQUserManager.h"
@@ -56,5 +57,7 @@ bool AppDelegate::applicationShouldHandleReopen(bool)
 
 void AppDelegate::applicationWillTerminate()
 {
-    // Every change has been written when it was made.
+    // Writes still on the database's writer thread (a play queue just replaced) are finished.
+    if (auto q = TQDBHelper::shared()->queue())
+        q->waitForBackground();
 }
