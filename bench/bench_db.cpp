@@ -1,4 +1,5 @@
-// Database timings: replacing the play queue, the library scan's saves, and the grouped load.
+// Database timings: replacing the play queue, the library scan's saves, playing the whole library,
+// and the grouped load.
 #include "BenchReport.h"
 #include "TestHome.h"
 
@@ -6,12 +7,15 @@
 #include "db/TQLocalHiresDB.h"
 #include "db/TQPlayListDB.h"
 #include "foundation/TQAppConfig.h"
+#include "player/TQPlayListInstance.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <thread>
 
@@ -109,6 +113,48 @@ int main(int argc, char *argv[])
     cwbench::rowBelow(QStringLiteral("save %1 library rows from a scan thread").arg(saved), saveMs, 1000, QStringLiteral("ms"));
     // A scan keeps none of its records once they are saved.
     rows.clear();
+
+    // "全部播放" on the local music page: the page hands its records (read off the main thread)
+    // to the queue, which is stored on the database's writer thread. Held: the longest time the
+    // main thread's loop did not turn, from the press until the queue is stored.
+    {
+        const QList<TQLocalMusicModelPtr> library = TQLocalHiresDB::GetAllLocalHires();
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = 0;
+        qint64 longest = 0;
+        QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
+        tick.setInterval(2);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            longest = std::max(longest, clock.elapsed() - last - 2);
+            last = clock.elapsed();
+        });
+        tick.start();
+        std::atomic<bool> stored{false};
+        std::thread waiter;
+        QTimer::singleShot(0, [&] {
+            last = clock.elapsed();
+            TQPlayListInstance::sharedInstance()->addSongs(library, 0, true);
+            waiter = std::thread([&] {
+                TQDBHelper::shared()->queue()->waitForBackground();
+                stored = true;
+            });
+        });
+        QElapsedTimer total;
+        total.start();
+        while (!stored.load() || !waiter.joinable())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        const double storedMs = total.nsecsElapsed() / 1e6;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        waiter.join();
+        std::printf("play all %lld local tracks: main thread held %lld ms, queue stored after %.1f ms (aim < 100 ms)\n",
+                    static_cast<long long>(library.size()), static_cast<long long>(longest), storedMs);
+        cwbench::rowBelow(QStringLiteral("play all 10,000 local tracks: main thread held"), double(longest), 100,
+                          QStringLiteral("ms"), 0);
+        TQPlayListInstance::sharedInstance()->removeAllSongs();
+        TQDBHelper::shared()->queue()->waitForBackground();
+    }
 
     QList<double> loadMs;
     qsizetype albums = 0;

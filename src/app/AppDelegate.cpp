@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "db/TQDBHelper.h"
 #include "foundation/TQAppConfig.h"
 #include "foundation/TQCacheCleaner.h"
 #include "foundation/TQUserManager.h"
@@ -81,11 +82,14 @@ bool AppDelegate::applicationShouldHandleReopen(bool)
 
 void AppDelegate::applicationWillTerminate()
 {
-    // The sound ends with the program; the queue and history were written as they changed, the
-    // scan's last writes may still wait in their batch, and the settings in memory.
+    // The sound ends with the program; the queue and history were written as they changed, but a
+    // queue just replaced may still be on the writer thread, the scan's last writes in their
+    // batch, and the settings in memory.
     if (mainWindowController)
         TQPlayerVC::shared()->stopPlayNow();
-    if (auto queue = TQDBHelper::shared()->queue())
+    if (auto queue = TQDBHelper::shared()->queue()) {
+        queue->waitForBackground();
         queue->flush();
+    }
     NSUserDefaults::standardUserDefaults()->synchronize();
 }

@@ -67,9 +67,12 @@ TQDBHelper *TQDBHelper::shared()
     static TQDBHelper *helper = [] {
         auto *h = new TQDBHelper();
         // The scan's last writes may still wait in their batch when the process ends.
+        // So may writes handed to the writer thread (the play queue).
         std::atexit([] {
-            if (auto q = TQDBHelper::shared()->queue())
+            if (auto q = TQDBHelper::shared()->queue()) {
+                q->waitForBackground();
                 q->flush();
+            }
         });
         return h;
     }();

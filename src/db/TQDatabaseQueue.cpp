@@ -13,6 +13,14 @@ TQDatabaseQueue::TQDatabaseQueue(const QString &path, std::function<void(TQDatab
 
 TQDatabaseQueue::~TQDatabaseQueue()
 {
+    // The writes handed over are done before the file closes.
+    {
+        std::lock_guard lock(m_writesMutex);
+        m_stopWriter = true;
+    }
+    m_writesChanged.notify_all();
+    if (m_writer.joinable())
+        m_writer.join();
     {
         std::lock_guard lock(m_mutex);
         m_stopFlusher = true;
@@ -166,4 +174,47 @@ bool TQDatabaseQueue::inTransaction(const std::function<bool(TQDatabase &)> &fn)
             db.rollback();
     });
     return committed;
+}
+
+void TQDatabaseQueue::inBackground(std::function<void(TQDatabase &)> fn, const QString &table, bool wholeTable)
+{
+    {
+        std::lock_guard lock(m_writesMutex);
+        if (wholeTable && !table.isEmpty())
+            std::erase_if(m_writes, [&](const BackgroundWrite &w) { return w.table == table; });
+        m_writes.push_back({std::move(fn), table});
+        if (!m_writer.joinable())
+            m_writer = std::thread([this] { runWriter(); });
+    }
+    m_writesChanged.notify_all();
+}
+
+void TQDatabaseQueue::waitForBackground()
+{
+    std::unique_lock lock(m_writesMutex);
+    if (m_writer.get_id() == std::this_thread::get_id())
+        return;   // a write waiting for the writes would wait for itself
+    m_writesChanged.wait(lock, [this] { return m_writes.empty() && !m_writing; });
+}
+
+void TQDatabaseQueue::runWriter()
+{
+    for (;;) {
+        BackgroundWrite write;
+        {
+            std::unique_lock lock(m_writesMutex);
+            m_writesChanged.wait(lock, [this] { return m_stopWriter || !m_writes.empty(); });
+            if (m_writes.empty())
+                return;   // stopping, and nothing is left to write
+            write = std::move(m_writes.front());
+            m_writes.pop_front();
+            m_writing = true;
+        }
+        run(write.fn, false);
+        {
+            std::lock_guard lock(m_writesMutex);
+            m_writing = false;
+        }
+        m_writesChanged.notify_all();
+    }
 }

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -40,6 +41,13 @@ public:
     // Commits the writes of inDatabaseBatched that are still open.
     void flush();
 
+    // Runs `fn` later on the queue's own writer thread, in the order given; the caller does not
+    // wait. A write that rewrites all of `table` (`wholeTable`) drops that table's writes still
+    // waiting, which it would overwrite anyway.
+    void inBackground(std::function<void(TQDatabase &)> fn, const QString &table = {}, bool wholeTable = false);
+    // Returns once every write handed to inBackground before the call has run.
+    void waitForBackground();
+
     // One statement that changes rows, on the queue. False when it failed or the file is not open.
     bool executeUpdate(const QString &sql, const QVariantList &arguments = {});
     // One query on the queue, each row turned into an item by `read`. Empty when it failed.
@@ -68,6 +76,7 @@ private:
     bool ensureOpen();
     void commitBatch();
     void runFlusher();
+    void runWriter();
 
     QString m_path;
     std::function<void(TQDatabase &)> m_onOpen;
@@ -82,4 +91,16 @@ private:
     bool m_stopFlusher = false;
     std::condition_variable m_batchChanged;
     std::thread m_flusher;
+
+    struct BackgroundWrite
+    {
+        std::function<void(TQDatabase &)> fn;
+        QString table;
+    };
+    std::mutex m_writesMutex;
+    std::condition_variable m_writesChanged;
+    std::deque<BackgroundWrite> m_writes;
+    bool m_writing = false;
+    bool m_stopWriter = false;
+    std::thread m_writer;
 };

@@ -4,8 +4,21 @@
 #include "db/TQDBSchema.h"
 #include "db/TQTrackTable.h"
 
+#include <QDebug>
+#include <QSet>
+
+
 namespace {
 const QString &table() { return TQDBSchema::kPlayListDB; }
+
+// The queue, once the writes of this table handed to its writer thread are done: a direct call
+// lands after them, as it was made after them.
+std::shared_ptr<TQDatabaseQueue> afterLaterWrites()
+{
+    auto queue = TQDBHelper::shared()->queue();
+    queue->waitForBackground();
+    return queue;
+}
 } // namespace
 
 bool TQPlayListDB::isExistsDB(TQDatabase &db, qint64 musicId, const QString &localUrl)
@@ -37,9 +50,15 @@ bool TQPlayListDB::SavePlayName(const QString &title, const QString &artist, qin
 {
     bool result = false;
     const QString now = TQTrackTable::currentTime();
-    TQDBHelper::shared()->queue()->inDatabase(
-        [&](TQDatabase &db) { result = save(db, title, artist, musicId, url, indexId, now); });
+    afterLaterWrites()->inDatabase([&](TQDatabase &db) { result = save(db, title, artist, musicId, url, indexId, now); });
     return result;
+}
+
+bool TQPlayListDB::touch(TQDatabase &db, const TQTrackTable::Identity &identity, const QString &now)
+{
+    bool ok = false;
+    const TQTrackTable::Match match = TQTrackTable::find(db, table(), identity, &ok);
+    return ok && match != TQTrackTable::Match::None && TQTrackTable::touch(db, table(), match, identity, now);
 }
 
 bool TQPlayListDB::TouchPlayList(const TQLocalMusicModel &entry)
@@ -49,16 +68,23 @@ bool TQPlayListDB::TouchPlayList(const TQLocalMusicModel &entry)
         return false;
     bool result = false;
     const QString now = TQTrackTable::currentTime();
-    TQDBHelper::shared()->queue()->inDatabase([&](TQDatabase &db) {
-        bool ok = false;
-        const TQTrackTable::Match match = TQTrackTable::find(db, table(), identity, &ok);
-        result = ok && match != TQTrackTable::Match::None && TQTrackTable::touch(db, table(), match, identity, now);
-    });
+    afterLaterWrites()->inDatabase([&](TQDatabase &db) { result = touch(db, identity, now); });
     return result;
+}
+
+void TQPlayListDB::TouchPlayListLater(const TQLocalMusicModel &entry)
+{
+    const TQTrackTable::Identity identity = TQTrackTable::identityOf(entry);
+    if (identity.isEmpty())
+        return;
+    const QString now = TQTrackTable::currentTime();
+    TQDBHelper::shared()->queue()->inBackground([identity, now](TQDatabase &db) { touch(db, identity, now); }, table());
 }
 
 QList<TQLocalMusicModelPtr> TQPlayListDB::GetAllPlayLists()
 {
+    // What was handed to the writer is stored first.
+    afterLaterWrites();
     // Rows are written in queue order (replacing the queue rewrites them all), so the row id is
     // the queue position; the time stamp only tells when an entry was last started.
     using C = TQTrackTable::Column;
@@ -68,37 +94,86 @@ QList<TQLocalMusicModelPtr> TQPlayListDB::GetAllPlayLists()
 
 bool TQPlayListDB::DeleteAllPlayLists()
 {
-    return TQDBHelper::shared()->queue()->executeUpdate(QStringLiteral("delete from %1").arg(table()));
+    return afterLaterWrites()->executeUpdate(QStringLiteral("delete from %1").arg(table()));
 }
 
 bool TQPlayListDB::DeleteSinglePlayList(qint64 musicId)
 {
-    return TQDBHelper::shared()->queue()->executeUpdate(
-        QStringLiteral("delete from %1 where musicId = ?").arg(table()), {musicId});
+    return afterLaterWrites()->executeUpdate(QStringLiteral("delete from %1 where musicId = ?").arg(table()), {musicId});
 }
 
 bool TQPlayListDB::DeleteSinglePlayList(const TQLocalMusicModel &entry)
 {
     bool result = false;
-    TQDBHelper::shared()->queue()->inDatabase(
+    afterLaterWrites()->inDatabase(
         [&](TQDatabase &db) { result = TQTrackTable::remove(db, table(), TQTrackTable::identityOf(entry)); });
     return result;
+}
+
+QList<TQPlayListDB::Row> TQPlayListDB::rowsOf(const QList<TQLocalMusicModelPtr> &entries)
+{
+    QList<Row> rows;
+    rows.reserve(entries.size());
+    for (const TQLocalMusicModelPtr &m : entries)
+        if (m)
+            rows.append({m->title, m->artist, m->musicId, m->indexId, m->url});
+    return rows;
+}
+
+bool TQPlayListDB::replaceAll(TQDatabase &db, const QList<Row> &rows, const QString &now)
+{
+    if (!db.executeUpdate(QStringLiteral("delete from %1").arg(table())))
+        return false;
+    // The table starts empty, so what a row would be found by is known here: an entry already
+    // written is not written again (its time is this same `now`), without a search per row.
+    QSet<qint64> musicIds;
+    QSet<qint64> indexIds;
+    QSet<QString> urls;
+    for (const Row &r : rows) {
+        const TQTrackTable::Identity identity{r.musicId, r.indexId, r.url};
+        if (identity.isEmpty())
+            continue; // nothing to find it by again; it is not stored, as with a single save
+        if ((r.musicId != 0 && musicIds.contains(r.musicId)) || (r.indexId != 0 && indexIds.contains(r.indexId))
+            || (!r.url.isEmpty() && urls.contains(r.url)))
+            continue;
+        if (!TQTrackTable::insert(db, table(), identity, now,
+                                  {{QStringLiteral("title"), r.title.isNull() ? QStringLiteral("") : r.title},
+                                   {QStringLiteral("artist"), r.artist.isNull() ? QStringLiteral("") : r.artist}}))
+            return false;
+        // A streamed row holds its ids, a local one its url.
+        if (identity.isStreamed()) {
+            if (r.musicId != 0)
+                musicIds.insert(r.musicId);
+            if (r.indexId != 0)
+                indexIds.insert(r.indexId);
+        } else {
+            urls.insert(r.url);
+        }
+    }
+    return true;
 }
 
 bool TQPlayListDB::ReplaceAllPlayLists(const QList<TQLocalMusicModelPtr> &entries)
 {
     const QString now = TQTrackTable::currentTime();
-    return TQDBHelper::shared()->queue()->inTransaction([&](TQDatabase &db) {
-        if (!db.executeUpdate(QStringLiteral("delete from %1").arg(table())))
-            return false;
-        for (const TQLocalMusicModelPtr &m : entries) {
-            if (!m)
-                continue;
-            if (TQTrackTable::identityOf(*m).isEmpty())
-                continue; // nothing to find it by again; it is not stored, as with a single save
-            if (!save(db, m->title, m->artist, m->musicId, m->url, m->indexId, now))
-                return false;
-        }
-        return true;
-    });
+    const QList<Row> rows = rowsOf(entries);
+    return afterLaterWrites()->inTransaction([&](TQDatabase &db) { return replaceAll(db, rows, now); });
+}
+
+void TQPlayListDB::ReplaceAllPlayListsLater(const QList<TQLocalMusicModelPtr> &entries)
+{
+    const QString now = TQTrackTable::currentTime();
+    // The list is shared, not copied: the writer reads the entries' identities and names, which
+    // no one changes once a record is queued.
+    TQDBHelper::shared()->queue()->inBackground(
+        [entries, now](TQDatabase &db) {
+            // One transaction: a crash leaves the old queue or the new one.
+            if (!db.beginTransaction())
+                return;
+            if (!replaceAll(db, rowsOf(entries), now) || !db.commit()) {
+                db.rollback();
+                qWarning() << "db: the play queue could not be stored";
+            }
+        },
+        table(), true);
 }

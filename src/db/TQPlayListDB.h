@@ -1,6 +1,7 @@
 #pragma once
 // The stored play queue (table PlayListDB). Entries come back in queue order.
 #include "db/TQDatabase.h"
+#include "db/TQTrackTable.h"
 #include "net/models/TQLocalMusicModel.h"
 
 #include <QList>
@@ -27,12 +28,28 @@ public:
     // Replaces the whole stored queue with these entries, in this order, as one change: a crash
     // leaves either the old queue or the new one.
     static bool ReplaceAllPlayLists(const QList<TQLocalMusicModelPtr> &entries);
+    // The same on the database's writer thread; the caller does not wait. The stored queue
+    // reads back as the last one handed over (GetAllPlayLists waits for it).
+    static void ReplaceAllPlayListsLater(const QList<TQLocalMusicModelPtr> &entries);
+    // TouchPlayList on the writer thread, after the replacements handed over before it.
+    static void TouchPlayListLater(const TQLocalMusicModel &entry);
 
     static bool isExistsDB(TQDatabase &db, qint64 musicId, const QString &localUrl);
     static bool isExistsDB(TQDatabase &db, qint64 musicId);
     static bool isExistsDB(TQDatabase &db, const QString &localUrl);
 
 private:
+    struct Row
+    {
+        QString title;
+        QString artist;
+        qint64 musicId = 0;
+        qint64 indexId = 0;
+        QString url;
+    };
+    static QList<Row> rowsOf(const QList<TQLocalMusicModelPtr> &entries);
+    static bool replaceAll(TQDatabase &db, const QList<Row> &rows, const QString &now);
+    static bool touch(TQDatabase &db, const TQTrackTable::Identity &identity, const QString &now);
     static bool save(TQDatabase &db, const QString &title, const QString &artist, qint64 musicId,
                      const QString &url, qint64 indexId, const QString &now);
 };

@@ -75,7 +75,12 @@ bool TQTrackTable::save(TQDatabase &db, const QString &table, const Identity &id
         return false;
     if (match != Match::None)
         return touch(db, table, match, identity, now);
+    return insert(db, table, identity, now, values);
+}
 
+bool TQTrackTable::insert(TQDatabase &db, const QString &table, const Identity &identity, const QString &now,
+                          const Values &values)
+{
     QStringList names;
     QVariantList arguments;
     if (identity.isStreamed()) {

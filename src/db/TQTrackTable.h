@@ -60,6 +60,9 @@ public:
     // identifies is not stored (false, one log line).
     static bool save(TQDatabase &db, const QString &table, const Identity &identity, const QString &now,
                      const Values &values);
+    // Adds a row of the track without looking for one first (the caller knows there is none).
+    static bool insert(TQDatabase &db, const QString &table, const Identity &identity, const QString &now,
+                       const Values &values);
 
     // Which identity column holds a row of this track, MusicId first. `ok` is false when a
     // lookup could not run.

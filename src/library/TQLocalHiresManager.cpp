@@ -3,6 +3,7 @@
 #include "db/TQLocalHiresDB.h"
 #include "library/TQLocalHiresScanQueue.h"
 #include "library/TQPinyinInitial.h"
+#include "platform/TQFilePath.h"
 #include "player/TQFFmpeg.h"
 
 #include <QCoreApplication>
@@ -94,7 +95,7 @@ QList<QUrl> &TQLocalHiresManager::doAddFolderTask(const QUrl &folder, QList<QUrl
         size_t next = 0;
     };
     std::vector<Frame> stack;
-    stack.push_back({listFolder(fs::path(QFile::encodeName(folder.toLocalFile()).toStdString())), 0});
+    stack.push_back({listFolder(fs::path(TQFilePath::toNative(folder.toLocalFile()).toStdString())), 0});
     while (!stack.empty()) {
         Frame &top = stack.back();
         if (top.next >= top.entries.size()) {
@@ -111,8 +112,10 @@ QList<QUrl> &TQLocalHiresManager::doAddFolderTask(const QUrl &folder, QList<QUrl
             stack.push_back({listFolder(entry.path()), 0});
             continue;
         }
-        const QString path = QFile::decodeName(QByteArray::fromStdString(entry.path().string()));
-        if (isMusicName(path.section(QLatin1Char('/'), -1)))
+        // The name's bytes as they are, which need not be UTF-8.
+        const QString path = TQFilePath::fromNative(QByteArray::fromStdString(entry.path().string()));
+        // Only regular files (links followed): a FIFO or a device would block the scan.
+        if (isMusicName(path.section(QLatin1Char('/'), -1)) && entry.is_regular_file(ec))
             urls.append(QUrl::fromLocalFile(path));
     }
     return urls;
@@ -164,7 +167,7 @@ QString TQLocalHiresManager::urlText(const QUrl &url)
 
 TQLocalMusicModelPtr TQLocalHiresManager::recordOfFile(const QString &path, const QString &parentUrl)
 {
-    const QVariantMap info = TQFFmpeg::ReadMusicInfo(QFile::encodeName(path).constData());
+    const QVariantMap info = TQFFmpeg::ReadMusicInfo(TQFilePath::toNative(path).constData());
     if (!info.contains(QStringLiteral("title")))
         return nullptr;
     TQLocalMusicModelPtr model = TQLocalMusicModel::localMusicModelWithDict(info);

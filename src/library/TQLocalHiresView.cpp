@@ -105,6 +105,7 @@ void TQLocalHiresView::setData()
 void TQLocalHiresView::apply(const TQLocalLibrarySnapshot &s)
 {
     const bool first = m_readCount++ == 0;
+    m_all = s.all;
     m_pathView->setParentUrls(s.parents);
     m_localAlbumView->setTrackCount(s.all.size());
     m_localAlbumView->setLocalMusics(s.albums);
@@ -154,6 +155,7 @@ void TQLocalHiresView::reloadHires()
 void TQLocalHiresView::removeHires()
 {
     TQLocalHiresDB::DeleteAllLocalHires();
+    m_all.clear();
     m_localAlbumView->setLocalMusics({});
     m_localArtistView->setArtistGroups({});
     m_localSingleView->setList({});
@@ -167,10 +169,11 @@ void TQLocalHiresView::sycn()
 
 void TQLocalHiresView::playAll()
 {
-    const QList<TQLocalMusicModelPtr> all = TQLocalHiresDB::GetAllLocalHires();
-    if (all.isEmpty())
+    // The tracks the page read off the main thread: reading the table again here would hold the
+    // window as long as the library is large.
+    if (m_all.isEmpty())
         return;
-    TQPlayListInstance::sharedInstance()->addSongs(all, 0, true);
+    TQPlayListInstance::sharedInstance()->addSongs(m_all, 0, true);
 }
 
 void TQLocalHiresView::switchOptionalIndex(qint64 index)

@@ -72,4 +72,5 @@ private:
     bool m_reading = false;
     bool m_readAgain = false;
     int m_readCount = 0;
+    QList<TQLocalMusicModelPtr> m_all;   // the tracks shown, in table order
 };

@@ -44,6 +44,9 @@ public:
 
     // Local-file road.
     void prepareToPlayDSD(const QString &path);
+    // The same for a file whose length is known already (read off this thread): the file is
+    // opened by the worker that plays it, so this thread never waits for the file.
+    void prepareToPlayDSD(const QString &path, qint64 knownSeconds);
     void playDSD();
     void threadMainDSD();
     bool createAudioQueue();
@@ -78,7 +81,11 @@ signals:
     void localFileChained(quint64 token);
 
 private:
-    void openLocalFile(const QString &path);
+    void prepare(const QString &path, qint64 seconds, bool openOnWorker);
+    // On the engine's thread: the previous worker is joined, then the file is opened here or
+    // left for the next worker to open (`onWorker`).
+    void openLocalFile(const QString &path, bool onWorker);
+    void openLocalFileNow(const QString &path);
     void joinFinishedWorker();
     void requestStop();
     bool waitWhilePaused();
@@ -128,6 +135,7 @@ private:
     std::atomic<quint64> delayedOpen_{0};
     // Look-ahead (under mutex_): the token asked for, the answer, and a chained file the
     // device has not reached yet (its first frame on the output's clock, its duration).
+    QString workerOpens_;   // under mutex_: the file the next worker opens first
     quint64 nextToken_ = 0;
     bool nextAnswered_ = false;
     QString nextPath_;

@@ -1,6 +1,7 @@
 // The local-file road of QXAudioEngine: decode with the shared file reader, feed the
 // output queue from a worker thread.
 #include "player/QXAudioEngine.h"
+#include "platform/TQFilePath.h"
 #include "platform/TQQueuedCall.h"
 #include <QThread>
 #include <QMetaMethod>
@@ -15,16 +16,27 @@ void QXAudioEngine::joinFinishedWorker()
         thread_.join();
 }
 
-void QXAudioEngine::openLocalFile(const QString &path)
+void QXAudioEngine::openLocalFile(const QString &path, bool onWorker)
 {
     joinFinishedWorker();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        workerOpens_ = onWorker ? path : QString();
+    }
+    if (!onWorker)
+        openLocalFileNow(path);
+}
+
+void QXAudioEngine::openLocalFileNow(const QString &path)
+{
     int rate = 0;
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
         // An output opened at another device rate is made again; files are always
-        // converted to the rate of the output that plays them.
+        // converted to the rate of the output that plays them. No worker plays it now: this
+        // runs before one starts, or first thing in a new one.
         const double device = fetchSampleRate();
-        if (ffmpegQueue_ && !started_.load() && device > 0 && ffmpegQueue_->format().mSampleRate != device)
+        if (ffmpegQueue_ && device > 0 && ffmpegQueue_->format().mSampleRate != device)
             ffmpegQueue_.reset();
         if (ffmpegQueue_)
             rate = int(ffmpegQueue_->format().mSampleRate);
@@ -36,22 +48,31 @@ void QXAudioEngine::openLocalFile(const QString &path)
 
 void QXAudioEngine::prepareToPlayDSD(const QString &path)
 {
+    prepare(path, TQFFmpeg::fethchDuration(TQFilePath::toNative(path).constData()), false);
+}
+
+void QXAudioEngine::prepareToPlayDSD(const QString &path, qint64 knownSeconds)
+{
+    prepare(path, knownSeconds, true);
+}
+
+void QXAudioEngine::prepare(const QString &path, qint64 seconds, bool openOnWorker)
+{
     Q_ASSERT(QThread::currentThread() == thread());
     bDSD_.store(true);
     // Each file gets a fresh chance: one failure does not stop later local playback.
     failed_.store(false);
-    const qint64 seconds = TQFFmpeg::fethchDuration(path.toUtf8().constData());
     dsdDuration_.store(seconds < 0 ? 0 : quint64(seconds));
     const quint64 generation = ++openGeneration_;
     if (!started_.load()) {
         delayedOpen_.store(0);
-        openLocalFile(path);
+        openLocalFile(path, openOnWorker);
         return;
     }
     // The previous worker is still ending: open and start a second later. Until then
     // playDSD leaves the worker alone, so the old file is not started again.
     delayedOpen_.store(generation);
-    QTimer::singleShot(1000, this, [this, path, generation] {
+    QTimer::singleShot(1000, this, [this, path, generation, openOnWorker] {
         if (delayedOpen_.load() != generation)
             return;   // replaced by a later file, or stopped
         delayedOpen_.store(0);
@@ -61,7 +82,7 @@ void QXAudioEngine::prepareToPlayDSD(const QString &path)
             if (thread_.joinable())
                 thread_.join();
         }
-        openLocalFile(path);
+        openLocalFile(path, openOnWorker);
         playDSD();
     });
 }
@@ -119,6 +140,13 @@ bool QXAudioEngine::waitWhilePaused()
 
 void QXAudioEngine::threadMainDSD()
 {
+    QString opens;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        opens.swap(workerOpens_);
+    }
+    if (!opens.isEmpty())
+        openLocalFileNow(opens);
     if (failed_.load()) {
         cleanupDSD();
         return;
@@ -265,7 +293,7 @@ quint64 QXAudioEngine::chainNextLocalFile(QXAudioOutputQueue &queue, quint64 aft
     const double device = fetchSampleRate();
     if (path.isEmpty() || (device > 0 && int(device) != rate) || !fileHandler_->chainDSDFile(path, rate))
         return 0;
-    const qint64 seconds = TQFFmpeg::fethchDuration(path.toUtf8().constData());
+    const qint64 seconds = TQFFmpeg::fethchDuration(TQFilePath::toNative(path).constData());
     std::lock_guard<std::mutex> lock(mutex_);
     chained_.push_back({token, queue.queuedEndTime(), seconds < 0 ? 0 : quint64(seconds)});
     return token;

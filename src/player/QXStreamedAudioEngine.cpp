@@ -126,13 +126,24 @@ void QXStreamedAudioEngine::prepareToPlaySong(const SliceInfoModelPtr &song)
     m_road.prepareToPlaySong(song);
 }
 
-void QXStreamedAudioEngine::prepareToPlayDSD(const QString &path)
+void QXStreamedAudioEngine::leaveStreamedRoad()
 {
     if (m_streamed) {
         m_road.playStop();
         m_streamed = false;
     }
+}
+
+void QXStreamedAudioEngine::prepareToPlayDSD(const QString &path)
+{
+    leaveStreamedRoad();
     QXAudioEngine::prepareToPlayDSD(path);
+}
+
+void QXStreamedAudioEngine::prepareToPlayDSD(const QString &path, qint64 knownSeconds)
+{
+    leaveStreamedRoad();
+    QXAudioEngine::prepareToPlayDSD(path, knownSeconds);
 }
 
 void QXStreamedAudioEngine::playDSD()

@@ -37,6 +37,7 @@ public:
 
     // Local road (switches the current road).
     void prepareToPlayDSD(const QString &path);
+    void prepareToPlayDSD(const QString &path, qint64 knownSeconds);
     void playDSD();
 
 signals:
@@ -47,6 +48,7 @@ signals:
     void sliceUnavailable(const QString &message);
 
 private:
+    void leaveStreamedRoad();
     TQStreamedRoad m_road;
     bool m_streamed = false;
 };

@@ -1,4 +1,5 @@
 #include "player/TQFFmpeg.h"
+#include "platform/TQFilePath.h"
 #include "platform/TQTrace.h"
 #include "platform/audio/AudioDevice.h"
 #include <QFile>
@@ -6,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,12 +107,19 @@ class TagInput
 public:
     explicit TagInput(const char *path)
     {
-        // Opened through Qt: a close() of our own would bind to whichever loaded library
-        // exports that name first (the web engine does), pulling it into the program.
-        file_.setFileName(QString::fromLocal8Bit(path));
-        if (file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-            fd_ = file_.handle();
-            sniffed_ = sniff(fd_);
+        // Only a regular file: a FIFO would block the open, a device would never end.
+        if (!TQFilePath::isRegularFile(QByteArray(path)))
+            return;
+        // Closed through Qt: a close() of our own would bind to whichever loaded library
+        // exports that name first (the web engine does), pulling it into the program. Opened by
+        // its bytes, which need not be UTF-8.
+        const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd >= 0 && file_.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+            struct stat st;
+            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+                fd_ = fd;
+                sniffed_ = sniff(fd_);
+            }
         }
         if (sniffed_.kind != cwaudio::InputKind::Probe && !openOwn(path)) {
             closeOwn();
@@ -168,6 +177,10 @@ private:
         if (ff::avformat_open_input(&raw, path, format, nullptr) < 0)
             return false;
         fmt_.reset(raw);
+        if (!cwaudio::withinRealLimits(fmt_.get())) {
+            fmt_.reset();
+            return false;
+        }
         return true;
     }
     void closeOwn()
@@ -360,7 +373,7 @@ bool TQFFmpeg::initWithDSDFileName(const char *path, int outputRate)
     ended_ = false;
     if (sample_rate <= 0)
         return false;
-    return decoder_.open(QString::fromUtf8(path), sample_rate);
+    return decoder_.open(TQFilePath::fromNative(QByteArray(path)), sample_rate);
 }
 
 QByteArray TQFFmpeg::readDSDFileIsEOF(bool *eof)

@@ -1,5 +1,5 @@
 #include "player/TQFileWrapper.h"
-#include <QFileInfo>
+#include "platform/TQFilePath.h"
 
 TQFileWrapper *TQFileWrapper::fileHandleForReading()
 {
@@ -12,33 +12,31 @@ TQFileWrapper::~TQFileWrapper() = default;
 
 bool TQFileWrapper::prepareForDSDFile(const QString &path, int outputRate)
 {
+    // Only a regular file is opened: a FIFO or a device would block the open or never end.
+    const QByteArray native = TQFilePath::toNative(path);
+    qint64 size = 0;
+    const bool regular = TQFilePath::isRegularFile(native, &size);
     auto converter = std::make_unique<TQFFmpeg>();
-    const bool ok = converter->initWithDSDFileName(path.toUtf8().constData(), outputRate);
-    auto handle = std::make_unique<QFile>(path);
-    const bool opened = handle->open(QIODevice::ReadOnly);
-    const quint64 size = quint64(QFileInfo(path).size());
+    const bool ok = regular && converter->initWithDSDFileName(native.constData(), outputRate);
     std::lock_guard<std::mutex> lock(mutex_);
     converter_ = std::move(converter);   // the previous decoder goes here
-    fileHandler_ = opened ? std::move(handle) : nullptr;
-    fileSize_ = size;
-    if (opened && size != 0)
+    fileSize_ = regular ? quint64(size) : 0;
+    if (regular && size != 0)
         isDSD_ = true;
     return ok;
 }
 
 bool TQFileWrapper::chainDSDFile(const QString &path, int outputRate)
 {
+    const QByteArray native = TQFilePath::toNative(path);
+    qint64 size = 0;
     auto converter = std::make_unique<TQFFmpeg>();
-    if (outputRate <= 0 || !converter->initWithDSDFileName(path.toUtf8().constData(), outputRate))
+    if (outputRate <= 0 || !TQFilePath::isRegularFile(native, &size)
+        || !converter->initWithDSDFileName(native.constData(), outputRate))
         return false;
-    auto handle = std::make_unique<QFile>(path);
-    if (!handle->open(QIODevice::ReadOnly))
-        return false;
-    const quint64 size = quint64(QFileInfo(path).size());
     std::lock_guard<std::mutex> lock(mutex_);
     converter_ = std::move(converter);
-    fileHandler_ = std::move(handle);
-    fileSize_ = size;
+    fileSize_ = quint64(size);
     isDSD_ = size != 0;
     return true;
 }
@@ -68,7 +66,6 @@ void TQFileWrapper::closeFile()
     std::lock_guard<std::mutex> lock(mutex_);
     if (!isDSD_)
         return;
-    fileHandler_.reset();
     converter_.reset();
     isDSD_ = false;
 }

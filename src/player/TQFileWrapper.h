@@ -1,7 +1,6 @@
 #pragma once
 #include "player/TQFFmpeg.h"
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <memory>
 #include <mutex>
@@ -33,7 +32,6 @@ public:
 private:
     mutable std::mutex mutex_;
     std::unique_ptr<TQFFmpeg> converter_;
-    std::unique_ptr<QFile> fileHandler_;
     quint64 fileSize_ = 0;
     bool isDSD_ = false;
 };

@@ -60,11 +60,10 @@ void TQPlayListInstance::addSongs(const QList<TQLocalMusicModelPtr> &songs, qint
 {
     if (songs.isEmpty())
         return;
-    m_songsArr.clear();
-    for (const auto &s : songs)
-        if (s)
-            m_songsArr.append(s);
-    TQPlayListDB::ReplaceAllPlayLists(m_songsArr);
+    // Shared with the caller's list, not copied entry by entry: a whole library is given here.
+    m_songsArr = songs;
+    m_songsArr.removeAll(nullptr);
+    store();
     setCurrentPlayingIndex(playIndex);
     if (playNow && playIndex >= 0 && playIndex < m_songsArr.size())
         emit playRequested(m_songsArr.at(playIndex));
@@ -217,8 +216,9 @@ void TQPlayListInstance::removeAllSongs()
 void TQPlayListInstance::store()
 {
     // The table is rewritten whole, in queue order, so it reads back as this queue (an entry
-    // inserted after the current one stays there).
-    TQPlayListDB::ReplaceAllPlayLists(m_songsArr);
+    // inserted after the current one stays there). Written on the database's own thread: a
+    // queue of a whole library must not hold the window.
+    TQPlayListDB::ReplaceAllPlayListsLater(m_songsArr);
 }
 
 void TQPlayListInstance::noteStarted(const TQLocalMusicModelPtr &entry)
@@ -227,5 +227,5 @@ void TQPlayListInstance::noteStarted(const TQLocalMusicModelPtr &entry)
     // track no longer queued must not come back as a row.
     if (!entry || indexOf(entry) < 0)
         return;
-    TQPlayListDB::TouchPlayList(*entry);
+    TQPlayListDB::TouchPlayListLater(*entry);
 }

@@ -11,7 +11,9 @@
 #include "foundation/TQTool.h"
 #include "net/TQHttpTool.h"
 #include "platform/NSNotificationCenter.h"
+#include "platform/TQFilePath.h"
 #include "player/TQFFmpeg.h"
+#include "player/TQLocalFileProbe.h"
 #include "foundation/NSWindow.h" // the overlay header keeps a QPointer to one
 #include "player/nowplaying/TQSingleDetailView.h"
 
@@ -150,8 +152,19 @@ void TQPlayerVC::playLocalMusic(const TQLocalMusicModelPtr &entry)
         return;
     }
     TQPlayListInstance::sharedInstance()->noteStarted(entry);
-    const QString path = entry->localPath();
-    if (!QFile::exists(path)) {
+    // The file is looked at off this thread: a FIFO, a device or a stalled drive never holds
+    // the window. A later start drops the answer.
+    const quint64 start = m_start;
+    TQLocalFileProbe::probe(entry->localPath(), this, [this, entry, start](const TQLocalFileFacts &facts) {
+        if (start == m_start)
+            startLocalFile(entry, facts);
+    });
+}
+
+void TQPlayerVC::startLocalFile(const TQLocalMusicModelPtr &entry, const TQLocalFileFacts &facts)
+{
+    if (!facts.readable) {
+        // Missing, or no file that can be read (a FIFO, a device): skipped alike.
         qDebug("本地音乐文件不存在");
         // Each entry is tried once per run of skips, so a queue of missing files ends.
         if (m_missingTried.contains(entry.get())) {
@@ -167,9 +180,9 @@ void TQPlayerVC::playLocalMusic(const TQLocalMusicModelPtr &entry)
         return;
     }
     m_missingTried.clear();
-    m_player->prepareToPlayDSD(path);
+    m_player->prepareToPlayDSD(entry->localPath(), facts.seconds);
     m_player->playDSD();
-    changeUIByLocalMusicModel(entry);
+    changeUIByLocalMusicModel(entry, facts);
 }
 
 void TQPlayerVC::playMusicWithMusicId(qint64 musicId)
@@ -319,7 +332,7 @@ void TQPlayerVC::changeUIByMusicModel(const TQStreamingMusicModelPtr &d)
     touchBar();
 }
 
-void TQPlayerVC::changeUIByLocalMusicModel(const TQLocalMusicModelPtr &e)
+void TQPlayerVC::changeUIByLocalMusicModel(const TQLocalMusicModelPtr &e, const TQLocalFileFacts &facts)
 {
     if (!e)
         return;
@@ -329,9 +342,9 @@ void TQPlayerVC::changeUIByLocalMusicModel(const TQLocalMusicModelPtr &e)
     m_bar.hiResVisible = false;
     m_bar.favouriteEnabled = false;
     m_bar.infoEnabled = false;
-    m_bar.sliderDuration = qint64(TQFFmpeg::fethchDuration(QFile::encodeName(e->localPath()).constData()));
+    m_bar.sliderDuration = facts.seconds;
     m_bar.iconUrl.clear();
-    m_bar.typeLabel = TQFFmpeg::readMusicBasicInfo(e->url.toUtf8().constData());
+    m_bar.typeLabel = facts.label;
     touchBar();
 }
 
@@ -439,7 +452,7 @@ void TQPlayerVC::offerNextLocalFile(quint64 token, quint64 after)
     TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
     const TQLocalMusicModelPtr entry = queue->futureSongAfter(m_localFutures.value(after));
     // A streamed or missing entry starts afresh once this file has ended, as before.
-    if (!entry || entry->isStreamed() || !QFile::exists(entry->localPath())) {
+    if (!entry || entry->isStreamed() || !TQFilePath::isRegularFile(entry->localPath())) {
         m_player->putNextLocalFile(QString(), token);
         return;
     }
@@ -459,7 +472,16 @@ void TQPlayerVC::changeUIByNextLocalFile(quint64 token)
     queue->makeCurrent(entry);
     queue->noteStarted(entry);
     m_bar.sliderValue = 0;
-    changeUIByLocalMusicModel(entry);
+    // The engine read the length while chaining; the format label is read off this thread.
+    TQLocalFileFacts known;
+    known.seconds = qint64(m_player->dsdDuration());
+    changeUIByLocalMusicModel(entry, known);
+    TQLocalFileProbe::probe(entry->localPath(), this, [this, entry](const TQLocalFileFacts &facts) {
+        if (m_localMusicModel != entry)
+            return;
+        m_bar.typeLabel = facts.label;
+        touchBar();
+    });
 }
 
 void TQPlayerVC::setSongSliderDuration(qint64 seconds)

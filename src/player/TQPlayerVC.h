@@ -3,6 +3,7 @@
 #include "net/models/TQLocalMusicModel.h"
 #include "net/models/TQStreamingMusicModel.h"
 #include "player/QXStreamedAudioEngine.h"
+#include "player/TQLocalFileProbe.h"
 #include "player/TQPlayerBarState.h"
 #include "player/bar/TQPlayerRoutes.h"
 #include "player/bar/TQVolumnChangeDelegate.h"
@@ -89,7 +90,7 @@ public:
     void stopPlayNow();
     void stopPlayAndResetUI(bool reset);
     void changeUIByMusicModel(const TQStreamingMusicModelPtr &details);
-    void changeUIByLocalMusicModel(const TQLocalMusicModelPtr &entry);
+    void changeUIByLocalMusicModel(const TQLocalMusicModelPtr &entry, const TQLocalFileFacts &facts = {});
 
     // Continuous play.
     bool getFutureSongInfo(quint64 token);
@@ -119,6 +120,8 @@ signals:
     void messageShown(const QString &message);
 
 private:
+    // Plays a local entry once its file was looked at; an unreadable one is skipped like a missing one.
+    void startLocalFile(const TQLocalMusicModelPtr &entry, const TQLocalFileFacts &facts);
     struct Future
     {
         TQLocalMusicModelPtr entry;

@@ -7,6 +7,7 @@
 #include "foundation/TQAppConfig.h"
 #include "library/TQLocalHiresManager.h"
 #include "library/TQPinyinInitial.h"
+#include "platform/TQFilePath.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using libfixtures::library;
@@ -49,6 +53,21 @@ TQLocalMusicModelPtr rowOf(const QString &path)
         if (m->url == TQLocalHiresManager::urlText(path))
             return m;
     return nullptr;
+}
+
+// Leaves a bound local socket at `path` (its descriptor is closed; the name stays).
+bool bindSocket(const QByteArray &path)
+{
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (size_t(path.size()) >= sizeof addr.sun_path)
+        return false;
+    memcpy(addr.sun_path, path.constData(), size_t(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool ok = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return ok;
 }
 
 } // namespace
@@ -366,6 +385,70 @@ private slots:
         QCOMPARE(rowOf(path)->title, QStringLiteral("After"));
         QCOMPARE(rowOf(path)->initials, QStringLiteral("B"));
         QCOMPARE(TQLocalHiresDB::GetAllLocalHires().size(), 1);
+    }
+
+    // Files that are no regular files, named like music, sit between two good ones: the scan
+    // passes them by (never opening them) and stores the good ones, and the next sync ends too.
+    // Names whose bytes are no UTF-8 are scanned as they are, and their rows lead back to them.
+    void hostileEntriesAreSkipped_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("link to /dev/urandom") << "urandom";
+        QTest::newRow("link to /dev/zero") << "zero";
+        QTest::newRow("socket") << "socket";
+    }
+    void hostileEntriesAreSkipped()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QByteArray root = QFile::encodeName(dir.path());
+        QVERIFY(libfixtures::writeFlac(dir.filePath("a good.flac"), {{"TITLE", "A"}}));
+        QVERIFY(libfixtures::writeFlac(dir.filePath("z good.flac"), {{"TITLE", "Z"}}));
+        const QByteArray bad = root + "/m bad.flac";
+        if (kind == "fifo")
+            QCOMPARE(::mkfifo(bad.constData(), 0600), 0);
+        else if (kind == "socket")
+            QVERIFY(bindSocket(bad));
+        else
+            QCOMPARE(::symlink(kind == "zero" ? "/dev/zero" : "/dev/urandom", bad.constData()), 0);
+        for (int round = 0; round < 2; ++round) {
+            SyncRun run;
+            run.start({dir.path()});
+            QVERIFY2(QTest::qWaitFor([&] { return run.finished; }, 10000), "the sync did not end");
+            QCOMPARE(run.reports, 2);
+            QVERIFY(rowOf(dir.filePath("a good.flac")));
+            QVERIFY(rowOf(dir.filePath("z good.flac")));
+            QCOMPARE(TQLocalHiresDB::GetAllLocalHires().size(), 2);
+        }
+    }
+
+    void namesThatAreNoUtf8_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("Latin-1 byte") << QByteArray("caf\xe9.flac");
+        QTest::newRow("lone continuation bytes") << QByteArray("\x80\xbf.flac");
+        QTest::newRow("GBK text") << QByteArray("\xd2\xf4\xc0\xd6.flac");
+        QTest::newRow("cut-off sequence") << QByteArray("a\xe4\xb8.flac");
+        QTest::newRow("private-use character") << QByteArray("\xee\xbe\x80.flac");
+        QTest::newRow("plain UTF-8") << QByteArray("\xe9\x9f\xb3\xe4\xb9\x90.flac");
+    }
+    void namesThatAreNoUtf8()
+    {
+        QFETCH(QByteArray, name);
+        QTemporaryDir dir;
+        const QByteArray path = QFile::encodeName(dir.path()) + '/' + name;
+        QVERIFY(libfixtures::writeFlac(dir.filePath("plain.flac"), {{"TITLE", "Odd name"}}));
+        QCOMPARE(::rename(QFile::encodeName(dir.filePath("plain.flac")).constData(), path.constData()), 0);
+        SyncRun run;
+        run.start({dir.path()});
+        QVERIFY(run.wait());
+        const QList<TQLocalMusicModelPtr> rows = TQLocalHiresDB::GetAllLocalHires();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.constFirst()->title, QStringLiteral("Odd name"));
+        // The stored row leads back to the very bytes of the name.
+        QCOMPARE(TQFilePath::toNative(rows.constFirst()->localPath()), path);
+        QVERIFY(TQFilePath::isRegularFile(rows.constFirst()->localPath()));
     }
 
     void emptyListEmptiesAndNeverReports()

@@ -2,7 +2,10 @@
 #include "helper_LibraryFixtures.h"
 
 #include "controls/TQButton.h"
+#include "MainThreadWatch.h"
 #include "controls/TQOutlineView.h"
+#include "db/TQDBHelper.h"
+#include "db/TQPlayListDB.h"
 #include "db/TQLocalHiresDB.h"
 #include "foundation/TQAppConfig.h"
 #include "foundation/TQBaseTextField.h"
@@ -37,6 +40,9 @@
 #include <QSignalSpy>
 #include <QSpontaneKeyEvent>
 #include <QTest>
+
+#include <atomic>
+#include <thread>
 
 using libfixtures::library;
 
@@ -233,6 +239,52 @@ private slots:
         QCOMPARE(queue.size(), TQLocalHiresDB::GetAllLocalHires().size());
         QCOMPARE(TQPlayListInstance::sharedInstance()->currentPlayingIndex(), 0);
         QCOMPARE(queue.constFirst()->url, TQLocalHiresDB::GetAllLocalHires().constFirst()->url);
+        TQPlayListInstance::sharedInstance()->removeAllSongs();
+    }
+
+    // "全部播放" on a large library: the window answers at once while the queue of every track
+    // is stored (on the database's own thread), and the stored queue is the whole library.
+    void playAllOnALargeLibrary_data()
+    {
+        QTest::addColumn<int>("tracks");
+        QTest::newRow("10,000 tracks") << 10000;
+        QTest::newRow("50,000 tracks") << 50000;
+    }
+    void playAllOnALargeLibrary()
+    {
+        QFETCH(int, tracks);
+        auto page = loadedPage();
+        QVERIFY(page);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        QList<TQLocalMusicModelPtr> rows;
+        rows.reserve(tracks);
+        for (int i = 0; i < tracks; ++i)
+            rows << track(QStringLiteral("Album %1").arg(i / 12), QStringLiteral("Artist %1").arg(i / 120), i % 12 + 1);
+        page->apply(TQLocalLibrarySnapshot::of(rows));
+        // The page lays out and draws what it now shows before the press.
+        QTest::qWait(300);
+
+        cwtest::MainThreadWatch watch;
+        QTest::mouseClick(page->playAllBtn(), Qt::LeftButton);
+        std::atomic<bool> stored{false};
+        std::thread waiter([&] {
+            TQDBHelper::shared()->queue()->waitForBackground();
+            stored = true;
+        });
+        const bool done = QTest::qWaitFor([&] { return stored.load(); }, 60000);
+        waiter.join();
+        QVERIFY(done);
+        QTest::qWait(20);
+        qInfo("%d tracks: main thread held at most %lld ms, peak memory +%lld MB", tracks, watch.longestHoldMs(),
+              watch.peakGrowthMb());
+        QVERIFY2(watch.longestHoldMs() < 100, qPrintable(QStringLiteral("held %1 ms").arg(watch.longestHoldMs())));
+        QVERIFY2(watch.peakGrowthMb() < 100, qPrintable(QStringLiteral("%1 MB").arg(watch.peakGrowthMb())));
+        QCOMPARE(TQPlayListInstance::sharedInstance()->songsArr().size(), qsizetype(tracks));
+        const QList<TQLocalMusicModelPtr> queue = TQPlayListDB::GetAllPlayLists();
+        QCOMPARE(queue.size(), qsizetype(tracks));
+        QCOMPARE(queue.constFirst()->url, rows.constFirst()->url);
+        QCOMPARE(queue.constLast()->url, rows.constLast()->url);
         TQPlayListInstance::sharedInstance()->removeAllSongs();
     }
 

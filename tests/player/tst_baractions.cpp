@@ -579,8 +579,15 @@ void TestBarActions::localFilesFollowInOneOutput()
     QCOMPARE(vc->bar().songName, QStringLiteral("second"));
     QCOMPARE(vc->player()->duration(), 2.0);
     QCOMPARE(ended.count(), 0);
-    for (const auto &args : status)
-        QVERIFY(args.at(0).value<quint64>() != TQPlayerStatusStopped);
+    // What played before may report its stop while the first file is looked at; from the
+    // first file's sound on, nothing stops.
+    bool sounding = false;
+    for (const auto &args : status) {
+        const quint64 s = args.at(0).value<quint64>();
+        sounding = sounding || s == TQPlayerStatusPlaying;
+        QVERIFY(!sounding || s != TQPlayerStatusStopped);
+    }
+    QVERIFY(sounding);
     QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 10000);
     QTRY_COMPARE(vc->player()->status(), quint64(TQPlayerStatusStopped));
     queue->removeAllSongs();

@@ -1,10 +1,22 @@
 #include "platform/audio/AudioDecoder.h"
+#include "platform/TQFilePath.h"
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace cwaudio {
 
 FormatContextPtr openInput(const char *path, InputKind kind)
 {
+    // Only a regular file: a FIFO or a device named like music would block the open or the
+    // reads for good. The name may come as a file url.
+    const char *file = std::strncmp(path, "file://", 7) == 0 ? path + 7
+                       : std::strncmp(path, "file:", 5) == 0  ? path + 5
+                                                              : path;
+    if (!TQFilePath::isRegularFile(QByteArray(file))) {
+        fprintf(stderr, "error: not a regular file\n");
+        return {};
+    }
     const AVInputFormat *format = nullptr;
     if (kind != InputKind::Probe) {
         format = ff::av_find_input_format(kind == InputKind::Flac ? "flac" : kind == InputKind::Mp3 ? "mp3" : "dsf");
@@ -19,7 +31,52 @@ FormatContextPtr openInput(const char *path, InputKind kind)
     ff::av_dict_free(&options);
     if (r < 0)
         return {};
-    return FormatContextPtr(raw);
+    FormatContextPtr fmt(raw);
+    if (!withinRealLimits(fmt.get())) {
+        fprintf(stderr, "error: no real audio format in the header\n");
+        return {};
+    }
+    return fmt;
+}
+
+namespace {
+
+bool isDsd(int codecId)
+{
+    return codecId == AV_CODEC_ID_DSD_LSBF || codecId == AV_CODEC_ID_DSD_MSBF || codecId == AV_CODEC_ID_DSD_LSBF_PLANAR
+        || codecId == AV_CODEC_ID_DSD_MSBF_PLANAR;
+}
+
+// DSD rates count bytes a second a channel: DSD512 of the 48 kHz family is 24.576 MHz.
+constexpr int kMaxDsdRate = 512 * 48000 / 8;
+constexpr int kMaxPcmRate = 768000;
+constexpr int kMaxChannels = 8;
+constexpr int kMaxDsdBlockPerChannel = 4096;
+
+} // namespace
+
+bool withinRealLimits(int codecId, int sampleRate, int channels, int blockAlign)
+{
+    if (sampleRate < 0 || channels < 0 || blockAlign < 0 || channels > kMaxChannels)
+        return false;
+    if (isDsd(codecId))
+        return sampleRate <= kMaxDsdRate && blockAlign <= kMaxDsdBlockPerChannel * std::max(channels, 1);
+    return sampleRate <= kMaxPcmRate;
+}
+
+bool withinRealLimits(const AVCodecParameters *par)
+{
+    return !par || par->codec_type != AVMEDIA_TYPE_AUDIO
+        || withinRealLimits(par->codec_id, par->sample_rate, par->ch_layout.nb_channels, par->block_align);
+}
+
+bool withinRealLimits(const AVFormatContext *fmt)
+{
+    for (unsigned i = 0; fmt && i < fmt->nb_streams; ++i) {
+        if (!withinRealLimits(fmt->streams[i]->codecpar))
+            return false;
+    }
+    return true;
 }
 
 AudioDecoder::AudioDecoder() = default;
@@ -49,7 +106,7 @@ void AudioDecoder::close()
 bool AudioDecoder::open(const QString &path, int outRate, bool keepConverter, QByteArray *tail, InputKind kind)
 {
     close();
-    const QByteArray local = path.toUtf8();
+    const QByteArray local = TQFilePath::toNative(path);
     fmt_ = openInput(local.constData(), kind);
     if (!fmt_) {
         fprintf(stderr, "error: avformat_open_input()\n");
@@ -77,8 +134,10 @@ bool AudioDecoder::open(const QString &path, int outRate, bool keepConverter, QB
         close();
         return false;
     }
-    // A stream without rate or channels has nothing to play (a text file named .flac opens so).
-    if (codec_->sample_rate <= 0 || codec_->ch_layout.nb_channels <= 0) {
+    // A stream without rate or channels has nothing to play (a text file named .flac opens so);
+    // one beyond what real files hold would take memory and time without end.
+    if (codec_->sample_rate <= 0 || codec_->ch_layout.nb_channels <= 0
+        || !withinRealLimits(par->codec_id, codec_->sample_rate, codec_->ch_layout.nb_channels, codec_->block_align)) {
         fprintf(stderr, "error: no audio in %s\n", local.constData());
         close();
         return false;

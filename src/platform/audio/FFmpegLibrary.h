@@ -52,6 +52,7 @@ namespace cwaudio {
     X(avutil, av_channel_layout_uninit)        \
     X(avutil, av_channel_layout_default)       \
     X(avutil, av_channel_layout_compare)       \
+    X(avutil, av_log_set_level)                \
     X(swresample, swr_alloc_set_opts2)         \
     X(swresample, swr_init)                    \
     X(swresample, swr_free)                    \

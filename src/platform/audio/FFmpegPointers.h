@@ -32,7 +32,16 @@ using FramePtr = std::unique_ptr<AVFrame, FrameFreer>;
 // only the local file protocol is allowed.
 enum class InputKind { Probe, Flac, Mp3, Dsf };
 
-// Opens a file for reading; empty on failure.
+// Opens a file for reading; empty on failure, and for a file that is no regular file or whose
+// header names a format no real file has (see withinRealLimits).
 FormatContextPtr openInput(const char *path, InputKind kind = InputKind::Probe);
+
+// Whether a stream's format is one real files use: DSD up to DSD512, other audio up to 768 kHz,
+// 1 to 8 channels, a DSD block of at most 4096 bytes a channel. Values a header leaves at 0 are
+// not judged. Anything beyond costs memory and time without end and is refused.
+bool withinRealLimits(int codecId, int sampleRate, int channels, int blockAlign);
+bool withinRealLimits(const AVCodecParameters *par);
+// Every audio stream of an opened file within those limits.
+bool withinRealLimits(const AVFormatContext *fmt);
 
 } // namespace cwaudio
