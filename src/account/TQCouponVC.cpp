@@ -1,7 +1,9 @@
 #include "account/TQCouponVC.h"
 
 #include "account/TQCouponView.h"
+#include "foundation/TQUserManager.h"
 #include "net/TQHttpTool.h"
+#include "platform/NSNotificationCenter.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -17,10 +19,22 @@ void TQCouponVC::viewDidLoad()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_couponView);
     setData();
+    // The coupons are the user's: another user's (or nobody's) page starts again. A login of the
+    // same user (after activating a coupon) keeps what is shown.
+    auto *center = NSNotificationCenter::defaultCenter();
+    for (const char *name : {"LoginSuccess", "LogoutSuccess"})
+        center->addObserver(this, QString::fromLatin1(name), [this](const NSNotification &) {
+            if (TQUserManager::shared()->getUserInfo()->coraWaveId == m_shownFor)
+                return;
+            m_couponView->beginLoad();
+            m_couponView->setCouponArr({});
+            setData();
+        });
 }
 
 void TQCouponVC::setData()
 {
+    m_shownFor = TQUserManager::shared()->getUserInfo()->coraWaveId;
     QPointer<TQCouponView> v(m_couponView);
     const quint64 load = v->beginLoad();
     const auto items = [](const QJsonObject &reply) {

@@ -19,4 +19,5 @@ private:
     void setData();
 
     TQCouponView *m_couponView = nullptr;
+    QString m_shownFor; // the user whose coupons the page asked for
 };

@@ -8,6 +8,7 @@
 #include "foundation/TQUserManager.h"
 #include "foundation/ViewLayer.h"
 #include "platform/ImageLoader.h"
+#include "platform/NSNotificationCenter.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -17,12 +18,33 @@
 TQUserDetailView::TQUserDetailView(QWidget *parent) : TQBaseView(parent)
 {
     setUI();
+    showUser();
+    // Whoever logs in or out, the page shows the account as it is now.
+    auto *center = NSNotificationCenter::defaultCenter();
+    for (const char *name : {"LoginSuccess", "LogoutSuccess", "LoginSuccessFixDate"})
+        center->addObserver(this, QString::fromLatin1(name), [this](const NSNotification &) { showUser(); });
+}
+
+void TQUserDetailView::showUser()
+{
+    const TQUserModelPtr user = TQUserManager::shared()->getUserInfo();
+    m_avatar->clear();
+    const QUrl icon(user->userIcon);
+    if (!user->coraWaveId.isEmpty() && icon.isValid() && !icon.scheme().isEmpty()) {
+        QLabel *avatar = m_avatar;
+        ImageLoader::shared()->loadImage(avatar, icon, [avatar](const QPixmap &p) { avatar->setPixmap(p); });
+    }
+    m_nickName->setStringValue(user->coraWaveId.isEmpty() || user->userName.isNull() ? QStringLiteral("")
+                                                                                      : user->userName);
+    m_membership->setStringValue(membershipText());
 }
 
 QString TQUserDetailView::membershipText()
 {
+    // Nobody logged in has no membership, whatever record is still stored.
+    const bool loggedIn = !TQUserManager::shared()->getUserInfo()->coraWaveId.isEmpty();
     const TQUserMembershipModelPtr m = TQUserManager::shared()->getUserMembership();
-    if (!m || m->gradeName.isEmpty())
+    if (!loggedIn || !m || m->gradeName.isEmpty())
         return QStringLiteral("开通会员 畅听高品质音乐");
     const auto *end = m->endDate.get();
     return QStringLiteral("%1 - %2.%3.%4到期")
@@ -35,25 +57,18 @@ QString TQUserDetailView::membershipText()
 void TQUserDetailView::setUI()
 {
     const QColor dark(40, 40, 40), panel(59, 59, 59), grey(171, 171, 171);
-    const TQUserModelPtr user = TQUserManager::shared()->getUserInfo();
 
     m_avatar = new QLabel(this);
     m_avatar->setObjectName(QStringLiteral("avatar"));
     m_avatar->setScaledContents(true);
     m_avatar->setGeometry(32, 32, 160, 160);
     m_avatar->setMask(QRegion(0, 0, 160, 160, QRegion::Ellipse));
-    const QUrl icon(user->userIcon);
-    if (icon.isValid() && !icon.scheme().isEmpty()) {
-        QLabel *avatar = m_avatar;
-        ImageLoader::shared()->loadImage(avatar, icon, [avatar](const QPixmap &p) { avatar->setPixmap(p); });
-    }
 
     m_nickName = TQTool::unBorderEditTextField(this);
     m_nickName->setObjectName(QStringLiteral("nickName"));
     m_nickName->setFont(TQTool::FontSize(24));
     m_nickName->setTextColor(Qt::white);
     ViewLayer::setBackgroundColor(m_nickName, dark);
-    m_nickName->setStringValue(user->userName.isNull() ? QStringLiteral("") : user->userName);
     m_nickName->setGeometry(224, 60, 200, 24);
 
     m_membership = TQTapTextFeild::TapTextFeildNormalColor(Qt::transparent, Qt::transparent, grey, grey);
@@ -61,7 +76,6 @@ void TQUserDetailView::setUI()
     m_membership->setObjectName(QStringLiteral("membershipLine"));
     m_membership->setTapFont(TQTool::FontSize(14));
     m_membership->setAlignMent(Qt::AlignLeft | Qt::AlignVCenter);
-    m_membership->setStringValue(membershipText());
     m_membership->setTapDown([](TQTapTextFeild *) {});
     m_membership->setGeometry(224, 102, 200, 18);
 

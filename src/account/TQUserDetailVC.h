@@ -1,6 +1,6 @@
 #pragma once
-// The account page: avatar, name, membership, the coupons link and a feedback box. It reads the
-// stored user and membership once, when it is built.
+// The account page: avatar, name, membership, the coupons link and a feedback box. It shows the
+// stored user and membership, read again whenever someone logs in or out.
 #include "foundation/TQBaseView.h"
 #include "foundation/TQViewController.h"
 
@@ -32,6 +32,7 @@ protected:
 
 private:
     void setUI();
+    void showUser();
 
     QLabel *m_avatar = nullptr;
     TQBaseTextField *m_nickName = nullptr;

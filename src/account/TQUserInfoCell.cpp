@@ -70,6 +70,8 @@ TQUserInfoOneCell::TQUserInfoOneCell() : TQUserHoverCell(60)
     m_openM->setSelectTextColor(kCellTextColor);
     m_openM->setTapFont(TQTool::FontSize(12));
     m_openM->setAlignMent(Qt::AlignLeft | Qt::AlignVCenter);
+    // The clear background now, not only after a tap: the row's hover colour shows through.
+    m_openM->setIsSelected(false);
     loginSuccess();
     NSNotificationCenter::defaultCenter()->addObserver(this, QStringLiteral("LoginSuccessFixDate"),
                                                        [this](const NSNotification &) { loginSuccess(); });
@@ -88,7 +90,16 @@ TQUserInfoOneCell *TQUserInfoOneCell::cellWithTableView(TQTableView *table)
 void TQUserInfoOneCell::resizeEvent(QResizeEvent *event)
 {
     TQUserHoverCell::resizeEvent(event);
-    m_openM->setGeometry(width() - 34 - 80, cellCentred(14), 80, 14);
+    placeOpenM();
+}
+
+void TQUserInfoOneCell::placeOpenM()
+{
+    // Ends where the arrow starts; a text longer than 80 reaches further left, up to the title.
+    const int right = width() - 34;
+    const int needed = m_openM->tapText()->fontMetrics().horizontalAdvance(m_openM->stringValue()) + 2;
+    const int w = qMax(80, qMin(needed, right - (16 + 60 + 4)));
+    m_openM->setGeometry(right - w, cellCentred(14), w, 14);
 }
 
 void TQUserInfoOneCell::loginSuccess()
@@ -102,6 +113,7 @@ void TQUserInfoOneCell::loginSuccess()
         m_openM->setStringValue(QStringLiteral("开通会员"));
         m_openM->setTapDown([](TQTapTextFeild *) {});
     }
+    placeOpenM();
 }
 
 TQUserInfoTwoCell::TQUserInfoTwoCell() : TQUserHoverCell(80) {}

@@ -42,6 +42,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void placeOpenM();
+
     TQTapTextFeild *m_openM = nullptr;
 };
 

@@ -284,18 +284,30 @@ void TQTool::showTextOnlyProgressHUD(const QString &text, QWidget *view)
     onMainThread([text, target] {
         if (!target)
             return;
+        constexpr int kMargin = 10;
         TQBaseTextField *label = unBorderEditTextField();
-        label->setGeometry(0, 0, 120, 20);
         label->setStringValue(text);
         label->setFont(FontSize(14));
         label->setTextColor(Qt::white);
         label->setAlignment(Qt::AlignCenter);
         label->setBackgroundColor(Qt::transparent);
+        // As wide as the text, never wider than the view it stands on; a longer text is cut
+        // at its end.
+        label->setTruncatesTail(true);
+        // (Two points spare, so the centred bezel never reaches past an edge by rounding.)
+        const int room = qMax(0, target->width() - 2 * kMargin - 2);
+        label->setGeometry(0, 0, qMin(label->fontMetrics().horizontalAdvance(text) + 2, room), 20);
+
+        // One toast at a time: a new one takes the place of the one on screen.
+        static QPointer<TQProgressHUD> shown;
+        if (shown)
+            shown->hideAnimated(false);
 
         auto *hud = new TQProgressHUD(target);
+        shown = hud;
         hud->setMode(TQProgressHUD::CustomView);
         hud->setCustomView(label);
-        hud->setMargin(10);
+        hud->setMargin(kMargin);
         hud->setYOffset(150);
         hud->setRemoveFromSuperViewOnHide(true);
         hud->showAnimated(true);

@@ -7,12 +7,24 @@
 #include "library/TQLocalHiresManager.h"
 #include "platform/NSUserDefaults.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGraphicsDropShadowEffect>
 #include <QListWidget>
 #include <QPointer>
 #include <QVBoxLayout>
 
 const QString TQFilePathView::kFoldersKey = QStringLiteral("LocalHiresFolders");
+
+namespace {
+// The folder's canonical path while it exists, else its clean absolute path.
+QString sameFolderKey(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+} // namespace
 
 TQFilePathView::TQFilePathView(QWidget *parent) : TQBaseView(parent)
 {
@@ -81,6 +93,12 @@ void TQFilePathView::addFile()
     TQLocalHiresManager::ScanFinder([self](const QUrl &url) {
         if (!self)
             return;
+        // A folder already listed, under whatever name (a link, a trailing slash), is not listed
+        // again: the sync would walk it twice.
+        const QString chosen = sameFolderKey(url.toLocalFile());
+        for (const QString &listed : std::as_const(self->m_files))
+            if (sameFolderKey(listed.startsWith(QLatin1String("file://")) ? listed.mid(7) : listed) == chosen)
+                return;
         self->m_files.append(TQLocalHiresManager::urlText(url));
         self->store();
         self->reloadTable();

@@ -61,6 +61,8 @@ const QList<TQLocalMusicModelPtr> &TQLocalAlbumView::localMusics() const
 void TQLocalAlbumView::setLocalMusics(const QList<TQLocalMusicModelPtr> &albums)
 {
     if (albums.isEmpty()) {
+        // An empty library has nothing to count.
+        m_numText->setStringValue(QStringLiteral(""));
         m_album->hide();
         m_unDataView->show();
         return;

@@ -63,7 +63,7 @@ void TQLocalSingleCell::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const QRect name(number.right() + 1 + kIconWidth + 5, mid - 10, kNameWidth, 20);
     drawText(painter, name, index.data(TQLocalRecordListModel::TitleRole).toString(), Qt::white);
     if (hover) {
-        painter->drawPixmap(playButtonRect(r), NSImage::imageNamed(QStringLiteral("icn_button_list_play_normal"), QSize(32, 32)));
+        painter->drawPixmap(playButtonRect(option.rect), NSImage::imageNamed(QStringLiteral("icn_button_list_play_normal"), QSize(32, 32)));
     } else {
         const QRect artist(name.right() + 1 + kArtistGap, mid - 10, 200, 20);
         drawText(painter, artist, index.data(TQLocalRecordListModel::ArtistRole).toString(), QColor(171, 171, 171));

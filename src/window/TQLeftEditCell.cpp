@@ -10,6 +10,8 @@
 
 TQLeftEditCell::TQLeftEditCell(QWidget *parent) : TQLeftCell(parent)
 {
+    // The name shows in the row's label, from its start and cut at its end; the field takes
+    // over only while the name is edited.
     m_menuName->hide();
     m_edit = new QLineEdit(this);
     m_edit->setFrame(false);
@@ -20,6 +22,7 @@ TQLeftEditCell::TQLeftEditCell(QWidget *parent) : TQLeftCell(parent)
     pal.setColor(QPalette::PlaceholderText, QColor(171, 171, 171));
     m_edit->setPalette(pal);
     connect(m_edit, &QLineEdit::editingFinished, this, &TQLeftEditCell::controlTextDidEndEditing);
+    connect(m_edit, &QLineEdit::textChanged, this, &TQLeftEditCell::showName);
     m_moreOperation = TQButton::buttonWithImage(QStringLiteral("icn_menu_more_normal"), this,
                                                 [this](TQButton *b) {
                                                     rightMouseDown(b->mapToGlobal(QPoint(0, b->height())));
@@ -36,6 +39,14 @@ void TQLeftEditCell::setEditable(bool editable)
     m_edit->setReadOnly(!editable);
     m_edit->setAttribute(Qt::WA_TransparentForMouseEvents, !editable);
     m_edit->setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);
+    m_edit->setVisible(editable);
+    m_menuName->setVisible(!editable);
+    showName();
+}
+
+void TQLeftEditCell::showName()
+{
+    m_menuName->setText(m_menuName->fontMetrics().elidedText(m_edit->text(), Qt::ElideRight, m_menuName->width()));
 }
 
 void TQLeftEditCell::setIsSelected(bool selected)
@@ -87,5 +98,7 @@ void TQLeftEditCell::resizeEvent(QResizeEvent *event)
 {
     TQLeftCell::resizeEvent(event);
     m_edit->setGeometry(56, (height() - 24) / 2, width() - 56 - 48, 24);
+    m_menuName->setGeometry(m_edit->geometry());
+    showName();
     m_moreOperation->setGeometry(width() - 40, (height() - 24) / 2, 24, 24);
 }

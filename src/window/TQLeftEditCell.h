@@ -31,6 +31,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void showName();
+
     QLineEdit *m_edit = nullptr;
     TQButton *m_moreOperation = nullptr;
     TQSongMenuModelPtr m_model;

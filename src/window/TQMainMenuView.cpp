@@ -39,6 +39,9 @@ namespace {
 constexpr int kRowHeight = 48;
 constexpr int kHeaderHeight = 40;
 constexpr int kWidth = 240;
+// The membership label ends this far from the sidebar's right edge.
+constexpr int kTextClearance = 12;
+constexpr int kMemberFontSize = 14;
 } // namespace
 
 TQMainMenuView *TQMainMenuView::shared()
@@ -119,9 +122,10 @@ void TQMainMenuView::setUI()
     m_plusImage->hide();
     m_memberLb = TQTool::unBorderEditTextField(this);
     m_memberLb->setObjectName(QStringLiteral("memberLb"));
-    m_memberLb->setFont(TQTool::FontSize(14));
+    m_memberLb->setFont(TQTool::FontSize(kMemberFontSize));
     m_memberLb->setTextColor(TQMenuRows::accentColor());
-    m_memberLb->setGeometry(nameLeft + 12, areaTop + 24 + 18 + 8, kWidth - nameLeft - 12, 16);
+    m_memberLb->setTruncatesTail(true);
+    m_memberLb->setGeometry(nameLeft + 12, areaTop + 24 + 18 + 8, kWidth - nameLeft - 12 - kTextClearance, 16);
 
     changeUserViewWithinfo(nullptr);
 
@@ -282,10 +286,14 @@ void TQMainMenuView::findMusic()
 
 void TQMainMenuView::getMySongMenu()
 {
+    // The request goes out for the stored user; its reply is of no use to anyone else.
+    const QString askedFor = TQUserManager::shared()->getUserInfo()->coraWaveId;
     TQHttpTool::request_findUserPlaylist(
-        [this](const QJsonObject &reply) {
+        [this, askedFor](const QJsonObject &reply) {
             // A refusal must not empty the section: only a successful reply replaces the lists.
             if (!TQReplyCode::isAccepted(reply))
+                return;
+            if (TQUserManager::shared()->getUserInfo()->coraWaveId != askedFor)
                 return;
             const QJsonArray list =
                 reply.value(QStringLiteral("content")).toObject().value(QStringLiteral("list")).toArray();
@@ -370,12 +378,25 @@ void TQMainMenuView::changeUserViewWithinfo(const TQUserMembershipModelPtr &msm)
     if (msm->gradeName.isEmpty()) {
         m_memberLb->setStringValue(QStringLiteral("开通会员"));
         m_plusImage->hide();
-        m_memberLb->setGeometry(nameLeft, labelTop, width() - nameLeft, 16);
+        m_memberLb->setGeometry(nameLeft, labelTop, width() - nameLeft - kTextClearance, 16);
+        fitMemberLabel();
         return;
     }
     m_memberLb->setStringValue(membershipLabel(msm->grade, msm->gradeName, m_memberLb->stringValue()));
     m_plusImage->show();
-    m_memberLb->setGeometry(nameLeft + 12, labelTop, width() - nameLeft - 12, 16);
+    m_memberLb->setGeometry(nameLeft + 12, labelTop, width() - nameLeft - 12 - kTextClearance, 16);
+    fitMemberLabel();
+}
+
+void TQMainMenuView::fitMemberLabel()
+{
+    // The longest labels ("CorawavePLUS会员") take a smaller size rather than run to the edge;
+    // past the smallest they are cut at the end.
+    for (int size = kMemberFontSize; size >= kMemberFontSize - 2; --size) {
+        m_memberLb->setFont(TQTool::FontSize(size));
+        if (m_memberLb->fontMetrics().horizontalAdvance(m_memberLb->stringValue()) <= m_memberLb->contentsRect().width())
+            return;
+    }
 }
 
 void TQMainMenuView::loginSuccess()
@@ -420,6 +441,10 @@ void TQMainMenuView::logoutSuccess()
     TQUserManager::shared()->logOut();
     m_userModel = TQUserManager::shared()->getUserInfo();
     changeUserViewWithinfo(nullptr);
+    // The lists were the user's who left: gone now, whatever the refetch answers.
+    m_menuBottomNames.clear();
+    m_isEdit = false;
+    reloadData();
     getMySongMenu();
 }
 

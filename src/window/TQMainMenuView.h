@@ -60,6 +60,8 @@ public:
     TQBaseTextField *memberLb() const { return m_memberLb; }
     QLabel *plusImage() const { return m_plusImage; }
     TQUserAvatar *headerBtn() const { return m_headerBtn; }
+    // The user popover's page, made once and shown at every hover of the avatar.
+    TQUserVC *userVC() const { return m_userVC.get(); }
     TQFindMusicView *findMusicView() const { return m_findMusicView; }
     TQLeftCell *fixedRow(int i) const { return m_fixedRows.value(i); }
     QList<TQLeftEditCell *> songListRows() const;
@@ -77,6 +79,7 @@ private:
     void setUI();
     void reloadData();
     void layoutTable();
+    void fitMemberLabel();
     bool isLoggedIn() const;
     void markRow(QWidget *row);
 

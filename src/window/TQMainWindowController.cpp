@@ -230,10 +230,28 @@ bool TQMainWindowController::eventFilter(QObject *watched, QEvent *event)
         // proposed size, then the snapped one again): that is no resize of its own.
         if (proposed != m_toldSize) {
             m_toldSize = proposed;
+            keepOnScreen();
             windowDidResize();
         }
     }
     return TQWindowController::eventFilter(watched, event);
+}
+
+void TQMainWindowController::keepOnScreen()
+{
+    // Grown in place, the window may reach past its screen's edges: it moves back onto the
+    // screen it is on, as far as it fits.
+    NSWindow *w = window();
+    QScreen *screen = w->screen();
+    if (!screen || !w->isVisible())
+        return;
+    const QRect room = screen->availableGeometry();
+    const QRect frame = w->frameGeometry();
+    QPoint at = frame.topLeft();
+    at.setX(qMax(room.left(), qMin(at.x(), room.right() + 1 - frame.width())));
+    at.setY(qMax(room.top(), qMin(at.y(), room.bottom() + 1 - frame.height())));
+    if (at != frame.topLeft())
+        w->move(at);
 }
 
 void TQMainWindowController::showPlayList()

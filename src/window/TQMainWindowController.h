@@ -68,6 +68,7 @@ private:
     TQMainWindowController();
     void setViewController();
     void setPlayerRoutes();
+    void keepOnScreen();
 
     TQNavController *m_navVC = nullptr;
     TQMenuController *m_menuVC = nullptr;

@@ -3,6 +3,8 @@
 #include "TestHome.h"
 
 #include "LocalService.h"
+#include "ServiceContext.h"
+#include "account/TQCouponView.h"
 #include "account/TQCouponVC.h"
 #include "account/TQUserDetailVC.h"
 #include "account/TQUserVC.h"
@@ -10,8 +12,11 @@
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQUserManager.h"
+#include "platform/NSNotificationCenter.h"
 #include "platform/NSUserDefaults.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 
@@ -101,6 +106,78 @@ private slots:
         for (const ServiceRequest &r : service.requests())
             QVERIFY2(r.endpoint.startsWith("streaming/member/get_user_available"), qPrintable(r.endpoint));
         router->removeAllAboverVC();
+    }
+
+    // An open account or coupon page follows the account: the popover's 退出登录 empties it,
+    // and a login as someone else (as the login window tells it) shows that user's data.
+    void pagesFollowTheAccount_data()
+    {
+        QTest::addColumn<bool>("coupons");   // else the account page
+        QTest::addColumn<bool>("loginAgain");
+        QTest::newRow("coupons, logged out") << true << false;
+        QTest::newRow("coupons, another user") << true << true;
+        QTest::newRow("account, logged out") << false << false;
+        QTest::newRow("account, another user") << false << true;
+    }
+    void pagesFollowTheAccount()
+    {
+        QFETCH(bool, coupons);
+        QFETCH(bool, loginAgain);
+        service.resetState();
+        service.withContext([](ServiceContext &ctx) {
+            ServiceUser &b = ctx.state.user("cw-b", ctx.catalogue);
+            b.discountCoupons = QJsonArray{QJsonObject{{"couponId", qint64(4000000009)}, {"title", "乙的券"}, {"type", 1}}};
+            b.experienceCoupons = QJsonArray();
+        });
+        TQUserManager::shared()->saveUserInfo(QVariantMap{{"coraWaveId", "cw-a"}, {"userName", "甲"}});
+        TQUserManager::shared()->saveUserMembership(
+            QVariantMap{{"gradeName", "会员"}, {"endDate", QVariantMap{{"year", 2026}, {"month", 12}, {"day", 23}}}});
+        const auto titles = [](TQCouponView *v) {
+            QStringList out;
+            for (const TQCouponModelPtr &c : v->couponArr())
+                out << c->title;
+            return out;
+        };
+        TQCouponVC couponPage;
+        TQUserDetailVC accountPage;
+        TQCouponView *couponView = nullptr;
+        TQUserDetailView *account = nullptr;
+        if (coupons) {
+            couponPage.view()->resize(1000, 700);
+            couponView = couponPage.couponView();
+            QTRY_COMPARE(couponView->couponArr().size(), 3);
+        } else {
+            accountPage.view();
+            account = accountPage.userDetailView();
+            QCOMPARE(account->nickName()->stringValue(), QStringLiteral("甲"));
+            QCOMPARE(account->membershipLine()->stringValue(), QStringLiteral("会员 - 2026.12.23到期"));
+        }
+
+        TQUserVC popover;
+        popover.view();
+        press(popover.userInfoView()->viewAtRow(4));
+        QVERIFY(TQUserManager::shared()->getUserInfo()->coraWaveId.isEmpty());
+        if (!loginAgain) {
+            if (coupons) {
+                QVERIFY(couponView->couponArr().isEmpty());
+                QVERIFY(couponView->cards().isEmpty());
+            } else {
+                QCOMPARE(account->nickName()->stringValue(), QString());
+                QCOMPARE(account->membershipLine()->stringValue(), QStringLiteral("开通会员 畅听高品质音乐"));
+            }
+            return;
+        }
+        NSUserDefaults::standardUserDefaults()->removeObjectForKey("Membership");
+        TQUserManager::shared()->saveUserInfo(QVariantMap{{"coraWaveId", "cw-b"}, {"userName", "乙"}});
+        NSNotificationCenter::defaultCenter()->postNotificationName(QStringLiteral("LoginSuccess"));
+        if (coupons) {
+            QTRY_COMPARE(titles(couponView), QStringList{"乙的券"});
+            QTest::qWait(100); // nothing of the first user's arrives late
+            QCOMPARE(titles(couponView), QStringList{"乙的券"});
+        } else {
+            QCOMPARE(account->nickName()->stringValue(), QStringLiteral("乙"));
+            QCOMPARE(account->membershipLine()->stringValue(), QStringLiteral("开通会员 畅听高品质音乐"));
+        }
     }
 };
 

@@ -142,6 +142,32 @@ private slots:
         QCOMPARE(member->openM()->findChild<TQBaseTextField *>()->stringValue(), text);
     }
 
+    // The expiry date shows whole, before the arrow, and over the hovered row the text has no
+    // box of its own: the row's hover colour is all around it.
+    void expiryShowsWholeOnTheRow()
+    {
+        TQUserManager::shared()->saveUserMembership(
+            QVariantMap{{"gradeName", "PLUS会员"}, {"endDate", QVariantMap{{"year", 2026}, {"month", 12}, {"day", 23}}}});
+        TQUserVC page;
+        page.view()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.view()));
+        auto *member = qobject_cast<TQUserInfoOneCell *>(page.userInfoView()->viewAtRow(1));
+        TQBaseTextField *text = member->openM()->tapText();
+        QCOMPARE(text->stringValue(), QStringLiteral("2026.12.23到期"));
+        const QRect shown(text->mapTo(member, QPoint(0, 0)), text->size());
+        QVERIFY2(shown.width() >= text->fontMetrics().horizontalAdvance(text->stringValue()),
+                 qPrintable(QString::number(shown.width())));
+        QVERIFY(shown.right() < member->width() - 16 - 18);   // left of the arrow
+        QVERIFY(shown.left() > 16 + 60);                       // right of the title
+        hover(member, true);
+        const QImage row = member->grab().toImage();
+        const QRgb hoverColour = QColor(100, 100, 100).rgb();
+        const QRect box(member->openM()->geometry());
+        for (const QPoint &p : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()})
+            QCOMPARE(QColor(row.pixel(p)), QColor(hoverColour));
+        hover(member, false);
+    }
+
     // Log-out stores the empty user before telling anyone, leaves the membership to the sidebar,
     // tells the service nothing, and the next request goes out with an empty user id.
     void logOutStoresNobody()

@@ -50,9 +50,19 @@ private slots:
         QCOMPARE(content()->palette().color(QPalette::Window), QColor(40, 40, 40));
     }
 
-    void toastLabelKeepsItsSizeAndSitsBelowCentre()
+    // A toast is as wide as its text, up to the content area, and sits below the centre.
+    void toastIsAsWideAsItsText_data()
     {
-        const QString text = QString("这是一条非常长的提示文字，远远超过一百二十点的宽度");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("whole");   // else cut at its end, as wide as the area allows
+        QTest::newRow("short") << "已清除缓存" << true;
+        QTest::newRow("wider than 120") << "专辑暂无可播放的歌曲" << true;
+        QTest::newRow("wider than the area") << QString("这是一条非常长的提示文字").repeated(12) << false;
+    }
+    void toastIsAsWideAsItsText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, whole);
         TQTool::showTextOnlyProgressHUD(text);
         const auto list = toasts();
         QCOMPARE(list.size(), 1);
@@ -60,9 +70,15 @@ private slots:
         auto *label = qobject_cast<TQBaseTextField *>(hud->customView());
         QVERIFY(label);
         QCOMPARE(label->stringValue(), text);
-        QCOMPARE(label->size(), QSize(120, 20));
+        QCOMPARE(label->height(), 20);
         QCOMPARE(label->font().pixelSize(), 14);
         QCOMPARE(hud->margin(), 10);
+        const int needed = label->fontMetrics().horizontalAdvance(text);
+        if (whole)
+            QVERIFY2(label->contentsRect().width() >= needed, qPrintable(QString::number(label->width())));
+        else
+            QVERIFY(hud->bezelRect().width() >= content()->width() - 2);
+        QVERIFY(content()->rect().contains(hud->bezelRect()));
         const QPointF bezelCentre = QRectF(hud->bezelRect()).center();
         QVERIFY(qAbs(bezelCentre.y() - (content()->height() / 2.0 + 150)) <= 1);
         QVERIFY(qAbs(bezelCentre.x() - content()->width() / 2.0) <= 1);
@@ -70,17 +86,22 @@ private slots:
         QVERIFY(hud->testAttribute(Qt::WA_TransparentForMouseEvents));
     }
 
-    void toastGoesAwayAfterThreeSeconds()
+    // A new toast takes the place of the one on screen; the last goes away after three seconds.
+    void newToastReplacesTheShownOne()
     {
         QElapsedTimer clock;
         clock.start();
         TQTool::showTextOnlyProgressHUD("已清除缓存");
+        QTest::qWait(500);
         TQTool::showTextOnlyProgressHUD("第二条");
-        QCOMPARE(toasts().size(), 2); // overlapping toasts stack at the same place
-        QTest::qWait(2500);
-        QCOMPARE(toasts().size(), 2);
+        const auto list = toasts();
+        QCOMPARE(list.size(), 1);
+        QCOMPARE(qobject_cast<TQBaseTextField *>(list.first()->customView())->stringValue(), QString("第二条"));
+        QTRY_COMPARE(content()->findChildren<TQProgressHUD *>().size(), 1);
+        QTest::qWait(2000);
+        QCOMPARE(toasts().size(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(content()->findChildren<TQProgressHUD *>().size(), 0, 3000);
-        QVERIFY(clock.elapsed() >= TQTool::kToastMs);
+        QVERIFY(clock.elapsed() >= 500 + TQTool::kToastMs);
     }
 
     void toastOverAnyView()

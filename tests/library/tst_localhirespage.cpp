@@ -39,6 +39,7 @@
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QSpontaneKeyEvent>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <atomic>
@@ -715,6 +716,77 @@ private slots:
         QCOMPARE(again.files(), QStringList{given});
         NSUserDefaults::standardUserDefaults()->removeObjectForKey(TQFilePathView::kFoldersKey);
         TQLocalHiresDB::DeleteAllLocalHires();
+    }
+
+    // Emptying the library from the panel (every folder removed, then 同步) leaves the hint
+    // alone, with no count line above it.
+    void emptiedLibraryHasNoCountLine()
+    {
+        NSUserDefaults::standardUserDefaults()->removeObjectForKey(TQFilePathView::kFoldersKey);
+        QVERIFY(syncNow({library().other}));
+        auto page = loadedPage();
+        QVERIFY(page);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        TQBaseTextField *count = page->localAlbumView()->numText();
+        QVERIFY(count->isVisible());
+        QVERIFY(count->stringValue().startsWith(QStringLiteral("共")));
+        QTest::mouseClick(page->findChild<TQButton *>(QStringLiteral("syncFolderButton")), Qt::LeftButton);
+        TQFilePathView *panel = page->pathView();
+        QVERIFY(panel->isVisible());
+        while (panel->filePathView()->count() > 1) {
+            auto *row = qobject_cast<TQFileCell *>(panel->filePathView()->itemWidget(panel->filePathView()->item(1)));
+            QVERIFY(row);
+            QTest::mouseClick(row->deleteBtn(), Qt::LeftButton);
+        }
+        QSignalSpy finished(panel, &TQFilePathView::syncFinished);
+        QSignalSpy applied(page.get(), &TQLocalHiresView::dataApplied);
+        QTest::mouseClick(panel->sycnBtn(), Qt::LeftButton);
+        QVERIFY(finished.wait(60000));
+        QVERIFY(applied.wait(10000));
+        QVERIFY(TQLocalHiresDB::GetAllLocalHires().isEmpty());
+        QVERIFY(page->localAlbumView()->unDataView()->isVisible());
+        QVERIFY2(!count->isVisible() || count->stringValue().isEmpty(), qPrintable(count->stringValue()));
+        NSUserDefaults::standardUserDefaults()->removeObjectForKey(TQFilePathView::kFoldersKey);
+    }
+
+    // A folder already listed is refused, however the chooser names it; another one is added.
+    void sameFolderIsListedOnce_data()
+    {
+        QTest::addColumn<QString>("chosen");   // relative to the listed folder's parent
+        QTest::addColumn<bool>("added");
+        QTest::newRow("the same path") << "music" << false;
+        QTest::newRow("with a trailing slash") << "music/" << false;
+        QTest::newRow("through a dot segment") << "./music/../music" << false;
+        QTest::newRow("through a link to it") << "link" << false;
+        QTest::newRow("another folder") << "other" << true;
+    }
+    void sameFolderIsListedOnce()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(bool, added);
+        QTemporaryDir tmp;
+        QVERIFY(QDir().mkpath(tmp.filePath("music")) && QDir().mkpath(tmp.filePath("other")));
+        QVERIFY(QFile::link(tmp.filePath("music"), tmp.filePath("link")));
+        NSUserDefaults::standardUserDefaults()->setObject(QStringList(), TQFilePathView::kFoldersKey);
+        TQFilePathView panel;
+        panel.resize(486, 700);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QStringList picks{tmp.filePath("music"), tmp.path() + QLatin1Char('/') + chosen};
+        TQLocalHiresManager::setFinder([&] { return QUrl::fromLocalFile(picks.takeFirst()); });
+        for (int i = 0; i < 2; ++i) {
+            auto *addRow = qobject_cast<TQAddFileCell *>(panel.filePathView()->itemWidget(panel.filePathView()->item(0)));
+            QTest::mouseClick(addRow->addBtn(), Qt::LeftButton);
+        }
+        TQLocalHiresManager::setFinder({});
+        QCOMPARE(panel.files().size(), added ? 2 : 1);
+        QCOMPARE(panel.filePathView()->count(), added ? 3 : 2);
+        QCOMPARE(panel.files().first(), TQLocalHiresManager::urlText(tmp.filePath("music")));
+        // What is kept is what a new panel lists.
+        TQFilePathView again;
+        QCOMPARE(again.files(), panel.files());
+        NSUserDefaults::standardUserDefaults()->removeObjectForKey(TQFilePathView::kFoldersKey);
     }
 
 private:

@@ -5,8 +5,10 @@
 #include "library/TQLocalSingleCell.h"
 #include "library/TQLocalSingleView.h"
 #include "library/TQLocalSongsModel.h"
+#include "platform/NSImage.h"
 
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -61,6 +63,28 @@ QStringList shownRows(const TQLocalSongsModel &m)
                              : QStringLiteral("  ") + i.data(TQLocalRecordListModel::TrackRole).toString());
     }
     return out;
+}
+
+// Where the image is drawn in the row band of the grab: the left edge of the best match along
+// the band, or -1 when nothing there looks like it.
+int findDrawn(const QImage &grab, const QImage &icon, int top)
+{
+    int best = -1;
+    qint64 bestDiff = std::numeric_limits<qint64>::max();
+    for (int x = 0; x + icon.width() <= grab.width(); ++x) {
+        qint64 diff = 0;
+        for (int y = 0; y < icon.height() && diff < bestDiff; ++y)
+            for (int i = 0; i < icon.width(); ++i) {
+                const QRgb a = grab.pixel(x + i, top + y), b = icon.pixel(i, y);
+                diff += qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b));
+            }
+        if (diff < bestDiff) {
+            bestDiff = diff;
+            best = x;
+        }
+    }
+    // Within a few levels per pixel of the icon on the hovered row.
+    return bestDiff < icon.width() * icon.height() * 6 ? best : -1;
 }
 
 } // namespace
@@ -137,6 +161,47 @@ private slots:
         QCOMPARE(m->rowCount(), 7);
         tab.setList({makeAlbum(0, 3), makeAlbum(1, 2)});
         QCOMPARE(m->rowCount(), 2);
+    }
+
+    // The play button of a hovered track row acts where it is drawn, and only there.
+    void playButtonActsWhereDrawn_data()
+    {
+        QTest::addColumn<int>("dx");
+        QTest::addColumn<bool>("plays");
+        QTest::newRow("on the drawn icon") << 0 << true;
+        QTest::newRow("40 left of it") << -40 << false;
+        QTest::newRow("40 right of it") << 40 << false;
+    }
+    void playButtonActsWhereDrawn()
+    {
+        QFETCH(int, dx);
+        QFETCH(bool, plays);
+        TQLocalSingleView tab;
+        tab.resize(900, 600);
+        tab.setList({makeAlbum(0, 3)});
+        tab.viewDidAppear();
+        tab.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tab));
+        TQOutlineView *view = tab.outlineV();
+        auto *cell = qobject_cast<TQLocalSingleCell *>(view->itemDelegate());
+        QVERIFY(cell);
+        const QRect row = view->visualRect(tab.songsModel()->index(1));
+        QTest::mouseMove(view->viewport(), row.center());
+        QTRY_VERIFY(view->viewport()->underMouse());
+        QImage icon(32, 32, QImage::Format_RGB32);
+        icon.fill(QColor(100, 100, 100));
+        QPainter(&icon).drawPixmap(0, 0, NSImage::imageNamed(QStringLiteral("icn_button_list_play_normal"), QSize(32, 32)));
+        const int top = row.top() + (row.height() - 32) / 2;
+        int left = -1;
+        QTRY_VERIFY((left = findDrawn(view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32), icon, top)) >= 0);
+
+        QSignalSpy played(cell, &TQLocalSingleCell::playClicked);
+        const QPoint at(left + 16 + dx, top + 16);
+        QTest::mouseMove(view->viewport(), at);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(played.size(), plays ? 1 : 0);
+        if (plays)
+            QCOMPARE(played.first().first().toModelIndex().row(), 1);
     }
 
     // From the list to the painted tab, albums open, within 100 ms.

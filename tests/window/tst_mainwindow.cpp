@@ -23,6 +23,7 @@
 #include "window/TQLeftEditCell.h"
 #include "window/TQMainMenuView.h"
 #include "window/TQMenuSectionHeader.h"
+#include "window/TQUserAvatar.h"
 #include "window/TQMainTopView.h"
 #include "controls/TQButton.h"
 #include "window/TQMainWindowController.h"
@@ -41,6 +42,8 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -48,6 +51,7 @@
 class MainWindowTest : public QObject
 {
     Q_OBJECT
+    static constexpr int kEdgeClearance = 8; // a text ends this far from the sidebar's edge
     LocalService svc;
     QStringList alerts;
     QObject infoObserver;
@@ -487,6 +491,109 @@ private slots:
         QTRY_VERIFY(!svc.requests("streaming/play/findUserPlaylistDetail").isEmpty());
         menu->addSongMenuNames(QString(), QVariant());
         menu->findMusic();
+    }
+
+    // Logging out from the popover empties "我的歌单" at once, though the service refuses the
+    // anonymous refetch; a click where a list stood asks for no list.
+    void logoutEmptiesTheSongLists()
+    {
+        auto *menu = TQMainMenuView::shared();
+        TQUserManager::shared()->saveUserInfo(QVariantMap{{"coraWaveId", "cw-window"}, {"userName", "窗口"}});
+        menu->loginSuccess();
+        menu->addSongMenuNames("离开前的歌单", QVariant());
+        QTRY_VERIFY(listNames().contains("离开前的歌单"));
+        QTRY_VERIFY(!menu->songListRows().isEmpty());
+        QWidget *table = menu->findChild<QScrollArea *>("menuTable")->widget();
+        const QPoint where = menu->songListRows().first()->geometry().center();
+        svc.setFault("streaming/play/findUserPlaylist", ServiceFault::code("401"));
+        const int fetches = svc.requests("streaming/play/findUserPlaylist").size();
+        const int details = svc.requests("streaming/play/findUserPlaylistDetail").size();
+
+        QTest::mouseMove(menu->headerBtn(), menu->headerBtn()->rect().center());
+        TQUserVC *popover = menu->userVC();
+        QTRY_VERIFY(popover->view()->isVisible());
+        QWidget *logout = popover->userInfoView()->viewAtRow(4);
+        QTest::mouseClick(logout, Qt::LeftButton, {}, logout->rect().center());
+        QCOMPARE(menu->nameLb()->stringValue(), QString("去登录"));
+        QVERIFY(menu->songListRows().isEmpty());
+        QTRY_COMPARE(svc.requests("streaming/play/findUserPlaylist").size(), fetches + 1);
+        QTest::qWait(200);
+        QVERIFY(menu->menuBottomNames().isEmpty());
+        QVERIFY(menu->songListRows().isEmpty());
+        QWidget *under = table->childAt(where);
+        QTest::mouseClick(under ? under : table, Qt::LeftButton, {}, under ? under->mapFrom(table, where) : where);
+        QTest::qWait(200);
+        QCOMPARE(svc.requests("streaming/play/findUserPlaylistDetail").size(), details);
+
+        svc.clearFault("streaming/play/findUserPlaylist");
+        menu->findMusic();
+        TQUserManager::shared()->saveUserInfo(QVariantMap{{"coraWaveId", "cw-window"}, {"userName", "窗口"}});
+        menu->loginSuccess();
+        QTRY_VERIFY(listNames().contains("离开前的歌单"));
+    }
+
+    // A long name, renamed from the row's menu, shows from its start and is cut at its end.
+    void longListNameShowsItsStart()
+    {
+        auto *menu = TQMainMenuView::shared();
+        QTRY_VERIFY(listNames().contains("离开前的歌单"));
+        TQLeftEditCell *row = nullptr;
+        for (TQLeftEditCell *r : menu->songListRows())
+            if (r->songMenuModel() && r->songMenuModel()->songMenuName == "离开前的歌单")
+                row = r;
+        QVERIFY(row);
+        const QVariant id = row->songMenuModel()->playlistId;
+        QTest::mouseClick(row->findChild<TQButton *>(), Qt::LeftButton);
+        QMenu *popup = nullptr;
+        QTRY_VERIFY((popup = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
+        QAction *rename = nullptr;
+        for (QAction *a : popup->actions())
+            if (a->text() == "重命名")
+                rename = a;
+        QVERIFY(rename);
+        QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(rename).center());
+        QTRY_VERIFY(row->edit()->isVisible());
+        QTest::mouseClick(row->edit(), Qt::LeftButton);
+        QTest::keyClick(row->edit(), Qt::Key_A, Qt::ControlModifier);
+        const QString name = "Abcdefghij and a song list name far too long for the sidebar";
+        QTest::keyClicks(row->edit(), name);
+        QTest::keyClick(row->edit(), Qt::Key_Return);
+        QTRY_VERIFY(listNames().contains(name));
+        TQLeftEditCell *renamed = nullptr;
+        QTRY_VERIFY([&] {
+            for (TQLeftEditCell *r : menu->songListRows())
+                if (r->songMenuModel() && r->songMenuModel()->playlistId == id && r->isVisible())
+                    renamed = r;
+            return renamed != nullptr;
+        }());
+        QVERIFY(!renamed->edit()->isVisible());
+        QLabel *shown = renamed->menuName();
+        QVERIFY(shown->isVisible());
+        QVERIFY2(shown->text().startsWith("Abcdefghij") && shown->text().endsWith(QChar(0x2026)), qPrintable(shown->text()));
+        QVERIFY(shown->fontMetrics().horizontalAdvance(shown->text()) <= shown->contentsRect().width());
+        QVERIFY(renamed->rect().contains(shown->geometry()));
+        menu->deleteSongMenuName(renamed->songMenuModel());
+        QTRY_VERIFY(!listNames().contains(name));
+    }
+
+    // "CorawavePLUS会员" shows whole, clear of the sidebar's right edge.
+    void membershipLabelFitsTheSidebar()
+    {
+        auto *menu = TQMainMenuView::shared();
+        QJsonObject before;
+        svc.withContext([&before](ServiceContext &ctx) {
+            QJsonObject &m = ctx.state.user("cw-window", ctx.catalogue).membership;
+            before = m;
+            m = ctx.catalogue.object("plusMembership");
+        });
+        NSNotificationCenter::defaultCenter()->postNotificationName("LoginSuccess");
+        TQBaseTextField *label = menu->memberLb();
+        QTRY_COMPARE(label->stringValue(), QString("CorawavePLUS会员"));
+        const int textRight = label->geometry().left() + label->contentsRect().left()
+                              + label->fontMetrics().horizontalAdvance(label->stringValue());
+        QVERIFY2(textRight <= menu->width() - kEdgeClearance, qPrintable(QString::number(textRight)));
+        QVERIFY(label->geometry().right() < menu->width());
+        svc.withContext([&before](ServiceContext &ctx) { ctx.state.user("cw-window", ctx.catalogue).membership = before; });
     }
 
     void logoutShowsTheLoggedOutLook()
