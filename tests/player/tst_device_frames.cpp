@@ -223,6 +223,7 @@ void TestDeviceFrames::initTestCase()
 
 void TestDeviceFrames::cleanup()
 {
+    service_.clearFaults();
     if (!vc_)
         return;
     vc_->stopPlayNow();
@@ -237,18 +238,21 @@ void TestDeviceFrames::everyFrameIsHeard_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("action");
     QTest::addColumn<int>("sliceDelayMs"); // every slice reply this late
-    QTest::newRow("two streamed tracks") << int(Streamed) << int(JustPlay) << 0;
-    QTest::newRow("two streamed tracks, 50 ms a slice") << int(Streamed) << int(JustPlay) << 50;
-    QTest::newRow("two streamed tracks, 400 ms a slice") << int(Streamed) << int(JustPlay) << 400;
+    QTest::addColumn<int>("apiDelayMs");   // and every track's details and slice index
+    QTest::newRow("two streamed tracks") << int(Streamed) << int(JustPlay) << 0 << 0;
+    QTest::newRow("two streamed tracks, 50 ms a slice") << int(Streamed) << int(JustPlay) << 50 << 0;
+    QTest::newRow("two streamed tracks, 400 ms a slice") << int(Streamed) << int(JustPlay) << 400 << 0;
+    QTest::newRow("two streamed tracks, 400 ms a slice and a track's details")
+        << int(Streamed) << int(JustPlay) << 400 << 400;
     // Replies later than a slice lasts (0.93 s): silence at joins at most, nothing lost or heard
     // twice. With two fetches at a time 1.5 s is still faster than real time; 2.4 s is not.
-    QTest::newRow("two streamed tracks, 1.5 s a slice") << int(Streamed) << int(JustPlay) << 1500;
-    QTest::newRow("two streamed tracks, 2.4 s a slice") << int(Streamed) << int(JustPlay) << 2400;
-    QTest::newRow("two local FLAC files cut at an odd frame") << int(LocalCut) << int(JustPlay) << 0;
-    QTest::newRow("one local file at another rate, resampled") << int(Resampled) << int(JustPlay) << 0;
-    QTest::newRow("streamed, paused and resumed") << int(Streamed) << int(PauseResume) << 0;
-    QTest::newRow("local file, paused and resumed") << int(LocalFile) << int(PauseResume) << 0;
-    QTest::newRow("local file, seek to 60 %") << int(LocalFile) << int(SeekTo60Percent) << 0;
+    QTest::newRow("two streamed tracks, 1.5 s a slice") << int(Streamed) << int(JustPlay) << 1500 << 0;
+    QTest::newRow("two streamed tracks, 2.4 s a slice") << int(Streamed) << int(JustPlay) << 2400 << 0;
+    QTest::newRow("two local FLAC files cut at an odd frame") << int(LocalCut) << int(JustPlay) << 0 << 0;
+    QTest::newRow("one local file at another rate, resampled") << int(Resampled) << int(JustPlay) << 0 << 0;
+    QTest::newRow("streamed, paused and resumed") << int(Streamed) << int(PauseResume) << 0 << 0;
+    QTest::newRow("local file, paused and resumed") << int(LocalFile) << int(PauseResume) << 0 << 0;
+    QTest::newRow("local file, seek to 60 %") << int(LocalFile) << int(SeekTo60Percent) << 0 << 0;
 }
 
 void TestDeviceFrames::everyFrameIsHeard()
@@ -256,6 +260,11 @@ void TestDeviceFrames::everyFrameIsHeard()
     QFETCH(int, kind);
     QFETCH(int, action);
     QFETCH(int, sliceDelayMs);
+    QFETCH(int, apiDelayMs);
+    service_.clearFaults();
+    for (const char *endpoint : {"streaming/music/get_detail", "streaming/play/get_segment_index"})
+        if (apiDelayMs > 0)
+            service_.setFault(QLatin1String(endpoint), ServiceFault::delay(apiDelayMs));
     // Slower than real time: the link, not the player, decides the silence at the joins.
     const bool slowLink = sliceDelayMs * 44100 > streamedlinks::kSliceFrames * 1000;
     const Case c = kind == Streamed ? streamedCase(slices_)
