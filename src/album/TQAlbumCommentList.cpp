@@ -7,6 +7,10 @@ TQAlbumCommentList::TQAlbumCommentList(QWidget *parent)
     : QWidget(parent)
 {
     m_composer = new TQAlbumPostCommentItem(this);
+    connect(m_composer, &TQAlbumPostCommentItem::postFinished, this, [this](bool posted) {
+        if (posted)
+            emit commentPosted();
+    });
     reload();
 }
 

@@ -38,6 +38,10 @@ public:
 
     QSize sizeHint() const override;
 
+signals:
+    // The composer's comment was taken: the host asks for the comments again, so it shows.
+    void commentPosted();
+
 private:
     void reload();
 

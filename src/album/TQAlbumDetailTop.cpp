@@ -29,6 +29,8 @@ TQAlbumDetailTop::TQAlbumDetailTop(QWidget *parent)
     m_albumArtist->setFont(TQTool::FontSize(18));
     m_albumArtist->setTruncatesTail(true);
     m_bitView = new TQBitRateView(this);
+    // The hi-res mark is the album's to give.
+    m_bitView->setIsHires(false);
 
     m_buttons = TQAlbumTapButtons(m_container,
                                   {QStringLiteral("全部播放"), QStringLiteral("收藏"), QStringLiteral("多选")},
@@ -110,8 +112,12 @@ void TQAlbumDetailTop::showFollowed(bool followed)
 void TQAlbumDetailTop::collectionAlbum()
 {
     const TQStreamingAlbumDetailModelPtr album = m_albumModel;
-    if (!album || m_followPending)
+    if (!album || album->albumId == 0 || m_followPending)
         return;
+    if (!TQTool::isLoginedByUserId()) {
+        TQTool::showAlertWithMsg(QStringLiteral("请登录"));
+        return;
+    }
     const bool want = !album->isFollowed;
     m_followPending = true;
     album->isFollowed = want;

@@ -51,6 +51,8 @@ public:
     TQBaseTextField *albumArtist() const { return m_albumArtist; }
     TQBitRateView *bitView() const { return m_bitView; }
     TQTapTextFeild *saveTap() const { return m_saveTap; }
+    // The button of a tag (see tapButton).
+    TQTapTextFeild *button(int tag) const { return m_buttons.value(tag); }
     TQOptionalView *optionView() const { return m_optionView; }
 
 signals:

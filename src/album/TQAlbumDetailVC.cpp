@@ -7,10 +7,12 @@
 #include "album/TQDiscItem.h"
 #include "album/TQSuspendView.h"
 #include "foundation/TQInterfaceSkipManager.h"
+#include "foundation/TQOffMainThread.h"
 #include "foundation/TQWindowMetrics.h"
 #include "foundation/ViewLayer.h"
 #include "home/TQHomePlay.h"
 #include "net/TQHttpTool.h"
+#include "net/TQReplyCode.h"
 #include "platform/NSNotificationCenter.h"
 
 #include <QDebug>
@@ -50,6 +52,7 @@ void TQAlbumDetailVC::viewDidLoad()
     for (int i = 0; i < 5; ++i)
         m_infoCells.append(new TQAlbumInfoCell(m_albumDetailView));
     m_commentList = new TQAlbumCommentList(m_albumDetailView);
+    connect(m_commentList, &TQAlbumCommentList::commentPosted, this, &TQAlbumDetailVC::requestComments);
 
     m_suspendView = new TQSuspendView(page);
     m_suspendView->hide();
@@ -75,23 +78,40 @@ void TQAlbumDetailVC::setAlbumId(const QVariant &albumId)
     TQHttpTool::request_RecommendedDetailListId(
         id,
         [this](const QJsonObject &reply) {
-            const auto album =
-                ModelMapping::modelWithJSON<TQStreamingAlbumDetailModel>(reply.value(QStringLiteral("content")));
-            if (!album) {
+            // A refusal ("专辑不存在") carries an error object, not an album: the page stays empty
+            // and nothing is asked for under an id of 0.
+            if (!TQReplyCode::isAccepted(reply)) {
+                qDebug() << "album" << m_openedWith << "did not come:" << TQReplyCode::refusalText(reply);
                 emit albumLoaded(false);
                 return;
             }
-            m_albumModel = album;
-            if (isViewLoaded()) {
-                m_suspendView->setAlbumModel(album);
-                m_detailTop->setAlbumModel(album);
-                m_commentList->setPostId(QString::number(album->albumId));
-                reloadData();
-            }
-            emit albumLoaded(true);
-            requestComments();
+            // An album of thousands of tracks takes long to read: off the main thread.
+            TQOffMainThread::run<TQStreamingAlbumDetailModelPtr>(
+                this,
+                [content = reply.value(QStringLiteral("content"))] {
+                    return ModelMapping::modelWithJSON<TQStreamingAlbumDetailModel>(content);
+                },
+                [this](const TQStreamingAlbumDetailModelPtr &album) { showAlbum(album); });
         },
         [this](const HTTPError &) { emit albumLoaded(false); }, this);
+}
+
+void TQAlbumDetailVC::showAlbum(const TQStreamingAlbumDetailModelPtr &album)
+{
+    if (!album || album->albumId == 0) {
+        qDebug() << "album" << m_openedWith << "came without an album";
+        emit albumLoaded(false);
+        return;
+    }
+    m_albumModel = album;
+    if (isViewLoaded()) {
+        m_suspendView->setAlbumModel(album);
+        m_detailTop->setAlbumModel(album);
+        m_commentList->setPostId(QString::number(album->albumId));
+        reloadData();
+    }
+    emit albumLoaded(true);
+    requestComments();
 }
 
 void TQAlbumDetailVC::requestComments()
@@ -245,6 +265,10 @@ void TQAlbumDetailVC::multPress()
         for (const auto &disc : m_albumModel->cdList)
             if (disc)
                 tracks += disc->musiclist;
+    tracks.removeAll(nullptr);
+    // Nothing to pick from before the tracks have come.
+    if (tracks.isEmpty())
+        return;
     auto page = std::make_shared<TQAlbumMultVC>();
     page->setMusics(tracks);
     TQInterfaceSkipManager::shared()->insertAboverVC(page);

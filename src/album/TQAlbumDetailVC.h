@@ -63,6 +63,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void showAlbum(const TQStreamingAlbumDetailModelPtr &album);
     void requestComments();
     void layoutList();
 

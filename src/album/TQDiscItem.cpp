@@ -3,6 +3,7 @@
 #include "album/TQDiscHeaderView.h"
 #include "foundation/TQWindowMetrics.h"
 #include "foundation/ViewLayer.h"
+#include "home/TQCollectionGrid.h"
 #include "home/TQHomePlay.h"
 #include "platform/NSNotificationCenter.h"
 
@@ -14,6 +15,22 @@ TQDiscItem::TQDiscItem(QWidget *parent)
     setIdentifier(QString::fromLatin1(kIdentity));
     ViewLayer::setBackgroundColor(this, QColor(40, 40, 40));
     m_header = new TQDiscHeaderView(this);
+    m_rows = new TQCollectionGrid(this);
+    m_rows->setBackgroundColor(QColor(40, 40, 40));
+    m_rows->setMinimumLineSpacing(0);
+    m_rows->setMinimumInteritemSpacing(0);
+    // The rows take their own presses (check box, play, heart); the grid only shows them.
+    m_rows->setSelectable(false);
+    m_rows->registerClass(QString::fromLatin1(TQAlbumDetailSIngleItem::kIdentity),
+                          [] { return new TQAlbumDetailSIngleItem; });
+    m_rows->numberOfItems = [this] { return rowCount(); };
+    m_rows->itemAtIndex = [this](int i) -> TQCollectionItem * {
+        auto *row = static_cast<TQAlbumDetailSIngleItem *>(
+            m_rows->makeItemWithIdentifier(QString::fromLatin1(TQAlbumDetailSIngleItem::kIdentity)));
+        fillRow(row, i);
+        return row;
+    };
+    m_rows->setMakesItemsInSight(true);
     NSNotificationCenter::defaultCenter()->addObserver(this, QStringLiteral("InfoNotification"),
                                                        [this](const NSNotification &) { InfoNotificationAction(); });
     reloadData();
@@ -44,7 +61,7 @@ int TQDiscItem::rowCount() const
 
 TQAlbumDetailSIngleItem *TQDiscItem::rowAt(int index) const
 {
-    return index >= 0 && index < rowCount() ? m_rows.at(index) : nullptr;
+    return index >= 0 && index < rowCount() ? static_cast<TQAlbumDetailSIngleItem *>(m_rows->itemAt(index)) : nullptr;
 }
 
 QList<TQLocalMusicModelPtr> TQDiscItem::trackRecords() const
@@ -70,6 +87,8 @@ void TQDiscItem::rowClicked(int index)
     TQAlbumDetailSIngleItem *row = rowAt(index);
     if (!row)
         return;
+    if (!m_toggled.remove(index))
+        m_toggled.insert(index);
     row->setIsSelected(!row->isSelected());
     if (m_isMult) {
         const TQMusicListModelPtr track = m_discModel->musiclist.at(index);
@@ -86,28 +105,23 @@ void TQDiscItem::InfoNotificationAction()
     reloadData();
 }
 
+void TQDiscItem::fillRow(TQAlbumDetailSIngleItem *row, int index)
+{
+    connect(row, &TQAlbumDetailSIngleItem::rowClicked, this, &TQDiscItem::rowClicked, Qt::UniqueConnection);
+    row->setIsMult(false);
+    row->setMusicListModel(m_discModel->musiclist.at(index));
+    row->setIsSelected(m_isWholeSelect != m_toggled.contains(index));
+    row->setIndex(index);
+    row->setDelegate(this);
+}
+
 void TQDiscItem::reloadData()
 {
     const int w = rowWidth();
-    const int n = rowCount();
     m_header->setGeometry(0, 0, w, TQDiscHeaderView::kHeight);
     m_header->setDiscModel(m_discModel);
-    while (m_rows.size() < n) {
-        auto *row = new TQAlbumDetailSIngleItem(this);
-        connect(row, &TQAlbumDetailSIngleItem::rowClicked, this, &TQDiscItem::rowClicked);
-        m_rows.append(row);
-    }
-    for (int i = 0; i < n; ++i) {
-        TQAlbumDetailSIngleItem *row = m_rows.at(i);
-        row->setIsMult(false);
-        row->setMusicListModel(m_discModel->musiclist.at(i));
-        row->setIsSelected(m_isWholeSelect);
-        row->setIndex(i);
-        row->setDelegate(this);
-        row->setGeometry(0, TQDiscHeaderView::kHeight + i * TQAlbumDetailSIngleItem::kDiscRowHeight, w,
-                         TQAlbumDetailSIngleItem::kDiscRowHeight);
-        row->show();
-    }
-    for (qsizetype i = n; i < m_rows.size(); ++i)
-        m_rows.at(i)->hide();
+    m_toggled.clear();
+    m_rows->setItemSize(QSize(w, TQAlbumDetailSIngleItem::kDiscRowHeight));
+    m_rows->setGeometry(0, TQDiscHeaderView::kHeight, w, TQAlbumDetailSIngleItem::kDiscRowHeight * rowCount());
+    m_rows->reloadData();
 }

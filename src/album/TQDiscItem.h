@@ -1,12 +1,15 @@
 #pragma once
-// One disc of an album's track list: its header and one track row per track. A click on a row,
-// or on its play button, replaces the play queue with this disc's tracks and plays that one.
+// One disc of an album's track list: its header and one track row per track (views only for the
+// rows in sight). A click on a row, or on its play button, replaces the play queue with this
+// disc's tracks and plays that one.
 #include "album/TQAlbumDetailSIngleItem.h"
 #include "home/TQCollectionItem.h"
 #include "net/models/TQCDListModel.h"
 
 #include <QList>
+#include <QSet>
 
+class TQCollectionGrid;
 class TQDiscHeaderView;
 
 class TQDiscItem : public TQCollectionItem, public TQAlbumDetailSIngleItemDelegate
@@ -37,15 +40,20 @@ public:
     void InfoNotificationAction();
 
     TQDiscHeaderView *header() const { return m_header; }
+    TQCollectionGrid *rows() const { return m_rows; }
     int rowCount() const;
+    // The row of track `index`, made now if it was out of sight.
     TQAlbumDetailSIngleItem *rowAt(int index) const;
 
 private:
     void reloadData();
+    void fillRow(TQAlbumDetailSIngleItem *row, int index);
 
     TQCDListModelPtr m_discModel;
     TQDiscHeaderView *m_header = nullptr;
-    QList<TQAlbumDetailSIngleItem *> m_rows; // the first rowCount() are in use
+    TQCollectionGrid *m_rows = nullptr;
+    // Rows clicked since the disc was shown: their mark is the opposite of the whole-select one.
+    QSet<int> m_toggled;
     QList<TQMusicListModelPtr> m_multArray;
     bool m_isMult = false;
     bool m_isWholeSelect = false;

@@ -9,6 +9,7 @@
 #include <QDebug>
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
+#include <QRegion>
 
 namespace {
 constexpr int kStrip = 64;
@@ -146,6 +147,16 @@ void TQFilterAndSortVC::layoutBar()
         m_filterView->setGeometry(panel);
     placeTab(m_sortTab, m_sortInset);
     placeTab(m_filterTab, m_filterInset);
+    // The bar spans the page's full height, but only its tabs (with their shadows) and the open
+    // panel take the pointer: the rows under the rest of the strip keep their hover and clicks.
+    QRegion shape;
+    for (const Tab *tab : {&m_sortTab, &m_filterTab})
+        if (tab->background)
+            shape += tab->background->geometry().united(tab->shadow->geometry().adjusted(-6, -6, 6, 6));
+    if (m_open)
+        shape += panel;
+    // An empty mask would mean no mask at all: one point outside the view stands for nothing.
+    view()->setMask(shape.isEmpty() ? QRegion(-1, -1, 1, 1) : shape);
 }
 
 bool TQFilterAndSortVC::eventFilter(QObject *watched, QEvent *event)

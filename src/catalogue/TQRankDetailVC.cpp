@@ -43,8 +43,15 @@ void TQRankDetailVC::setRankModel(const TQRankModelPtr &model)
             emit tracksShown();
         },
         [](const HTTPError &) { qDebug() << "request_RankDetailType fail"; }, this);
+    requestComments();
+}
+
+void TQRankDetailVC::requestComments()
+{
+    if (!m_rankModel)
+        return;
     TQHttpTool::request_RankDetailCommentType(
-        m_type, model->categoryId,
+        m_type, m_rankModel->categoryId,
         [this](const QJsonObject &reply) {
             m_commentsReply = reply;
             // Shown at once, also while the comment tab is open.
@@ -85,6 +92,7 @@ void TQRankDetailVC::viewDidLoad()
     m_scroll->addPart(m_rankDetailView);
     m_commentList = new TQAlbumCommentList;
     m_commentList->setObjectName(QStringLiteral("commentView"));
+    connect(m_commentList, &TQAlbumCommentList::commentPosted, this, &TQRankDetailVC::requestComments);
     m_commentList->setColumnWidth(commentWidth());
     m_commentList->setPostId(m_rankModel ? QString::number(m_rankModel->categoryId) : QString());
     if (!m_commentsReply.isEmpty())

@@ -55,6 +55,7 @@ protected:
     void viewDidLoad() override;
 
 private:
+    void requestComments();
     void reloadList();
     void playFrom(int index);
 

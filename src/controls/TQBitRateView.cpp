@@ -49,12 +49,10 @@ void TQBitRateView::setBitrates(const QStringList &bitrates)
 void TQBitRateView::setIsHires(bool hires)
 {
     m_isHires = hires;
-    if (!hires) {
-        m_badgeSize = QSize(0, 0);
-        m_boxGap = 0;
-        m_songTypeImg->hide();
-        layoutParts();
-    }
+    m_badgeSize = hires ? QSize(24, 24) : QSize(0, 0);
+    m_boxGap = hires ? 12 : 0;
+    m_songTypeImg->setVisible(hires);
+    layoutParts();
 }
 
 void TQBitRateView::bubble(QObject *)

@@ -20,7 +20,7 @@ public:
     // Shows entry 0, then stores the list.
     void setBitrates(const QStringList &bitrates);
     QStringList bitrates() const { return m_bitrates; }
-    // NO moves the box to the left edge and hides the badge.
+    // false moves the box to the left edge and hides the badge; true brings the badge back.
     void setIsHires(bool hires);
     bool isHires() const { return m_isHires; }
 

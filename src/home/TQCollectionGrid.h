@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QSize>
 #include <functional>
 
@@ -24,7 +25,14 @@ public:
     void setMinimumLineSpacing(int spacing) { m_lineSpacing = spacing; }
     void setMinimumInteritemSpacing(int spacing) { m_interSpacing = spacing; }
     void setBackgroundColor(const QColor &color);
+    // Not selectable: a press goes to the item itself, the grid does not take it.
     void setSelectable(bool on) { m_selectable = on; }
+    // Only the items in sight (through every enclosing view) exist as views; the others are made
+    // when they come into sight or are asked for by itemAt, and those gone out of sight are
+    // reused. For grids filled from a reply of any length.
+    void setMakesItemsInSight(bool on);
+    // The items that exist as views now.
+    int liveItemCount() const { return m_lazy ? int(m_live.size()) : int(m_items.size()); }
 
     void registerClass(const QString &identifier, Factory factory);
     // A pooled item of that identifier or a new one; meant for the item callback.
@@ -57,7 +65,8 @@ public:
     }
 
     void reloadData();
-    int itemCount() const { return int(m_items.size()); }
+    int itemCount() const { return m_lazy ? m_count : int(m_items.size()); }
+    // The item showing entry `index`, made (and placed) now if it did not exist.
     TQCollectionItem *itemAt(int index) const;
     QRect frameOfItem(int index) const;
     QList<int> selectionIndexes() const { return m_selection; }
@@ -68,12 +77,20 @@ public:
     int contentExtent() const;
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     void layoutItems();
     int perLine() const;
+    TQCollectionItem *takeItem(int index);
+    void recycle(TQCollectionItem *item);
+    // The part of the grid the enclosing views leave in sight, in the grid's coordinates.
+    QRect rectInSight() const;
+    void makeItemsInSight();
+    void watchAncestors();
 
     Direction m_direction = Direction::Vertical;
     QSize m_itemSize{100, 100};
@@ -84,4 +101,10 @@ private:
     QHash<QString, QList<TQCollectionItem *>> m_pool;
     QList<TQCollectionItem *> m_items;
     QList<int> m_selection;
+    bool m_lazy = false;
+    bool m_fillingSight = false;
+    int m_count = 0;
+    QHash<int, TQCollectionItem *> m_live;
+    QHash<const TQCollectionItem *, int> m_indexOf;
+    QList<QPointer<QWidget>> m_watched;
 };

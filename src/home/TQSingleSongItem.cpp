@@ -89,6 +89,7 @@ void TQSingleSongItem::setSearchSingleSongModel(const TQSingleModelPtr &model)
     ImageLoader::shared()->setImage(m_coverThumb, QUrl(model->smallIcon));
     m_name->setAttributedStringValue(HightLight::getAttrStringFromText(model->namelight));
     m_albumName->setStringValue(model->artist);
+    m_likeBtn->setSelected(model->isfollow != 0);
 }
 
 void TQSingleSongItem::setIsNo(bool isNo)
@@ -174,9 +175,11 @@ QString TQSingleSongItem::songListMusicIds() const
 
 std::optional<qint64> TQSingleSongItem::likeMusicId() const
 {
-    // Only a home single carries the flag the heart shows.
+    // Only a home single and a track hit carry the flag the heart shows.
     if (m_singleModel)
         return m_singleModel->musicIdValue();
+    if (m_searchSingleSongModel && m_searchSingleSongModel->indexId != 0)
+        return m_searchSingleSongModel->indexId;
     return std::nullopt;
 }
 
@@ -184,6 +187,8 @@ void TQSingleSongItem::likeConfirmed(bool followed)
 {
     if (m_singleModel)
         m_singleModel->isfollow = followed;
+    if (m_searchSingleSongModel)
+        m_searchSingleSongModel->isfollow = followed ? 1 : 0;
 }
 
 void TQSingleSongItem::collectionSingleMusic()

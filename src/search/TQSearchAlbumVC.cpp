@@ -8,6 +8,7 @@
 
 TQSearchAlbumVC::TQSearchAlbumVC(const QString &searchWord) : TQSearchTabVC(searchWord, QStringLiteral("album"))
 {
+    readsPagesAs<TQAlbumSearchModel>();
     view();
 }
 
@@ -28,9 +29,9 @@ void TQSearchAlbumVC::initUI()
     addFilterBar();
 }
 
-void TQSearchAlbumVC::showResults(const QJsonObject &page)
+void TQSearchAlbumVC::showResults(const std::any &results)
 {
-    m_searchModel = ModelMapping::modelWithJSON<TQAlbumSearchModel>(page);
+    m_searchModel = read<TQAlbumSearchModel>(results);
     setNewestModels(m_searchModel ? m_searchModel->content : QList<TQAlbumSModelPtr>{});
 }
 

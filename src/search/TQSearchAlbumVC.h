@@ -20,7 +20,7 @@ public:
 
 protected:
     void initUI() override;
-    void showResults(const QJsonObject &page) override;
+    void showResults(const std::any &results) override;
 
 private:
     TQAlbumSearchModelPtr m_searchModel;

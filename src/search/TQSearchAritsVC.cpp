@@ -7,6 +7,7 @@
 
 TQSearchAritsVC::TQSearchAritsVC(const QString &searchWord) : TQSearchTabVC(searchWord, QStringLiteral("artist"))
 {
+    readsPagesAs<TQArtistSearchModel>();
     view();
 }
 
@@ -26,9 +27,9 @@ void TQSearchAritsVC::initUI()
     ViewConstraints::pinEdges(m_artistsCollection, view());
 }
 
-void TQSearchAritsVC::showResults(const QJsonObject &page)
+void TQSearchAritsVC::showResults(const std::any &results)
 {
-    const auto model = ModelMapping::modelWithJSON<TQArtistSearchModel>(page);
+    const auto model = read<TQArtistSearchModel>(results);
     m_items = model ? model->content : QList<TQArtistSModelPtr>{};
     m_items.removeAll(nullptr);
     m_artistsCollection->reloadData();

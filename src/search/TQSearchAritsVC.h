@@ -18,7 +18,7 @@ public:
 
 protected:
     void initUI() override;
-    void showResults(const QJsonObject &page) override;
+    void showResults(const std::any &results) override;
 
 private:
     QList<TQArtistSModelPtr> m_items;

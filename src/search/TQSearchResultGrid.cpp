@@ -11,6 +11,8 @@ TQSearchResultGrid::TQSearchResultGrid(QWidget *parent) : QWidget(parent)
     m_scroll = TQTool::hiddenScrollerArea(this);
     m_grid = new TQCollectionGrid;
     m_grid->setBackgroundColor(QColor(40, 40, 40));
+    // A reply may hold hundreds of hits: views only for those in sight.
+    m_grid->setMakesItemsInSight(true);
     m_scroll->setWidget(m_grid);
 }
 

@@ -14,6 +14,7 @@
 TQSearchSingleSongVC::TQSearchSingleSongVC(const QString &searchWord)
     : TQSearchTabVC(searchWord, QStringLiteral("track"))
 {
+    readsPagesAs<TQSingleSearchModel>();
     view();
 }
 
@@ -41,9 +42,9 @@ void TQSearchSingleSongVC::initUI()
     addFilterBar();
 }
 
-void TQSearchSingleSongVC::showResults(const QJsonObject &page)
+void TQSearchSingleSongVC::showResults(const std::any &results)
 {
-    const auto model = ModelMapping::modelWithJSON<TQSingleSearchModel>(page);
+    const auto model = read<TQSingleSearchModel>(results);
     setSingleSongs(model ? model->content : QList<TQSingleModelPtr>{});
 }
 

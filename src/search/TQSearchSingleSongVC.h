@@ -27,7 +27,7 @@ signals:
 
 protected:
     void initUI() override;
-    void showResults(const QJsonObject &page) override;
+    void showResults(const std::any &results) override;
 
 private:
     void detailArrived(const TQStreamingMusicModelPtr &details, qint64 musicId);

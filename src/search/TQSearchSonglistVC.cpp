@@ -9,6 +9,7 @@
 TQSearchSonglistVC::TQSearchSonglistVC(const QString &searchWord)
     : TQSearchTabVC(searchWord, QStringLiteral("songlist"))
 {
+    readsPagesAs<TQSongListSearchModel>();
     view();
 }
 
@@ -30,9 +31,9 @@ void TQSearchSonglistVC::initUI()
     ViewConstraints::pinEdges(m_musicSheet, view());
 }
 
-void TQSearchSonglistVC::showResults(const QJsonObject &page)
+void TQSearchSonglistVC::showResults(const std::any &results)
 {
-    m_model = ModelMapping::modelWithJSON<TQSongListSearchModel>(page);
+    m_model = read<TQSongListSearchModel>(results);
     m_items = m_model ? m_model->content : QList<TQSongListSModelPtr>{};
     m_items.removeAll(nullptr);
     m_musicSheet->reloadData();

@@ -19,7 +19,7 @@ public:
 
 protected:
     void initUI() override;
-    void showResults(const QJsonObject &page) override;
+    void showResults(const std::any &results) override;
 
 private:
     TQSongListSearchModelPtr m_model;

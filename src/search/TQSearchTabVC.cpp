@@ -2,6 +2,7 @@
 
 #include "catalogue/TQFilterAndSortVC.h"
 
+#include "foundation/TQOffMainThread.h"
 #include "foundation/ViewLayer.h"
 #include "net/TQHttpTool.h"
 #include "platform/TQTrace.h"
@@ -35,8 +36,18 @@ void TQSearchTabVC::requestData(qint32 pageNo, const QString &grade, const QStri
                 qCDebug(cwTrace).noquote() << m_type + QStringLiteral(" search: reply of an earlier search dropped");
                 return;
             }
-            showResults(reply.value(QStringLiteral("content")).toObject().value(m_type).toObject());
-            emit resultsChanged();
+            const QJsonObject page = reply.value(QStringLiteral("content")).toObject().value(m_type).toObject();
+            TQOffMainThread::run<std::any>(
+                this, [reader = m_reader, page] { return reader ? reader(page) : std::any(); },
+                [this, mine](const std::any &results) {
+                    // A filter chosen while the page was read has the last word too.
+                    if (mine != m_generation) {
+                        qCDebug(cwTrace).noquote() << m_type + QStringLiteral(" search: reply of an earlier search dropped");
+                        return;
+                    }
+                    showResults(results);
+                    emit resultsChanged();
+                });
         },
         [this](const HTTPError &e) { qDebug().noquote() << m_type + QStringLiteral(" search failed:") << e.description; }, this);
 }

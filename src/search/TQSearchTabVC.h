@@ -1,10 +1,13 @@
 #pragma once
 // What the four result tabs share: the word, the page number (always 0), one search of the
 // tab's type per request, and only the latest request's reply shown.
+#include "foundation/ModelMapping.h"
 #include "foundation/TQViewController.h"
 
 #include <QJsonObject>
 
+#include <any>
+#include <functional>
 #include <memory>
 
 class TQFilterAndSortVC;
@@ -40,14 +43,26 @@ protected:
     // The filter bar (filter button, no sort), placed by the bar itself on this page; its choices
     // come back through gridFilter.
     void addFilterBar();
-    // The result page of the reply's "content" (an empty object when the reply has none).
-    virtual void showResults(const QJsonObject &page) = 0;
+    // The tab reads its result pages as `Model`: a page of thousands of hits is read off the
+    // main thread, and showResults gets the model (null for a page it cannot read).
+    template <class Model> void readsPagesAs()
+    {
+        m_reader = [](const QJsonObject &page) -> std::any { return ModelMapping::modelWithJSON<Model>(page); };
+    }
+    template <class Model> static std::shared_ptr<Model> read(const std::any &results)
+    {
+        const auto *model = std::any_cast<std::shared_ptr<Model>>(&results);
+        return model ? *model : nullptr;
+    }
+    // The read result page of the reply's "content" (read from an empty object when it has none).
+    virtual void showResults(const std::any &results) = 0;
 
 private:
     QString m_sw;
     QString m_type;
     qint32 m_pageNo = 0;
     quint64 m_generation = 0;
+    std::function<std::any(const QJsonObject &)> m_reader;
     std::shared_ptr<TQFilterAndSortVC> m_filVC;
 
 public:

@@ -1,6 +1,8 @@
 #include "songlists/TQSongMenuDetailVC.h"
 
+#include "album/TQAlbumCommentList.h"
 #include "album/TQAlbumCommentModel.h"
+#include "album/TQAlbumPostCommentItem.h"
 #include "foundation/ViewConstraints.h"
 #include "net/TQHttpTool.h"
 #include "songlists/TQSongMenuDetailView.h"
@@ -15,6 +17,12 @@ void TQSongMenuDetailVC::viewDidLoad()
     view()->setObjectName(QStringLiteral("TQSongMenuDetailVCView"));
     m_songView = new TQSongMenuDetailView;
     ViewConstraints::pinEdges(m_songView, view());
+    // The list's id is the composer's: a comment taken under it is asked for again.
+    connect(m_songView->commentList(), &TQAlbumCommentList::commentPosted, this, [this] {
+        const qint64 id = m_songView->commentList()->composer()->albumId().toLongLong();
+        if (id != 0)
+            requestComments(id);
+    });
 }
 
 void TQSongMenuDetailVC::setSongMenuId(qint64 songMenuId)
@@ -54,6 +62,11 @@ void TQSongMenuDetailVC::requestList(qint64 musiclistId)
             emit detailArrived();
         },
         [](const HTTPError &e) { qDebug() << "song-list detail failed" << e.description; }, this);
+    requestComments(musiclistId);
+}
+
+void TQSongMenuDetailVC::requestComments(qint64 musiclistId)
+{
     TQHttpTool::request_SongMenuCommentMusiclistId(
         musiclistId, 0, kCommentPageSize,
         [this](const QJsonObject &reply) {

@@ -30,6 +30,7 @@ protected:
 private:
     void setData();
     void requestList(qint64 musiclistId);
+    void requestComments(qint64 musiclistId);
 
     TQStreamingRecommendListModelPtr m_albumModel;
     TQSongMenuDetailView *m_songView = nullptr;

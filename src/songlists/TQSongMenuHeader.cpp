@@ -107,6 +107,9 @@ void TQSongMenuHeader::playAll()
 
 void TQSongMenuHeader::multPress()
 {
+    // Nothing to pick from before the list's tracks have come: the tile stays as it is.
+    if (!m_delegate || !m_delegate->hasTracksToPlay())
+        return;
     m_tiles.at(2)->setIsSelected(true);
     if (m_delegate)
         m_delegate->multPress();

@@ -60,8 +60,13 @@ void AccountEndpoints::install(ServiceRouter &r, ServiceContext &ctx)
             {"item", CatalogueViews::slice(all, idArg(q, "pageNo"), idArg(q, "pageSize", 999))}});
     });
     r.addEndpoint("POST", "streaming/comment/find_by_rankinglist", [&ctx](const ServiceRequest &q) {
-        const QString key = textArg(q, "type") + QLatin1Char('-') + QString::number(idArg(q, "categoryId"));
-        return ServiceReply::envelope(QJsonObject{{"item", seededComments(ctx.catalogue, "rankinglist", key)}});
+        // Posted under the chart's category id (through save_for_album): those first, then the seeded.
+        const qint64 id = idArg(q, "categoryId");
+        const QString key = textArg(q, "type") + QLatin1Char('-') + QString::number(id);
+        QJsonArray all = ctx.state.albumComments(id, ctx.catalogue);
+        for (const QJsonValue &c : seededComments(ctx.catalogue, "rankinglist", key))
+            all.append(c);
+        return ServiceReply::envelope(QJsonObject{{"item", all}});
     });
 
     r.addEndpoint("POST", "streaming/register_login_device", [&ctx](const ServiceRequest &q) {

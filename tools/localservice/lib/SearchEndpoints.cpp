@@ -174,8 +174,9 @@ void SearchEndpoints::install(ServiceRouter &r, ServiceContext &ctx)
     r.addEndpoint("POST", "streaming/es/search", [&ctx](const ServiceRequest &q) {
         const ServiceUser &u = ctx.state.user(q.coraWaveId(), ctx.catalogue);
         const Filter filter{textArg(q, "grade"), textArg(q, "format"), textArg(q, "bitRate"), textArg(q, "brandId")};
+        const qint64 pageSize = ctx.searchPageSize > 0 ? ctx.searchPageSize : idArg(q, "pageSize", 999);
         return ServiceReply::envelope(search(ctx, u, textArg(q, "type"), textArg(q, "keyword"),
-                                             idArg(q, "pageNo"), idArg(q, "pageSize", 999), filter));
+                                             idArg(q, "pageNo"), pageSize, filter));
     });
     r.addEndpoint("POST", "es/search", [&ctx](const ServiceRequest &q) {
         // This one carries its keyword percent-encoded.

@@ -111,6 +111,15 @@ void ServiceCatalogue::index()
         m_songlistIndex.insert(serviceId(lists.at(i).toObject().value(QStringLiteral("musiclistId"))), i);
 }
 
+void ServiceCatalogue::addAlbums(const QJsonArray &more)
+{
+    QJsonArray all = albums();
+    for (const QJsonValue &a : more)
+        all.append(a);
+    m_data.insert(QStringLiteral("albums"), all);
+    index();
+}
+
 QJsonObject ServiceCatalogue::album(qint64 albumId) const
 {
     const auto it = m_albumIndex.constFind(albumId);

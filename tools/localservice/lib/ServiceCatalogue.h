@@ -42,6 +42,9 @@ public:
     QJsonArray songlists() const { return array(QStringLiteral("songlists")); }
     QJsonObject songlist(qint64 musiclistId) const;
 
+    // More albums after the fixtures' own (tests that need a catalogue larger than the fixtures).
+    void addAlbums(const QJsonArray &more);
+
     // Content of replies/<endpoint>.json, when such a file exists.
     std::optional<QJsonValue> fixedReply(const QString &endpoint) const;
 

@@ -26,4 +26,6 @@ struct ServiceContext
     QString secondOriginUrl; // "http://127.0.0.1:<other port>/" once a second origin listens
     WebPageSwitches web;
     QString homeVariant = QStringLiteral("full"); // which page of "homePages" streaming/home/get answers
+    // Non-zero: a search page holds up to this many hits, whatever page size the request asks for.
+    qint64 searchPageSize = 0;
 };

@@ -1,0 +1,288 @@
+// The album page and the comment composer in the real main window, driven by the pointer where
+// things are drawn: the header's buttons before the album (or a song list) has come, for an album
+// that never comes and for a user who is logged out; and a comment posted on the album, chart and
+// song-list pages shows in their list at once.
+#include "TestHome.h"
+#include "WindowPointer.h"
+#include "helper_AlbumFixture.h"
+
+#include "album/TQAlbumCommentList.h"
+#include "album/TQAlbumDetailVC.h"
+#include "album/TQAlbumMultVC.h"
+#include "album/TQAlbumPostCommentItem.h"
+#include "catalogue/TQRankDetailTopView.h"
+#include "catalogue/TQRankDetailVC.h"
+#include "controls/TQBitRateView.h"
+#include "controls/TQOptionalView.h"
+#include "controls/TQTapTextFeild.h"
+#include "foundation/TQInterfaceSkipManager.h"
+#include "platform/TQAlertPresenter.h"
+#include "songlists/TQSongMenuDetailVC.h"
+#include "songlists/TQSongMenuDetailView.h"
+#include "songlists/TQSongMenuHeader.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+
+using namespace albumfixture;
+using namespace cwtest;
+
+namespace {
+const qint64 kGoldberg = 5000000001; // two discs: 2 and 1 tracks, hi-res
+const qint64 kMissing = 5999999999;  // no such album: the service answers "专辑不存在"
+const qint64 kBach = 6000000001;     // a song list of three tracks
+
+std::shared_ptr<TQAlbumDetailVC> openAlbum(qint64 id)
+{
+    auto page = std::make_shared<TQAlbumDetailVC>();
+    page->setAlbumId(id);
+    TQInterfaceSkipManager::shared()->insertAboverVC(page);
+    return page;
+}
+
+std::shared_ptr<TQSongMenuDetailVC> openSongList(qint64 id)
+{
+    auto page = std::make_shared<TQSongMenuDetailVC>();
+    page->setSongMenuId(id);
+    TQInterfaceSkipManager::shared()->insertAboverVC(page);
+    return page;
+}
+
+std::shared_ptr<TQRankDetailVC> openChart(const QString &type, qint64 categoryId)
+{
+    auto chart = std::make_shared<TQRankModel>();
+    chart->categoryId = categoryId;
+    chart->categoryName = QStringLiteral("古典");
+    auto page = std::make_shared<TQRankDetailVC>();
+    page->setType(type);
+    page->setRankModel(chart);
+    TQInterfaceSkipManager::shared()->insertAboverVC(page);
+    return page;
+}
+
+int overlays()
+{
+    return int(TQInterfaceSkipManager::shared()->upVcs().size());
+}
+
+QStringList commentTexts(const TQAlbumCommentList *list)
+{
+    QStringList out;
+    for (const auto &frame : list->commentFrameModels())
+        out << frame->commentModel()->content;
+    return out;
+}
+} // namespace
+
+class TestAlbumWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void batchOnlyOnceTheTracksCame_data();
+    void batchOnlyOnceTheTracksCame();
+    void albumThatNeverCame_data();
+    void albumThatNeverCame();
+    void favouriteLoggedOutAsksToLogIn();
+    void postedCommentShows_data();
+    void postedCommentShows();
+
+private:
+    LocalService service;
+    QStringList alerts;
+};
+
+void TestAlbumWindow::initTestCase()
+{
+    QVERIFY(startService(service));
+    TQAlertPresenter::setTestHook([this](TQAlertPresenter *a) {
+        alerts << a->messageText();
+        a->buttons().first()->click();
+    });
+    QVERIFY(showMainWindow());
+}
+
+void TestAlbumWindow::init()
+{
+    service.resetState();
+    service.clearFaults();
+    service.clearRequests();
+    logIn(QStringLiteral("u-album-window"));
+    alerts.clear();
+}
+
+void TestAlbumWindow::cleanup()
+{
+    TQInterfaceSkipManager::shared()->removeAllAboverVC();
+}
+
+void TestAlbumWindow::batchOnlyOnceTheTracksCame_data()
+{
+    QTest::addColumn<bool>("songList");
+    QTest::newRow("album") << false;
+    QTest::newRow("song list") << true;
+}
+
+void TestAlbumWindow::batchOnlyOnceTheTracksCame()
+{
+    QFETCH(bool, songList);
+    service.setFault(songList ? "streaming/musiclist/get_detail" : "streaming/album/get_detail",
+                     ServiceFault::delay(1000));
+    std::shared_ptr<TQAlbumDetailVC> album;
+    std::shared_ptr<TQSongMenuDetailVC> list;
+    TQTapTextFeild *batch = nullptr;
+    std::unique_ptr<QSignalSpy> arrived;
+    if (songList) {
+        list = openSongList(kBach);
+        arrived = std::make_unique<QSignalSpy>(list.get(), &TQSongMenuDetailVC::detailArrived);
+        batch = list->songView()->detailTop()->tile(2);
+    } else {
+        album = openAlbum(kGoldberg);
+        arrived = std::make_unique<QSignalSpy>(album.get(), &TQAlbumDetailVC::albumLoaded);
+        batch = album->detailTop()->button(2);
+    }
+    QTRY_VERIFY(batch->isVisible());
+    const int before = overlays();
+    pointerClick(batch);
+    QCOMPARE(overlays(), before);
+    QVERIFY(!batch->isSelected());
+
+    QVERIFY(arrived->wait(5000));
+    pointerClick(batch);
+    QCOMPARE(overlays(), before + 1);
+    auto page = std::dynamic_pointer_cast<TQAlbumMultVC>(TQInterfaceSkipManager::shared()->upVcs().last());
+    QVERIFY(page);
+    QCOMPARE(page->rowCount(), 3);
+}
+
+void TestAlbumWindow::albumThatNeverCame_data()
+{
+    QTest::addColumn<qint64>("albumId");
+    QTest::addColumn<ServiceFault>("fault");
+    QTest::newRow("no such album") << kMissing << ServiceFault();
+    QTest::newRow("server error") << kGoldberg << ServiceFault::status(500);
+    QTest::newRow("refused") << kGoldberg << ServiceFault::code("0");
+}
+
+void TestAlbumWindow::albumThatNeverCame()
+{
+    QFETCH(qint64, albumId);
+    QFETCH(ServiceFault, fault);
+    service.setFault("streaming/album/get_detail", fault);
+    auto page = openAlbum(albumId);
+    QSignalSpy loaded(page.get(), &TQAlbumDetailVC::albumLoaded);
+    TQAlbumDetailTop *top = page->detailTop();
+    // No mark before the album has come.
+    QVERIFY(top->bitView()->songTypeImg()->isHidden());
+    QVERIFY(loaded.wait(5000));
+    QCOMPARE(loaded.first().first().toBool(), false);
+    QVERIFY(!page->albumModel());
+    QTRY_VERIFY(top->button(1)->isVisible());
+    const int before = overlays();
+    pointerClick(top->button(1)); // 收藏
+    pointerClick(top->button(2)); // 多选
+    pointerClick(top->optionView()->optionButtons().at(TQAlbumDetailVC::Comments));
+    QTest::qWait(300);
+    QCOMPARE(overlays(), before);
+    QCOMPARE(top->saveTap()->stringValue(), QStringLiteral("收藏"));
+    QVERIFY(top->bitView()->songTypeImg()->isHidden());
+    QVERIFY(service.requests("streaming/album/follow").isEmpty());
+    QVERIFY(service.requests("streaming/comment/find_by_album").isEmpty());
+    QVERIFY(alerts.isEmpty());
+}
+
+void TestAlbumWindow::favouriteLoggedOutAsksToLogIn()
+{
+    logIn(QString());
+    auto page = openAlbum(kGoldberg);
+    QSignalSpy loaded(page.get(), &TQAlbumDetailVC::albumLoaded);
+    QVERIFY(loaded.wait(5000));
+    TQAlbumDetailTop *top = page->detailTop();
+    // The hi-res album's mark, now that it has come.
+    QVERIFY(!top->bitView()->songTypeImg()->isHidden());
+    QTRY_VERIFY(top->saveTap()->isVisible());
+    pointerClick(top->saveTap());
+    QCOMPARE(alerts, QStringList{"请登录"});
+    QTest::qWait(200);
+    QVERIFY(service.requests("streaming/album/follow").isEmpty());
+    QCOMPARE(top->saveTap()->stringValue(), QStringLiteral("收藏"));
+    QVERIFY(!top->isFollowPending());
+}
+
+void TestAlbumWindow::postedCommentShows_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("album") << "album";
+    QTest::newRow("chart") << "chart";
+    QTest::newRow("song list") << "songlist";
+}
+
+void TestAlbumWindow::postedCommentShows()
+{
+    QFETCH(QString, kind);
+    std::shared_ptr<NSViewController> page;
+    TQAlbumCommentList *list = nullptr;
+    TQOptionalView *tabs = nullptr;
+    int commentsTab = 0;
+    QString asked;
+    if (kind == QLatin1String("album")) {
+        auto album = openAlbum(kGoldberg);
+        QSignalSpy comments(album.get(), &TQAlbumDetailVC::commentsLoaded);
+        QVERIFY(comments.wait(5000));
+        list = album->commentList();
+        tabs = album->detailTop()->optionView();
+        commentsTab = TQAlbumDetailVC::Comments;
+        asked = QStringLiteral("streaming/comment/find_by_album");
+        page = album;
+    } else if (kind == QLatin1String("chart")) {
+        auto chart = openChart(QStringLiteral("D"), 41);
+        QSignalSpy comments(chart.get(), &TQRankDetailVC::commentsShown);
+        QVERIFY(comments.wait(5000));
+        list = chart->commentList();
+        tabs = chart->detailTop()->optionView();
+        commentsTab = 1;
+        asked = QStringLiteral("streaming/comment/find_by_rankinglist");
+        page = chart;
+    } else {
+        auto songList = openSongList(kBach);
+        QSignalSpy comments(songList.get(), &TQSongMenuDetailVC::commentsArrived);
+        QVERIFY(comments.wait(5000));
+        list = songList->songView()->commentList();
+        tabs = songList->songView()->detailTop()->optionView();
+        commentsTab = 2;
+        asked = QStringLiteral("streaming/comment/find_by_musiclist");
+        page = songList;
+    }
+    QTRY_VERIFY(tabs->isVisible());
+    pointerClick(tabs->optionButtons().at(commentsTab));
+    TQAlbumPostCommentItem *composer = list->composer();
+    // Laid out and on top where it is drawn, the text box too.
+    auto drawnAt = [](QWidget *w) {
+        QWidget *under = mainWindow()->childAt(inWindow(w));
+        return under == w || w->isAncestorOf(under);
+    };
+    QTRY_VERIFY(drawnAt(composer->postButton()) && drawnAt(composer->postContents()));
+    const QStringList shown = commentTexts(list);
+    const int requests = int(service.requests(asked).size());
+    const QString text = QStringLiteral("Loved it from the first bar (%1)").arg(kind);
+
+    pointerClick(composer->postContents());
+    QTest::keyClicks(composer->postContents(), text);
+    QSignalSpy posted(composer, &TQAlbumPostCommentItem::postFinished);
+    pointerClick(composer->postButton());
+    QVERIFY(posted.wait(5000));
+    QCOMPARE(posted.first().at(1).toString(), QStringLiteral("发表成功"));
+    // Asked for again, and the user's own comment is in the list, newest first.
+    QTRY_COMPARE(int(service.requests(asked).size()), requests + 1);
+    QTRY_COMPARE(commentTexts(list).size(), shown.size() + 1);
+    QCOMPARE(commentTexts(list).first(), text);
+    QVERIFY(list->itemAt(1)->isVisible());
+}
+
+CW_TEST_MAIN(TestAlbumWindow)
+#include "tst_albumwindow.moc"

@@ -1,0 +1,20 @@
+#pragma once
+// The search as a user reaches it in the real main window: the pointer on the title bar's box,
+// the word typed and Return; the result page's tabs clicked where they are drawn.
+#include "WindowPointer.h"
+
+#include <QString>
+
+class TQSearchMainViewController;
+
+namespace searchwindow {
+
+// Clicks the search box, types `word`, presses Return: the result page, or null. With `settled`,
+// once the page's requests are in and it takes the pointer.
+TQSearchMainViewController *search(const QString &word, bool settled = true);
+// Clicks tab `index` of the result page (0 专辑, 1 单曲, 2 歌单, 3 艺术家).
+void clickTab(TQSearchMainViewController *page, int index);
+// Saves the window as `name` under $CW_SHOT_DIR, when it is set.
+bool shot(const QString &name);
+
+} // namespace searchwindow

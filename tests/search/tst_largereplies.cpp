@@ -1,0 +1,203 @@
+// Replies far larger than the fixtures', in the real main window against the local service: a
+// search page of 999 track hits (the page size the client asks for), pages of 5,000 and 20,000
+// album hits (a service that sends more than asked), and an album of 20,000 tracks opened from
+// its tile. Each is measured: the main thread's longest hold while the reply is shown, and the
+// peak growth of the resident memory (reported against their aims: on a loaded machine the
+// scheduler alone can hold a thread that long); the grids hold views only for what is in sight.
+#include "LargeCatalogue.h"
+#include "MainThreadHold.h"
+#include "TestHome.h"
+#include "helper_SearchFixture.h"
+#include "helper_SearchWindow.h"
+
+#include "album/TQAlbumDetailVC.h"
+#include "album/TQDiscItem.h"
+#include "controls/TQOptionalView.h"
+#include "foundation/TQInterfaceSkipManager.h"
+#include "foundation/TQMainViewController.h"
+#include "platform/TQProgressHUD.h"
+#include "home/TQCollectionGrid.h"
+#include "search/TQSearchAlbumVC.h"
+#include "search/TQSearchMainViewController.h"
+#include "search/TQSearchResultGrid.h"
+#include "search/TQSearchSingleSongVC.h"
+
+#include <QElapsedTimer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace searchwindow;
+using namespace cwtest;
+
+namespace {
+constexpr qint64 kBigAlbum = 9000000001;
+constexpr int kBigAlbumTracks = 20000;
+constexpr int kHeapAlbums = 20000;
+// What a step may cost the window, and its memory.
+constexpr double kHoldAimMs = 100;
+constexpr double kGrowthAimMB = 100;
+// Views a grid may hold at once: a screenful and its margins, whatever the reply's size.
+constexpr int kMostLive = 120;
+
+// Done once `reached` has held for a while, so layout and painting after the reply count too.
+std::function<bool()> settled(const std::function<bool()> &reached, int quietMs = 300)
+{
+    auto since = std::make_shared<QElapsedTimer>();
+    return [reached, since, quietMs] {
+        if (!reached()) {
+            since->invalidate();
+            return false;
+        }
+        if (!since->isValid())
+            since->start();
+        return since->elapsed() >= quietMs;
+    };
+}
+
+void report(const char *what, const cwtest::HoldFigures &f)
+{
+    qInfo("%s: main thread held at most %.1f ms (aim %.0f), peak memory growth %.1f MB (aim %.0f)", what,
+          f.longestHoldMs, kHoldAimMs, f.peakGrowthMB, kGrowthAimMB);
+}
+} // namespace
+
+class TestLargeReplies : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void searchPageOfManyHits_data();
+    void searchPageOfManyHits();
+    void albumOfTwentyThousandTracks();
+
+private:
+    LocalService service;
+    SliceServer slices{nullptr};
+    QStringList alerts;
+};
+
+void TestLargeReplies::initTestCase()
+{
+    QVERIFY(searchfixture::start(service, slices, &alerts));
+    service.withContext([](ServiceContext &ctx) {
+        QJsonArray more = LargeCatalogue::albums(9100000001, QStringLiteral("Heap"), kHeapAlbums);
+        more.append(LargeCatalogue::album(kBigAlbum, QStringLiteral("Bulk"), kBigAlbumTracks, 2, 9200000001));
+        ctx.catalogue.addAlbums(more);
+    });
+    QVERIFY(showMainWindow());
+}
+
+void TestLargeReplies::init()
+{
+    service.resetState();
+    service.clearFaults();
+    searchfixture::logIn(service);
+    service.clearRequests();
+}
+
+void TestLargeReplies::cleanup()
+{
+    TQInterfaceSkipManager::shared()->removeAllAboverVC();
+}
+
+void TestLargeReplies::searchPageOfManyHits_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<qint64>("servicePage"); // 0: the page size the client asks for
+    QTest::addColumn<int>("hits");
+    QTest::newRow("999 track hits") << "Bulk" << 1 << qint64(0) << 999;
+    QTest::newRow("5,000 album hits") << "Heap" << 0 << qint64(5000) << 5000;
+    QTest::newRow("20,000 album hits") << "Heap" << 0 << qint64(20000) << 20000;
+}
+
+void TestLargeReplies::searchPageOfManyHits()
+{
+    QFETCH(QString, word);
+    QFETCH(int, tab);
+    QFETCH(qint64, servicePage);
+    QFETCH(int, hits);
+    service.withContext([servicePage](ServiceContext &ctx) { ctx.searchPageSize = servicePage; });
+    TQSearchMainViewController *page = nullptr;
+    auto gridOf = [&page, tab]() -> TQCollectionGrid * {
+        if (!page)
+            return nullptr;
+        return tab == 0 ? page->searchAlbumVC()->album()->grid() : page->singleSongVC()->musicList()->grid();
+    };
+    // The replies come once the page is up, so what they cost is measured apart from opening it.
+    service.setFault("streaming/es/search", ServiceFault::delay(1500));
+    page = search(word, false);
+    QVERIFY(page);
+    if (tab != 0)
+        page->optionView()->clickOptionalIndex(tab);
+    QVERIFY(gridOf()->itemCount() == 0);
+    const cwtest::HoldFigures f = cwtest::measureHold(
+        [] {}, settled([&] { return gridOf()->itemCount() == hits; }), 60000);
+    report(QTest::currentDataTag(), f);
+    QVERIFY(f.done);
+    TQCollectionGrid *grid = gridOf();
+    QCOMPARE(grid->itemCount(), hits);
+    QVERIFY(grid->liveItemCount() > 0);
+    QVERIFY(grid->liveItemCount() <= kMostLive);
+
+    // Scrolled to the end, the last hit is there and the grid still holds a screenful.
+    QScrollArea *scroll = tab == 0 ? page->searchAlbumVC()->album()->scrollView()
+                                   : page->singleSongVC()->musicList()->scrollView();
+    const cwtest::HoldFigures end = cwtest::measureHold(
+        [scroll] { scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum()); },
+        settled([] { return true; }, 100));
+    report("scrolled to the end", end);
+    QVERIFY(grid->liveItemCount() <= kMostLive);
+    QWidget *last = grid->itemAt(hits - 1);
+    const QRect shown(last->mapTo(scroll->viewport(), QPoint()), last->size());
+    QVERIFY(scroll->viewport()->rect().intersects(shown));
+}
+
+void TestLargeReplies::albumOfTwentyThousandTracks()
+{
+    // Opened as its tile opens it; the reply comes once the page is up.
+    service.setFault("streaming/album/get_detail", ServiceFault::delay(1500));
+    auto opened = std::make_shared<TQAlbumDetailVC>();
+    opened->setAlbumId(kBigAlbum);
+    TQInterfaceSkipManager::shared()->insertAboverVC(opened);
+    TQAlbumDetailVC *album = opened.get();
+    QTRY_VERIFY(album->view()->isVisible());
+    QVERIFY(!album->albumModel());
+    auto rowsShown = [&album] {
+        if (!album || !album->albumModel())
+            return false;
+        auto *disc = qobject_cast<TQDiscItem *>(album->itemAt(0));
+        return disc && disc->rows()->itemCount() == kBigAlbumTracks / 2;
+    };
+    const cwtest::HoldFigures f = cwtest::measureHold([] {}, settled(rowsShown), 60000);
+    report("album of 20,000 tracks", f);
+    QVERIFY(f.done);
+    QCOMPARE(album->albumId(), kBigAlbum);
+    QCOMPARE(album->numberOfItems(), 2);
+    auto *first = qobject_cast<TQDiscItem *>(album->itemAt(0));
+    auto *second = qobject_cast<TQDiscItem *>(album->itemAt(1));
+    QVERIFY(first->rows()->liveItemCount() > 0);
+    QVERIFY(first->rows()->liveItemCount() <= kMostLive);
+    QCOMPARE(second->rows()->liveItemCount(), 0); // far out of sight
+
+    // To the end of the page: the second disc's last rows come into sight, the first's go.
+    QScrollBar *bar = album->scrollView()->verticalScrollBar();
+    const cwtest::HoldFigures end =
+        cwtest::measureHold([bar] { bar->setValue(bar->maximum()); }, settled([] { return true; }, 100));
+    report("album scrolled to the end", end);
+    QCOMPARE(first->rows()->liveItemCount(), 0);
+    QVERIFY(second->rows()->liveItemCount() > 0);
+    QVERIFY(second->rows()->liveItemCount() <= kMostLive);
+    TQAlbumDetailSIngleItem *lastRow = second->rowAt(kBigAlbumTracks / 2 - 1);
+    QCOMPARE(lastRow->musicListModel()->musicName, QStringLiteral("Bulk %1").arg(kBigAlbumTracks));
+    QVERIFY(album->scrollView()->viewport()->rect().intersects(
+        QRect(lastRow->mapTo(album->scrollView()->viewport(), QPoint()), lastRow->size())));
+}
+
+CW_TEST_MAIN(TestLargeReplies)
+#include "tst_largereplies.moc"
