@@ -94,6 +94,8 @@ private slots:
     // program: the event loop returns, as the program's main does, and the sound is stopped.
     void closingTheMainWindowEndsTheProgram()
     {
+        // As the program's main sets it: other windows (a login page, a message) may be open.
+        QApplication::setQuitOnLastWindowClosed(false);
         AppDelegate delegate;
         delegate.applicationDidFinishLaunching();
         NSWindow *window = delegate.mainWindowController->window();
