@@ -94,7 +94,7 @@ void TQCollectionHeader::setTypes(const QList<int> &types)
         m_cateTitle->tapText()->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         m_cateTitle->tapText()->setTruncatesTail(true);
         // A long name stops short of the arrow, cut with an ellipsis.
-        m_cateTitle->setGeometry(12, 5, kCateBoxWidth - 12 - kArrowInset - 18 - 4, 18);
+        m_cateTitle->setGeometry(12, 5, kCateBoxWidth - 12 - kArrowInset - 18, 18);
         m_cateTitle->setTapDown([this](TQTapTextFeild *) { down(); });
         m_downButton = TQButton::buttonWithImage(QStringLiteral("icn_button_dropdown_down_normal"), this,
                                                  [this](TQButton *) { down(); }, false);
