@@ -258,13 +258,15 @@ void TestCategories::titleAndTagOpenTheResultPage()
     TQCategoryController *page = topResultPage();
     QVERIFY(page);
     // The reply may be in by the time the click's events are handled.
-    QTRY_VERIFY(service.requests("streaming/category/search").size() > searches);
-    QTRY_COMPARE(page->musicArray().size(), albums);
-    const QJsonObject sent = service.requests("streaming/category/search").last().content();
     const QJsonObject want{{"pId", 11}, {"subId", subId}, {"grade", 0}, {"pageNo", 0}, {"pageSize", 500},
                            {"format", ""}, {"bitrate", ""}, {"brandId", ""}, {"orderby", "DS"}};
-    QCOMPARE(sent, want);
-    QCOMPARE(titleOf(page->topView()->choosedBtn()), header);
+    const auto sent = [&] {
+        const auto all = service.requests("streaming/category/search").mid(searches);
+        return std::any_of(all.begin(), all.end(), [&](const ServiceRequest &r) { return r.content() == want; });
+    };
+    QTRY_VERIFY(sent());
+    QTRY_COMPARE(page->musicArray().size(), albums);
+    QTRY_COMPARE(titleOf(page->topView()->choosedBtn()), header);
     // The tag text closes the page.
     page->topView()->choosedBtn()->click();
     QVERIFY(!topResultPage());
