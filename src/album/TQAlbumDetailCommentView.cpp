@@ -67,8 +67,7 @@ void TQAlbumPostCommentCell::resizeEvent(QResizeEvent *event)
 TQAlbumDetailCommentView::TQAlbumDetailCommentView(QWidget *parent)
     : TQAlbumDetailBaseView(parent)
 {
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll = TQTool::hiddenScrollerArea(this);
     m_commentTableView = new QWidget;
     m_scroll->setWidget(m_commentTableView);
     m_postCell = new TQAlbumPostCommentCell(m_commentTableView);

@@ -1,6 +1,7 @@
 #include "album/TQAlbumDetailOtherView.h"
 
 #include "album/TQAlbumInfoCell.h"
+#include "foundation/TQTool.h"
 
 #include <QScrollArea>
 
@@ -9,8 +10,7 @@ TQAlbumDetailOtherView::TQAlbumDetailOtherView(QWidget *parent)
     , m_leftNames{QStringLiteral("专  辑:"), QStringLiteral("发行时间:"), QStringLiteral("作 曲 者:"),
                   QStringLiteral("演 奏 者:"), QStringLiteral("指 挥 者:")}
 {
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll = TQTool::hiddenScrollerArea(this);
     m_musicInfo = new QWidget;
     m_scroll->setWidget(m_musicInfo);
 }

@@ -1,6 +1,7 @@
 #include "album/TQAlbumDetailSingleView.h"
 
 #include "album/TQAlbumDetailSIngleItem.h"
+#include "foundation/TQTool.h"
 
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -8,8 +9,7 @@
 TQAlbumDetailSingleView::TQAlbumDetailSingleView(QWidget *parent)
     : TQAlbumDetailBaseView(parent)
 {
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll = TQTool::hiddenScrollerArea(this);
     m_musicList = new QWidget;
     m_scroll->setWidget(m_musicList);
 }

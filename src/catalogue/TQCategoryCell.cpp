@@ -38,8 +38,8 @@ void TQCategoryCell::setCategoryModel(const TQCategoryModelPtr &model)
     m_categoryModel = model;
     if (!model)
         return;
-    // Every group shows, the first one too: the row's height counts them all.
-    m_cateLists = model->subLists;
+    // The row leaves the first group out and shows the others, from the second on.
+    m_cateLists = model->subLists.mid(1);
     m_title->setStringValue(model->categoryName + QStringLiteral("全部"));
     reloadGroups();
 }

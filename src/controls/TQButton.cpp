@@ -217,6 +217,9 @@ void TQButton::paintEvent(QPaintEvent *)
         p.drawPixmap(QRect(QPoint((width() - imageSize.width()) / 2, (height() - imageSize.height()) / 2), imageSize),
                      image);
     }
+    // A title longer than its room ends in an ellipsis rather than being cut at both ends.
+    if (QFontMetricsF(f).horizontalAdvance(title) > textRect.width() + 1)
+        title = QFontMetrics(f).elidedText(title, Qt::ElideRight, textRect.width());
     p.setFont(f);
     p.setPen(color);
     p.drawText(textRect, int(align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter | Qt::TextSingleLine, title);

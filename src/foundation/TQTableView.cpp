@@ -131,6 +131,14 @@ void TQTableView::resizeEvent(QResizeEvent *event)
     layoutRows();
 }
 
+bool TQTableView::focusNextPrevChild(bool next)
+{
+    // A focused control that hides (a row's hover buttons when a menu or an alert takes the
+    // pointer) hands the focus on; the scroll area would then bring the next control into view
+    // and the page would jump under the user.
+    return QWidget::focusNextPrevChild(next);
+}
+
 bool TQTableView::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress) {

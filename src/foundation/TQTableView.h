@@ -48,6 +48,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // Moves the focus on without scrolling to it: only the user scrolls the rows.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void layoutRows();

@@ -163,8 +163,8 @@ void TQAlbumItem::showBadges(bool hiRes, bool hot, bool plus, const QString &pro
     for (const QString &part : promotion.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         QWidget *box = TQTool::splitLine(this);
         box->setObjectName(QStringLiteral("promotionTag"));
+        ViewLayer::setCornerRadius(box, 3);
         ViewLayer::setBackgroundColor(box, QColor(123, 123, 123));
-        box->setStyleSheet(QStringLiteral("border-radius:3px"));
         box->setGeometry(x, bottom, kTagWidth, kBadge);
         TQBaseTextField *label = TQTool::unBorderEditTextField(box);
         label->setFont(TQTool::FontSize(10));

@@ -37,12 +37,11 @@ QList<TQCategoryModelPtr> TQCategoryModel::categoryModelsWithDict(const QJsonVal
 
 void TQCategoryModel::computeCellHeight()
 {
-    // Every group is shown under the title, the first one too.
-    categoryCellH = 0;
-    for (const auto &group : std::as_const(subLists))
-        if (group)
-            categoryCellH += group->cateAllH;
-    categoryCellH += kTitleHeight;
+    // The row shows the groups from the second on, and is as high as what it shows.
+    categoryCellH = kTitleHeight;
+    for (qsizetype i = 1; i < subLists.size(); ++i)
+        if (subLists.at(i))
+            categoryCellH += subLists.at(i)->cateAllH;
 }
 
 void TQCategoryModel::layoutGroups(double limit)

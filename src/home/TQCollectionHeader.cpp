@@ -13,6 +13,9 @@
 #include <cmath>
 
 namespace {
+constexpr int kCateBoxWidth = 85;
+constexpr int kArrowInset = 12;
+
 int measuredWidth(const QString &text, qreal points, int maxHeight)
 {
     const QSizeF s = TQTool::sizeOfStr(text, TQTool::FontSize(points), QSizeF(999, maxHeight), NSLineBreakMode(1));
@@ -78,8 +81,9 @@ void TQCollectionHeader::setTypes(const QList<int> &types)
     }
     if (types.contains(TabsAndDropdown)) {
         auto *box = new TQBaseView(this);
+        box->setObjectName(QStringLiteral("cateBox"));
+        ViewLayer::setCornerRadius(box, 3);
         ViewLayer::setBackgroundColor(box, QColor(59, 59, 59));
-        box->setStyleSheet(QStringLiteral("border-radius:3px"));
         m_cateBox = box;
         m_cateTitle = TQTapTextFeild::TapTextFeildNormalColor(QColor(59, 59, 59), QColor(59, 59, 59),
                                                                QColor(171, 171, 171), Qt::white);
@@ -88,12 +92,14 @@ void TQCollectionHeader::setTypes(const QList<int> &types)
         m_cateTitle->setTapFont(TQTool::FontSize(14));
         m_cateTitle->tapText()->setTextColor(Qt::white);
         m_cateTitle->tapText()->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        m_cateTitle->setGeometry(12, 5, 90, 18);
+        m_cateTitle->tapText()->setTruncatesTail(true);
+        // A long name stops short of the arrow, cut with an ellipsis.
+        m_cateTitle->setGeometry(12, 5, kCateBoxWidth - 12 - kArrowInset - 18, 18);
         m_cateTitle->setTapDown([this](TQTapTextFeild *) { down(); });
         m_downButton = TQButton::buttonWithImage(QStringLiteral("icn_button_dropdown_down_normal"), this,
                                                  [this](TQButton *) { down(); }, false);
         m_downButton->setParent(box);
-        m_downButton->setGeometry(85 - 12 - 18, (32 - 18) / 2, 18, 18);
+        m_downButton->setGeometry(kCateBoxWidth - kArrowInset - 18, (32 - 18) / 2, 18, 18);
         m_cateTitle->show();
         m_downButton->show();
         box->hide();
@@ -200,6 +206,6 @@ void TQCollectionHeader::layoutParts()
     if (m_cateBox) {
         // Without a "更多" link the box keeps the place the link would have had.
         const int right = m_moreButton ? moreLeft - 10 : w - 32;
-        m_cateBox->setGeometry(right - 85, 0, 85, 32);
+        m_cateBox->setGeometry(right - kCateBoxWidth, 0, kCateBoxWidth, 32);
     }
 }

@@ -4,6 +4,7 @@
 #include "foundation/TQTool.h"
 #include "foundation/ViewLayer.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -59,13 +60,43 @@ void TQFilterAlbumView::resizeEvent(QResizeEvent *event)
     layoutTabs();
 }
 
+QList<int> TQFilterAlbumView::fittedWidths() const
+{
+    // Tabs wider than the bar has room for give up width, the widest first, down to a common
+    // width; their titles elide, so every tab stays inside the bar and can be clicked.
+    const int n = int(m_widths.size());
+    const int room = width() - (n - 1) * (2 * kGap + 1);
+    int total = 0;
+    for (int w : m_widths)
+        total += w;
+    if (n == 0 || width() <= 0 || total <= room)
+        return m_widths;
+    QList<int> sorted = m_widths;
+    std::sort(sorted.begin(), sorted.end());
+    int cap = qMax(0, room / n);
+    int left = room;
+    for (int i = 0; i < n; ++i) {
+        const int share = left / (n - i);
+        if (sorted.at(i) > share) {
+            cap = share;
+            break;
+        }
+        left -= sorted.at(i);
+    }
+    QList<int> out;
+    for (int w : m_widths)
+        out << qMin(w, qMax(0, cap));
+    return out;
+}
+
 void TQFilterAlbumView::layoutTabs()
 {
     int x = 0;
     const int h = height();
+    const QList<int> widths = fittedWidths();
     for (int i = 0; i < m_filteBtns.size(); ++i) {
-        m_filteBtns.at(i)->setGeometry(x, (h - 18) / 2, m_widths.at(i), 18);
-        x += m_widths.at(i) + kGap;
+        m_filteBtns.at(i)->setGeometry(x, (h - 18) / 2, widths.at(i), 18);
+        x += widths.at(i) + kGap;
         m_separators.at(i)->setGeometry(x, (h - 24) / 2, 1, 24);
         x += 1 + kGap;
     }

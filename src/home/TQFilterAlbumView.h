@@ -33,6 +33,7 @@ protected:
 
 private:
     void layoutTabs();
+    QList<int> fittedWidths() const;
 
     TQSwitchFilterDelegate *m_delegate = nullptr;
     QList<TQButton *> m_filteBtns;

@@ -30,11 +30,7 @@ void TQRecommendMoreView::setUI()
     m_title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_title->setStringValue(m_isRecommend ? QStringLiteral("专辑推荐") : m_titleName);
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setWidgetResizable(false);
-    ViewLayer::setBackgroundColor(m_scroll->viewport(), QColor(40, 40, 40));
+    m_scroll = TQTool::hiddenScrollerArea(this);
     m_grid = new TQCollectionGrid;
     m_grid->setObjectName(QStringLiteral("cateCollectionView"));
     m_grid->setMinimumLineSpacing(24);

@@ -26,6 +26,8 @@ TQRecommendView::TQRecommendView(QWidget *parent) : TQBaseView(parent)
     m_table->setObjectName(QStringLiteral("recommendView"));
     m_table->setBackgroundColor(QColor(40, 40, 40));
     m_table->setDataSource(this);
+    // The wheel scrolls the page; a scroller would take the last points of every row's width.
+    m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_table->show();
     auto *center = NSNotificationCenter::defaultCenter();
     center->addObserver(this, QStringLiteral("InfoNotification"), [this](const NSNotification &) { InfoNotificationAction(); });

@@ -12,21 +12,45 @@
 #include <QNetworkReply>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QWidget>
+#include <QtMath>
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
-QImage decode(const QByteArray &bytes)
+// The size to decode a picture of `source` at, for a view of `shown` device pixels: enough to
+// cover the view, never more than the picture has.
+QSize decodeSize(const QSize &source, const QSize &shown)
 {
+    QSize want;
+    if (shown.isValid() && !shown.isEmpty())
+        want = source.scaled(shown, Qt::KeepAspectRatioByExpanding);
+    else
+        want = source.scaled(QSize(ImageLoader::kUnsizedSide, ImageLoader::kUnsizedSide), Qt::KeepAspectRatio);
+    if (want.width() >= source.width() || want.height() >= source.height())
+        return source;
+    return want.expandedTo(QSize(1, 1));
+}
+
+// Null when the bytes are no image, or one over the caps (the header tells its size before any
+// pixel is decoded).
+QImage decode(const QByteArray &bytes, const QSize &shown, QSize *source)
+{
+    if (bytes.size() > ImageLoader::kMaxImageBytes)
+        return {};
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
-    // Refuse absurd dimensions rather than allocating them.
-    if (reader.size().isValid() && qint64(reader.size().width()) * reader.size().height() > 64LL * 1024 * 1024)
+    const QSize size = reader.size();
+    if (!size.isValid() || qint64(size.width()) * size.height() > ImageLoader::kMaxImagePixels)
         return {};
+    const QSize want = decodeSize(size, shown);
+    if (want != size)
+        reader.setScaledSize(want);
+    *source = size;
     return reader.read();
 }
 
@@ -48,6 +72,16 @@ ImageLoader::ImageLoader(QObject *parent)
     , m_network(new QNetworkAccessManager(this))
 {
     m_memory.setMaxCost(64 * 1024 * 1024); // bytes of decoded images
+    m_decoders.setMaxThreadCount(2);
+}
+
+QSize ImageLoader::shownSize(const QObject *target)
+{
+    const auto *view = qobject_cast<const QWidget *>(target);
+    if (!view || !view->testAttribute(Qt::WA_Resized) || view->size().isEmpty())
+        return {};
+    const qreal ratio = view->devicePixelRatioF();
+    return QSize(qCeil(view->width() * ratio), qCeil(view->height() * ratio));
 }
 
 QString ImageLoader::diskCachePath()
@@ -107,62 +141,76 @@ void ImageLoader::loadImage(QObject *target, const QUrl &url, Apply apply)
     }
     const QString key = url.toString();
     m_latest.insert(target, key);
-    if (const QPixmap *hit = m_memory.object(key)) {
-        apply(*hit);
-        return;
+    const QSize shown = shownSize(target);
+    if (const Cached *hit = m_memory.object(key)) {
+        // Good enough unless the view now wants more of the picture than was decoded.
+        const QSize need = shown.isValid() ? decodeSize(hit->source, shown) : QSize();
+        if (!need.isValid() || (hit->pixmap.width() >= need.width() && hit->pixmap.height() >= need.height())) {
+            apply(hit->pixmap);
+            return;
+        }
     }
     const bool inFlight = m_waiting.contains(key);
     m_waiting[key].append(Waiter{target, std::move(apply)});
-    if (!inFlight)
-        startFetch(url);
+    if (inFlight)
+        return;
+    if (shown.isValid()) {
+        startFetch(url, shown);
+        return;
+    }
+    // A view not laid out yet (a tile being filled) has its size once the layout has run.
+    QPointer<QObject> sizer(target);
+    QMetaObject::invokeMethod(this, [this, url, sizer] { startFetch(url, shownSize(sizer)); }, Qt::QueuedConnection);
 }
 
-void ImageLoader::startFetch(const QUrl &url)
+void ImageLoader::startFetch(const QUrl &url, const QSize &shown)
 {
     const QString file = diskFile(url);
-    QPointer<ImageLoader> self(this);
-    auto future = QtConcurrent::run([file] {
+    auto future = QtConcurrent::run(&m_decoders, [file, shown] {
+        Decoded d;
         QFile f(file);
-        if (!f.open(QIODevice::ReadOnly))
-            return QImage();
-        return decode(f.readAll());
+        if (f.size() <= kMaxImageBytes && f.open(QIODevice::ReadOnly))
+            d.image = decode(f.readAll(), shown, &d.source);
+        return d;
     });
-    auto *watcher = new QFutureWatcher<QImage>(this);
-    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, url] {
-        const QImage image = watcher->result();
+    auto *watcher = new QFutureWatcher<Decoded>(this);
+    connect(watcher, &QFutureWatcher<Decoded>::finished, this, [this, watcher, url, shown] {
+        const Decoded d = watcher->result();
         watcher->deleteLater();
-        if (!image.isNull())
-            finish(url, image, false);
+        if (!d.image.isNull())
+            finish(url, d, false);
         else
-            fetchFromNetwork(url);
+            fetchFromNetwork(url, shown);
     });
     watcher->setFuture(future);
 }
 
-void ImageLoader::fetchFromNetwork(const QUrl &url)
+void ImageLoader::fetchFromNetwork(const QUrl &url, const QSize &shown)
 {
     QNetworkRequest request(url);
     request.setTransferTimeout(m_timeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply *reply = m_network->get(request);
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > kMaxImageBytes)
+    // A file over the cap is refused as soon as its length or its bytes show it.
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        if (received > kMaxImageBytes || total > kMaxImageBytes)
             reply->abort();
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, url, shown] {
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (reply->error() != QNetworkReply::NoError || status >= 400) {
             qWarning() << "ImageLoader: no image from" << url.toString() << reply->errorString();
-            finish(url, QImage(), true);
+            finish(url, Decoded(), true);
             return;
         }
         const QByteArray bytes = reply->readAll();
         const QString file = diskFile(url);
         const QString folder = diskCachePath();
-        auto future = QtConcurrent::run([bytes, file, folder] {
-            QImage image = decode(bytes);
-            if (!image.isNull()) {
+        auto future = QtConcurrent::run(&m_decoders, [bytes, file, folder, shown] {
+            Decoded d;
+            d.image = decode(bytes, shown, &d.source);
+            if (!d.image.isNull()) {
                 TQPrivateFolder::make(folder);
                 QSaveFile out(file);
                 if (out.open(QIODevice::WriteOnly)) {
@@ -170,10 +218,10 @@ void ImageLoader::fetchFromNetwork(const QUrl &url)
                     out.commit();
                 }
             }
-            return image;
+            return d;
         });
-        auto *watcher = new QFutureWatcher<QImage>(this);
-        connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, url] {
+        auto *watcher = new QFutureWatcher<Decoded>(this);
+        connect(watcher, &QFutureWatcher<Decoded>::finished, this, [this, watcher, url] {
             watcher->deleteLater();
             finish(url, watcher->result(), true);
         });
@@ -181,15 +229,16 @@ void ImageLoader::fetchFromNetwork(const QUrl &url)
     });
 }
 
-void ImageLoader::finish(const QUrl &url, const QImage &image, bool fromNetwork)
+void ImageLoader::finish(const QUrl &url, const Decoded &decoded, bool fromNetwork)
 {
     const QString key = url.toString();
     const QList<Waiter> waiters = m_waiting.take(key);
+    const QImage &image = decoded.image;
     if (!image.isNull()) {
-        auto *pm = new QPixmap(QPixmap::fromImage(image));
+        auto *entry = new Cached{QPixmap::fromImage(image), decoded.source};
         const int cost = int(qMin<qint64>(qint64(image.sizeInBytes()), INT_MAX));
-        const QPixmap copy = *pm;
-        m_memory.insert(key, pm, cost);
+        const QPixmap copy = entry->pixmap;
+        m_memory.insert(key, entry, cost);
         for (const Waiter &w : waiters) {
             if (!w.target || m_latest.value(w.target) != key)
                 continue; // gone, or given another URL since

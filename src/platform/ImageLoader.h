@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QSet>
+#include <QThreadPool>
 #include <QUrl>
 #include <functional>
 
@@ -15,7 +16,9 @@ class QNetworkAccessManager;
 // Fills views with images from URLs, through a memory cache and a disk cache. Each view shows
 // the image of the URL it was given last: a reply for an earlier URL, or for a view that is gone,
 // is dropped. Network fetches have a time-out; disk reads, writes and decoding run on worker
-// threads. Main thread only.
+// threads. An image is decoded at the size of the view it is for (a target that is a sized
+// widget), and a file over kMaxImageBytes or with more pixels than kMaxImagePixels is not shown.
+// Main thread only.
 class ImageLoader : public QObject
 {
     Q_OBJECT
@@ -39,7 +42,10 @@ public:
     bool isInMemory(const QUrl &url) const;
 
     static constexpr int kDefaultTimeoutMs = 15000;
-    static constexpr qint64 kMaxImageBytes = 20 * 1024 * 1024;
+    static constexpr qint64 kMaxImageBytes = 8 * 1024 * 1024;
+    static constexpr qint64 kMaxImagePixels = 4096LL * 4096;
+    // The longest side an image gets for a view whose size is not known yet.
+    static constexpr int kUnsizedSide = 1024;
 
 signals:
     // One fetch of `url` ended (from disk or network); `ok` false when no image came.
@@ -53,14 +59,29 @@ private:
         QPointer<QObject> target;
         Apply apply;
     };
+    // A decoded image and the size of the file's own picture.
+    struct Decoded
+    {
+        QImage image;
+        QSize source;
+    };
+    struct Cached
+    {
+        QPixmap pixmap;
+        QSize source;
+    };
 
-    void startFetch(const QUrl &url);
-    void fetchFromNetwork(const QUrl &url);
-    void finish(const QUrl &url, const QImage &image, bool fromNetwork);
+    // `shown`: the device pixels the image is for; invalid when unknown.
+    void startFetch(const QUrl &url, const QSize &shown);
+    void fetchFromNetwork(const QUrl &url, const QSize &shown);
+    void finish(const QUrl &url, const Decoded &decoded, bool fromNetwork);
     QString diskFile(const QUrl &url) const;
+    static QSize shownSize(const QObject *target);
 
     QNetworkAccessManager *m_network = nullptr;
-    QCache<QString, QPixmap> m_memory;
+    // Decoding holds a whole picture for a moment: two at a time bound what that costs.
+    QThreadPool m_decoders;
+    QCache<QString, Cached> m_memory;
     QHash<QString, QList<Waiter>> m_waiting; // by URL text, fetch in flight
     QHash<QObject *, QString> m_latest;      // each target's latest URL
     QSet<QObject *> m_watched;

@@ -2,10 +2,11 @@
 
 #include "db/TQSearchHistoryDB.h"
 #include "foundation/TQInterfaceSkipManager.h"
+#include "foundation/TQTool.h"
 #include "foundation/ViewLayer.h"
 #include "net/TQHttpTool.h"
-#include "platform/TQTrace.h"
 #include "platform/NSNotificationCenter.h"
+#include "platform/TQTrace.h"
 #include "search/TQSearchMainViewController.h"
 #include "search/TQSearchPopVC.h"
 
@@ -48,10 +49,8 @@ TQSearchPopoverVC::TQSearchPopoverVC()
 void TQSearchPopoverVC::viewDidLoad()
 {
     TQViewController::viewDidLoad();
-    m_scroll = new QScrollArea(view());
-    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll = TQTool::hiddenScrollerArea(view());
     m_scroll->setFocusPolicy(Qt::NoFocus);
-    m_scroll->setWidgetResizable(false);
     m_listView = new QWidget;
     m_listView->resize(100, 200);
     m_scroll->setWidget(m_listView);

@@ -44,7 +44,9 @@ void TQSongMenuTopView::upDown()
         if (self)
             self->pick(id, label);
     });
-    TQPopoverManager::shared()->showPopoverVC(m_cateVC, m_tagBtn->rect(), m_tagBtn, 3, QSize(603, 300), {},
+    // The categories open under the tag button, into the page, not over the title bar.
+    TQPopoverManager::shared()->showPopoverVC(m_cateVC, m_tagBtn->rect(), m_tagBtn, NSPopover::MinYEdge,
+                                              QSize(603, 300), {},
                                               [self] {
                                                   if (self)
                                                       self->m_arrowBtn->setSelected(false);

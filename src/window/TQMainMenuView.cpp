@@ -139,10 +139,9 @@ void TQMainMenuView::setUI()
     m_findMusicView->setIsSelected(true);
     m_findMusicView->setFindMusic([this] { findMusic(); });
 
-    m_scroll = new QScrollArea(this);
+    m_scroll = TQTool::hiddenScrollerArea(this);
     m_scroll->setObjectName(QStringLiteral("menuTable"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ViewLayer::setBackgroundColor(m_scroll->viewport(), TQMenuRows::normalColor());
     m_table = new QWidget;
     ViewLayer::setBackgroundColor(m_table, TQMenuRows::normalColor());
     m_scroll->setWidget(m_table);

@@ -2,6 +2,7 @@
 // and tag lines, the searches a title or tag sends, the request each filter and sort event
 // makes, stale replies, the bar's states and a tile opening the album.
 #include "TestHome.h"
+#include "WindowPointer.h"
 #include "helper_CatalogueFixture.h"
 
 #include "catalogue/TQCateTopView.h"
@@ -88,7 +89,7 @@ private slots:
     void groupHeightRule();
     void records();
 
-    void tabShowsEveryGroupAndItsTags();
+    void tabShowsTheGroupsFromTheSecondOn();
     void titleAndTagOpenTheResultPage_data();
     void titleAndTagOpenTheResultPage();
 
@@ -177,7 +178,8 @@ void TestCategories::records()
     QCOMPARE(n->subLists.at(0)->cateAllH, 40.0);
     QCOMPARE(n->subLists.at(2)->cateAllH, 0.0);   // no "items": no row
     QCOMPARE(n->subLists.at(3)->cateAllH, 40.0);  // empty "items": one empty line
-    QCOMPARE(n->categoryCellH, TQCategoryModel::kTitleHeight + 40 + 40 + 0 + 40);
+    // The row shows the groups from the second on, and its height counts only those.
+    QCOMPARE(n->categoryCellH, TQCategoryModel::kTitleHeight + 40 + 0 + 40);
     QVERIFY(n->subLists.at(0)->categorySubs.first()->cateWidth > 0);
     QCOMPARE(n->songMenuCates.size(), 1);
     QCOMPARE(n->songMenuCates.first()->categoryId, qint64(71));
@@ -188,7 +190,7 @@ void TestCategories::records()
     QCOMPARE(TQCategoryModel::categoryModelWithDict(list.first().toObject().toVariantMap())->categoryCellH, 0.0);
 }
 
-void TestCategories::tabShowsEveryGroupAndItsTags()
+void TestCategories::tabShowsTheGroupsFromTheSecondOn()
 {
     TQCategoryGridVC tab;
     QSignalSpy shown(&tab, &TQCategoryGridVC::categoriesShown);
@@ -197,9 +199,9 @@ void TestCategories::tabShowsEveryGroupAndItsTags()
     QCOMPARE(tab.rows().size(), 2);
     TQCategoryCell *cell = tab.rows().first();
     QCOMPARE(cell->title()->stringValue(), QString("古典与爵士全部"));
-    // Every group shows under the title, the first too, so the row has no blank space.
-    QCOMPARE(cell->groupRows().size(), 2);
-    QCOMPARE(cell->groupRows().at(0)->leftTitle()->stringValue(), QString("风格"));
+    // "风格", the first of the two groups, is left out, and the row is as high as what it shows.
+    QCOMPARE(cell->groupRows().size(), 1);
+    QCOMPARE(cell->groupRows().at(0)->leftTitle()->stringValue(), QString("编制"));
     int y = 0;
     for (TQCateTopTwoCell *row : cell->groupRows()) {
         QCOMPARE(row->y(), y);
@@ -214,7 +216,7 @@ void TestCategories::tabShowsEveryGroupAndItsTags()
         }
     }
     QCOMPARE(cell->height(), int(cell->categoryModel()->categoryCellH));
-    QVERIFY(76 + y <= cell->height() - 2);
+    QCOMPARE(cell->height(), int(TQCategoryModel::kTitleHeight) + y);
     // A wide window re-lays the tags out.
     window->resize(1800, 1000);
     tab.InfoNotificationAction();
@@ -230,8 +232,8 @@ void TestCategories::titleAndTagOpenTheResultPage_data()
     QTest::addColumn<QString>("header");
     QTest::addColumn<int>("albums");
     QTest::newRow("title") << -1 << 0 << qint64(0) << "古典与爵士全部" << 2;
-    QTest::newRow("tag of the first group") << 0 << 1 << qint64(112) << "古典与爵士 - 风格 - 爵士" << 1;
-    QTest::newRow("tag without albums") << 1 << 2 << qint64(115) << "古典与爵士 - 编制 - 交响乐" << 0;
+    QTest::newRow("first tag shown") << 0 << 0 << qint64(113) << "古典与爵士 - 编制 - 独奏" << 0;
+    QTest::newRow("last tag shown") << 0 << 2 << qint64(115) << "古典与爵士 - 编制 - 交响乐" << 0;
 }
 
 void TestCategories::titleAndTagOpenTheResultPage()
@@ -243,23 +245,28 @@ void TestCategories::titleAndTagOpenTheResultPage()
     QFETCH(int, albums);
     TQCategoryGridVC tab;
     QSignalSpy shown(&tab, &TQCategoryGridVC::categoriesShown);
-    tab.view();
+    tab.view()->resize(1096, 700);
+    tab.view()->show();
     QVERIFY(shown.wait(5000));
+    QVERIFY(QTest::qWaitForWindowExposed(tab.view()));
     TQCategoryCell *cell = tab.rows().first();
+    const qsizetype searches = service.requests("streaming/category/search").size();
     if (group < 0)
         cell->titleClicked();
     else
-        cell->groupRows().at(group)->btns().at(tag)->click();
+        cwtest::clickCentre(cell->groupRows().at(group)->btns().at(tag));
     TQCategoryController *page = topResultPage();
     QVERIFY(page);
-    QSignalSpy done(page, &TQCategoryController::albumsShown);
-    QVERIFY(done.wait(5000));
-    const QJsonObject sent = service.requests("streaming/category/search").last().content();
+    // The reply may be in by the time the click's events are handled.
     const QJsonObject want{{"pId", 11}, {"subId", subId}, {"grade", 0}, {"pageNo", 0}, {"pageSize", 500},
                            {"format", ""}, {"bitrate", ""}, {"brandId", ""}, {"orderby", "DS"}};
-    QCOMPARE(sent, want);
-    QCOMPARE(page->musicArray().size(), albums);
-    QCOMPARE(titleOf(page->topView()->choosedBtn()), header);
+    const auto sent = [&] {
+        const auto all = service.requests("streaming/category/search").mid(searches);
+        return std::any_of(all.begin(), all.end(), [&](const ServiceRequest &r) { return r.content() == want; });
+    };
+    QTRY_VERIFY(sent());
+    QTRY_COMPARE(page->musicArray().size(), albums);
+    QTRY_COMPARE(titleOf(page->topView()->choosedBtn()), header);
     // The tag text closes the page.
     page->topView()->choosedBtn()->click();
     QVERIFY(!topResultPage());

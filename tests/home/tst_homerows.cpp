@@ -1,6 +1,7 @@
 // The home rows on their own: header parts and tabs, the singles row's tabs and categories,
 // paging bounds of the albums and song-list rows, the carousels' wrap-around and the album tile.
 #include "TestHome.h"
+#include "WindowPointer.h"
 #include "helper_HomeFixture.h"
 
 #include "controls/TQButton.h"
@@ -20,6 +21,9 @@
 #include "home/TQSongSheetCell.h"
 #include "home/TQThreeBannerCell.h"
 #include "platform/NSNotificationCenter.h"
+
+#include "foundation/TQTool.h"
+#include "foundation/ViewLayer.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -136,6 +140,8 @@ private slots:
     void albumTabsAndNewData();
     void albumMoreOpensPage();
     void albumTileClick();
+    void albumTabsStayInReach_data();
+    void albumTabsStayInReach();
 
     void songSheetPaging_data();
     void songSheetPaging();
@@ -151,6 +157,9 @@ private slots:
     void albumTileReuse();
     void albumTileSelectState();
     void columnRow();
+    void greyBoxesAreDrawn_data();
+    void greyBoxesAreDrawn();
+    void categoryNameStopsBeforeTheArrow();
 
 private:
     Routes routes;
@@ -462,6 +471,41 @@ void TestHomeRows::albumTileClick()
     QVERIFY(cell->album()->selectionIndexes().isEmpty());
 }
 
+void TestHomeRows::albumTabsStayInReach_data()
+{
+    QTest::addColumn<QString>("releaseTime");
+    QTest::newRow("a date") << "2024-03-01";
+    QTest::newRow("date and time") << "2024-03-01 12:30:00";
+    QTest::newRow("a sentence") << "2024年3月1日 星期五 北京时间中午十二点三十分 每周五更新一次";
+}
+
+void TestHomeRows::albumTabsStayInReach()
+{
+    QFETCH(QString, releaseTime);
+    auto cell = makeCell<TQAlbumCell>(928, 518);
+    QVERIFY(QTest::qWaitForWindowExposed(cell.get()));
+    auto cards = latest(12);
+    for (const auto &c : cards)
+        c->releaseTime = releaseTime;
+    cell->setNewestModels(cards, recommended(12));
+    TQFilterAlbumView *bar = cell->sectionHeader()->tabBar();
+    QWidget *box = bar->parentWidget();
+    QCOMPARE(box->width(), 400);
+    for (TQButton *tab : bar->filteBtns()) {
+        const QRect drawn(tab->mapTo(box, QPoint()), tab->size());
+        QVERIFY2(box->rect().contains(drawn), qPrintable(tab->text()));
+        QVERIFY(tab->width() > 0);
+    }
+    // Clicked where they are drawn, both tabs answer.
+    cwtest::clickCentre(bar->filteBtns().at(1));
+    QCOMPARE(cell->currentIndex(), qint64(1));
+    cwtest::clickCentre(bar->filteBtns().at(0));
+    QCOMPARE(cell->currentIndex(), qint64(0));
+    // "推荐专辑" keeps its whole title; only the long one gives up room.
+    QCOMPARE(bar->filteBtns().at(1)->width(),
+             int(std::ceil(TQTool::sizeOfStr("推荐专辑", TQTool::FontSize(18), QSizeF(1e6, 18)).width())) + 4);
+}
+
 void TestHomeRows::songSheetPaging_data()
 {
     QTest::addColumn<int>("windowWidth");
@@ -739,6 +783,80 @@ void TestHomeRows::columnRow()
     window->resize(1800, 1000);
     NSNotificationCenter::defaultCenter()->postNotificationName("InfoNotification");
     QCOMPARE(cell->commonView()->itemSize(), QSize(356, 250));
+}
+
+namespace {
+// The colour drawn at a point of the view, in the view's own coordinates.
+QColor drawnAt(QWidget *view, const QPoint &p)
+{
+    return view->window()->grab().toImage().pixelColor(view->mapTo(view->window(), p));
+}
+bool near(const QColor &a, const QColor &b)
+{
+    return qAbs(a.red() - b.red()) <= 3 && qAbs(a.green() - b.green()) <= 3 && qAbs(a.blue() - b.blue()) <= 3;
+}
+} // namespace
+
+// The rounded grey boxes that carry dark text: an album tile's promotion tag and the singles
+// row's category box. Inside, the box's grey is drawn; the very corner shows the page.
+void TestHomeRows::greyBoxesAreDrawn_data()
+{
+    QTest::addColumn<QString>("box"); // the promotion tag's object name, or the category box
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QPoint>("inside"); // a point of the box that no text covers
+    QTest::newRow("promotion tag") << "promotionTag" << QSize(34, 12) << QColor(123, 123, 123) << QPoint(2, 6);
+    QTest::newRow("category box") << "cateBox" << QSize(85, 32) << QColor(59, 59, 59) << QPoint(5, 28);
+}
+
+void TestHomeRows::greyBoxesAreDrawn()
+{
+    QFETCH(QString, box);
+    QFETCH(QSize, size);
+    QFETCH(QColor, colour);
+    QFETCH(QPoint, inside);
+    std::unique_ptr<QWidget> host;
+    if (box == "promotionTag") {
+        auto *tile = new TQAlbumItem;
+        tile->resize(128, 210);
+        auto m = std::make_shared<TQLatesReleaseAlbumModel>();
+        m->promotion = QStringLiteral("新品,Hi-Res");
+        tile->setLastModel(m);
+        host.reset(tile);
+    } else {
+        auto cell = makeCell<TQSingleSongCell>(928, 486);
+        cell->setSingleSongs({song(1, "a")}, {chart({"日榜·古典"}, 100), chart({"周榜"}, 200), chart({"月榜"}, 300)});
+        // The box shows on a chart tab, opened by a click on the tab.
+        cwtest::clickCentre(cell->sectionHeader()->tabBar()->filteBtns().at(1));
+        host = std::move(cell);
+    }
+    host->show();
+    QVERIFY(QTest::qWaitForWindowExposed(host.get()));
+    QWidget *shown = box == "promotionTag" ? host->findChild<QWidget *>(box)
+                                            : static_cast<TQSingleSongCell *>(host.get())->sectionHeader()->categoryBox();
+    QVERIFY(shown && shown->isVisible());
+    QCOMPARE(shown->size(), size);
+    const QColor in = drawnAt(shown, inside);
+    QVERIFY2(near(in, colour), qPrintable(in.name()));
+    const QColor corner = drawnAt(shown, QPoint(0, 0));
+    QVERIFY2(!near(corner, colour), qPrintable(corner.name()));
+    QCOMPARE(ViewLayer::cornerRadius(shown), 3);
+}
+
+// A long category name ends before the dropdown's arrow, and the arrow is drawn whole.
+void TestHomeRows::categoryNameStopsBeforeTheArrow()
+{
+    auto cell = makeCell<TQSingleSongCell>(928, 486);
+    QVERIFY(QTest::qWaitForWindowExposed(cell.get()));
+    cell->setSingleSongs({song(1, "a")}, {chart({"日榜·古典音乐与爵士乐"}, 100), chart({"周"}, 200), chart({"月"}, 300)});
+    cwtest::clickCentre(cell->sectionHeader()->tabBar()->filteBtns().at(1));
+    TQCollectionHeader *header = cell->sectionHeader();
+    QCOMPARE(header->cateTitle()->stringValue(), QStringLiteral("日榜·古典音乐与爵士乐"));
+    QVERIFY(header->cateTitle()->geometry().right() < header->downButton()->x());
+    QVERIFY(header->categoryBox()->rect().contains(header->downButton()->geometry()));
+    // The arrow still opens the list.
+    cwtest::clickCentre(header->downButton());
+    QTRY_VERIFY(TQPopoverManager::shared()->popover() && TQPopoverManager::shared()->popover()->isShown());
 }
 
 CW_TEST_MAIN(TestHomeRows)

@@ -5,8 +5,13 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGridLayout>
 #include <QLabel>
+#include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QTimer>
 
 namespace {
 QByteArray png(const QColor &colour, const QSize &size = QSize(8, 8))
@@ -19,6 +24,44 @@ QByteArray png(const QColor &colour, const QSize &size = QSize(8, 8))
     image.save(&buffer, "PNG");
     return bytes;
 }
+// A PNG of the size: one flat colour (it packs small), or noise (it packs to about 3 bytes a pixel).
+QByteArray bigPng(const QSize &size, bool noise)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(200, 120, 40));
+    if (noise) {
+        auto *bits = reinterpret_cast<quint32 *>(image.bits());
+        QRandomGenerator rng(7);
+        for (qsizetype i = 0; i < qsizetype(size.width()) * size.height(); ++i)
+            bits[i] = rng.generate() | 0xff000000u;
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG", noise ? 0 : -1);
+    return bytes;
+}
+
+// kB of a field of /proc/self/status ("VmRSS", "VmHWM").
+qint64 statusKb(const char *field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field) + 1).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+// Starts a new peak: the kernel sets the peak to the present size.
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
 QColor centre(const QLabel &label)
 {
     const QPixmap pm = label.pixmap();
@@ -42,6 +85,16 @@ private slots:
                 return ServiceReply::raw(200, "image/png", "not an image");
             return ServiceReply::raw(404, "text/plain", "no");
         });
+        // Covers of a size no tile shows, one per name: "big/<kind>-<n>.png".
+        m_service.addPrefixRoute("GET", "big/", [this](const ServiceRequest &r) {
+            const QString kind = r.path.section(QLatin1Char('/'), -1).section(QLatin1Char('-'), 0, 0);
+            return m_big.contains(kind) ? ServiceReply::raw(200, "image/png", m_big.value(kind))
+                                        : ServiceReply::raw(404, "text/plain", "no");
+        });
+        m_big.insert("within", bigPng(QSize(4000, 4000), false));
+        m_big.insert("pixels", bigPng(QSize(5700, 5700), false));
+        m_big.insert("bytes", bigPng(QSize(1800, 1800), true));
+        QVERIFY(m_big.value("bytes").size() > 8 * 1024 * 1024);
     }
 
     void init()
@@ -144,8 +197,91 @@ private slots:
         QCOMPARE(m_service.requestCount(), before);
     }
 
+    // Covers are decoded at the size of the view that shows them; a cover over the caps (more
+    // than 4096 × 4096 pixels, or a file over 8 MiB) is not shown at all.
+    void coversAreDecodedAtTheirShownSize_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("4000 × 4000, within the caps") << "within" << true;
+        QTest::newRow("5700 × 5700, over the pixel cap") << "pixels" << false;
+        QTest::newRow("9 MiB file, over the byte cap") << "bytes" << false;
+    }
+    void coversAreDecodedAtTheirShownSize()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, shown);
+        QWidget window;
+        auto *label = new QLabel(&window);
+        label->setScaledContents(true);
+        label->setGeometry(10, 10, 128, 128);
+        window.resize(148, 148);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QPixmap placeholder(4, 4);
+        placeholder.fill(Qt::green);
+        QSignalSpy fetched(ImageLoader::shared(), &ImageLoader::fetched);
+        const QUrl url(m_service.baseUrl() + QStringLiteral("big/%1-one.png").arg(kind));
+        ImageLoader::shared()->setImage(label, url, placeholder);
+        QVERIFY(fetched.wait(20000));
+        QCOMPARE(fetched.first().at(1).toBool(), shown);
+        if (shown) {
+            QCOMPARE(centre(*label), QColor(200, 120, 40));
+            const QSize decoded = label->pixmap().size();
+            QVERIFY2(decoded.width() <= 128 * label->devicePixelRatio() && decoded.height() <= 128 * label->devicePixelRatio(),
+                     qPrintable(QStringLiteral("%1 x %2").arg(decoded.width()).arg(decoded.height())));
+        } else {
+            QCOMPARE(centre(*label), QColor(Qt::green));
+        }
+    }
+
+    // A grid of 24 tiles whose covers are 4000 × 4000 PNGs: the covers arrive while the window
+    // keeps answering, and memory grows by what the tiles show, not by the covers' full size.
+    void largeCoversCostTheirShownSize()
+    {
+        QWidget window;
+        auto *grid = new QGridLayout(&window);
+        QList<QLabel *> tiles;
+        for (int i = 0; i < 24; ++i) {
+            auto *tile = new QLabel;
+            tile->setScaledContents(true);
+            tile->setFixedSize(128, 128);
+            grid->addWidget(tile, i / 6, i % 6);
+            tiles << tile;
+        }
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const qint64 before = statusKb("VmRSS");
+        resetPeak();
+        int arrived = 0;
+        connect(ImageLoader::shared(), &ImageLoader::fetched, &window, [&] { ++arrived; });
+        QElapsedTimer since;
+        double longest = 0;
+        QTimer tick;
+        tick.setInterval(1);
+        connect(&tick, &QTimer::timeout, &window, [&] {
+            longest = std::max(longest, since.nsecsElapsed() / 1e6);
+            since.restart();
+        });
+        since.start();
+        tick.start();
+        for (int i = 0; i < tiles.size(); ++i)
+            ImageLoader::shared()->setImage(tiles.at(i), QUrl(m_service.baseUrl() + QStringLiteral("big/within-%1.png").arg(i)));
+        QTRY_COMPARE_WITH_TIMEOUT(arrived, int(tiles.size()), 60000);
+        window.repaint();
+        tick.stop();
+        const qint64 growthMb = (statusKb("VmHWM") - before) / 1024;
+        qInfo("24 covers of 4000 x 4000: peak memory growth %lld MB, longest main-thread hold %.1f ms", growthMb,
+              longest);
+        for (QLabel *tile : std::as_const(tiles))
+            QCOMPARE(centre(*tile), QColor(200, 120, 40));
+        QVERIFY2(growthMb < 100, qPrintable(QString::number(growthMb)));
+        QVERIFY2(longest < 100, qPrintable(QString::number(longest)));
+    }
+
 private:
     LocalService m_service;
+    QHash<QString, QByteArray> m_big;
 };
 
 CW_TEST_MAIN(ImageLoaderTest)

@@ -2,13 +2,16 @@
 // reached as a user reaches them: the discover page's "歌单" tab, a category pick and a list's page
 // (play all, favourite and back), the sidebar's own list, favourites and recently played. With CW_SHOT_DIR set, the window is saved as PNG at each stop.
 #include "TestHome.h"
+#include "WindowPointer.h"
 #include "helper_SongListFixture.h"
 
+#include "controls/TQButton.h"
 #include "controls/TQOptionalView.h"
 #include "db/TQRecentListDB.h"
 #include "controls/TQTapTextFeild.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQInterfaceSkipManager.h"
+#include "foundation/TQPopoverManager.h"
 #include "foundation/TQUserManager.h"
 #include "home/TQCollectionGrid.h"
 #include "platform/audio/AudioDevice.h"
@@ -43,6 +46,7 @@ class TestSongListsWindow : public QObject
 private slots:
     void initTestCase();
     void songListsTab();
+    void categoryPopoverOpensUnderItsButton();
     void ownListFromTheSidebar();
     void favouritesThenRecentlyPlayed();
 
@@ -120,6 +124,35 @@ void TestSongListsWindow::songListsTab()
     TQPlayerVC::shared()->stopPlayNow();
     TQInterfaceSkipManager::shared()->removeAboverVC();
     QVERIFY(tab->view()->isVisible());
+}
+
+// With room above and below the tag button on the screen, a click on the button opens the
+// categories under it, inside the window, clear of the title bar.
+void TestSongListsWindow::categoryPopoverOpensUnderItsButton()
+{
+    QWidget *window = TQMainWindowController::shared()->window();
+    const QRect screen = window->screen()->availableGeometry();
+    QVERIFY2(screen.height() >= 1000, "the test screen is too small to offer room on both sides");
+    window->move(screen.left() + 50, screen.top() + 260);
+    auto discover = TQFirstMenuController::shared();
+    discover->moveToFront(1);
+    TQSongMenuTopView *top = discover->songController()->topView();
+    QTRY_VERIFY(top->isVisible());
+    TQButton *tag = top->tagBtn();
+    const QRect button(tag->mapToGlobal(QPoint()), tag->size());
+    QVERIFY(button.top() - 300 > screen.top()); // room above too
+    cwtest::clickCentre(tag);
+    NSPopoverPtr popover = TQPopoverManager::shared()->popover();
+    QTRY_VERIFY(popover && popover->isShown());
+    const QRect shown = popover->frameView()->frameGeometry();
+    QCOMPARE(shown.size(), QSize(603, 300));
+    QVERIFY2(shown.top() > button.bottom(), qPrintable(QStringLiteral("popover top %1, button bottom %2")
+                                                           .arg(shown.top()).arg(button.bottom())));
+    QVERIFY(shown.top() > window->mapToGlobal(QPoint(0, 72)).y());
+    QVERIFY(top->arrowBtn()->selected());
+    TQPopoverManager::shared()->hidePopover();
+    QVERIFY(!top->arrowBtn()->selected());
+    window->move(screen.topLeft());
 }
 
 void TestSongListsWindow::ownListFromTheSidebar()

@@ -49,4 +49,21 @@ inline void pointerClick(const QWidget *w)
     pointerClick(inWindow(w));
 }
 
+// Moves the screen's cursor over `view`, so that views shown or hidden later see where the pointer is.
+inline void moveTo(QWidget *view, const QPoint &p)
+{
+    QTest::mouseMove(view, p);
+}
+// A click at `p` of `view`, sent in through its window, which hands it to whatever is drawn there
+// (a control cut off by its parent gets none).
+inline void clickAt(QWidget *view, const QPoint &p)
+{
+    moveTo(view, p);
+    QTest::mouseClick(view->window()->windowHandle(), Qt::LeftButton, {}, view->mapTo(view->window(), p));
+}
+// A click at the centre of the rectangle the view takes on screen.
+inline void clickCentre(QWidget *view)
+{
+    clickAt(view, view->rect().center());
+}
 } // namespace cwtest

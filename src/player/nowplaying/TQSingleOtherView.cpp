@@ -1,6 +1,7 @@
 #include "player/nowplaying/TQSingleOtherView.h"
 
 #include "foundation/TQBaseTextField.h"
+#include "foundation/TQTool.h"
 #include "foundation/ViewConstraints.h"
 #include "foundation/ViewLayer.h"
 #include "player/nowplaying/TQSingleDetailItem.h"
@@ -15,13 +16,9 @@ TQSingleOtherView::TQSingleOtherView(QWidget *parent) : TQBaseView(parent)
     m_rightNames = {QStringLiteral(": 四季"), QStringLiteral(": 2018-06-28"), QStringLiteral(": 维瓦尔第"),
                     QStringLiteral(": 室内乐团"), QStringLiteral(": 指挥"), QStringLiteral(": 唱片公司")};
 
-    m_musicInfo = new QScrollArea;
-    m_musicInfo->setFrameShape(QFrame::NoFrame);
-    m_musicInfo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_musicInfo->setWidgetResizable(false);
+    m_musicInfo = TQTool::hiddenScrollerArea(nullptr);
     m_rows = new QWidget;
     ViewLayer::setBackgroundColor(m_rows, QColor(40, 40, 40));
-    ViewLayer::setBackgroundColor(m_musicInfo->viewport(), QColor(40, 40, 40));
     m_musicInfo->setWidget(m_rows);
     ViewConstraints::pinEdges(m_musicInfo, this);
     reloadData();

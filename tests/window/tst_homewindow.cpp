@@ -1,0 +1,210 @@
+// The home tab in the main window, driven by the pointer at the places the rows draw their parts:
+// the page stays where the user left it while a row's menu comes and goes, the column rows show
+// the four tiles that fit, and the more-albums page scrolls with no scroller in sight.
+#include "TestHome.h"
+#include "WindowPointer.h"
+
+#include "LocalService.h"
+#include "controls/TQButton.h"
+#include "foundation/TQInterfaceSkipManager.h"
+#include "foundation/TQUserManager.h"
+#include "home/TQAlbumCell.h"
+#include "home/TQCollectionHeader.h"
+#include "home/TQCommonCell.h"
+#include "home/TQRecommendController.h"
+#include "home/TQRecommendMoreVC.h"
+#include "home/TQSingleSongCell.h"
+#include "home/TQSingleSongItem.h"
+#include "platform/NSNotificationCenter.h"
+#include "platform/NSUserDefaults.h"
+#include "platform/TQAlertPresenter.h"
+#include "window/TQFirstMenuController.h"
+#include "window/TQMainWindowController.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace {
+TQRecommendView *homeView()
+{
+    TQRecommendController *home = TQFirstMenuController::shared()->recommendController();
+    return home ? home->recommendView() : nullptr;
+}
+
+template <class Cell> Cell *firstRow(TQTableView *table)
+{
+    for (int r = 0; r < table->numberOfRows(); ++r)
+        if (auto *cell = qobject_cast<Cell *>(table->viewAtRow(r)))
+            return cell;
+    return nullptr;
+}
+
+// Scrolls the page as the user would, until the widget's top stands `below` under the page's top.
+void scrollTo(TQTableView *table, QWidget *w, int below)
+{
+    QScrollBar *bar = table->verticalScrollBar();
+    bar->setValue(bar->value() + w->mapTo(table->viewport(), QPoint()).y() - below);
+}
+
+QMenu *shownMenu()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *menu = qobject_cast<QMenu *>(top); menu && menu->isVisible())
+            return menu;
+    return nullptr;
+}
+} // namespace
+
+class HomeWindowTest : public QObject
+{
+    Q_OBJECT
+    LocalService svc;
+
+    QWidget *window() const { return TQMainWindowController::shared()->window(); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(svc.start(0));
+        // An alert of the start (a newer version) would hold the window's input: it is answered.
+        TQAlertPresenter::setTestHook([](TQAlertPresenter *a) { a->buttons().first()->click(); });
+        NSUserDefaults::standardUserDefaults()->setObject(svc.baseUrl(), QStringLiteral("APIBaseURL"));
+        TQUserManager::shared()->saveUserInfo(QVariantMap{{"coraWaveId", "cw-home"}, {"userName", "首页"}});
+        window()->resize(1192, 720);
+        window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        QTRY_VERIFY(homeView() && homeView()->recommendView()->numberOfRows() > 5);
+    }
+
+    void cleanup()
+    {
+        window()->resize(1192, 720);
+        if (QMenu *menu = shownMenu())
+            menu->close();
+        TQInterfaceSkipManager::shared()->removeAllAboverVC();
+    }
+
+    // A row's "···" menu opened and closed with Escape after another control of the row took the
+    // pointer's click: the page does not move, and the menu acts on the row it was opened from.
+    void menuLeavesThePageWhereItWas_data()
+    {
+        QTest::addColumn<QString>("firstClick"); // the control clicked before "···"
+        QTest::newRow("more alone") << "";
+        QTest::newRow("heart, then more") << "likeBtn";
+        QTest::newRow("more twice") << "moreBtn";
+    }
+    void menuLeavesThePageWhereItWas()
+    {
+        QFETCH(QString, firstClick);
+        TQTableView *table = homeView()->recommendView();
+        auto *singles = firstRow<TQSingleSongCell>(table);
+        QVERIFY(singles);
+        QCOMPARE(singles->currentIndex(), qint64(0)); // "推荐"
+        auto *row = qobject_cast<TQSingleSongItem *>(singles->musicList()->itemAt(1));
+        QVERIFY(row);
+        scrollTo(table, row, 200);
+        const int before = table->verticalScrollBar()->value();
+        QVERIFY(before > 0);
+        QVERIFY(before < table->verticalScrollBar()->maximum());
+
+        cwtest::moveTo(row, row->rect().center());
+        QTRY_VERIFY(row->optionView()->isVisible());
+        if (!firstClick.isEmpty()) {
+            cwtest::clickCentre(row->optionView()->findChild<TQButton *>(firstClick));
+            if (QMenu *menu = shownMenu())
+                QTest::keyClick(menu, Qt::Key_Escape);
+            QTRY_VERIFY(!shownMenu());
+            QCOMPARE(table->verticalScrollBar()->value(), before);
+            cwtest::moveTo(row, row->rect().center());
+            QTRY_VERIFY(row->optionView()->isVisible());
+        }
+        cwtest::clickCentre(row->moreBtn());
+        QTRY_VERIFY(shownMenu());
+        QMenu *menu = shownMenu();
+        // The pointer goes over to the menu: the row loses its hover and hides its controls.
+        cwtest::moveTo(menu, menu->rect().center());
+        QTRY_VERIFY(!row->optionView()->isVisible());
+        QCOMPARE(table->verticalScrollBar()->value(), before);
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_VERIFY(!shownMenu());
+        QTest::qWait(50);
+        QCOMPARE(table->verticalScrollBar()->value(), before);
+        // The row the menu was for is still in sight, where it was.
+        QVERIFY(table->viewport()->rect().contains(QRect(row->mapTo(table->viewport(), QPoint()), row->size())));
+    }
+
+    // At 1192 and 1800 the column rows show four tiles side by side, and a click on the fourth,
+    // where it is drawn, opens what it points to.
+    void columnRowShowsFourTiles_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("clipWidth");
+        QTest::newRow("1192") << 1192 << 4 * 204 + 3 * 24;
+        QTest::newRow("1800") << 1800 << 4 * 356 + 3 * 24;
+    }
+    void columnRowShowsFourTiles()
+    {
+        QFETCH(int, width);
+        QFETCH(int, clipWidth);
+        if (window()->width() != width) {
+            // The rows lay themselves out again when the window says it has a new size.
+            QObject observer;
+            bool told = false;
+            NSNotificationCenter::defaultCenter()->addObserver(&observer, "InfoNotification",
+                                                               [&](const NSNotification &) { told = true; });
+            window()->resize(width, width == 1800 ? 1000 : 720);
+            QTRY_VERIFY(told);
+            NSNotificationCenter::defaultCenter()->removeObserver(&observer);
+        }
+        TQTableView *table = homeView()->recommendView();
+        auto *column = firstRow<TQCommonCell>(table);
+        QVERIFY(column);
+        QTRY_COMPARE(column->commonView()->parentWidget()->width(), clipWidth);
+        QVERIFY(column->commons().size() >= 4);
+        scrollTo(table, column, 0);
+        TQCollectionGrid *grid = column->commonView();
+        QWidget *clip = grid->parentWidget();
+        for (int i = 0; i < 4; ++i) {
+            const QRect tile(grid->mapTo(clip, grid->frameOfItem(i).topLeft()), grid->frameOfItem(i).size());
+            QVERIFY2(tile.top() == 0 && tile.right() < clip->width(), qPrintable(QString::number(i)));
+        }
+        const int pages = int(TQInterfaceSkipManager::shared()->upVcs().size());
+        cwtest::clickAt(grid, grid->frameOfItem(3).center() - QPoint(0, 30));
+        QTRY_COMPARE(int(TQInterfaceSkipManager::shared()->upVcs().size()), pages + 1);
+    }
+
+    // The more-albums page, opened by its "更多" link, shows less than it holds: the wheel scrolls
+    // it and no scroll bar shows on the dark page.
+    void moreAlbumsPageHasNoScroller()
+    {
+        TQTableView *table = homeView()->recommendView();
+        auto *albums = firstRow<TQAlbumCell>(table);
+        QVERIFY(albums);
+        scrollTo(table, albums, 0);
+        TQButton *more = albums->sectionHeader()->moreButton();
+        cwtest::clickCentre(more);
+        QTRY_VERIFY(!TQInterfaceSkipManager::shared()->upVcs().isEmpty());
+        auto page = std::dynamic_pointer_cast<TQRecommendMoreVC>(TQInterfaceSkipManager::shared()->upVcs().last());
+        QVERIFY(page);
+        auto *view = page->recommendMoreView();
+        QTRY_VERIFY(!view->musicArray().isEmpty());
+        auto *scroll = view->findChild<QScrollArea *>();
+        QVERIFY(scroll);
+        // A short page: the grid's first line is taller than what the page shows of it.
+        view->resize(view->width(), 80 + 150);
+        QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        for (QScrollBar *bar : view->findChildren<QScrollBar *>())
+            QVERIFY(!bar->isVisible());
+        QCOMPARE(scroll->viewport()->width(), scroll->width());
+        QWheelEvent wheel(QPointF(50, 50), scroll->viewport()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(scroll->viewport(), &wheel);
+        QVERIFY(scroll->verticalScrollBar()->value() > 0);
+    }
+};
+
+CW_TEST_MAIN(HomeWindowTest)
+#include "tst_homewindow.moc"
