@@ -371,7 +371,7 @@ private slots:
         m_server.route("/menu", {{},
                                  "<html><body style='margin:0'><div style='height:300px'>x</div><script>"
                                  "window.menuAsked = 0;"
-                                 "document.addEventListener('contextmenu', function () { window.menuAsked++; });"
+                                 "document.addEventListener('mousedown', function (e) { if (e.button === 2) window.menuAsked++; });"
                                  "</script></body></html>"});
         auto view = makeView();
         QSignalSpy loaded(view.get(), &QWebEngineView::loadFinished);
@@ -383,7 +383,7 @@ private slots:
         QTest::mousePress(surface, Qt::RightButton, {}, at);
         QTest::mouseRelease(surface, Qt::RightButton, {}, at);
         QTRY_VERIFY_WITH_TIMEOUT(cwtest::evaluate(view->page(), "window.menuAsked").toInt() >= 1, 10000);
-        // The engine asks for its menu right after the page saw the event; one more round trip to
+        // The engine asks for its menu right after the page saw the press; one more round trip to
         // the page lets that request arrive.
         QCOMPARE(cwtest::evaluate(view->page(), "window.menuAsked").toInt(), 1);
         QCoreApplication::processEvents();

@@ -1,0 +1,199 @@
+#!/usr/bin/env bash
+# Drives the two built programs as scripts/run starts them, the player and the local service,
+# under Xvfb with a PulseAudio null sink, through real X input; after each step the player must
+# still be running.
+#   smoke_programs.sh <Music> <localservice> <output folder>
+# Screenshots of the steps are saved in the output folder. Exits 77 (skipped) without an X
+# server to start or a sound server to play to.
+set -uo pipefail
+MUSIC=$1
+SERVICE_BIN=$2
+OUT=$3
+SKIP=77
+
+skip() { echo "smoke: SKIPPED: $*"; exit $SKIP; }
+for tool in Xvfb xdotool import pactl parec; do
+  command -v "$tool" >/dev/null || skip "$tool is not installed (bash scripts/setup installs it)"
+done
+pactl info >/dev/null 2>&1 || skip "no PulseAudio server (scripts/test starts one with a null sink)"
+SINK=$(pactl get-default-sink 2>/dev/null)
+pactl list short sinks | awk -v s="$SINK" '$2 == s && /null/ { f = 1 } END { exit !f }' ||
+  skip "the default sink '$SINK' is no null sink"
+
+mkdir -p "$OUT"
+rm -f "$OUT"/*.png
+W=$(mktemp -d /tmp/cw-smoke-XXXXXX)
+PIDS=()
+cleanup() {
+  local p
+  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null; done
+  for p in "${PIDS[@]}"; do wait "$p" 2>/dev/null; done
+  rm -rf "$W"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "smoke: FAILED: $*"
+  import -display "$DISPLAY" -window root "$OUT/failure.png" 2>/dev/null && echo "smoke: screen at the failure: $OUT/failure.png"
+  cp "$W/map" "$OUT/failure-widgets.tsv" 2>/dev/null
+  echo "--- player log (last lines)"; tail -n 40 "$W/music.log"
+  echo "--- service log (last lines)"; tail -n 20 "$W/service.log"
+  exit 1
+}
+
+# An X server on a free display.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$W/display" >/dev/null 2>&1 &
+PIDS+=($!)
+for _ in $(seq 1 100); do [ -s "$W/display" ] && break; sleep 0.1; done
+[ -s "$W/display" ] || skip "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$W/display")"
+
+# The service, on a free port.
+"$SERVICE_BIN" --port 0 >"$W/port" 2>"$W/service.log" &
+PIDS+=($!)
+for _ in $(seq 1 100); do [ -s "$W/port" ] && break; sleep 0.1; done
+PORT=$(head -n1 "$W/port")
+[ -n "$PORT" ] || fail "the local service did not start"
+
+# A fresh home whose settings point at the service, as the run script's build does.
+export HOME="$W/home"
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
+mkdir -p "$HOME/.config"
+BASE="http://127.0.0.1:$PORT/"
+printf '{"APIBaseURL": "%s", "WebSiteURL": "%sweb/", "ShopURL": "%sshop/"}\n' "$BASE" "$BASE" "$BASE" \
+  >"$HOME/.config/com.corawave.music.json"
+
+export QTWEBENGINE_DISABLE_SANDBOX=1 QT_QPA_PLATFORM=xcb CW_WIDGET_MAP="$W/map"
+"$MUSIC" >"$W/music.log" 2>&1 &
+PLAYER=$!
+PIDS+=($PLAYER)
+
+alive() {
+  kill -0 "$PLAYER" 2>/dev/null || { wait "$PLAYER"; fail "the player is gone (status $?) after: $1"; }
+  echo "smoke: ok: $1"
+}
+
+# shown CLASS NAME TEXT [WINDOW]: "x y" of the centre of the first shown widget that matches (""
+# matches any; TEXT is a substring; WINDOW the object name of its window); fails when none does.
+shown() {
+  awk -F'\t' -v c="$1" -v n="$2" -v t="$3" -v w="${4:-}" '
+    (c == "" || $1 == c) && (n == "" || $2 == n) && (t == "" || index($7, t)) && (w == "" || $8 == w) &&
+    $5 > 0 && $6 > 0 { printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2; f = 1; exit }
+    END { exit !f }' "$W/map" 2>/dev/null
+}
+# find ...: like shown, waiting up to 20 s for the widget.
+find() {
+  local i
+  for i in $(seq 1 100); do
+    shown "$@" && return 0
+    kill -0 "$PLAYER" 2>/dev/null || return 1
+    sleep 0.2
+  done
+  return 1
+}
+click() { xdotool mousemove --sync $1 $2 click 1; }
+# scroll_to CLASS NAME TEXT WINDOW AREA-CLASS AREA-NAME: turns the wheel over the area until the
+# widget is in sight, whole enough to click.
+scroll_to() {
+  local i area
+  area=$(find "$5" "$6" "" "$4") || return 1
+  xdotool mousemove --sync $area
+  for i in $(seq 1 40); do
+    shown "$1" "$2" "$3" "$4" >/dev/null && { sleep 0.5; return 0; }
+    xdotool click 5
+    sleep 0.3
+  done
+  return 1
+}
+# click_on CLASS NAME TEXT WINDOW WHAT
+click_on() {
+  local at
+  at=$(find "$1" "$2" "$3" "$4") || fail "no $5 on the screen"
+  click $at
+}
+# Sound at the null sink's monitor: some samples well above silence within 2 s.
+sounds() {
+  timeout 2 parec -d "$SINK.monitor" --raw --format=s16le --channels=2 --rate=44100 >"$W/heard" 2>/dev/null
+  od -An -v -td2 "$W/heard" | awk '{ for (i = 1; i <= NF; i++) if ($i > 300 || $i < -300) n++ } END { exit !(n > 2000) }'
+}
+wait_sound() {
+  local i
+  for i in $(seq 1 15); do sounds && return 0; kill -0 "$PLAYER" 2>/dev/null || return 1; done
+  return 1
+}
+shot() { import -display "$DISPLAY" -window root "$OUT/$1.png" && echo "smoke: screenshot $OUT/$1.png"; }
+
+# 1. The home page with covers from the service.
+find TQRecommendView "" "" >/dev/null || fail "no home page"
+for i in $(seq 1 100); do grep -q "GET .*\.\(jpg\|png\)" "$W/service.log" && break; sleep 0.2; done
+grep -q "GET .*\.\(jpg\|png\)" "$W/service.log" || fail "no cover was asked from the service"
+alive "1. home page with covers"
+
+# The texts that read as a time ("01:23"), for the bar's moving time.
+times() { awk -F'\t' '$7 ~ /^[0-9][0-9]:[0-9][0-9]$/ { print $1, $2, $3, $4, $7 }' "$W/map"; }
+time_moves() {
+  local before
+  before=$(times)
+  sleep 2
+  [ "$before" != "$(times)" ]
+}
+# The bar's song name: the bar lies below the pages, its name field is the lowest one on screen.
+song_title() {
+  awk -F'\t' '$1 == "TQLineTextField" && $6 > 0 && $4 >= y { y = $4; t = $7 } END { print t }' "$W/map"
+}
+
+# 3. (first: streamed tracks play for a logged-in user) The avatar, the login type window, 手机号码登录, the service's page, the user in the sidebar.
+click_on TQUserAvatar TQUserAvatar "" "" "avatar"
+click_on QPushButton phoneLogin "" "" "手机号码登录 button"
+alive "3a. login type window -> 手机号码登录"
+for i in $(seq 1 100); do grep -q "GET user/loginInit.html" "$W/service.log" && break; sleep 0.2; done
+grep -q "GET user/loginInit.html" "$W/service.log" || fail "the phone login page was not asked for"
+at=$(find YWebView "" "") || fail "no web view in the phone login window"
+sleep 1
+click $at
+xdotool key --clearmodifiers Tab
+xdotool type --delay 40 13800001234
+shot step3-login-page
+xdotool key Return
+at=$(find TQBaseTextField nameLb "用户1234") || fail "the sidebar does not show the logged-in user"
+shot step3-logged-in
+alive "3. phone login through the service's page: the sidebar shows 用户1234"
+
+# 2. A home album tile, the album page, a track row: sound, and the bar's time moving.
+scroll_to TQAlbumItem "" "" "" TQRecommendView "" || fail "the home page shows no album tile"
+click_on TQAlbumItem "" "" "" "home album tile"
+at=$(find TQAlbumDetailSIngleItem "" "") || fail "the album page shows no track row"
+click $at
+wait_sound || fail "no sound at the null sink after a click on the album's first track"
+time_moves || fail "the bar's time does not move while the track plays"
+shot step2-album-playing
+alive "2. home album tile -> album page -> track row: sound, time moving ($(song_title))"
+
+# 4. The user popover (it opens when the pointer comes onto the avatar), 会员中心, the member
+# window with the service's page; closed again.
+records() { grep -c "POST streaming_pc/members_area/record" "$W/service.log"; }
+at=$(find TQUserAvatar TQUserAvatar "" "") || fail "no avatar"
+xdotool mousemove --sync 10 10
+sleep 0.5
+xdotool mousemove --sync $at
+sleep 0.5
+xdotool mousemove_relative --sync 4 4
+click_on TQBaseTextField "" "会员中心" "" "会员中心 row"
+# The page records its load, the bridge ready and the member data it got from the program.
+for i in $(seq 1 100); do [ "$(records)" -ge 3 ] && break; sleep 0.2; done
+[ "$(records)" -ge 3 ] || fail "the member page did not load and get the member data"
+sleep 1
+shot step4-member-window
+alive "4a. 会员中心 -> member window with the service's page"
+# The window keeps the system's title bar, which a bare X server does not draw: it is closed
+# from the page, by its 取消 button (the second one, after 支付), reached with the keyboard.
+read -r x y < <(awk -F'\t' '$1 == "YWebView" && $8 == "TQMemberWC" { print $3 + 300, $4 + $6 - 40; exit }' "$W/map")
+click $x $y
+xdotool key Tab Tab space
+# The program says the payment did not go through.
+click_on QPushButton "" "好的" "" "好的 button of the payment message"
+for i in $(seq 1 50); do shown "" "" "" TQMemberWC >/dev/null || break; sleep 0.2; done
+shown "" "" "" TQMemberWC >/dev/null && fail "the member window is still open after a click on its close button"
+alive "4. member window closed"
+
+echo "smoke: all steps passed"
