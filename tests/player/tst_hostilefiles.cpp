@@ -99,7 +99,7 @@ class TestHostileFiles : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(QDir().mkpath(TQAppConfig::containerPath()));
+        QVERIFY(QDir().mkpath(TQAppConfig::dataPath()));
         QVERIFY(!fixtures::files().dir.isEmpty());
         cwaudio::NullAudioQueue::install(cwaudio::NullAudioQueue::Clock::RealTime, false);
         cwaudio::AudioDevice::setNominalSampleRateOverride(44100);

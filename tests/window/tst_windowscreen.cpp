@@ -20,7 +20,7 @@ class WindowScreenTest : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(QDir().mkpath(TQAppConfig::containerPath()));
+        QVERIFY(QDir().mkpath(TQAppConfig::dataPath()));
         QVERIFY(svc.start(0));
         NSUserDefaults::standardUserDefaults()->setObject(svc.baseUrl(), QStringLiteral("APIBaseURL"));
         QCOMPARE(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1920, 1080));
