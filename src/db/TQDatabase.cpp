@@ -1,4 +1,5 @@
 #include "db/TQDatabase.h"
+#include "platform/TQDescriptor.h"
 
 #include <QDebug>
 #include <QFile>
@@ -19,7 +20,7 @@ void keepPrivate(const QByteArray &file)
 {
     const int fd = ::open(file.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0) {
-        ::close(fd);
+        TQDescriptor::close(fd);
         return;
     }
     for (const char *suffix : {"", "-wal", "-shm"}) {

@@ -1,4 +1,5 @@
 #include "platform/TQSingleInstanceChannel.h"
+#include "platform/TQDescriptor.h"
 
 #include "platform/TQPrivateFolder.h"
 
@@ -75,7 +76,7 @@ TQSingleInstanceChannel::~TQSingleInstanceChannel()
     if (m_server)
         m_server->close();
     if (m_lockFd >= 0)
-        ::close(m_lockFd);
+        TQDescriptor::close(m_lockFd);
 }
 
 bool TQSingleInstanceChannel::peerIsThisUser(const QLocalSocket &socket)
@@ -140,7 +141,7 @@ bool TQSingleInstanceChannel::becomePrimary()
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
-        ::close(fd);
+        TQDescriptor::close(fd);
         if (error == EWOULDBLOCK) {
             askRunningInstance();
             return false;

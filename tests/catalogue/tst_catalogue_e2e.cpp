@@ -97,9 +97,10 @@ void TestCatalogueE2E::categoryToAlbum()
     QCOMPARE(first->frontView(), tab->view());
     QTRY_COMPARE_WITH_TIMEOUT(tab->rows().size(), 2, 5000);
     shot(QStringLiteral("categories-tab.png"));
-    // The tag "爵士" of "古典与爵士", as the pointer clicks it.
-    TQButton *jazz = tab->rows().first()->groupRows().first()->btns().at(1);
-    QTest::mouseClick(jazz, Qt::LeftButton);
+    // The tag "室内乐" of "古典与爵士" (the row shows its groups from the second on), as the
+    // pointer clicks it.
+    TQButton *chamber = tab->rows().first()->groupRows().first()->btns().at(1);
+    QTest::mouseClick(chamber, Qt::LeftButton);
     QTRY_COMPARE(topPage(), QString("TQCategoryController"));
     auto *page = qobject_cast<TQCategoryController *>(TQInterfaceSkipManager::shared()->upVcs().last().get());
     QTRY_COMPARE_WITH_TIMEOUT(page->cateCollectionView()->itemCount(), 1, 5000);

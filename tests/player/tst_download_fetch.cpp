@@ -1,5 +1,6 @@
 // One slice fetch against the local service's slice server: whole files only, retries bounded.
 #include "TestHome.h"
+#include "platform/TQQueuedCall.h"
 #include "helper_playback_pcm.h"
 #include "player/TQSliceFetch.h"
 #include "slices/SliceService.h"
@@ -232,16 +233,13 @@ void TestDownloadFetch::endlessBodyIsCutOffAsItArrives()
     SliceFault fault;
     fault.bad = SliceFault::Bad::Endless;
     fault.badTimes = 100;
-    QMetaObject::invokeMethod(
-        &context,
-        [&] {
-            server = new SliceServer(&service.catalogue());
-            if (server->listen())
-                server->setFault(s->indexId, 1, fault);
-        },
-        Qt::BlockingQueuedConnection);
+    TQQueuedCall::block(&context, [&] {
+        server = new SliceServer(&service.catalogue());
+        if (server->listen())
+            server->setFault(s->indexId, 1, fault);
+    });
     auto end = qScopeGuard([&] {
-        QMetaObject::invokeMethod(&context, [&] { delete server; }, Qt::BlockingQueuedConnection);
+        TQQueuedCall::block(&context, [&] { delete server; });
         serverThread.quit();
         serverThread.wait();
     });
@@ -269,6 +267,14 @@ void TestDownloadFetch::endlessBodyIsCutOffAsItArrives()
     QCOMPARE(int(server->hits().size()), 3);
     QVERIFY(!QFile::exists(dest));
     QVERIFY(!QFile::exists(dest + QStringLiteral(".part")));
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer keeps freed blocks in quarantine: the process's size says nothing here.
+    return;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return;
+#endif
+#endif
     QVERIFY2(growthKb < 100 * 1024, qPrintable(QStringLiteral("grew %1 KiB").arg(growthKb)));
 }
 
