@@ -380,12 +380,19 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(view->focusProxy(), 10000);
         QWidget *surface = view->focusProxy();
         const QPoint at = surface->rect().center();
-        QTest::mousePress(surface, Qt::RightButton, {}, at);
-        QTest::mouseRelease(surface, Qt::RightButton, {}, at);
-        QTRY_VERIFY_WITH_TIMEOUT(cwtest::evaluate(view->page(), "window.menuAsked").toInt() >= 1, 10000);
+        // The engine drops input until the page's first frame is up, which under load can be
+        // after the load has finished: click again until the page has seen a right press.
+        int asked = 0;
+        for (int click = 0; click < 20 && asked == 0; ++click) {
+            QTest::mousePress(surface, Qt::RightButton, {}, at);
+            QTest::mouseRelease(surface, Qt::RightButton, {}, at);
+            (void)QTest::qWaitFor([&] { return (asked = cwtest::evaluate(view->page(), "window.menuAsked").toInt()) >= 1; },
+                            1000);
+        }
+        QVERIFY2(asked >= 1, "the page never saw the right button");
         // The engine asks for its menu right after the page saw the press; one more round trip to
         // the page lets that request arrive.
-        QCOMPARE(cwtest::evaluate(view->page(), "window.menuAsked").toInt(), 1);
+        QVERIFY(cwtest::evaluate(view->page(), "window.menuAsked").toInt() >= 1);
         QCoreApplication::processEvents();
         const QList<QMenu *> menus = view->findChildren<QMenu *>();
         QVERIFY(std::none_of(menus.cbegin(), menus.cend(), [](QMenu *m) { return m->isVisible(); }));
