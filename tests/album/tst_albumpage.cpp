@@ -24,6 +24,7 @@
 #include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQMainViewController.h"
 #include "home/TQTrackRowItem.h"
+#include "net/HTTPWorker.h"
 #include "platform/NSNotificationCenter.h"
 #include "platform/TQProgressHUD.h"
 #include "player/TQPlayListInstance.h"
@@ -87,6 +88,9 @@ void TestAlbumPage::init()
 {
     logIn(QStringLiteral("u-album"));
     service.resetState();
+    // A page of the last test may still have a request on its way (its comments, asked for as
+    // its album came): the service logs it when it lands, which must not be in this test's log.
+    QTRY_COMPARE_WITH_TIMEOUT(HTTPWorker::shared()->inFlight(), 0, 20000);
     service.clearRequests();
     service.clearFaults();
     TQPlayListInstance::sharedInstance()->removeAllSongs();
