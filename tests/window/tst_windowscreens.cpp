@@ -1,0 +1,68 @@
+// Two screens, one narrower than the large window needs: the title bar's enlarge button grows
+// the window only on a screen wide enough for it, whichever of the two is the primary one.
+#include "TestHome.h"
+
+#include "LocalService.h"
+#include "controls/TQButton.h"
+#include "foundation/TQAppConfig.h"
+#include "platform/NSUserDefaults.h"
+#include "window/TQMainWindowController.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+
+class WindowScreensTest : public QObject
+{
+    Q_OBJECT
+    LocalService svc;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(QDir().mkpath(TQAppConfig::dataPath()));
+        QVERIFY(svc.start(0));
+        NSUserDefaults::standardUserDefaults()->setObject(svc.baseUrl(), QStringLiteral("APIBaseURL"));
+        QCOMPARE(QGuiApplication::screens().size(), 2);
+        NSWindow *w = TQMainWindowController::shared()->window();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+    }
+
+    void enlargeFollowsTheWindowsScreen_data()
+    {
+        QTest::addColumn<int>("screen");
+        const auto screens = QGuiApplication::screens();
+        for (int i = 0; i < screens.size(); ++i)
+            QTest::addRow("%s%s", qPrintable(screens.at(i)->name()), i == 0 ? " (primary)" : "") << i;
+    }
+    void enlargeFollowsTheWindowsScreen()
+    {
+        QFETCH(int, screen);
+        QScreen *target = QGuiApplication::screens().at(screen);
+        NSWindow *w = TQMainWindowController::shared()->window();
+        auto *enlarge = w->findChild<TQButton *>(QStringLiteral("rightBtn2"));
+        QVERIFY(enlarge);
+        if (w->width() != 1192) {
+            QTest::mouseClick(enlarge, Qt::LeftButton);
+            QTRY_COMPARE(w->width(), 1192);
+        }
+        w->move(target->geometry().topLeft() + QPoint(20, 30));
+        QTRY_COMPARE(w->screen(), target);
+        // The button as the pointer finds it in the window.
+        const QPoint at = enlarge->mapTo(w, enlarge->rect().center());
+        QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, at);
+        if (target->geometry().width() >= 1920) {
+            QTRY_COMPARE(w->size(), QSize(1800, 1000));
+            QVERIFY(target->availableGeometry().contains(w->frameGeometry()));
+        } else {
+            QTest::qWait(300);
+            QCOMPARE(w->size(), QSize(1192, 720));
+        }
+        QCOMPARE(w->screen(), target);
+    }
+};
+
+CW_TEST_MAIN(WindowScreensTest)
+#include "tst_windowscreens.moc"
