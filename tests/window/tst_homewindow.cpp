@@ -96,7 +96,7 @@ private slots:
 
     void cleanup()
     {
-        window()->resize(1192, 720);
+        QVERIFY(resizeWindow(1192));
         if (QMenu *menu = shownMenu())
             menu->close();
         TQInterfaceSkipManager::shared()->removeAllAboverVC();

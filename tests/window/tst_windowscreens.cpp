@@ -25,6 +25,9 @@ private slots:
         QVERIFY(svc.start(0));
         NSUserDefaults::standardUserDefaults()->setObject(svc.baseUrl(), QStringLiteral("APIBaseURL"));
         QCOMPARE(QGuiApplication::screens().size(), 2);
+        // One screen narrower than the large window, one wide enough for it.
+        QVERIFY((QGuiApplication::screens().at(0)->geometry().width() < 1920)
+                != (QGuiApplication::screens().at(1)->geometry().width() < 1920));
         NSWindow *w = TQMainWindowController::shared()->window();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -33,9 +36,13 @@ private slots:
     void enlargeFollowsTheWindowsScreen_data()
     {
         QTest::addColumn<int>("screen");
+        // The offscreen platform adds its screens in the order of their names: the first is the
+        // primary one.
         const auto screens = QGuiApplication::screens();
         for (int i = 0; i < screens.size(); ++i)
-            QTest::addRow("%s%s", qPrintable(screens.at(i)->name()), i == 0 ? " (primary)" : "") << i;
+            QTest::addRow("%s%s", qPrintable(screens.at(i)->name()),
+                          screens.at(i) == QGuiApplication::primaryScreen() ? " (primary)" : "")
+                << i;
     }
     void enlargeFollowsTheWindowsScreen()
     {
