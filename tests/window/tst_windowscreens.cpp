@@ -2,16 +2,13 @@
 // the window only on a screen wide enough for it, whichever of the two is the primary one.
 #include "TestHome.h"
 
-#include "LocalService.h"
-#include "controls/TQButton.h"
-#include "foundation/TQAppConfig.h"
-#include "platform/NSUserDefaults.h"
-#include "window/TQMainWindowController.h"
+#include "ScreenWindow.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
+
+using namespace cwtest;
 
 class WindowScreensTest : public QObject
 {
@@ -21,16 +18,11 @@ class WindowScreensTest : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(QDir().mkpath(TQAppConfig::dataPath()));
-        QVERIFY(svc.start(0));
-        NSUserDefaults::standardUserDefaults()->setObject(svc.baseUrl(), QStringLiteral("APIBaseURL"));
         QCOMPARE(QGuiApplication::screens().size(), 2);
         // One screen narrower than the large window, one wide enough for it.
         QVERIFY((QGuiApplication::screens().at(0)->geometry().width() < 1920)
                 != (QGuiApplication::screens().at(1)->geometry().width() < 1920));
-        NSWindow *w = TQMainWindowController::shared()->window();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(showWindowAgainst(svc));
     }
 
     void enlargeFollowsTheWindowsScreen_data()
@@ -49,12 +41,9 @@ private slots:
         QFETCH(int, screen);
         QScreen *target = QGuiApplication::screens().at(screen);
         NSWindow *w = TQMainWindowController::shared()->window();
-        auto *enlarge = w->findChild<TQButton *>(QStringLiteral("rightBtn2"));
+        TQButton *enlarge = enlargeButton();
         QVERIFY(enlarge);
-        if (w->width() != 1192) {
-            QTest::mouseClick(enlarge, Qt::LeftButton);
-            QTRY_COMPARE(w->width(), 1192);
-        }
+        QVERIFY(normalWidth());
         w->move(target->geometry().topLeft() + QPoint(20, 30));
         QTRY_COMPARE(w->screen(), target);
         // The button as the pointer finds it in the window.
