@@ -107,6 +107,7 @@ void TQAlbumDetailTop::tapButton(int tag)
 void TQAlbumDetailTop::showFollowed(bool followed)
 {
     m_saveTap->setStringValue(followed ? QStringLiteral("取消收藏") : QStringLiteral("收藏"));
+    emit followShown(followed);
 }
 
 void TQAlbumDetailTop::collectionAlbum()

@@ -58,6 +58,8 @@ public:
 signals:
     // The favourite request ended; `accepted` when the service took it.
     void followFinished(bool accepted);
+    // The favourite button now reads as `followed`.
+    void followShown(bool followed);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

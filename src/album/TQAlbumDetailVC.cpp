@@ -56,6 +56,9 @@ void TQAlbumDetailVC::viewDidLoad()
 
     m_suspendView = new TQSuspendView(page);
     m_suspendView->hide();
+    // Its favourite and batch buttons are the header's.
+    connect(m_suspendView, &TQSuspendView::buttonTapped, m_detailTop, &TQAlbumDetailTop::tapButton);
+    connect(m_detailTop, &TQAlbumDetailTop::followShown, m_suspendView, &TQSuspendView::showFollowed);
 
     page->installEventFilter(this);
     layoutList();

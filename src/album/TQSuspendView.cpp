@@ -56,9 +56,17 @@ void TQSuspendView::tapButton(int tag)
 {
     if (tag < 0 || tag >= m_buttons.size())
         return;
+    if (tag != 0) {
+        emit buttonTapped(tag);
+        return;
+    }
     m_buttons.at(tag)->setIsSelected(true);
-    if (tag == 0)
-        TQHomePlay::playList(TQAlbumTrackRecords(m_albumModel.get()), 0);
+    TQHomePlay::playList(TQAlbumTrackRecords(m_albumModel.get()), 0);
+}
+
+void TQSuspendView::showFollowed(bool followed)
+{
+    m_buttons.at(1)->setStringValue(followed ? QStringLiteral("取消收藏") : QStringLiteral("收藏"));
 }
 
 void TQSuspendView::resizeEvent(QResizeEvent *event)

@@ -19,12 +19,19 @@ public:
 
     void setAlbumModel(const TQStreamingAlbumDetailModelPtr &album);
     TQStreamingAlbumDetailModelPtr albumModel() const { return m_albumModel; }
-    // A press on button `tag`: it stays marked; "全部播放" plays the album from its first track.
+    // A press on button `tag`: "全部播放" stays marked and plays the album from its first track;
+    // "收藏" and "批量管理" are the page's own buttons of the same name (see buttonTapped).
     void tapButton(int tag);
+    // The favourite button's text, as the page header shows it.
+    void showFollowed(bool followed);
 
     TQBaseTextField *albumName() const { return m_albumName; }
     TQBaseTextField *albumArtist() const { return m_albumArtist; }
     QList<TQTapTextFeild *> buttons() const { return m_buttons; }
+
+signals:
+    // "收藏" (1) or "批量管理" (2) was pressed: the page does what its header's button does.
+    void buttonTapped(int tag);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -70,9 +70,11 @@ void TQRankDetailTopView::switchOptionalIndex(qint64 index)
 void TQRankDetailTopView::tapAction(TQTapTextFeild *tile)
 {
     if (tile->tapTag() == 1) {
+        // Before the tracks have come the tile stays as it is and opens nothing.
+        if (!m_delegate || !m_delegate->hasTracks())
+            return;
         tile->setIsSelected(true);
-        if (m_delegate)
-            m_delegate->multPress();
+        m_delegate->multPress();
         return;
     }
     if (!TQTool::isLoginedByUserId()) {

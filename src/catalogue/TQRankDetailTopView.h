@@ -15,6 +15,8 @@ public:
     virtual void tabbarSwitch(qint64 index) = 0;
     virtual void TQRankDetailTopViewPlayAll() = 0;
     virtual void multPress() = 0;
+    // Whether the chart's tracks have come (multi-select has nothing to pick from before).
+    virtual bool hasTracks() const = 0;
 };
 
 class TQRankDetailTopView : public QWidget, public TQSwitchDelegate

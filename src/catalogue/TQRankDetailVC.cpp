@@ -144,6 +144,8 @@ void TQRankDetailVC::TQRankDetailTopViewPlayAll()
 
 void TQRankDetailVC::multPress()
 {
+    if (m_musics.isEmpty())
+        return;
     // The batch page marks these same records.
     auto page = std::make_shared<TQAlbumMultVC>();
     page->setMusics(m_musics);

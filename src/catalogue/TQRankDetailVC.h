@@ -43,6 +43,7 @@ public:
     void tabbarSwitch(qint64 index) override;
     void TQRankDetailTopViewPlayAll() override;
     void multPress() override;
+    bool hasTracks() const override { return !m_musics.isEmpty(); }
     void TQRankDetailSingleItemPlayClicked(int index) override;
     // A click on the track row at list position `row` (from 0).
     void selectRow(int row);

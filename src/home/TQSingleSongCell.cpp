@@ -56,7 +56,6 @@ void TQSingleSongCell::initUI()
     m_musicList->setObjectName(QStringLiteral("musicList"));
     m_musicList->setMinimumLineSpacing(0);
     m_musicList->setMinimumInteritemSpacing(0);
-    m_musicList->setItemSize(TQWindowMetrics::isLargeWindow() ? QSize(760, 64) : QSize(920, 64));
     m_musicList->setBackgroundColor(QColor(40, 40, 40));
     m_musicList->registerClass(QLatin1String(TQSingleSongItem::kIdentity), [] { return new TQSingleSongItem; });
     m_musicList->registerClass(QLatin1String(TQSingleRankItem::kIdentity), [] { return new TQSingleRankItem; });
@@ -80,8 +79,7 @@ void TQSingleSongCell::initUI()
         if (!selected.isEmpty())
             playFrom(selected.last());
     };
-    for (QWidget *v : {static_cast<QWidget *>(m_expView), static_cast<QWidget *>(m_expViewTwo),
-                       static_cast<QWidget *>(m_musicList)})
+    for (QWidget *v : {static_cast<QWidget *>(m_expView), static_cast<QWidget *>(m_musicList)})
         v->show();
     NSNotificationCenter::defaultCenter()->addObserver(this, QStringLiteral("InfoNotification"),
                                                        [this](const NSNotification &) { InfoNotificationAction(); });
@@ -92,17 +90,26 @@ void TQSingleSongCell::layoutStrips()
 {
     if (!m_musicList)
         return;
+    // The rows end 32 before the row's right edge, as the other rows' tiles do: one song a line
+    // in the normal window, two in the large one, each no wider than its share of that width.
+    const bool large = TQWindowMetrics::isLargeWindow();
+    const int listWidth = qMax(0, width() - 32);
+    const int perLine = large ? 2 : 1;
+    const int rowWidth = qMin(large ? 760 : 920, listWidth / perLine);
+    m_musicList->setItemSize(QSize(rowWidth, 64));
     const int top = TQCollectionHeader::kHeight;
     if (!m_resized) {
-        const int w = TQWindowMetrics::isLargeWindow() ? 760 : 900;
+        const int w = qMin(large ? 760 : 900, rowWidth);
         m_expView->setGeometry(0, top, w, 14);
-        m_expViewTwo->setGeometry(w + 20, top, w, 14);
+        m_expViewTwo->setGeometry(rowWidth, top, w, 14);
     } else {
-        m_expView->setGeometry(0, top + 12, 760, 20);
-        m_expViewTwo->setGeometry(760, top + 12, 760, 20);
+        m_expView->setGeometry(0, top + 12, rowWidth, 20);
+        m_expViewTwo->setGeometry(rowWidth, top + 12, rowWidth, 20);
     }
+    // The second strip titles the second song of a line, so it shows only where there is one.
+    m_expViewTwo->setVisible(perLine > 1);
     const int listTop = m_expView->geometry().bottom() + 1 + 8;
-    m_musicList->setGeometry(0, listTop, width(), qMax(0, height() - 36 - listTop));
+    m_musicList->setGeometry(0, listTop, listWidth, qMax(0, height() - 36 - listTop));
 }
 
 void TQSingleSongCell::resizeEvent(QResizeEvent *event)
@@ -194,7 +201,6 @@ void TQSingleSongCell::InfoNotificationAction()
 {
     const bool large = TQWindowMetrics::isLargeWindow();
     qDebug().noquote() << QStringLiteral("screen%1").arg(large ? 1 : 0);
-    m_musicList->setItemSize(large ? QSize(760, 64) : QSize(920, 64));
     m_resized = true;
     layoutStrips();
     m_musicList->reloadData();

@@ -18,7 +18,6 @@
 #include <QDebug>
 #include <QDesktopServices>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -166,7 +165,8 @@ void TQMainTopView::rightBtnClick(int tag)
 {
     NSWindow *w = TQMainWindowController::shared()->window();
     if (tag == 2) {
-        QScreen *screen = QGuiApplication::primaryScreen();
+        // The screen the window is on decides, not the primary one.
+        QScreen *screen = w->screen();
         if (!screen || screen->geometry().width() < 1920)
             return;
         const QSize small(TQWindowMetrics::kSmallWidth, TQWindowMetrics::kSmallHeight);

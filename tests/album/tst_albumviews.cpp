@@ -125,8 +125,6 @@ void TestAlbumViews::suspendViewPlaysAll()
     view.tapButton(0);
     QCOMPARE(TQPlayListInstance::sharedInstance()->songsArr().size(), 3);
     QCOMPARE(TQPlayListInstance::sharedInstance()->songsArr().at(2)->title, QStringLiteral("t3"));
-    view.tapButton(2);
-    QVERIFY(view.buttons().at(2)->isSelected());
     TQPlayListInstance::sharedInstance()->removeAllSongs();
 }
 

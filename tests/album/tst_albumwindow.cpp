@@ -10,6 +10,7 @@
 #include "album/TQAlbumDetailVC.h"
 #include "album/TQAlbumMultVC.h"
 #include "album/TQAlbumPostCommentItem.h"
+#include "album/TQSuspendView.h"
 #include "catalogue/TQRankDetailTopView.h"
 #include "catalogue/TQRankDetailVC.h"
 #include "controls/TQBitRateView.h"
@@ -25,6 +26,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+
+#include <functional>
 
 using namespace albumfixture;
 using namespace cwtest;
@@ -89,6 +92,8 @@ private slots:
     void albumThatNeverCame_data();
     void albumThatNeverCame();
     void favouriteLoggedOutAsksToLogIn();
+    void floatingHeaderActsAsTheHeader_data();
+    void floatingHeaderActsAsTheHeader();
     void postedCommentShows_data();
     void postedCommentShows();
 
@@ -123,28 +128,41 @@ void TestAlbumWindow::cleanup()
 
 void TestAlbumWindow::batchOnlyOnceTheTracksCame_data()
 {
-    QTest::addColumn<bool>("songList");
-    QTest::newRow("album") << false;
-    QTest::newRow("song list") << true;
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("album") << "album";
+    QTest::newRow("song list") << "songlist";
+    QTest::newRow("chart") << "chart";
 }
 
 void TestAlbumWindow::batchOnlyOnceTheTracksCame()
 {
-    QFETCH(bool, songList);
-    service.setFault(songList ? "streaming/musiclist/get_detail" : "streaming/album/get_detail",
-                     ServiceFault::delay(1000));
-    std::shared_ptr<TQAlbumDetailVC> album;
-    std::shared_ptr<TQSongMenuDetailVC> list;
+    QFETCH(QString, kind);
+    const char *asked = kind == QLatin1String("album")      ? "streaming/album/get_detail"
+                        : kind == QLatin1String("songlist") ? "streaming/musiclist/get_detail"
+                                                            : "streaming/music/find_hot";
+    service.setFault(asked, ServiceFault::delay(1000));
+    std::shared_ptr<NSViewController> page;
     TQTapTextFeild *batch = nullptr;
     std::unique_ptr<QSignalSpy> arrived;
-    if (songList) {
-        list = openSongList(kBach);
+    std::function<int()> trackCount;
+    if (kind == QLatin1String("songlist")) {
+        auto list = openSongList(kBach);
         arrived = std::make_unique<QSignalSpy>(list.get(), &TQSongMenuDetailVC::detailArrived);
         batch = list->songView()->detailTop()->tile(2);
-    } else {
-        album = openAlbum(kGoldberg);
+        trackCount = [] { return 3; };
+        page = list;
+    } else if (kind == QLatin1String("album")) {
+        auto album = openAlbum(kGoldberg);
         arrived = std::make_unique<QSignalSpy>(album.get(), &TQAlbumDetailVC::albumLoaded);
         batch = album->detailTop()->button(2);
+        trackCount = [] { return 3; };
+        page = album;
+    } else {
+        auto chart = openChart(QStringLiteral("D"), 41);
+        arrived = std::make_unique<QSignalSpy>(chart.get(), &TQRankDetailVC::tracksShown);
+        batch = chart->detailTop()->multTile();
+        trackCount = [chart = chart.get()] { return int(chart->musics().size()); };
+        page = chart;
     }
     QTRY_VERIFY(batch->isVisible());
     const int before = overlays();
@@ -153,11 +171,12 @@ void TestAlbumWindow::batchOnlyOnceTheTracksCame()
     QVERIFY(!batch->isSelected());
 
     QVERIFY(arrived->wait(5000));
+    QVERIFY(trackCount() > 0);
     pointerClick(batch);
     QCOMPARE(overlays(), before + 1);
-    auto page = std::dynamic_pointer_cast<TQAlbumMultVC>(TQInterfaceSkipManager::shared()->upVcs().last());
-    QVERIFY(page);
-    QCOMPARE(page->rowCount(), 3);
+    auto batchPage = std::dynamic_pointer_cast<TQAlbumMultVC>(TQInterfaceSkipManager::shared()->upVcs().last());
+    QVERIFY(batchPage);
+    QCOMPARE(batchPage->rowCount(), trackCount());
 }
 
 void TestAlbumWindow::albumThatNeverCame_data()
@@ -212,6 +231,63 @@ void TestAlbumWindow::favouriteLoggedOutAsksToLogIn()
     QVERIFY(service.requests("streaming/album/follow").isEmpty());
     QCOMPARE(top->saveTap()->stringValue(), QStringLiteral("收藏"));
     QVERIFY(!top->isFollowPending());
+}
+
+void TestAlbumWindow::floatingHeaderActsAsTheHeader_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("loggedIn");
+    QTest::newRow("收藏") << 1 << true;
+    QTest::newRow("收藏 logged out") << 1 << false;
+    QTest::newRow("批量管理") << 2 << true;
+}
+
+// The floating header's buttons do what the page header's 收藏 and 多选 do.
+void TestAlbumWindow::floatingHeaderActsAsTheHeader()
+{
+    QFETCH(int, button);
+    QFETCH(bool, loggedIn);
+    if (!loggedIn)
+        logIn(QString());
+    auto page = openAlbum(kGoldberg);
+    QSignalSpy loaded(page.get(), &TQAlbumDetailVC::albumLoaded);
+    QVERIFY(loaded.wait(5000));
+    QVERIFY(loaded.first().first().toBool());
+    // The page keeps the floating header hidden; shown, it lies over the top of the list.
+    TQSuspendView *floating = page->suspendView();
+    floating->show();
+    floating->raise();
+    TQTapTextFeild *target = floating->buttons().at(button);
+    QTRY_VERIFY(target->isVisible());
+    QCOMPARE(mainWindow()->childAt(inWindow(target)), target);
+    TQAlbumDetailTop *top = page->detailTop();
+    QSignalSpy followed(top, &TQAlbumDetailTop::followFinished);
+    const int before = overlays();
+    pointerClick(target);
+    if (button == 2) {
+        QCOMPARE(overlays(), before + 1);
+        auto batch = std::dynamic_pointer_cast<TQAlbumMultVC>(TQInterfaceSkipManager::shared()->upVcs().last());
+        QVERIFY(batch);
+        QCOMPARE(batch->rowCount(), 3);
+        return;
+    }
+    if (!loggedIn) {
+        QCOMPARE(alerts, QStringList{"请登录"});
+        QTest::qWait(200);
+        QVERIFY(service.requests("streaming/album/follow").isEmpty());
+        QCOMPARE(target->stringValue(), QStringLiteral("收藏"));
+        return;
+    }
+    QTRY_COMPARE(followed.size(), 1);
+    QCOMPARE(followed.first().first().toBool(), true);
+    const auto sent = service.requests("streaming/album/follow");
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().content().value("albumId").toVariant().toLongLong(), kGoldberg);
+    QCOMPARE(sent.first().content().value("isFollow").toBool(), true);
+    // Both buttons read the new state.
+    QCOMPARE(target->stringValue(), QStringLiteral("取消收藏"));
+    QCOMPARE(top->saveTap()->stringValue(), QStringLiteral("取消收藏"));
+    QCOMPARE(overlays(), before);
 }
 
 void TestAlbumWindow::postedCommentShows_data()
@@ -275,7 +351,8 @@ void TestAlbumWindow::postedCommentShows()
     QTest::keyClicks(composer->postContents(), text);
     QSignalSpy posted(composer, &TQAlbumPostCommentItem::postFinished);
     pointerClick(composer->postButton());
-    QVERIFY(posted.wait(5000));
+    // The reply may be in while the click's events are handled.
+    QTRY_COMPARE(posted.size(), 1);
     QCOMPARE(posted.first().at(1).toString(), QStringLiteral("发表成功"));
     // Asked for again, and the user's own comment is in the list, newest first.
     QTRY_COMPARE(int(service.requests(asked).size()), requests + 1);

@@ -345,12 +345,17 @@ void TestHomeRows::singlesRowsAndMore()
     QCOMPARE(cell->musicList()->height(), 384); // header 44, strip 14, gap 8, 36 below
     cell->songSheetMore();
     QCOMPARE(routes.tabs, QList<qint64>{3});
-    // After a resize the strips are 20 high, 760 wide, 12 under the header.
+    QVERIFY(cell->expViewTwo()->isHidden()); // one song a line: no second column to title
+    // After a resize the strips are 20 high, 12 under the header. The large window's row (1528)
+    // holds two songs a line in the 1496 its tiles take: 748 each, a strip over each.
     window->resize(1800, 1000);
+    cell->resize(1528, 486);
     NSNotificationCenter::defaultCenter()->postNotificationName("InfoNotification");
-    QCOMPARE(cell->musicList()->itemSize(), QSize(760, 64));
-    QCOMPARE(cell->expView()->geometry(), QRect(0, 44 + 12, 760, 20));
-    QCOMPARE(cell->expViewTwo()->x(), 760);
+    QCOMPARE(cell->musicList()->itemSize(), QSize(748, 64));
+    QCOMPARE(cell->musicList()->width(), 1496);
+    QCOMPARE(cell->expView()->geometry(), QRect(0, 44 + 12, 748, 20));
+    QCOMPARE(cell->expViewTwo()->x(), 748);
+    QVERIFY(!cell->expViewTwo()->isHidden());
     QCOMPARE(cell->musicList()->y(), 44 + 12 + 20 + 8);
 }
 

@@ -65,6 +65,21 @@ class HomeWindowTest : public QObject
 
     QWidget *window() const { return TQMainWindowController::shared()->window(); }
 
+    // The window at `width` (1192 or 1800), once the rows have been told of the new size.
+    bool resizeWindow(int width)
+    {
+        if (window()->width() == width)
+            return true;
+        QObject observer;
+        bool told = false;
+        NSNotificationCenter::defaultCenter()->addObserver(&observer, "InfoNotification",
+                                                           [&](const NSNotification &) { told = true; });
+        window()->resize(width, width == 1800 ? 1000 : 720);
+        const bool ok = QTest::qWaitFor([&] { return told; }, 5000);
+        NSNotificationCenter::defaultCenter()->removeObserver(&observer);
+        return ok;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -81,7 +96,7 @@ private slots:
 
     void cleanup()
     {
-        window()->resize(1192, 720);
+        QVERIFY(resizeWindow(1192));
         if (QMenu *menu = shownMenu())
             menu->close();
         TQInterfaceSkipManager::shared()->removeAllAboverVC();
@@ -149,16 +164,7 @@ private slots:
     {
         QFETCH(int, width);
         QFETCH(int, clipWidth);
-        if (window()->width() != width) {
-            // The rows lay themselves out again when the window says it has a new size.
-            QObject observer;
-            bool told = false;
-            NSNotificationCenter::defaultCenter()->addObserver(&observer, "InfoNotification",
-                                                               [&](const NSNotification &) { told = true; });
-            window()->resize(width, width == 1800 ? 1000 : 720);
-            QTRY_VERIFY(told);
-            NSNotificationCenter::defaultCenter()->removeObserver(&observer);
-        }
+        QVERIFY(resizeWindow(width));
         TQTableView *table = homeView()->recommendView();
         auto *column = firstRow<TQCommonCell>(table);
         QVERIFY(column);
@@ -174,6 +180,53 @@ private slots:
         const int pages = int(TQInterfaceSkipManager::shared()->upVcs().size());
         cwtest::clickAt(grid, grid->frameOfItem(3).center() - QPoint(0, 30));
         QTRY_COMPARE(int(TQInterfaceSkipManager::shared()->upVcs().size()), pages + 1);
+    }
+
+    // The singles row's songs end where the tiles of the other rows end, one a line at 1192 and
+    // two at 1800, with a column strip over each column of songs and none beyond; the "···" of
+    // the song at a line's end, where it is drawn, opens its menu.
+    void singlesRowsFitThePage_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("perLine");
+        QTest::newRow("1192") << 1192 << 1;
+        QTest::newRow("1800") << 1800 << 2;
+    }
+    void singlesRowsFitThePage()
+    {
+        QFETCH(int, width);
+        QFETCH(int, perLine);
+        QVERIFY(resizeWindow(width));
+        TQTableView *table = homeView()->recommendView();
+        auto *singles = firstRow<TQSingleSongCell>(table);
+        QVERIFY(singles);
+        QVERIFY(singles->items().size() > perLine);
+        const int contentRight = singles->width() - 32;
+        TQCollectionGrid *list = singles->musicList();
+        auto inRow = [&](int i) {
+            return QRect(list->mapTo(singles, list->frameOfItem(i).topLeft()), list->frameOfItem(i).size());
+        };
+        QTRY_COMPARE(inRow(perLine - 1).top(), inRow(0).top());
+        QVERIFY(inRow(perLine).top() > inRow(0).top());
+        for (int i = 0; i < perLine; ++i)
+            QVERIFY2(inRow(i).right() < contentRight,
+                     qPrintable(QStringLiteral("song %1 ends at %2, the tiles at %3").arg(i).arg(inRow(i).right()).arg(contentRight)));
+        QList<TQSingleExpView *> strips{singles->expView(), singles->expViewTwo()};
+        for (int i = 0; i < strips.size(); ++i) {
+            QCOMPARE(strips.at(i)->isVisible(), i < perLine);
+            if (i < perLine) {
+                QCOMPARE(strips.at(i)->x(), inRow(i).x());
+                QVERIFY(strips.at(i)->geometry().right() < contentRight);
+            }
+        }
+        auto *row = qobject_cast<TQSingleSongItem *>(list->itemAt(perLine - 1));
+        QVERIFY(row);
+        scrollTo(table, row, 200);
+        cwtest::moveTo(row, row->rect().center());
+        QTRY_VERIFY(row->optionView()->isVisible());
+        QVERIFY(row->moreBtn()->mapTo(singles, row->moreBtn()->rect().bottomRight()).x() < contentRight);
+        cwtest::clickCentre(row->moreBtn());
+        QTRY_VERIFY(shownMenu());
     }
 
     // The more-albums page, opened by its "更多" link, shows less than it holds: the wheel scrolls

@@ -2,15 +2,12 @@
 // screen wherever it stood.
 #include "TestHome.h"
 
-#include "LocalService.h"
-#include "controls/TQButton.h"
-#include "foundation/TQAppConfig.h"
-#include "platform/NSUserDefaults.h"
-#include "window/TQMainWindowController.h"
+#include "ScreenWindow.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
+
+using namespace cwtest;
 
 class WindowScreenTest : public QObject
 {
@@ -20,13 +17,8 @@ class WindowScreenTest : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(QDir().mkpath(TQAppConfig::dataPath()));
-        QVERIFY(svc.start(0));
-        NSUserDefaults::standardUserDefaults()->setObject(svc.baseUrl(), QStringLiteral("APIBaseURL"));
         QCOMPARE(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1920, 1080));
-        NSWindow *w = TQMainWindowController::shared()->window();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(showWindowAgainst(svc));
     }
 
     void enlargedWindowStaysOnTheScreen_data()
@@ -43,12 +35,9 @@ private slots:
         QFETCH(QPoint, at);
         QFETCH(bool, moves);
         NSWindow *w = TQMainWindowController::shared()->window();
-        auto *enlarge = w->findChild<TQButton *>(QStringLiteral("rightBtn2"));
+        TQButton *enlarge = enlargeButton();
         QVERIFY(enlarge);
-        if (w->width() != 1192) {
-            QTest::mouseClick(enlarge, Qt::LeftButton);
-            QTRY_COMPARE(w->width(), 1192);
-        }
+        QVERIFY(normalWidth());
         w->move(at);
         QTRY_COMPARE(w->frameGeometry().topLeft(), at);
         QTest::mouseClick(enlarge, Qt::LeftButton);
