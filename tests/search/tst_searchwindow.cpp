@@ -14,10 +14,13 @@
 #include "home/TQSingleSongItem.h"
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlayerVC.h"
+#include "search/TQSearchAlbumVC.h"
 #include "search/TQSearchMainViewController.h"
+#include "search/TQSearchPopVC.h"
 #include "search/TQSearchResultGrid.h"
 #include "search/TQSearchSingleSongVC.h"
 
+#include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -39,6 +42,7 @@ private slots:
     void filterTabStillOpensItsPanel();
     void heartMarksTheTrack_data();
     void heartMarksTheTrack();
+    void returnSearchesTheTypedWordAndClosesThePopover();
 
 private:
     // The singles tab of a search for `word`, reached by the pointer, with its first row.
@@ -187,6 +191,34 @@ void TestSearchWindow::heartMarksTheTrack()
     TQSingleSongItem *again = firstSingle(QStringLiteral("Blue Train"));
     QVERIFY(again);
     QVERIFY(again->likeBtn()->selected());
+}
+
+void TestSearchWindow::returnSearchesTheTypedWordAndClosesThePopover()
+{
+    QLineEdit *box = searchBox();
+    box->clear();
+    pointerClick(box);
+    QTRY_VERIFY(popover()->isShown());
+    typeKeys(QStringLiteral("Blue"));
+    QCOMPARE(box->text(), QStringLiteral("Blue"));
+    // The suggestions for the typed word are on show when the user presses Return.
+    QTRY_VERIFY(popover()->isSearch() && !popover()->suggets().isEmpty());
+    QVERIFY(!popover()->suggets().contains(QStringLiteral("Blue")));
+    QTest::keyClick(mainWindow()->windowHandle(), Qt::Key_Return);
+    page = topPage();
+    QVERIFY(page);
+    QCOMPARE(page->searchAlbumVC()->sw(), QStringLiteral("Blue"));
+    QVERIFY(!popover()->isShown());
+    QVERIFY(settle(page));
+    // The singles tab where it is drawn: nothing of the popover lies over it any more.
+    clickTab(page, 1);
+    QCOMPARE(topPage(), page);
+    QCOMPARE(page->frontView(), page->views().at(1));
+    QTest::qWait(200);
+    const auto searches = searchfixture::contents(service, "streaming/es/search");
+    QCOMPARE(searches.size(), 4);
+    for (const QJsonObject &c : searches)
+        QCOMPARE(c.value("keyword").toString(), QStringLiteral("Blue"));
 }
 
 CW_TEST_MAIN(TestSearchWindow)
