@@ -12,7 +12,7 @@ OUT=$3
 SKIP=77
 
 skip() { echo "smoke: SKIPPED: $*"; exit $SKIP; }
-for tool in Xvfb xdotool import pactl parec; do
+for tool in Xvfb xdotool xdpyinfo import pactl parec; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (bash scripts/setup installs it)"
 done
 pactl info >/dev/null 2>&1 || skip "no PulseAudio server (scripts/test starts one with a null sink)"
@@ -41,9 +41,16 @@ fail() {
   exit 1
 }
 
-# An X server on a free display.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$W/display" >/dev/null 2>&1 &
-PIDS+=($!)
+# An X server on a free display, or on CW_SMOKE_DISPLAY (a number) where displays are handed out.
+if [ -n "${CW_SMOKE_DISPLAY:-}" ]; then
+  Xvfb ":$CW_SMOKE_DISPLAY" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  PIDS+=($!)
+  for _ in $(seq 1 100); do xdpyinfo -display ":$CW_SMOKE_DISPLAY" >/dev/null 2>&1 && break; sleep 0.1; done
+  xdpyinfo -display ":$CW_SMOKE_DISPLAY" >/dev/null 2>&1 && echo "$CW_SMOKE_DISPLAY" >"$W/display"
+else
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$W/display" >/dev/null 2>&1 &
+  PIDS+=($!)
+fi
 for _ in $(seq 1 100); do [ -s "$W/display" ] && break; sleep 0.1; done
 [ -s "$W/display" ] || skip "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$W/display")"

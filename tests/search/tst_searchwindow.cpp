@@ -13,6 +13,8 @@
 #include "home/TQCollectionGrid.h"
 #include "home/TQSingleSongItem.h"
 #include "player/TQPlayListInstance.h"
+#include "player/QXStreamedAudioEngine.h"
+#include "player/TQPlayerStatus.h"
 #include "player/TQPlayerVC.h"
 #include "search/TQSearchAlbumVC.h"
 #include "search/TQSearchMainViewController.h"
@@ -128,10 +130,23 @@ void TestSearchWindow::rowControlsUnderTheFilterStrip()
         row->popupMenu()->close();
     } else {
         QVERIFY(shot(QStringLiteral("search-singles-hover-under-filter-strip.png")));
+        const qint64 trackId = page->singleSongVC()->singleSongs().first()->indexId;
+        bool played = false;
+        QObject recording;
+        connect(TQPlayerVC::shared()->player(), &QXAudioEngine::statusChanged, &recording,
+                [&played](quint64 s) { played = played || s == quint64(TQPlayerStatusPlaying); });
         pointerClick(at);
         const auto &queue = TQPlayListInstance::sharedInstance()->songsArr();
         QTRY_COMPARE(queue.size(), 1);
         QCOMPARE(queue.first()->title, title);
+        // The hit's id names the track, not one of its slice indexes: the player asks for the
+        // track's detail and plays it.
+        QTRY_VERIFY(TQPlayerVC::shared()->musicModel() && TQPlayerVC::shared()->musicModel()->musicName == title);
+        const auto details = searchfixture::contents(service, "streaming/music/get_detail");
+        QVERIFY(!details.isEmpty());
+        QCOMPARE(details.last().value("musicId").toString(), QString::number(trackId));
+        QTRY_VERIFY(played);
+        QVERIFY(alerts.isEmpty());
     }
 }
 
