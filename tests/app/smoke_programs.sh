@@ -12,7 +12,7 @@ OUT=$3
 SKIP=77
 
 skip() { echo "smoke: SKIPPED: $*"; exit $SKIP; }
-for tool in Xvfb xdotool xdpyinfo import pactl parec; do
+for tool in Xvfb xdotool xdpyinfo import pactl parec ffmpeg; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (bash scripts/setup installs it)"
 done
 pactl info >/dev/null 2>&1 || skip "no PulseAudio server (scripts/test starts one with a null sink)"
@@ -67,8 +67,16 @@ export HOME="$W/home"
 unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
 mkdir -p "$HOME/.config"
 BASE="http://127.0.0.1:$PORT/"
-printf '{"APIBaseURL": "%s", "WebSiteURL": "%sweb/", "ShopURL": "%sshop/"}\n' "$BASE" "$BASE" "$BASE" \
-  >"$HOME/.config/com.corawave.music.json"
+# A music folder of two tagged FLAC tones, listed as the sync panel lists a chosen folder.
+MUSIC_DIR="$W/music"
+mkdir -p "$MUSIC_DIR"
+for n in 1 2; do
+  ffmpeg -loglevel error -nostdin -f lavfi -i "sine=frequency=$((330 * n)):sample_rate=44100:duration=8" -ac 2 \
+    -sample_fmt s16 -metadata title="Tone $n" -metadata artist="Smoke Band" -metadata album="Smoke Album" \
+    -metadata track="$n/2" "$MUSIC_DIR/0$n Tone $n.flac" || fail "ffmpeg made no FLAC file"
+done
+printf '{"APIBaseURL": "%s", "WebSiteURL": "%sweb/", "ShopURL": "%sshop/", "LocalHiresFolders": ["file://%s"]}\n' \
+  "$BASE" "$BASE" "$BASE" "$MUSIC_DIR" >"$HOME/.config/com.corawave.music.json"
 
 export QTWEBENGINE_DISABLE_SANDBOX=1 QT_QPA_PLATFORM=xcb CW_WIDGET_MAP="$W/map"
 "$MUSIC" >"$W/music.log" 2>&1 &
@@ -81,10 +89,12 @@ alive() {
 }
 
 # shown CLASS NAME TEXT [WINDOW]: "x y" of the centre of the first shown widget that matches (""
-# matches any; TEXT is a substring; WINDOW the object name of its window); fails when none does.
+# matches any; TEXT is a substring, or the whole text after a leading "="; WINDOW the object name
+# of its window); fails when none does.
 shown() {
   awk -F'\t' -v c="$1" -v n="$2" -v t="$3" -v w="${4:-}" '
-    (c == "" || $1 == c) && (n == "" || $2 == n) && (t == "" || index($7, t)) && (w == "" || $8 == w) &&
+    (c == "" || $1 == c) && (n == "" || $2 == n) && (w == "" || $8 == w) &&
+    (t == "" || (substr(t, 1, 1) == "=" ? $7 == substr(t, 2) : index($7, t))) &&
     $5 > 0 && $6 > 0 { printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2; f = 1; exit }
     END { exit !f }' "$W/map" 2>/dev/null
 }
@@ -202,5 +212,60 @@ click_on QPushButton "" "好的" "" "好的 button of the payment message"
 for i in $(seq 1 50); do shown "" "" "" TQMemberWC >/dev/null || break; sleep 0.2; done
 shown "" "" "" TQMemberWC >/dev/null && fail "the member window is still open after a click on its close button"
 alive "4. member window closed"
+
+# 5. The search box, a word typed and Return, the 单曲 tab, a row's play button: sound, the bar's
+# time moving.
+click_on QLineEdit searchBar "" "" "search box"
+xdotool type --delay 60 Blue
+# The suggestions for the word show under the box; Return searches the word itself.
+find TQSearchItem "" "" >/dev/null || fail "no suggestion under the search box"
+xdotool key Return
+# The map is redrawn every 200 ms: the page's tab is looked for once the page shows.
+find QWidget TQSearchMainViewControllerView "" >/dev/null || fail "Return opened no result page"
+sleep 0.5
+click_on TQButton "" "=单曲" "" "单曲 tab of the result page"
+find QWidget TQSearchSingleSongVCView "" >/dev/null || fail "the 单曲 tab did not come to the front"
+at=$(find TQSingleSongItem "" "") || fail "the 单曲 tab shows no track"
+grep -q 'es/search.*"keyword":"Blue",.*"type":"track"' "$W/service.log" || fail "the singles were not searched for the typed word"
+grep 'es/search' "$W/service.log" | grep -qv '"keyword":"Blue",' && fail "a search for another word than the typed one went out"
+# The row shows its buttons while the pointer is over it.
+read -r x y <<<"$at"
+xdotool mousemove --sync $((x - 300)) "$y"
+click_on TQButton playBtn "" "" "play button of the track row"
+for i in $(seq 1 50); do [ "$(song_title)" = "Blue Train" ] && break; sleep 0.2; done
+[ "$(song_title)" = "Blue Train" ] || fail "the bar does not show the searched track (it shows '$(song_title)')"
+wait_sound || fail "no sound at the null sink after the play button of the searched track"
+time_moves || fail "the bar's time does not move while the searched track plays"
+shot step5-search-playing
+alive "5. search box -> Blue -> Return -> 单曲 -> play: sound, time moving ($(song_title))"
+
+# 6. The local library: the listed folder synced, its album opened and played.
+click_on QLabel "" "=本地Hi-Res音乐" "" "本地Hi-Res音乐 row of the sidebar"
+find TQLocalHiresView "" "" >/dev/null || fail "the local music page did not open"
+sleep 0.5
+click_on TQButton syncFolderButton "" "" "同步音乐文件夹 button"
+find TQBaseTextField "" "=file://$MUSIC_DIR" >/dev/null || fail "the sync panel does not list the music folder"
+click_on TQButton "" "=同步" "" "同步 button of the sync panel"
+for i in $(seq 1 50); do grep -q '共”2首“单曲' "$W/map" && break; sleep 0.2; done
+grep -q '共”2首“单曲' "$W/map" || fail "the sync did not bring the folder's two tracks into the library"
+shot step6-synced
+# The panel is closed by its close button, the one at its top right.
+read -r x y < <(awk -F'\t' '$1 == "TQFilePathView" && $5 > 0 { print $3 + $5 - 48, $4 + 36; exit }' "$W/map")
+click "$x" "$y"
+# The album tiles are drawn by their grid: the first one's cover lies at the grid's top left.
+at=$(find TQLocalAlbumView "" "") || fail "the local album grid is not in sight"
+read -r x y < <(awk -F'\t' '$1 == "TQLocalGridView" && $5 > 0 { print $3 + 69, $4 + 64; exit }' "$W/map")
+[ -n "$x" ] || fail "no local album grid"
+click "$x" "$y"
+find TQLocalAlbumDetailTopView "" "" >/dev/null || fail "the local album page did not open"
+find TQBaseTextField "" "=Smoke Album" >/dev/null || fail "the local album page is not that of the synced album"
+sleep 0.5
+click_on TQBaseTextField "" "=全部播放" "" "全部播放 of the local album page"
+for i in $(seq 1 50); do [ "$(song_title)" = "Tone 1" ] && break; sleep 0.2; done
+[ "$(song_title)" = "Tone 1" ] || fail "the bar does not show the album's first track (it shows '$(song_title)')"
+wait_sound || fail "no sound at the null sink from the local album"
+time_moves || fail "the bar's time does not move while the local track plays"
+shot step6-local-album-playing
+alive "6. 本地Hi-Res音乐 -> 同步 -> Smoke Album -> 全部播放: sound, time moving ($(song_title))"
 
 echo "smoke: all steps passed"
