@@ -3,8 +3,11 @@
 # under Xvfb with a PulseAudio null sink, through real X input; after each step the player must
 # still be running.
 #   smoke_programs.sh <Music> <localservice> <output folder>
-# Screenshots of the steps are saved in the output folder. Exits 77 (skipped) without an X
-# server to start or a sound server to play to.
+# The steps: the home page; the login type window's 注册, a platform row and phone login (its
+# windows opened, closed and opened again); an album track heard; the member window; a searched
+# track heard; a synced local folder's album heard. Screenshots of the steps are saved in the
+# output folder. Exits 77 (skipped) without an X server to start, xdotool, ffmpeg or a sound
+# server to play to. CW_SMOKE_DISPLAY=<number> puts Xvfb on that display.
 set -uo pipefail
 MUSIC=$1
 SERVICE_BIN=$2
@@ -160,12 +163,46 @@ song_title() {
 }
 
 # 3. (first: streamed tracks play for a logged-in user) The avatar, the login type window, 手机号码登录, the service's page, the user in the sidebar.
+# asked N PATTERN: waits until the service has had N requests that match.
+asked() {
+  local i
+  for i in $(seq 1 100); do [ "$(grep -c "$2" "$W/service.log")" -ge "$1" ] && return 0; sleep 0.2; done
+  return 1
+}
+# close_window NAME: the close button of the window's own title bar (the first of its three).
+close_window() {
+  click_on QAbstractButton "" "" "$1" "close button of $1"
+  for i in $(seq 1 50); do shown NSWindow "$1" "" "$1" >/dev/null || return 0; sleep 0.2; done
+  fail "$1 is still open after a click on its close button"
+}
 click_on TQUserAvatar TQUserAvatar "" "" "avatar"
-click_on QPushButton phoneLogin "" "" "手机号码登录 button"
-alive "3a. login type window -> 手机号码登录"
-for i in $(seq 1 100); do grep -q "GET user/loginInit.html" "$W/service.log" && break; sleep 0.2; done
-grep -q "GET user/loginInit.html" "$W/service.log" || fail "the phone login page was not asked for"
-at=$(find YWebView "" "") || fail "no web view in the phone login window"
+# The login type window's other web windows first, while nobody is logged in: 注册, a platform
+# row (the rows are the service's logos), each shown with its page and closed.
+click_on TQTapTextFeild registerTile "" TQLoginTypeWC "注册 of the login type window"
+find YWebView "" "" TQRegisterWC >/dev/null || fail "no web view in the register window"
+asked 1 "GET user/registerInit.html" || fail "the register page was not asked for"
+sleep 1
+close_window TQRegisterWC
+alive "3b. login type window -> 注册 -> register window with the service's page, closed"
+read -r x y < <(awk -F'\t' '$1 == "TQTableView" && $2 == "listView" && $8 == "TQLoginTypeWC" { print $3 + $5 / 2, $4 + 35; exit }' "$W/map")
+[ -n "$x" ] || fail "no platform list in the login type window"
+click "$x" "$y"
+find YWebView "" "" TQLoginWebWC >/dev/null || fail "no web view in the platform's login window"
+asked 1 "GET login/wechatDCLogin" || fail "the first platform's login page was not asked for"
+sleep 1
+close_window TQLoginWebWC
+alive "3c. login type window -> first platform row -> its login page, closed"
+# The login type window closed and opened again, and the phone login window twice.
+close_window TQLoginTypeWC
+click_on TQUserAvatar TQUserAvatar "" "" "avatar"
+click_on QPushButton phoneLogin "" TQLoginTypeWC "手机号码登录 button"
+asked 1 "GET user/loginInit.html" || fail "the phone login page was not asked for"
+sleep 1
+close_window TQLoginWebWC
+click_on QPushButton phoneLogin "" TQLoginTypeWC "手机号码登录 button"
+alive "3a. login type window (again) -> 手机号码登录, closed and opened again"
+asked 2 "GET user/loginInit.html" || fail "the phone login page was not asked for the second time"
+at=$(find YWebView "" "" TQLoginWebWC) || fail "no web view in the phone login window"
 sleep 1
 click $at
 xdotool key --clearmodifiers Tab
