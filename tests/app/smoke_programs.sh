@@ -37,6 +37,12 @@ trap cleanup EXIT
 
 fail() {
   echo "smoke: FAILED: $*"
+  # A step that waited in vain for a player that has ended says how it ended.
+  if [ -n "${PLAYER:-}" ] && ! kill -0 "$PLAYER" 2>/dev/null; then
+    wait "$PLAYER"
+    echo "smoke: the player is gone (status $?)"
+    PLAYER=
+  fi
   import -display "$DISPLAY" -window root "$OUT/failure.png" 2>/dev/null && echo "smoke: screen at the failure: $OUT/failure.png"
   cp "$W/map" "$OUT/failure-widgets.tsv" 2>/dev/null
   echo "--- player log (last lines)"; tail -n 40 "$W/music.log"
@@ -87,7 +93,7 @@ PLAYER=$!
 PIDS+=($PLAYER)
 
 alive() {
-  kill -0 "$PLAYER" 2>/dev/null || { wait "$PLAYER"; fail "the player is gone (status $?) after: $1"; }
+  kill -0 "$PLAYER" 2>/dev/null || fail "the player ended during: $1"
   echo "smoke: ok: $1"
 }
 
