@@ -110,11 +110,10 @@ TQLocalMusicModelPtr TQSingleSongItem::playRecord() const
 {
     if (m_localMusicModel)
         return m_localMusicModel;
-    if (m_searchSingleSongModel) {
-        auto r = TQHomePlay::streamedRecord(m_searchSingleSongModel->name, m_searchSingleSongModel->artist, 0);
-        r->indexId = m_searchSingleSongModel->indexId;
-        return r;
-    }
+    // A search hit's id names the track (as for a click on its row), not one of its slice indexes.
+    if (m_searchSingleSongModel)
+        return TQHomePlay::streamedRecord(m_searchSingleSongModel->name, m_searchSingleSongModel->artist,
+                                          m_searchSingleSongModel->indexId);
     if (m_singleModel)
         return TQHomePlay::streamedRecord(m_singleModel->title, m_singleModel->subTitle, m_singleModel->musicIdValue());
     if (m_rankMusicModel)

@@ -1,6 +1,7 @@
 #include "platform/TQWidgetMap.h"
 
 #include <QApplication>
+#include <QRegion>
 #include <QSaveFile>
 #include <QStringList>
 #include <QVariant>
@@ -26,15 +27,38 @@ QString flat(QString s)
     return s.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
+// Whether a widget stacked above `w` or above one of its parents (a popover, an overlay page)
+// takes the pointer at `point`: a click there would not reach `w`.
+bool covered(const QWidget *w, const QPoint &point)
+{
+    for (const QWidget *c = w; !c->isWindow() && c->parentWidget(); c = c->parentWidget()) {
+        const QObjectList &siblings = c->parentWidget()->children();
+        for (qsizetype i = siblings.indexOf(c) + 1; i < siblings.size(); ++i) {
+            if (!siblings.at(i)->isWidgetType())
+                continue;
+            // As the pointer finds it: through a widget that lets it pass, and beside its mask.
+            const auto *above = static_cast<const QWidget *>(siblings.at(i));
+            if (!above->isVisible() || above->isWindow() || above->testAttribute(Qt::WA_TransparentForMouseEvents))
+                continue;
+            const QPoint inside = above->mapFromGlobal(point);
+            if (above->rect().contains(inside) && (above->mask().isEmpty() || above->mask().contains(inside)))
+                return true;
+        }
+    }
+    return false;
+}
+
 void list(const QWidget *w, const QString &window, QByteArray &out)
 {
     if (!w->isVisible())
         return;
     // Only the part that can be seen (and clicked): what no parent, a scroll area's viewport
-    // say, cuts off.
+    // say, cuts off; and only when nothing lies over its middle, where a click would go.
     QRect seen(w->mapToGlobal(QPoint(0, 0)), w->size());
     for (const QWidget *p = w->parentWidget(); p && !w->isWindow(); p = p->isWindow() ? nullptr : p->parentWidget())
         seen &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
+    if (seen.isEmpty() || covered(w, seen.center()))
+        seen = QRect(seen.topLeft(), QSize(0, 0));
     const QPoint at = seen.topLeft();
     const QVariant text = w->property("text");
     const QString shown = w->isWindow() ? w->windowTitle() : text.toString();

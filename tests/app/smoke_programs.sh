@@ -3,8 +3,11 @@
 # under Xvfb with a PulseAudio null sink, through real X input; after each step the player must
 # still be running.
 #   smoke_programs.sh <Music> <localservice> <output folder>
-# Screenshots of the steps are saved in the output folder. Exits 77 (skipped) without an X
-# server to start or a sound server to play to.
+# The steps: the home page; the login type window's 注册, a platform row and phone login (its
+# windows opened, closed and opened again); an album track heard; the member window; a searched
+# track heard; a synced local folder's album heard. Screenshots of the steps are saved in the
+# output folder. Exits 77 (skipped) without an X server to start, xdotool, ffmpeg or a sound
+# server to play to. CW_SMOKE_DISPLAY=<number> puts Xvfb on that display.
 set -uo pipefail
 MUSIC=$1
 SERVICE_BIN=$2
@@ -12,7 +15,7 @@ OUT=$3
 SKIP=77
 
 skip() { echo "smoke: SKIPPED: $*"; exit $SKIP; }
-for tool in Xvfb xdotool import pactl parec; do
+for tool in Xvfb xdotool xdpyinfo import pactl parec ffmpeg; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (bash scripts/setup installs it)"
 done
 pactl info >/dev/null 2>&1 || skip "no PulseAudio server (scripts/test starts one with a null sink)"
@@ -34,6 +37,12 @@ trap cleanup EXIT
 
 fail() {
   echo "smoke: FAILED: $*"
+  # A step that waited in vain for a player that has ended says how it ended.
+  if [ -n "${PLAYER:-}" ] && ! kill -0 "$PLAYER" 2>/dev/null; then
+    wait "$PLAYER"
+    echo "smoke: the player is gone (status $?)"
+    PLAYER=
+  fi
   import -display "$DISPLAY" -window root "$OUT/failure.png" 2>/dev/null && echo "smoke: screen at the failure: $OUT/failure.png"
   cp "$W/map" "$OUT/failure-widgets.tsv" 2>/dev/null
   echo "--- player log (last lines)"; tail -n 40 "$W/music.log"
@@ -41,9 +50,16 @@ fail() {
   exit 1
 }
 
-# An X server on a free display.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$W/display" >/dev/null 2>&1 &
-PIDS+=($!)
+# An X server on a free display, or on CW_SMOKE_DISPLAY (a number) where displays are handed out.
+if [ -n "${CW_SMOKE_DISPLAY:-}" ]; then
+  Xvfb ":$CW_SMOKE_DISPLAY" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  PIDS+=($!)
+  for _ in $(seq 1 100); do xdpyinfo -display ":$CW_SMOKE_DISPLAY" >/dev/null 2>&1 && break; sleep 0.1; done
+  xdpyinfo -display ":$CW_SMOKE_DISPLAY" >/dev/null 2>&1 && echo "$CW_SMOKE_DISPLAY" >"$W/display"
+else
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$W/display" >/dev/null 2>&1 &
+  PIDS+=($!)
+fi
 for _ in $(seq 1 100); do [ -s "$W/display" ] && break; sleep 0.1; done
 [ -s "$W/display" ] || skip "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$W/display")"
@@ -60,8 +76,16 @@ export HOME="$W/home"
 unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
 mkdir -p "$HOME/.config"
 BASE="http://127.0.0.1:$PORT/"
-printf '{"APIBaseURL": "%s", "WebSiteURL": "%sweb/", "ShopURL": "%sshop/"}\n' "$BASE" "$BASE" "$BASE" \
-  >"$HOME/.config/com.corawave.music.json"
+# A music folder of two tagged FLAC tones, listed as the sync panel lists a chosen folder.
+MUSIC_DIR="$W/music"
+mkdir -p "$MUSIC_DIR"
+for n in 1 2; do
+  ffmpeg -loglevel error -nostdin -f lavfi -i "sine=frequency=$((330 * n)):sample_rate=44100:duration=8" -ac 2 \
+    -sample_fmt s16 -metadata title="Tone $n" -metadata artist="Smoke Band" -metadata album="Smoke Album" \
+    -metadata track="$n/2" "$MUSIC_DIR/0$n Tone $n.flac" || fail "ffmpeg made no FLAC file"
+done
+printf '{"APIBaseURL": "%s", "WebSiteURL": "%sweb/", "ShopURL": "%sshop/", "LocalHiresFolders": ["file://%s"]}\n' \
+  "$BASE" "$BASE" "$BASE" "$MUSIC_DIR" >"$HOME/.config/com.corawave.music.json"
 
 export QTWEBENGINE_DISABLE_SANDBOX=1 QT_QPA_PLATFORM=xcb CW_WIDGET_MAP="$W/map"
 "$MUSIC" >"$W/music.log" 2>&1 &
@@ -69,15 +93,17 @@ PLAYER=$!
 PIDS+=($PLAYER)
 
 alive() {
-  kill -0 "$PLAYER" 2>/dev/null || { wait "$PLAYER"; fail "the player is gone (status $?) after: $1"; }
+  kill -0 "$PLAYER" 2>/dev/null || fail "the player ended during: $1"
   echo "smoke: ok: $1"
 }
 
 # shown CLASS NAME TEXT [WINDOW]: "x y" of the centre of the first shown widget that matches (""
-# matches any; TEXT is a substring; WINDOW the object name of its window); fails when none does.
+# matches any; TEXT is a substring, or the whole text after a leading "="; WINDOW the object name
+# of its window); fails when none does.
 shown() {
   awk -F'\t' -v c="$1" -v n="$2" -v t="$3" -v w="${4:-}" '
-    (c == "" || $1 == c) && (n == "" || $2 == n) && (t == "" || index($7, t)) && (w == "" || $8 == w) &&
+    (c == "" || $1 == c) && (n == "" || $2 == n) && (w == "" || $8 == w) &&
+    (t == "" || (substr(t, 1, 1) == "=" ? $7 == substr(t, 2) : index($7, t))) &&
     $5 > 0 && $6 > 0 { printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2; f = 1; exit }
     END { exit !f }' "$W/map" 2>/dev/null
 }
@@ -143,12 +169,46 @@ song_title() {
 }
 
 # 3. (first: streamed tracks play for a logged-in user) The avatar, the login type window, 手机号码登录, the service's page, the user in the sidebar.
+# asked N PATTERN: waits until the service has had N requests that match.
+asked() {
+  local i
+  for i in $(seq 1 100); do [ "$(grep -c "$2" "$W/service.log")" -ge "$1" ] && return 0; sleep 0.2; done
+  return 1
+}
+# close_window NAME: the close button of the window's own title bar (the first of its three).
+close_window() {
+  click_on QAbstractButton "" "" "$1" "close button of $1"
+  for i in $(seq 1 50); do shown NSWindow "$1" "" "$1" >/dev/null || return 0; sleep 0.2; done
+  fail "$1 is still open after a click on its close button"
+}
 click_on TQUserAvatar TQUserAvatar "" "" "avatar"
-click_on QPushButton phoneLogin "" "" "手机号码登录 button"
-alive "3a. login type window -> 手机号码登录"
-for i in $(seq 1 100); do grep -q "GET user/loginInit.html" "$W/service.log" && break; sleep 0.2; done
-grep -q "GET user/loginInit.html" "$W/service.log" || fail "the phone login page was not asked for"
-at=$(find YWebView "" "") || fail "no web view in the phone login window"
+# The login type window's other web windows first, while nobody is logged in: 注册, a platform
+# row (the rows are the service's logos), each shown with its page and closed.
+click_on TQTapTextFeild registerTile "" TQLoginTypeWC "注册 of the login type window"
+find YWebView "" "" TQRegisterWC >/dev/null || fail "no web view in the register window"
+asked 1 "GET user/registerInit.html" || fail "the register page was not asked for"
+sleep 1
+close_window TQRegisterWC
+alive "3b. login type window -> 注册 -> register window with the service's page, closed"
+read -r x y < <(awk -F'\t' '$1 == "TQTableView" && $2 == "listView" && $8 == "TQLoginTypeWC" { print $3 + $5 / 2, $4 + 35; exit }' "$W/map")
+[ -n "$x" ] || fail "no platform list in the login type window"
+click "$x" "$y"
+find YWebView "" "" TQLoginWebWC >/dev/null || fail "no web view in the platform's login window"
+asked 1 "GET login/wechatDCLogin" || fail "the first platform's login page was not asked for"
+sleep 1
+close_window TQLoginWebWC
+alive "3c. login type window -> first platform row -> its login page, closed"
+# The login type window closed and opened again, and the phone login window twice.
+close_window TQLoginTypeWC
+click_on TQUserAvatar TQUserAvatar "" "" "avatar"
+click_on QPushButton phoneLogin "" TQLoginTypeWC "手机号码登录 button"
+asked 1 "GET user/loginInit.html" || fail "the phone login page was not asked for"
+sleep 1
+close_window TQLoginWebWC
+click_on QPushButton phoneLogin "" TQLoginTypeWC "手机号码登录 button"
+alive "3a. login type window (again) -> 手机号码登录, closed and opened again"
+asked 2 "GET user/loginInit.html" || fail "the phone login page was not asked for the second time"
+at=$(find YWebView "" "" TQLoginWebWC) || fail "no web view in the phone login window"
 sleep 1
 click $at
 xdotool key --clearmodifiers Tab
@@ -195,5 +255,60 @@ click_on QPushButton "" "好的" "" "好的 button of the payment message"
 for i in $(seq 1 50); do shown "" "" "" TQMemberWC >/dev/null || break; sleep 0.2; done
 shown "" "" "" TQMemberWC >/dev/null && fail "the member window is still open after a click on its close button"
 alive "4. member window closed"
+
+# 5. The search box, a word typed and Return, the 单曲 tab, a row's play button: sound, the bar's
+# time moving.
+click_on QLineEdit searchBar "" "" "search box"
+xdotool type --delay 60 Blue
+# The suggestions for the word show under the box; Return searches the word itself.
+find TQSearchItem "" "" >/dev/null || fail "no suggestion under the search box"
+xdotool key Return
+# The map is redrawn every 200 ms: the page's tab is looked for once the page shows.
+find QWidget TQSearchMainViewControllerView "" >/dev/null || fail "Return opened no result page"
+sleep 0.5
+click_on TQButton "" "=单曲" "" "单曲 tab of the result page"
+find QWidget TQSearchSingleSongVCView "" >/dev/null || fail "the 单曲 tab did not come to the front"
+at=$(find TQSingleSongItem "" "") || fail "the 单曲 tab shows no track"
+grep -q 'es/search.*"keyword":"Blue",.*"type":"track"' "$W/service.log" || fail "the singles were not searched for the typed word"
+grep 'es/search' "$W/service.log" | grep -qv '"keyword":"Blue",' && fail "a search for another word than the typed one went out"
+# The row shows its buttons while the pointer is over it.
+read -r x y <<<"$at"
+xdotool mousemove --sync $((x - 300)) "$y"
+click_on TQButton playBtn "" "" "play button of the track row"
+for i in $(seq 1 50); do [ "$(song_title)" = "Blue Train" ] && break; sleep 0.2; done
+[ "$(song_title)" = "Blue Train" ] || fail "the bar does not show the searched track (it shows '$(song_title)')"
+wait_sound || fail "no sound at the null sink after the play button of the searched track"
+time_moves || fail "the bar's time does not move while the searched track plays"
+shot step5-search-playing
+alive "5. search box -> Blue -> Return -> 单曲 -> play: sound, time moving ($(song_title))"
+
+# 6. The local library: the listed folder synced, its album opened and played.
+click_on QLabel "" "=本地Hi-Res音乐" "" "本地Hi-Res音乐 row of the sidebar"
+find TQLocalHiresView "" "" >/dev/null || fail "the local music page did not open"
+sleep 0.5
+click_on TQButton syncFolderButton "" "" "同步音乐文件夹 button"
+find TQBaseTextField "" "=file://$MUSIC_DIR" >/dev/null || fail "the sync panel does not list the music folder"
+click_on TQButton "" "=同步" "" "同步 button of the sync panel"
+for i in $(seq 1 50); do grep -q '共”2首“单曲' "$W/map" && break; sleep 0.2; done
+grep -q '共”2首“单曲' "$W/map" || fail "the sync did not bring the folder's two tracks into the library"
+shot step6-synced
+# The panel is closed by its close button, the one at its top right.
+read -r x y < <(awk -F'\t' '$1 == "TQFilePathView" && $5 > 0 { print $3 + $5 - 48, $4 + 36; exit }' "$W/map")
+click "$x" "$y"
+# The album tiles are drawn by their grid: the first one's cover lies at the grid's top left.
+at=$(find TQLocalAlbumView "" "") || fail "the local album grid is not in sight"
+read -r x y < <(awk -F'\t' '$1 == "TQLocalGridView" && $5 > 0 { print $3 + 69, $4 + 64; exit }' "$W/map")
+[ -n "$x" ] || fail "no local album grid"
+click "$x" "$y"
+find TQLocalAlbumDetailTopView "" "" >/dev/null || fail "the local album page did not open"
+find TQBaseTextField "" "=Smoke Album" >/dev/null || fail "the local album page is not that of the synced album"
+sleep 0.5
+click_on TQBaseTextField "" "=全部播放" "" "全部播放 of the local album page"
+for i in $(seq 1 50); do [ "$(song_title)" = "Tone 1" ] && break; sleep 0.2; done
+[ "$(song_title)" = "Tone 1" ] || fail "the bar does not show the album's first track (it shows '$(song_title)')"
+wait_sound || fail "no sound at the null sink from the local album"
+time_moves || fail "the bar's time does not move while the local track plays"
+shot step6-local-album-playing
+alive "6. 本地Hi-Res音乐 -> 同步 -> Smoke Album -> 全部播放: sound, time moving ($(song_title))"
 
 echo "smoke: all steps passed"

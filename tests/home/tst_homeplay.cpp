@@ -248,7 +248,8 @@ void TestHomePlay::playReplacesQueue_data()
     QTest::newRow("home single") << "single" << "Aria" << "artist of Aria" << kAria << 0LL;
     QTest::newRow("chart track") << "rank" << "Blue" << "Harbour" << kBlueTrain << 0LL;
     QTest::newRow("album track") << "disc" << "Variatio" << "Lin" << 3000000002LL << 0LL;
-    QTest::newRow("search hit plays by index id") << "search" << "Hit" << "Searcher" << 0LL << 700001LL;
+    // A hit's indexId is its track's id.
+    QTest::newRow("search hit") << "search" << "Hit" << "Searcher" << kBlueTrain << 0LL;
     QTest::newRow("chart row of the singles") << "chartRow" << "Moment" << "artist of Moment" << 3000000022LL << 0LL;
 }
 
@@ -285,7 +286,7 @@ void TestHomePlay::playReplacesQueue()
             auto m = std::make_shared<TQSingleModel>();
             m->name = title;
             m->artist = artist;
-            m->indexId = indexId;
+            m->indexId = musicId;
             row.setSearchSingleSongModel(m);
         }
         row.playClicked();

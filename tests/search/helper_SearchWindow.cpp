@@ -12,32 +12,55 @@
 #include <QDir>
 #include <QLineEdit>
 
+QLineEdit *searchwindow::searchBox()
+{
+    return TQMainWindowController::shared()->navVC()->topView()->searchBar();
+}
+
+TQSearchPopVC *searchwindow::popover()
+{
+    return TQMainWindowController::shared()->navVC()->topView()->popOverVC();
+}
+
+void searchwindow::typeKeys(const QString &text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(cwtest::mainWindow()->windowHandle(), c.toLatin1());
+}
+
+TQSearchMainViewController *searchwindow::topPage()
+{
+    const auto &up = TQInterfaceSkipManager::shared()->upVcs();
+    return up.isEmpty() ? nullptr : dynamic_cast<TQSearchMainViewController *>(up.last().get());
+}
+
+bool searchwindow::settle(TQSearchMainViewController *page)
+{
+    // The spinner of the page's requests lies over it and takes the pointer until they are in.
+    if (!page || !QTest::qWaitFor([page] {
+            return page->view()->isVisible() && page->optionView()->isVisible()
+                   && TQProgressHUD::HUDsForView(TQMainViewController::shared()->view()).isEmpty();
+        }))
+        return false;
+    QTest::qWait(50);
+    return true;
+}
+
 TQSearchMainViewController *searchwindow::search(const QString &word, bool settled)
 {
-    QLineEdit *box = TQMainWindowController::shared()->navVC()->topView()->searchBar();
+    QLineEdit *box = searchBox();
     cwtest::pointerClick(box);
     box->clear();
     QTest::keyClicks(box, word);
     QTest::keyClick(box, Qt::Key_Return);
-    // The box's popover stays over the page until it is sent away.
-    TQSearchPopVC *popover = TQMainWindowController::shared()->navVC()->topView()->popOverVC();
-    if (popover->isShown())
-        QTest::keyClick(box, Qt::Key_Escape);
-    if (!QTest::qWaitFor([popover] { return !popover->isShown(); }))
+    // The search closes the box's popover.
+    if (popover()->isShown())
         return nullptr;
-    const auto &up = TQInterfaceSkipManager::shared()->upVcs();
-    auto *page = up.isEmpty() ? nullptr : dynamic_cast<TQSearchMainViewController *>(up.last().get());
+    TQSearchMainViewController *page = topPage();
     // The page is laid out and drawn before the pointer goes on.
     if (!settled)
         return page;
-    // The spinner of the page's requests lies over it and takes the pointer until they are in.
-    if (page && !QTest::qWaitFor([page] {
-            return page->view()->isVisible() && page->optionView()->isVisible()
-                   && TQProgressHUD::HUDsForView(TQMainViewController::shared()->view()).isEmpty();
-        }))
-        return nullptr;
-    QTest::qWait(50);
-    return page;
+    return settle(page) ? page : nullptr;
 }
 
 void searchwindow::clickTab(TQSearchMainViewController *page, int index)

@@ -5,12 +5,22 @@
 
 #include <QString>
 
+class QLineEdit;
 class TQSearchMainViewController;
+class TQSearchPopVC;
 
 namespace searchwindow {
 
-// Clicks the search box, types `word`, presses Return: the result page, or null. With `settled`,
-// once the page's requests are in and it takes the pointer.
+QLineEdit *searchBox();
+TQSearchPopVC *popover();
+// Keys typed on the keyboard: they go to the window, which gives them to its focus.
+void typeKeys(const QString &text);
+// The result page on top of the router's overlays, or null.
+TQSearchMainViewController *topPage();
+// Waits until the page's requests are in and it takes the pointer.
+bool settle(TQSearchMainViewController *page);
+// Clicks the search box, types `word`, presses Return: the result page, or null (also when the
+// popover stayed open). With `settled`, once the page's requests are in and it takes the pointer.
 TQSearchMainViewController *search(const QString &word, bool settled = true);
 // Clicks tab `index` of the result page (0 专辑, 1 单曲, 2 歌单, 3 艺术家).
 void clickTab(TQSearchMainViewController *page, int index);

@@ -13,11 +13,16 @@
 #include "home/TQCollectionGrid.h"
 #include "home/TQSingleSongItem.h"
 #include "player/TQPlayListInstance.h"
+#include "player/QXStreamedAudioEngine.h"
+#include "player/TQPlayerStatus.h"
 #include "player/TQPlayerVC.h"
+#include "search/TQSearchAlbumVC.h"
 #include "search/TQSearchMainViewController.h"
+#include "search/TQSearchPopVC.h"
 #include "search/TQSearchResultGrid.h"
 #include "search/TQSearchSingleSongVC.h"
 
+#include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -39,6 +44,7 @@ private slots:
     void filterTabStillOpensItsPanel();
     void heartMarksTheTrack_data();
     void heartMarksTheTrack();
+    void returnSearchesTheTypedWordAndClosesThePopover();
 
 private:
     // The singles tab of a search for `word`, reached by the pointer, with its first row.
@@ -124,10 +130,23 @@ void TestSearchWindow::rowControlsUnderTheFilterStrip()
         row->popupMenu()->close();
     } else {
         QVERIFY(shot(QStringLiteral("search-singles-hover-under-filter-strip.png")));
+        const qint64 trackId = page->singleSongVC()->singleSongs().first()->indexId;
+        bool played = false;
+        QObject recording;
+        connect(TQPlayerVC::shared()->player(), &QXAudioEngine::statusChanged, &recording,
+                [&played](quint64 s) { played = played || s == quint64(TQPlayerStatusPlaying); });
         pointerClick(at);
         const auto &queue = TQPlayListInstance::sharedInstance()->songsArr();
         QTRY_COMPARE(queue.size(), 1);
         QCOMPARE(queue.first()->title, title);
+        // The hit's id names the track, not one of its slice indexes: the player asks for the
+        // track's detail and plays it.
+        QTRY_VERIFY(TQPlayerVC::shared()->musicModel() && TQPlayerVC::shared()->musicModel()->musicName == title);
+        const auto details = searchfixture::contents(service, "streaming/music/get_detail");
+        QVERIFY(!details.isEmpty());
+        QCOMPARE(details.last().value("musicId").toString(), QString::number(trackId));
+        QTRY_VERIFY(played);
+        QVERIFY(alerts.isEmpty());
     }
 }
 
@@ -187,6 +206,34 @@ void TestSearchWindow::heartMarksTheTrack()
     TQSingleSongItem *again = firstSingle(QStringLiteral("Blue Train"));
     QVERIFY(again);
     QVERIFY(again->likeBtn()->selected());
+}
+
+void TestSearchWindow::returnSearchesTheTypedWordAndClosesThePopover()
+{
+    QLineEdit *box = searchBox();
+    box->clear();
+    pointerClick(box);
+    QTRY_VERIFY(popover()->isShown());
+    typeKeys(QStringLiteral("Blue"));
+    QCOMPARE(box->text(), QStringLiteral("Blue"));
+    // The suggestions for the typed word are on show when the user presses Return.
+    QTRY_VERIFY(popover()->isSearch() && !popover()->suggets().isEmpty());
+    QVERIFY(!popover()->suggets().contains(QStringLiteral("Blue")));
+    QTest::keyClick(mainWindow()->windowHandle(), Qt::Key_Return);
+    page = topPage();
+    QVERIFY(page);
+    QCOMPARE(page->searchAlbumVC()->sw(), QStringLiteral("Blue"));
+    QVERIFY(!popover()->isShown());
+    QVERIFY(settle(page));
+    // The singles tab where it is drawn: nothing of the popover lies over it any more.
+    clickTab(page, 1);
+    QCOMPARE(topPage(), page);
+    QCOMPARE(page->frontView(), page->views().at(1));
+    QTest::qWait(200);
+    const auto searches = searchfixture::contents(service, "streaming/es/search");
+    QCOMPARE(searches.size(), 4);
+    for (const QJsonObject &c : searches)
+        QCOMPARE(c.value("keyword").toString(), QStringLiteral("Blue"));
 }
 
 CW_TEST_MAIN(TestSearchWindow)
