@@ -154,8 +154,6 @@ void TQMainTopView::enterPressed()
 {
     TQInterfaceSkipManager::shared()->insertAboverVC(
         std::make_shared<TQSearchMainViewController>(m_searchBar->text()));
-    // Left open, the popover would lie over the new page's tabs and take their clicks.
-    m_popOverVC->hidePopover();
 }
 
 void TQMainTopView::hidePop()

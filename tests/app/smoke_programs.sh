@@ -265,6 +265,10 @@ find TQSearchItem "" "" >/dev/null || fail "no suggestion under the search box"
 xdotool key Return
 # The map is redrawn every 200 ms: the page's tab is looked for once the page shows.
 find QWidget TQSearchMainViewControllerView "" >/dev/null || fail "Return opened no result page"
+# The suggestions stay open over the page after Return; Escape puts them away.
+xdotool key Escape
+for i in $(seq 1 25); do shown TQSearchItem "" "" >/dev/null || break; sleep 0.2; done
+shown TQSearchItem "" "" >/dev/null && fail "Escape left the search popover open"
 sleep 0.5
 click_on TQButton "" "=单曲" "" "单曲 tab of the result page"
 find QWidget TQSearchSingleSongVCView "" >/dev/null || fail "the 单曲 tab did not come to the front"

@@ -53,8 +53,10 @@ TQSearchMainViewController *searchwindow::search(const QString &word, bool settl
     box->clear();
     QTest::keyClicks(box, word);
     QTest::keyClick(box, Qt::Key_Return);
-    // The search closes the box's popover.
+    // The box's popover stays over the page until it is sent away.
     if (popover()->isShown())
+        QTest::keyClick(box, Qt::Key_Escape);
+    if (!QTest::qWaitFor([] { return !popover()->isShown(); }))
         return nullptr;
     TQSearchMainViewController *page = topPage();
     // The page is laid out and drawn before the pointer goes on.

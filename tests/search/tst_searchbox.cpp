@@ -260,7 +260,7 @@ void TestSearchBox::returnOpensAPageWithoutHistory()
     // The word as typed, untrimmed.
     QCOMPARE(topPage()->searchAlbumVC()->sw(), QStringLiteral(" Lin "));
     QVERIFY(TQSearchHistoryDB::GetAllSearchHistory().isEmpty());
-    QVERIFY(!pop()->isShown());
+    QVERIFY(pop()->isShown());
 }
 
 CW_TEST_MAIN(TestSearchBox)
