@@ -57,7 +57,7 @@ TQProgressHUD::TQProgressHUD(QWidget *view)
     m_spinTimer->setInterval(80);
     connect(m_spinTimer, &QTimer::timeout, this, [this] {
         m_spinStep = (m_spinStep + 1) % kSpinnerSpokes;
-        update(bezelRect());
+        update();
     });
     m_delayedHide = new QTimer(this);
     m_delayedHide->setSingleShot(true);
@@ -120,18 +120,18 @@ QRect TQProgressHUD::bezelRect() const
 {
     const QSize content = contentSize();
     const QSize bezel(content.width() + 2 * m_margin, content.height() + 2 * m_margin);
-    const QPoint centre = rect().center() + QPoint(m_xOffset, m_yOffset);
+    const QWidget *view = parentWidget();
+    const QPoint centre = (view ? view->rect() : rect()).center() + QPoint(m_xOffset, m_yOffset);
     return QRect(centre.x() - bezel.width() / 2, centre.y() - bezel.height() / 2, bezel.width(), bezel.height());
 }
 
 void TQProgressHUD::relayout()
 {
-    if (QWidget *view = parentWidget())
-        setGeometry(view->rect());
-    if (m_customView && m_mode == CustomView) {
-        const QRect bezel = bezelRect();
-        m_customView->move(bezel.left() + m_margin, bezel.top() + m_margin);
-    }
+    // The panel covers its bezel only: a fade draws the whole panel into a fresh pixmap on
+    // every frame, which for a panel the size of the view costs megabytes a frame.
+    setGeometry(bezelRect());
+    if (m_customView && m_mode == CustomView)
+        m_customView->move(m_margin, m_margin);
     update();
 }
 
@@ -210,7 +210,7 @@ void TQProgressHUD::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRect bezel = bezelRect();
+    const QRect bezel = rect();
     QPainterPath path;
     path.addRoundedRect(bezel, kCornerRadius, kCornerRadius);
     p.fillPath(path, QColor(0, 0, 0, 204));

@@ -41,6 +41,7 @@ public:
     void hideAnimated(bool animated, int delayMs);
     bool isHiding() const { return m_hiding; }
 
+    // Where the bezel stands in the view; the panel is just that big.
     QRect bezelRect() const;
 
     static constexpr int kAnimationMs = 200;

@@ -173,7 +173,8 @@ private slots:
         TQTool::showProgressHUD();
         content()->resize(1800, 900);
         TQProgressHUD *hud = TQProgressHUD::HUDsForView(content()).first();
-        QTRY_COMPARE(hud->geometry(), content()->rect());
+        QTRY_COMPARE(hud->geometry().center(), content()->rect().center());
+        QCOMPARE(hud->geometry(), hud->bezelRect());
         content()->resize(1192, 720);
     }
 };

@@ -1,17 +1,15 @@
 #include "TestHome.h"
 
 #include "LocalService.h"
+#include "MainThreadHold.h"
 #include "platform/ImageLoader.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QGridLayout>
 #include <QLabel>
 #include <QRandomGenerator>
 #include <QSignalSpy>
-#include <QTimer>
 
 namespace {
 QByteArray png(const QColor &colour, const QSize &size = QSize(8, 8))
@@ -40,26 +38,6 @@ QByteArray bigPng(const QSize &size, bool noise)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG", noise ? 0 : -1);
     return bytes;
-}
-
-// kB of a field of /proc/self/status ("VmRSS", "VmHWM").
-qint64 statusKb(const char *field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field) + 1).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
-
-// Starts a new peak: the kernel sets the peak to the present size.
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
 }
 
 QColor centre(const QLabel &label)
@@ -251,32 +229,23 @@ private slots:
         }
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const qint64 before = statusKb("VmRSS");
-        resetPeak();
         int arrived = 0;
         connect(ImageLoader::shared(), &ImageLoader::fetched, &window, [&] { ++arrived; });
-        QElapsedTimer since;
-        double longest = 0;
-        QTimer tick;
-        tick.setInterval(1);
-        connect(&tick, &QTimer::timeout, &window, [&] {
-            longest = std::max(longest, since.nsecsElapsed() / 1e6);
-            since.restart();
-        });
-        since.start();
-        tick.start();
-        for (int i = 0; i < tiles.size(); ++i)
-            ImageLoader::shared()->setImage(tiles.at(i), QUrl(m_service.baseUrl() + QStringLiteral("big/within-%1.png").arg(i)));
-        QTRY_COMPARE_WITH_TIMEOUT(arrived, int(tiles.size()), 60000);
-        window.repaint();
-        tick.stop();
-        const qint64 growthMb = (statusKb("VmHWM") - before) / 1024;
-        qInfo("24 covers of 4000 x 4000: peak memory growth %lld MB, longest main-thread hold %.1f ms", growthMb,
-              longest);
+        const cwtest::HoldFigures f = cwtest::measureHold(
+            [&] {
+                for (int i = 0; i < tiles.size(); ++i)
+                    ImageLoader::shared()->setImage(
+                        tiles.at(i), QUrl(m_service.baseUrl() + QStringLiteral("big/within-%1.png").arg(i)));
+            },
+            cwtest::settled([&] { return arrived == int(tiles.size()); }), 60000);
+        qInfo("24 covers of 4000 x 4000: peak memory growth %.1f MB, longest main-thread hold %.1f ms, %.1f ms of "
+              "it its own (aim %.0f)",
+              f.peakGrowthMB, f.longestHoldMs, f.longestOwnHoldMs, cwtest::kHoldAimMs);
+        QVERIFY(f.done);
         for (QLabel *tile : std::as_const(tiles))
             QCOMPARE(centre(*tile), QColor(200, 120, 40));
-        QVERIFY2(growthMb < 100, qPrintable(QString::number(growthMb)));
-        QVERIFY2(longest < 100, qPrintable(QString::number(longest)));
+        QVERIFY2(f.peakGrowthMB < 100, qPrintable(QString::number(f.peakGrowthMB)));
+        QVERIFY2(f.longestOwnHoldMs < cwtest::kHoldBoundMs, qPrintable(QString::number(f.longestOwnHoldMs)));
     }
 
 private:

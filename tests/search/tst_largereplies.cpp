@@ -1,9 +1,11 @@
 // Replies far larger than the fixtures', in the real main window against the local service: a
 // search page of 999 track hits (the page size the client asks for), pages of 5,000 and 20,000
 // album hits (a service that sends more than asked), and an album of 20,000 tracks opened from
-// its tile. Each is measured: the main thread's longest hold while the reply is shown, and the
-// peak growth of the resident memory (reported against their aims: on a loaded machine the
-// scheduler alone can hold a thread that long); the grids hold views only for what is in sight.
+// its tile. Each is measured: the main thread's longest hold while the reply is shown (its own,
+// less the time it waited for a processor), reported against its aim and held to a bound a loaded
+// machine keeps to, and the peak growth of the resident memory, reported against its aim (the
+// in-process service building the reply counts too); the grids hold views only for what is in
+// sight.
 #include "LargeCatalogue.h"
 #include "MainThreadHold.h"
 #include "TestHome.h"
@@ -22,7 +24,6 @@
 #include "search/TQSearchResultGrid.h"
 #include "search/TQSearchSingleSongVC.h"
 
-#include <QElapsedTimer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -34,32 +35,18 @@ namespace {
 constexpr qint64 kBigAlbum = 9000000001;
 constexpr int kBigAlbumTracks = 20000;
 constexpr int kHeapAlbums = 20000;
-// What a step may cost the window, and its memory.
-constexpr double kHoldAimMs = 100;
+// What a step may cost in memory.
 constexpr double kGrowthAimMB = 100;
 // Views a grid may hold at once: a screenful and its margins, whatever the reply's size.
 constexpr int kMostLive = 120;
 
-// Done once `reached` has held for a while, so layout and painting after the reply count too.
-std::function<bool()> settled(const std::function<bool()> &reached, int quietMs = 300)
-{
-    auto since = std::make_shared<QElapsedTimer>();
-    return [reached, since, quietMs] {
-        if (!reached()) {
-            since->invalidate();
-            return false;
-        }
-        if (!since->isValid())
-            since->start();
-        return since->elapsed() >= quietMs;
-    };
-}
-
 void report(const char *what, const cwtest::HoldFigures &f)
 {
-    qInfo("%s: main thread held at most %.1f ms (aim %.0f), peak memory growth %.1f MB (aim %.0f)", what,
-          f.longestHoldMs, kHoldAimMs, f.peakGrowthMB, kGrowthAimMB);
+    qInfo("%s: main thread held at most %.1f ms, %.1f ms of it its own (aim %.0f), peak memory growth %.1f MB "
+          "(aim %.0f)",
+          what, f.longestHoldMs, f.longestOwnHoldMs, kHoldAimMs, f.peakGrowthMB, kGrowthAimMB);
 }
+
 } // namespace
 
 class TestLargeReplies : public QObject
@@ -140,6 +127,7 @@ void TestLargeReplies::searchPageOfManyHits()
         [] {}, settled([&] { return gridOf()->itemCount() == hits; }), 60000);
     report(QTest::currentDataTag(), f);
     QVERIFY(f.done);
+    QVERIFY2(f.longestOwnHoldMs < kHoldBoundMs, qPrintable(QString::number(f.longestOwnHoldMs)));
     TQCollectionGrid *grid = gridOf();
     QCOMPARE(grid->itemCount(), hits);
     QVERIFY(grid->liveItemCount() > 0);
@@ -152,6 +140,7 @@ void TestLargeReplies::searchPageOfManyHits()
         [scroll] { scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum()); },
         settled([] { return true; }, 100));
     report("scrolled to the end", end);
+    QVERIFY2(end.longestOwnHoldMs < kHoldBoundMs, qPrintable(QString::number(end.longestOwnHoldMs)));
     QVERIFY(grid->liveItemCount() <= kMostLive);
     QWidget *last = grid->itemAt(hits - 1);
     const QRect shown(last->mapTo(scroll->viewport(), QPoint()), last->size());
@@ -177,6 +166,7 @@ void TestLargeReplies::albumOfTwentyThousandTracks()
     const cwtest::HoldFigures f = cwtest::measureHold([] {}, settled(rowsShown), 60000);
     report("album of 20,000 tracks", f);
     QVERIFY(f.done);
+    QVERIFY2(f.longestOwnHoldMs < kHoldBoundMs, qPrintable(QString::number(f.longestOwnHoldMs)));
     QCOMPARE(album->albumId(), kBigAlbum);
     QCOMPARE(album->numberOfItems(), 2);
     auto *first = qobject_cast<TQDiscItem *>(album->itemAt(0));
@@ -190,6 +180,7 @@ void TestLargeReplies::albumOfTwentyThousandTracks()
     const cwtest::HoldFigures end =
         cwtest::measureHold([bar] { bar->setValue(bar->maximum()); }, settled([] { return true; }, 100));
     report("album scrolled to the end", end);
+    QVERIFY2(end.longestOwnHoldMs < kHoldBoundMs, qPrintable(QString::number(end.longestOwnHoldMs)));
     QCOMPARE(first->rows()->liveItemCount(), 0);
     QVERIFY(second->rows()->liveItemCount() > 0);
     QVERIFY(second->rows()->liveItemCount() <= kMostLive);
