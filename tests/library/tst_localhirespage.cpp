@@ -255,6 +255,7 @@ private slots:
     void playAllOnALargeLibrary()
     {
         QFETCH(int, tracks);
+        const QList<TQLocalMusicModelPtr> kept = TQLocalHiresDB::GetAllLocalHires();
         TQLocalHiresDB::DeleteAllLocalHires();
         for (int i = 0; i < tracks; ++i) {
             QVERIFY(TQLocalHiresDB::SaveLocalHiresModel(
@@ -291,7 +292,11 @@ private slots:
         QCOMPARE(queue.constFirst()->url, rows.constFirst()->url);
         QCOMPARE(queue.constLast()->url, rows.constLast()->url);
         TQPlayListInstance::sharedInstance()->removeAllSongs();
+        // The library the other cases read is put back.
         TQLocalHiresDB::DeleteAllLocalHires();
+        for (const TQLocalMusicModelPtr &m : kept)
+            QVERIFY(TQLocalHiresDB::SaveLocalHiresModel(m));
+        TQDBHelper::shared()->queue()->flush();
     }
 
     void songRowPlaysThatTrackAlone()
