@@ -138,6 +138,8 @@ private slots:
         QTest::newRow("FLAC at 1 MHz") << patched(flac, 18, (1000000u << 12) | (1u << 9) | (15u << 4), true) << false;
         QTest::newRow("WAV at 768 kHz") << patched(wav, 24, 768000, false) << true;
         QTest::newRow("WAV at 100 MHz") << patched(wav, 24, 100000000, false) << false;
+        QTest::newRow("WAV at 8 kHz") << patched(wav, 24, 8000, false) << true;
+        QTest::newRow("WAV at 1 Hz") << patched(wav, 24, 1, false) << false;
         // A FLAC metadata block header is a type byte and 24 bits of length; the first one, at
         // byte 4, is the stream information.
         QTest::newRow("FLAC stream information of 16 MiB") << patched(flac, 4, 0x00ffffffu, true) << false;

@@ -94,6 +94,9 @@ bool isDsd(int codecId)
 // DSD rates count bytes a second a channel: DSD512 of the 48 kHz family is 24.576 MHz.
 constexpr int kMaxDsdRate = 512 * 48000 / 8;
 constexpr int kMaxPcmRate = 768000;
+// The lowest rates real files use are 8 kHz (telephone speech, MPEG 2.5). Below, each sample in
+// becomes thousands out at the device's rate: a packet of a 1 Hz file is hundreds of megabytes.
+constexpr int kMinRate = 1000;
 constexpr int kMaxChannels = 8;
 constexpr int kMaxDsdBlockPerChannel = 4096;
 
@@ -101,7 +104,8 @@ constexpr int kMaxDsdBlockPerChannel = 4096;
 
 bool withinRealLimits(int codecId, int sampleRate, int channels, int blockAlign)
 {
-    if (sampleRate < 0 || channels < 0 || blockAlign < 0 || channels > kMaxChannels)
+    if (sampleRate < 0 || channels < 0 || blockAlign < 0 || channels > kMaxChannels
+        || (sampleRate > 0 && sampleRate < kMinRate))
         return false;
     if (isDsd(codecId))
         return sampleRate <= kMaxDsdRate && blockAlign <= kMaxDsdBlockPerChannel * std::max(channels, 1);

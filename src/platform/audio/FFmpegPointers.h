@@ -42,8 +42,8 @@ FormatContextPtr openInput(const char *path, InputKind kind = InputKind::Probe);
 // offset is left alone.
 bool flacBlocksWithinFile(int fd);
 
-// Whether a stream's format is one real files use: DSD up to DSD512, other audio up to 768 kHz,
-// 1 to 8 channels, a DSD block of at most 4096 bytes a channel. Values a header leaves at 0 are
+// Whether a stream's format is one real files use: DSD up to DSD512, other audio from 1 kHz up
+// to 768 kHz, 1 to 8 channels, a DSD block of at most 4096 bytes a channel. Values a header leaves at 0 are
 // not judged. Anything beyond costs memory and time without end and is refused.
 bool withinRealLimits(int codecId, int sampleRate, int channels, int blockAlign);
 bool withinRealLimits(const AVCodecParameters *par);
