@@ -160,6 +160,8 @@ private:
     {
         const AVInputFormat *format = ff::av_find_input_format(
             sniffed_.kind == cwaudio::InputKind::Flac ? "flac" : sniffed_.kind == cwaudio::InputKind::Mp3 ? "mp3" : "dsf");
+        if (!cwaudio::flacBlocksWithinFile(fd_))
+            return false;
         auto *buffer = static_cast<unsigned char *>(ff::av_malloc(kBufferSize));
         if (!format || !buffer || ::lseek(fd_, 0, SEEK_SET) != 0) {
             ff::av_free(buffer);

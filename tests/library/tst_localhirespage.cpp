@@ -101,7 +101,7 @@ struct TrackRows : TQTableViewDataSource
     }
 };
 
-// A track held in memory only, for pages fed a snapshot.
+// A track with no file behind it, for pages fed a snapshot or a stored library.
 TQLocalMusicModelPtr track(const QString &album, const QString &artist, int number)
 {
     auto m = std::make_shared<TQLocalMusicModel>();
@@ -243,8 +243,9 @@ private slots:
         TQPlayListInstance::sharedInstance()->removeAllSongs();
     }
 
-    // "全部播放" on a large library: the window answers at once while the queue of every track
-    // is stored (on the database's own thread), and the stored queue is the whole library.
+    // "全部播放" on a large library, stored and read by the page as the program does: the window
+    // answers at once while the queue of every track is stored (on the database's own thread),
+    // and the stored queue is the whole library.
     void playAllOnALargeLibrary_data()
     {
         QTest::addColumn<int>("tracks");
@@ -254,16 +255,20 @@ private slots:
     void playAllOnALargeLibrary()
     {
         QFETCH(int, tracks);
+        const QList<TQLocalMusicModelPtr> kept = TQLocalHiresDB::GetAllLocalHires();
+        TQLocalHiresDB::DeleteAllLocalHires();
+        for (int i = 0; i < tracks; ++i) {
+            QVERIFY(TQLocalHiresDB::SaveLocalHiresModel(
+                track(QStringLiteral("Album %1").arg(i / 12), QStringLiteral("Artist %1").arg(i / 120), i % 12 + 1)));
+        }
+        TQDBHelper::shared()->queue()->flush();
+        const QList<TQLocalMusicModelPtr> rows = TQLocalHiresDB::GetAllLocalHires();
+        QCOMPARE(rows.size(), qsizetype(tracks));
         auto page = loadedPage();
         QVERIFY(page);
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page.get()));
-        QList<TQLocalMusicModelPtr> rows;
-        rows.reserve(tracks);
-        for (int i = 0; i < tracks; ++i)
-            rows << track(QStringLiteral("Album %1").arg(i / 12), QStringLiteral("Artist %1").arg(i / 120), i % 12 + 1);
-        page->apply(TQLocalLibrarySnapshot::of(rows));
-        // The page lays out and draws what it now shows before the press.
+        // The page lays out and draws what it shows before the press.
         QTest::qWait(300);
 
         cwtest::MainThreadWatch watch;
@@ -287,6 +292,11 @@ private slots:
         QCOMPARE(queue.constFirst()->url, rows.constFirst()->url);
         QCOMPARE(queue.constLast()->url, rows.constLast()->url);
         TQPlayListInstance::sharedInstance()->removeAllSongs();
+        // The library the other cases read is put back.
+        TQLocalHiresDB::DeleteAllLocalHires();
+        for (const TQLocalMusicModelPtr &m : kept)
+            QVERIFY(TQLocalHiresDB::SaveLocalHiresModel(m));
+        TQDBHelper::shared()->queue()->flush();
     }
 
     void songRowPlaysThatTrackAlone()

@@ -9,6 +9,8 @@
 #include "platform/audio/AudioDecoder.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/NullAudioQueue.h"
+#include "platform/audio/FFmpegLibrary.h"
+#include "player/TQFFmpeg.h"
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlayerStatus.h"
 #include "player/TQPlayerVC.h"
@@ -103,10 +105,12 @@ private slots:
         QVERIFY(!fixtures::files().dir.isEmpty());
         cwaudio::NullAudioQueue::install(cwaudio::NullAudioQueue::Clock::RealTime, false);
         cwaudio::AudioDevice::setNominalSampleRateOverride(44100);
+        // Loaded here, so that what the libraries take counts in no case below.
+        QVERIFY(cwaudio::FFmpegLibrary::load());
     }
 
     // Headers no real file has are refused when the decoder opens them, at once and without
-    // taking memory; the real formats beside them still open.
+    // taking memory, and the tag reader spends no more on them; the real formats still open.
     void headersBeyondRealFiles_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -121,8 +125,11 @@ private slots:
         QTest::newRow("DSD rate of 4.29 GHz") << dsf([](DsfHeader &h) { h.rate = 0xfffffff8u; }) << false;
         QTest::newRow("DSD rate of 268 MHz") << dsf([](DsfHeader &h) { h.rate = 268435456; }) << false;
         QTest::newRow("DSD1024") << dsf([](DsfHeader &h) { h.rate = 45158400; }) << false;
-        QTest::newRow("9 channels") << dsf([](DsfHeader &h) { h.channels = 9; }) << false;
-        QTest::newRow("65535 channels") << dsf([](DsfHeader &h) { h.channels = 65535; h.blockPerChannel = 1; }) << false;
+        // With a channel type the format leaves open (0), FFmpeg takes the count as written, up to
+        // the 512 channels its decoder allows.
+        QTest::newRow("9 channels") << dsf([](DsfHeader &h) { h.channelType = 0; h.channels = 9; }) << false;
+        QTest::newRow("512 channels") << dsf([](DsfHeader &h) { h.channelType = 0; h.channels = 512; h.blockPerChannel = 1; })
+                                      << false;
         QTest::newRow("block of 1 MiB") << dsf([](DsfHeader &h) { h.blockPerChannel = 1 << 20; }) << false;
         // FLAC STREAMINFO: 20 bits of rate from byte 18 of the file; WAV: the rate at byte 24.
         const QString flac = fixtures::files().flac16;
@@ -131,6 +138,11 @@ private slots:
         QTest::newRow("FLAC at 1 MHz") << patched(flac, 18, (1000000u << 12) | (1u << 9) | (15u << 4), true) << false;
         QTest::newRow("WAV at 768 kHz") << patched(wav, 24, 768000, false) << true;
         QTest::newRow("WAV at 100 MHz") << patched(wav, 24, 100000000, false) << false;
+        QTest::newRow("WAV at 8 kHz") << patched(wav, 24, 8000, false) << true;
+        QTest::newRow("WAV at 1 Hz") << patched(wav, 24, 1, false) << false;
+        // A FLAC metadata block header is a type byte and 24 bits of length; the first one, at
+        // byte 4, is the stream information.
+        QTest::newRow("FLAC stream information of 16 MiB") << patched(flac, 4, 0x00ffffffu, true) << false;
     }
     void headersBeyondRealFiles()
     {
@@ -150,8 +162,10 @@ private slots:
             decoder.read(8, out);
         }
         decoder.close();
+        // The scan's tag reader opens it too, within the same bounds.
+        TQFFmpeg::ReadMusicInfo(QFile::encodeName(path).constData());
         QVERIFY2(clock.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
-        QVERIFY2(watch.peakGrowthMb() < 100, qPrintable(QStringLiteral("%1 MB").arg(watch.peakGrowthMb())));
+        QVERIFY2(watch.peakGrowthMb() < 8, qPrintable(QStringLiteral("%1 MB").arg(watch.peakGrowthMb())));
     }
 
     // A queue entry that is no file to read (a FIFO, a device, a header that lies) between the

@@ -1,10 +1,47 @@
 #include "platform/audio/AudioDecoder.h"
+#include "platform/TQDescriptor.h"
 #include "platform/TQFilePath.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace cwaudio {
+
+bool flacBlocksWithinFile(int fd)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return true;
+    const off_t size = st.st_size;
+    unsigned char h[10];
+    off_t at = 0;
+    // FFmpeg passes an ID3v2 tag in front of any format.
+    if (::pread(fd, h, sizeof h, 0) == ssize_t(sizeof h) && std::memcmp(h, "ID3", 3) == 0
+        && ((h[6] | h[7] | h[8] | h[9]) & 0x80) == 0)
+        at = 10 + (off_t(h[6]) << 21 | off_t(h[7]) << 14 | off_t(h[8]) << 7 | h[9]) + ((h[5] & 0x10) ? 10 : 0);
+    if (::pread(fd, h, 4, at) != 4 || std::memcmp(h, "fLaC", 4) != 0)
+        return true;
+    at += 4;
+    // Real files have a handful of blocks; past that FFmpeg judges the rest itself.
+    for (int block = 0; block < 256; ++block) {
+        if (::pread(fd, h, 4, at) != 4)
+            return true;
+        const int type = h[0] & 0x7f;
+        const off_t length = off_t(h[1]) << 16 | off_t(h[2]) << 8 | h[3];
+        at += 4;
+        const bool readWhole = type == 0 || type == 4 || type == 5 || type == 6;
+        if (readWhole && at + length > size)
+            return false;
+        if (h[0] & 0x80)
+            return true;
+        at += length;
+    }
+    return true;
+}
 
 FormatContextPtr openInput(const char *path, InputKind kind)
 {
@@ -15,6 +52,13 @@ FormatContextPtr openInput(const char *path, InputKind kind)
                                                               : path;
     if (!TQFilePath::isRegularFile(QByteArray(file))) {
         fprintf(stderr, "error: not a regular file\n");
+        return {};
+    }
+    const int fd = ::open(file, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const bool blocksFit = fd < 0 || flacBlocksWithinFile(fd);
+    TQDescriptor::close(fd);
+    if (!blocksFit) {
+        fprintf(stderr, "error: a FLAC metadata block runs past the end of the file\n");
         return {};
     }
     const AVInputFormat *format = nullptr;
@@ -50,6 +94,9 @@ bool isDsd(int codecId)
 // DSD rates count bytes a second a channel: DSD512 of the 48 kHz family is 24.576 MHz.
 constexpr int kMaxDsdRate = 512 * 48000 / 8;
 constexpr int kMaxPcmRate = 768000;
+// The lowest rates real files use are 8 kHz (telephone speech, MPEG 2.5). Below, each sample in
+// becomes thousands out at the device's rate: a packet of a 1 Hz file is hundreds of megabytes.
+constexpr int kMinRate = 1000;
 constexpr int kMaxChannels = 8;
 constexpr int kMaxDsdBlockPerChannel = 4096;
 
@@ -57,7 +104,8 @@ constexpr int kMaxDsdBlockPerChannel = 4096;
 
 bool withinRealLimits(int codecId, int sampleRate, int channels, int blockAlign)
 {
-    if (sampleRate < 0 || channels < 0 || blockAlign < 0 || channels > kMaxChannels)
+    if (sampleRate < 0 || channels < 0 || blockAlign < 0 || channels > kMaxChannels
+        || (sampleRate > 0 && sampleRate < kMinRate))
         return false;
     if (isDsd(codecId))
         return sampleRate <= kMaxDsdRate && blockAlign <= kMaxDsdBlockPerChannel * std::max(channels, 1);

@@ -36,8 +36,14 @@ enum class InputKind { Probe, Flac, Mp3, Dsf };
 // header names a format no real file has (see withinRealLimits).
 FormatContextPtr openInput(const char *path, InputKind kind = InputKind::Probe);
 
-// Whether a stream's format is one real files use: DSD up to DSD512, other audio up to 768 kHz,
-// 1 to 8 channels, a DSD block of at most 4096 bytes a channel. Values a header leaves at 0 are
+// False when the file is FLAC and a metadata block FFmpeg reads (stream information, comments,
+// cue sheet, picture) runs past the end of the file. FFmpeg fails on such a file, but may first
+// take the block's stated size in memory (up to 16 MiB a block). `fd` is read with pread, its
+// offset is left alone.
+bool flacBlocksWithinFile(int fd);
+
+// Whether a stream's format is one real files use: DSD up to DSD512, other audio from 1 kHz up
+// to 768 kHz, 1 to 8 channels, a DSD block of at most 4096 bytes a channel. Values a header leaves at 0 are
 // not judged. Anything beyond costs memory and time without end and is refused.
 bool withinRealLimits(int codecId, int sampleRate, int channels, int blockAlign);
 bool withinRealLimits(const AVCodecParameters *par);
