@@ -267,11 +267,12 @@ void TestDownloadFetch::endlessBodyIsCutOffAsItArrives()
     QCOMPARE(int(server->hits().size()), 3);
     QVERIFY(!QFile::exists(dest));
     QVERIFY(!QFile::exists(dest + QStringLiteral(".part")));
-#if defined(__SANITIZE_ADDRESS__)
-    // AddressSanitizer keeps freed blocks in quarantine: the process's size says nothing here.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizers keep freed blocks (quarantine) and shadow memory: the process's size says
+    // nothing here.
     return;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
     return;
 #endif
 #endif
