@@ -315,6 +315,21 @@ void TestLocalService::searchMarksMatches()
     const QJsonArray suggest = post(QStringLiteral("streaming/es/suggest"), {{QStringLiteral("keyword"), QStringLiteral("夜空")}, {QStringLiteral("size"), QStringLiteral("10")}})
                                    .content().value(QStringLiteral("suggest")).toArray();
     QVERIFY(suggest.contains(QStringLiteral("夜空中最亮的星")));
+
+    // A later page of a smaller size holds the same hits as that stretch of the whole list.
+    auto trackPage = [this](qint64 pageNo, qint64 pageSize) {
+        return post(QStringLiteral("streaming/es/search"),
+                    {{QStringLiteral("type"), QStringLiteral("track")}, {QStringLiteral("keyword"), QStringLiteral("a")},
+                     {QStringLiteral("pageNo"), pageNo}, {QStringLiteral("pageSize"), pageSize}})
+            .content().value(QStringLiteral("track")).toObject();
+    };
+    const QJsonArray whole = trackPage(0, 999).value(QStringLiteral("content")).toArray();
+    QVERIFY(whole.size() > 4);
+    const QJsonObject second = trackPage(1, 2);
+    QCOMPARE(second.value(QStringLiteral("totalElements")).toInteger(), whole.size());
+    QCOMPARE(second.value(QStringLiteral("totalPages")).toInteger(), (whole.size() + 1) / 2);
+    QCOMPARE(second.value(QStringLiteral("content")).toArray(), QJsonArray({whole.at(2), whole.at(3)}));
+    QVERIFY(trackPage(99, 2).value(QStringLiteral("content")).toArray().isEmpty());
 }
 
 void TestLocalService::fixedRepliesAndHotWords()

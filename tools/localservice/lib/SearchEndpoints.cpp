@@ -101,43 +101,66 @@ bool SearchEndpoints::Filter::passes(const QJsonObject &album) const
            && same(bitRate, album.value("bitrate")) && same(brandId, album.value("brandId"));
 }
 
+namespace {
+
+// One page of hits: the matches are counted whole, but hit objects are made only for the page's
+// own, so a keyword matching tens of thousands of tracks costs what the page holds.
+template <typename Source, typename Make>
+QJsonObject pageOfHits(const QList<Source> &matched, qint64 pageNo, qint64 pageSize, Make make)
+{
+    const qint64 count = matched.size();
+    const qint64 size = pageSize > 0 ? pageSize : qMax<qint64>(1, count);
+    QJsonArray content;
+    const qint64 start = qMax<qint64>(0, pageNo) * size;
+    for (qint64 i = start; i < count && i < start + size; ++i)
+        content.append(make(matched.at(i)));
+    return {{"number", pageNo}, {"totalPages", (count + size - 1) / size}, {"totalElements", count},
+            {"content", content}};
+}
+
+} // namespace
+
 QJsonObject SearchEndpoints::search(const ServiceContext &ctx, const ServiceUser &u, const QString &kind,
                                     const QString &kw, qint64 pageNo, qint64 pageSize, const Filter &filter)
 {
     const bool all = kind == QLatin1String("all") || kind.isEmpty();
     const ServiceCatalogue &c = ctx.catalogue;
+    auto hitKw = [&kw](auto hit) { return [hit, &kw](const QJsonObject &o) { return hit(o, kw); }; };
     QJsonObject out;
     if (all || kind == QLatin1String("album")) {
-        QJsonArray hits;
-        for (const QJsonValue &v : c.albums())
-            if (filter.passes(v.toObject()) && (matches(v.toObject().value("name").toString(), kw) || matches(v.toObject().value("artist").toString(), kw)
-                || matches(v.toObject().value("composer").toString(), kw)))
-                hits.append(albumHit(v.toObject(), kw));
-        out.insert("album", CatalogueViews::page(hits, pageNo, pageSize));
+        QList<QJsonObject> matched;
+        for (const QJsonValue &v : c.albums()) {
+            const QJsonObject a = v.toObject();
+            if (filter.passes(a) && (matches(a.value("name").toString(), kw) || matches(a.value("artist").toString(), kw)
+                || matches(a.value("composer").toString(), kw)))
+                matched.append(a);
+        }
+        out.insert("album", pageOfHits(matched, pageNo, pageSize, hitKw(albumHit)));
     }
     if (all || kind == QLatin1String("track") || kind == QLatin1String("music")) {
-        QJsonArray hits;
+        QList<ServiceCatalogue::Track> matched;
         for (qint64 id : c.allMusicIds()) {
             const auto t = c.track(id);
             if (filter.passes(t.album) && (matches(t.track.value("musicName").toString(), kw) || matches(t.track.value("artist").toString(), kw)
                 || matches(t.track.value("composer").toString(), kw)))
-                hits.append(trackHit(t, u, kw));
+                matched.append(t);
         }
-        out.insert("track", CatalogueViews::page(hits, pageNo, pageSize));
+        out.insert("track", pageOfHits(matched, pageNo, pageSize,
+                                       [&u, &kw](const ServiceCatalogue::Track &t) { return trackHit(t, u, kw); }));
     }
     if (all || kind == QLatin1String("songlist")) {
-        QJsonArray hits;
+        QList<QJsonObject> matched;
         for (const QJsonValue &v : c.songlists())
             if (matches(v.toObject().value("title").toString(), kw))
-                hits.append(songlistHit(v.toObject(), kw));
-        out.insert("songlist", CatalogueViews::page(hits, pageNo, pageSize));
+                matched.append(v.toObject());
+        out.insert("songlist", pageOfHits(matched, pageNo, pageSize, hitKw(songlistHit)));
     }
     if (all || kind == QLatin1String("artist")) {
-        QJsonArray hits;
+        QList<QJsonObject> matched;
         for (const QJsonValue &v : c.array("artists"))
             if (matches(v.toObject().value("name").toString(), kw))
-                hits.append(artistHit(v.toObject(), kw));
-        out.insert("artist", CatalogueViews::page(hits, pageNo, pageSize));
+                matched.append(v.toObject());
+        out.insert("artist", pageOfHits(matched, pageNo, pageSize, hitKw(artistHit)));
     }
     return out;
 }
@@ -152,7 +175,9 @@ void SearchEndpoints::install(ServiceRouter &r, ServiceContext &ctx)
         const QString kind = textArg(q, "type");
         const qint64 size = serviceId(q.content().contains("size") ? q.content().value("size")
                                                                      : q.content().value("pageSize"), 10);
-        const QJsonObject found = search(ctx, ctx.state.user(q.coraWaveId(), ctx.catalogue), kind, kw, 0, 0);
+        // Without a kind only the first names of each are read, so only that many hits are made.
+        const QJsonObject found =
+            search(ctx, ctx.state.user(q.coraWaveId(), ctx.catalogue), kind, kw, 0, kind.isEmpty() ? qMax<qint64>(size, 1) : 0);
         QJsonArray suggest;
         auto add = [&](const QString &text) {
             if (suggest.size() < size && !suggest.contains(text))
