@@ -1,8 +1,11 @@
 // Two screens, one narrower than the large window needs: the title bar's enlarge button grows
-// the window only on a screen wide enough for it, whichever of the two is the primary one.
+// the window only on a screen wide enough for it, whichever of the two is the primary one; the
+// now-playing page's full screen fills the screen the window is on.
 #include "TestHome.h"
 
 #include "ScreenWindow.h"
+
+#include "player/nowplaying/TQSingleDetailView.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -57,6 +60,29 @@ private slots:
             QCOMPARE(w->size(), QSize(1192, 720));
         }
         QCOMPARE(w->screen(), target);
+    }
+
+    void nowPlayingFullScreenFillsTheWindowsScreen_data() { enlargeFollowsTheWindowsScreen_data(); }
+    void nowPlayingFullScreenFillsTheWindowsScreen()
+    {
+        QFETCH(int, screen);
+        QScreen *target = QGuiApplication::screens().at(screen);
+        NSWindow *w = TQMainWindowController::shared()->window();
+        w->move(target->geometry().topLeft() + QPoint(20, 30));
+        QTRY_COMPARE(w->screen(), target);
+        QPointer<TQSingleDetailView> v = TQSingleDetailView::singleDetailAgain(w, nullptr);
+        QVERIFY(v);
+        QTRY_VERIFY(!v->isSliding());
+        v->windowButtons().at(1)->click();
+        QVERIFY(v->isLarge());
+        QTRY_VERIFY(w->isFullScreen());
+        QTRY_COMPARE(w->size(), target->geometry().size());
+        QCOMPARE(w->screen(), target);
+        // Back out, and the page goes.
+        v->windowButtons().at(1)->click();
+        QTRY_VERIFY(!w->isFullScreen());
+        v->windowButtons().at(0)->click();
+        QTRY_VERIFY(!v);
     }
 };
 

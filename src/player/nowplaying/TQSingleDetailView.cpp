@@ -388,7 +388,8 @@ void TQSingleDetailView::large()
         // the way back. Snapping stays off while the window is in full screen.
         w->setProperty(kNormalMinimum, w->minimumSize());
         w->setProperty(kNormalMaximum, w->maximumSize());
-        QScreen *screen = QGuiApplication::primaryScreen();
+        // The screen the window is on, which need not be the primary one.
+        QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
         const QSize screenSize = screen ? screen->geometry().size() : w->size();
         w->setMinimumSize(screenSize);
         w->setMaximumSize(screenSize);
