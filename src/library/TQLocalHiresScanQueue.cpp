@@ -61,6 +61,12 @@ bool TQLocalHiresScanQueue::isBusy()
     return m_running || m_pending.has_value();
 }
 
+bool TQLocalHiresScanQueue::isRunning()
+{
+    std::lock_guard lock(m_mutex);
+    return m_running;
+}
+
 bool TQLocalHiresScanQueue::waitUntilIdle(int timeoutMs)
 {
     std::unique_lock lock(m_mutex);

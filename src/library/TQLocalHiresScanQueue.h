@@ -26,6 +26,8 @@ public:
 
     void submit(const QList<QUrl> &folders, const Callback &success, const Callback &finished);
     bool isBusy();
+    // A sync has been taken up by the worker (not merely waiting for it).
+    bool isRunning();
     bool waitUntilIdle(int timeoutMs);
 
 private:

@@ -3,17 +3,23 @@
 #include "helper_LibraryFixtures.h"
 
 #include "db/TQDBHelper.h"
+#include "db/TQDatabaseQueue.h"
 #include "db/TQLocalHiresDB.h"
 #include "foundation/TQAppConfig.h"
 #include "library/TQLocalHiresManager.h"
+#include "library/TQLocalHiresScanQueue.h"
 #include "library/TQPinyinInitial.h"
 #include "platform/TQFilePath.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <future>
+#include <thread>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -354,14 +360,28 @@ private slots:
         QTemporaryDir big;
         for (int i = 0; i < 300; ++i)
             QVERIFY(QFile::copy(library().root + "/Mpeg/01.mp3", big.path() + QStringLiteral("/%1.mp3").arg(i)));
+        // The database is held, so the first sync stops at its first file until the second
+        // one is asked for: however fast the machine, the first is caught while it runs.
+        std::promise<void> release;
+        std::thread holder([gate = release.get_future().share()] {
+            TQDBHelper::shared()->queue()->inDatabase([&gate](TQDatabase &) { gate.wait(); });
+        });
+        auto open = qScopeGuard([&] {
+            release.set_value();
+            holder.join();
+        });
         SyncRun old;
         old.start({big.path()});
-        QVERIFY(QTest::qWaitFor([&] { return old.reports > 0; }, 30000));
+        QTRY_VERIFY_WITH_TIMEOUT(TQLocalHiresScanQueue::shared()->isRunning(), 30000);
         SyncRun newer;
         newer.start({library().other});
+        open.dismiss();
+        release.set_value();
+        holder.join();
         QVERIFY(newer.wait());
         QVERIFY(TQLocalHiresManager::waitUntilIdle(30000));
         QVERIFY(!old.finished);
+        QVERIFY(old.reports <= 1);
         const QList<TQLocalMusicModelPtr> all = TQLocalHiresDB::GetAllLocalHires();
         QCOMPARE(all.size(), 1);
         QCOMPARE(all.constFirst()->title, QStringLiteral("E1"));
