@@ -12,8 +12,8 @@
 #include "platform/TQFilePath.h"
 
 #include <QDir>
-#include <QScopeGuard>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -366,18 +366,19 @@ private slots:
         std::thread holder([gate = release.get_future().share()] {
             TQDBHelper::shared()->queue()->inDatabase([&gate](TQDatabase &) { gate.wait(); });
         });
-        auto open = qScopeGuard([&] {
-            release.set_value();
-            holder.join();
-        });
+        auto letGo = [&] {
+            if (holder.joinable()) {
+                release.set_value();
+                holder.join();
+            }
+        };
+        auto atEnd = qScopeGuard(letGo);
         SyncRun old;
         old.start({big.path()});
         QTRY_VERIFY_WITH_TIMEOUT(TQLocalHiresScanQueue::shared()->isRunning(), 30000);
         SyncRun newer;
         newer.start({library().other});
-        open.dismiss();
-        release.set_value();
-        holder.join();
+        letGo();
         QVERIFY(newer.wait());
         QVERIFY(TQLocalHiresManager::waitUntilIdle(30000));
         QVERIFY(!old.finished);

@@ -250,11 +250,21 @@ QJsonArray CatalogueViews::slice(const QJsonArray &all, qint64 pageNo, qint64 pa
 
 QJsonObject CatalogueViews::page(const QJsonArray &all, qint64 pageNo, qint64 pageSize)
 {
-    const qint64 size = pageSize > 0 ? pageSize : qMax<qint64>(1, all.size());
+    return page(all.size(), pageNo, pageSize, [&all](qint64 i) { return all.at(i); });
+}
+
+QJsonObject CatalogueViews::page(qint64 total, qint64 pageNo, qint64 pageSize,
+                                 const std::function<QJsonValue(qint64)> &item)
+{
+    const qint64 size = pageSize > 0 ? pageSize : qMax<qint64>(1, total);
+    QJsonArray content;
+    const qint64 start = qMax<qint64>(0, pageNo) * size;
+    for (qint64 i = start; i < total && i < start + size; ++i)
+        content.append(item(i));
     return {{"number", pageNo},
-            {"totalPages", (all.size() + size - 1) / size},
-            {"totalElements", all.size()},
-            {"content", slice(all, pageNo, pageSize)}};
+            {"totalPages", (total + size - 1) / size},
+            {"totalElements", total},
+            {"content", content}};
 }
 
 QString CatalogueViews::highlight(const QString &text, const QString &keyword)

@@ -101,31 +101,16 @@ bool SearchEndpoints::Filter::passes(const QJsonObject &album) const
            && same(bitRate, album.value("bitrate")) && same(brandId, album.value("brandId"));
 }
 
-namespace {
-
-// One page of hits: the matches are counted whole, but hit objects are made only for the page's
-// own, so a keyword matching tens of thousands of tracks costs what the page holds.
-template <typename Source, typename Make>
-QJsonObject pageOfHits(const QList<Source> &matched, qint64 pageNo, qint64 pageSize, Make make)
-{
-    const qint64 count = matched.size();
-    const qint64 size = pageSize > 0 ? pageSize : qMax<qint64>(1, count);
-    QJsonArray content;
-    const qint64 start = qMax<qint64>(0, pageNo) * size;
-    for (qint64 i = start; i < count && i < start + size; ++i)
-        content.append(make(matched.at(i)));
-    return {{"number", pageNo}, {"totalPages", (count + size - 1) / size}, {"totalElements", count},
-            {"content", content}};
-}
-
-} // namespace
-
 QJsonObject SearchEndpoints::search(const ServiceContext &ctx, const ServiceUser &u, const QString &kind,
                                     const QString &kw, qint64 pageNo, qint64 pageSize, const Filter &filter)
 {
     const bool all = kind == QLatin1String("all") || kind.isEmpty();
     const ServiceCatalogue &c = ctx.catalogue;
-    auto hitKw = [&kw](auto hit) { return [hit, &kw](const QJsonObject &o) { return hit(o, kw); }; };
+    // The matches are counted whole, but hit objects are made only for the page's own, so a
+    // keyword matching tens of thousands of tracks costs what the page holds.
+    auto pageOf = [pageNo, pageSize](const auto &matched, auto hit) {
+        return CatalogueViews::page(matched.size(), pageNo, pageSize, [&](qint64 i) { return hit(matched.at(i)); });
+    };
     QJsonObject out;
     if (all || kind == QLatin1String("album")) {
         QList<QJsonObject> matched;
@@ -135,7 +120,7 @@ QJsonObject SearchEndpoints::search(const ServiceContext &ctx, const ServiceUser
                 || matches(a.value("composer").toString(), kw)))
                 matched.append(a);
         }
-        out.insert("album", pageOfHits(matched, pageNo, pageSize, hitKw(albumHit)));
+        out.insert("album", pageOf(matched, [&kw](const QJsonObject &a) { return albumHit(a, kw); }));
     }
     if (all || kind == QLatin1String("track") || kind == QLatin1String("music")) {
         QList<ServiceCatalogue::Track> matched;
@@ -145,22 +130,21 @@ QJsonObject SearchEndpoints::search(const ServiceContext &ctx, const ServiceUser
                 || matches(t.track.value("composer").toString(), kw)))
                 matched.append(t);
         }
-        out.insert("track", pageOfHits(matched, pageNo, pageSize,
-                                       [&u, &kw](const ServiceCatalogue::Track &t) { return trackHit(t, u, kw); }));
+        out.insert("track", pageOf(matched, [&u, &kw](const ServiceCatalogue::Track &t) { return trackHit(t, u, kw); }));
     }
     if (all || kind == QLatin1String("songlist")) {
         QList<QJsonObject> matched;
         for (const QJsonValue &v : c.songlists())
             if (matches(v.toObject().value("title").toString(), kw))
                 matched.append(v.toObject());
-        out.insert("songlist", pageOfHits(matched, pageNo, pageSize, hitKw(songlistHit)));
+        out.insert("songlist", pageOf(matched, [&kw](const QJsonObject &l) { return songlistHit(l, kw); }));
     }
     if (all || kind == QLatin1String("artist")) {
         QList<QJsonObject> matched;
         for (const QJsonValue &v : c.array("artists"))
             if (matches(v.toObject().value("name").toString(), kw))
                 matched.append(v.toObject());
-        out.insert("artist", pageOfHits(matched, pageNo, pageSize, hitKw(artistHit)));
+        out.insert("artist", pageOf(matched, [&kw](const QJsonObject &a) { return artistHit(a, kw); }));
     }
     return out;
 }
@@ -176,8 +160,8 @@ void SearchEndpoints::install(ServiceRouter &r, ServiceContext &ctx)
         const qint64 size = serviceId(q.content().contains("size") ? q.content().value("size")
                                                                      : q.content().value("pageSize"), 10);
         // Without a kind only the first names of each are read, so only that many hits are made.
-        const QJsonObject found =
-            search(ctx, ctx.state.user(q.coraWaveId(), ctx.catalogue), kind, kw, 0, kind.isEmpty() ? qMax<qint64>(size, 1) : 0);
+        const qint64 hitsAsked = kind.isEmpty() ? qMax<qint64>(size, 1) : 0;
+        const QJsonObject found = search(ctx, ctx.state.user(q.coraWaveId(), ctx.catalogue), kind, kw, 0, hitsAsked);
         QJsonArray suggest;
         auto add = [&](const QString &text) {
             if (suggest.size() < size && !suggest.contains(text))
