@@ -1,6 +1,7 @@
 // The album page against the local service: disc and track records, the wide layout, tabs and
 // their items, play all, a disc click, the favourite round trip, comments shown as they come,
 // and replies for a page already closed.
+#include "NetworkWatch.h"
 #include "TestHome.h"
 #include "Toasts.h"
 #include "helper_AlbumFixture.h"
@@ -466,6 +467,7 @@ void TestAlbumPage::repliesForAClosedPageAreDropped()
 {
     window = mainWindowOfWidth(1192);
     service.setFault("streaming/album/get_detail", ServiceFault::delay(200));
+    cwtest::NetworkWatch net;
     QSignalSpy asked(&service, &LocalService::requestReceived);
     {
         auto page = std::make_shared<TQAlbumDetailVC>();
@@ -478,6 +480,8 @@ void TestAlbumPage::repliesForAClosedPageAreDropped()
     QVERIFY(page);
     QCOMPARE(page->albumModel()->albumId, kStar);
     // Only the live page goes on to ask for its comments.
+    QVERIFY(net.waitDelivered("streaming/album/get_detail", 2));
+    QCOMPARE(net.sent("streaming/comment/find_by_album"), 1);
     QTRY_COMPARE(service.requests("streaming/comment/find_by_album").size(), 1);
     QCOMPARE(service.requests("streaming/comment/find_by_album").first().content().value("albumId").toString(),
              QString::number(kStar));
