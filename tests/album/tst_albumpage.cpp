@@ -32,6 +32,7 @@
 
 #include <QLabel>
 #include <QSignalSpy>
+#include <QThreadPool>
 
 using namespace albumfixture;
 Q_DECLARE_METATYPE(ServiceFault)
@@ -480,11 +481,15 @@ void TestAlbumPage::repliesForAClosedPageAreDropped()
     QVERIFY(page);
     QCOMPARE(page->albumModel()->albumId, kStar);
     // Only the live page goes on to ask for its comments.
-    QVERIFY(net.waitDelivered("streaming/album/get_detail", 2));
-    QCOMPARE(net.sent("streaming/comment/find_by_album"), 1);
     QTRY_COMPARE(service.requests("streaming/comment/find_by_album").size(), 1);
     QCOMPARE(service.requests("streaming/comment/find_by_album").first().content().value("albumId").toString(),
              QString::number(kStar));
+    // The closed page's reply has come too, and asked for nothing: an album is read on the
+    // thread pool before its comments are asked for.
+    QVERIFY(net.waitDelivered("streaming/album/get_detail", 2));
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    QCOMPARE(net.sent("streaming/comment/find_by_album"), 1);
 }
 
 CW_TEST_MAIN(TestAlbumPage)

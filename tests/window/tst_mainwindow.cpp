@@ -413,12 +413,19 @@ private slots:
         menu->getMySongMenu();
         QTRY_COMPARE(svc.requests("streaming/play/findUserPlaylist").size(), first + 1);
         const QStringList before = listNames();
+        // The refused reply carries a list the sidebar does not show yet.
+        svc.withContext([](ServiceContext &ctx) {
+            ctx.state.user("cw-window", ctx.catalogue).playlists.append(OwnPlaylist{7199999999, "被拒时的歌单", {}});
+        });
         svc.setFault("streaming/play/findUserPlaylist", ServiceFault::code("401"));
         cwtest::NetworkWatch net;
         menu->getMySongMenu();
         QVERIFY(net.waitDelivered("streaming/play/findUserPlaylist"));
         QCOMPARE(listNames(), before);
         svc.clearFault("streaming/play/findUserPlaylist");
+        svc.withContext([](ServiceContext &ctx) {
+            ctx.state.user("cw-window", ctx.catalogue).playlists.removeLast();
+        });
     }
 
     void navigation_data()
