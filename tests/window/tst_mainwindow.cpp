@@ -613,7 +613,6 @@ private slots:
         auto *users = TQUserManager::shared();
         // A membership reply still on its way when the user logs out is not applied.
         svc.setFault("streaming/member/get_basic_info", ServiceFault::delay(300));
-        const int registered = svc.requests("streaming/register_login_device").size();
         cwtest::NetworkWatch net;
         menu->loginSuccess();
         QCOMPARE(net.sent("streaming/member/get_basic_info"), 1);
@@ -628,7 +627,8 @@ private slots:
         QVERIFY(users->getUserInfo()->coraWaveId.isEmpty());
         const auto membership = users->getUserMembership();
         QVERIFY(!membership || membership->gradeName.isEmpty());
-        QCOMPARE(svc.requests("streaming/register_login_device").size(), registered);
+        // Counted as sent: a device registration of an earlier test may still be on its way.
+        QCOMPARE(net.sent("streaming/register_login_device"), 0);
     }
 
     // Both ways out store the same two records, as the settings file shows them.
