@@ -1,6 +1,8 @@
 #pragma once
-// Waits for a widget's next paint: by then the layout it waited for is done and every event
+// Waits for a widget's next paint (its own or that of anything inside it: a widget covered by
+// its children is not painted itself): by then the layout it waited for is done and every event
 // posted before the repaint was asked for has been handled.
+#include <QCoreApplication>
 #include <QEvent>
 #include <QTest>
 #include <QWidget>
@@ -11,18 +13,21 @@ namespace cwtest {
 {
     struct PaintSeen : QObject
     {
+        QWidget *widget = nullptr;
         bool painted = false;
-        bool eventFilter(QObject *, QEvent *event) override
+        bool eventFilter(QObject *watched, QEvent *event) override
         {
-            if (event->type() == QEvent::Paint)
+            if (event->type() == QEvent::Paint && watched->isWidgetType()
+                && (watched == widget || widget->isAncestorOf(static_cast<QWidget *>(watched))))
                 painted = true;
             return false;
         }
     } seen;
-    widget->installEventFilter(&seen);
+    seen.widget = widget;
+    QCoreApplication::instance()->installEventFilter(&seen);
     widget->update();
     const bool painted = QTest::qWaitFor([&seen] { return seen.painted; }, timeoutMs);
-    widget->removeEventFilter(&seen);
+    QCoreApplication::instance()->removeEventFilter(&seen);
     return painted;
 }
 
