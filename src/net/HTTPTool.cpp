@@ -26,6 +26,7 @@ struct Delivery
     QPointer<QObject> context;
     bool hasContext = false;
     quint64 spinner = 0; // 0: this request shows none
+    QUrl url;
 
     // Runs on the network thread: the reply is read and parsed there, the callbacks run on the
     // main thread.
@@ -48,6 +49,7 @@ struct Delivery
             }
             if (d.spinner)
                 TQTool::hidePregressHUD(d.spinner);
+            emit HTTPWorker::shared()->delivered(d.url);
         });
     }
 };
@@ -107,9 +109,10 @@ QByteArray HTTPTool::envelope(const std::optional<QJsonObject> &parameters)
 void HTTPTool::POST(const QString &url, const std::optional<QJsonObject> &parameters, bool showHUD,
                     Success success, Failure failure, QObject *context)
 {
-    const Delivery d = makeDelivery(showHUD, std::move(success), std::move(failure), context);
+    Delivery d = makeDelivery(showHUD, std::move(success), std::move(failure), context);
     HTTPTransfer t;
     t.request = makeRequest(QUrl(url));
+    d.url = t.request.url();
     t.request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
     // The body carries the user's id: it follows a redirect only to the same scheme, host and port.
     t.request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
@@ -123,7 +126,7 @@ void HTTPTool::POST(const QString &url, const std::optional<QJsonObject> &parame
 void HTTPTool::GET(const QString &url, const std::optional<QJsonObject> &parameters, bool showHUD,
                    Success success, Failure failure, QObject *context)
 {
-    const Delivery d = makeDelivery(showHUD, std::move(success), std::move(failure), context);
+    Delivery d = makeDelivery(showHUD, std::move(success), std::move(failure), context);
     QUrl u(url);
     if (parameters && !parameters->isEmpty()) {
         QUrlQuery query(u);
@@ -139,6 +142,7 @@ void HTTPTool::GET(const QString &url, const std::optional<QJsonObject> &paramet
     }
     HTTPTransfer t;
     t.request = makeRequest(u);
+    d.url = u;
     t.verb = "GET";
     t.timeoutMs = requestTimeout();
     t.done = [d](const HTTPTransferResult &r) { d.deliver(r); };
@@ -164,13 +168,16 @@ void HTTPTool::downloadWithurl(const QString &url, const QString &destinationPat
                 });
         };
     }
-    d.done = [success, failure, ctx, hasContext, path](const HTTPTransferResult &r, const QString &fileError) {
+    d.done = [success, failure, ctx, hasContext, path, asked = d.request.url()](const HTTPTransferResult &r,
+                                                                                  const QString &fileError) {
         QCoreApplication *app = QCoreApplication::instance();
         if (!app)
             return;
         TQQueuedCall::post(app, [=] {
-            if (hasContext && !ctx)
+            if (hasContext && !ctx) {
+                emit HTTPWorker::shared()->delivered(asked);
                 return;
+            }
             HTTPError e;
             e.httpStatus = r.httpStatus;
             e.networkError = r.networkError;
@@ -193,6 +200,7 @@ void HTTPTool::downloadWithurl(const QString &url, const QString &destinationPat
             } else if (success) {
                 success(path);
             }
+            emit HTTPWorker::shared()->delivered(asked);
         });
     };
     HTTPWorker::shared()->submitDownload(std::move(d));

@@ -93,12 +93,14 @@ QNetworkAccessManager *HTTPWorker::manager()
 void HTTPWorker::submit(HTTPTransfer transfer)
 {
     ++g_inFlight;
+    emit submitted(transfer.request.url());
     TQQueuedCall::post(this, [this, t = std::move(transfer)]() mutable { start(std::move(t)); });
 }
 
 void HTTPWorker::submitDownload(HTTPDownload download)
 {
     ++g_inFlight;
+    emit submitted(download.request.url());
     TQQueuedCall::post(this, [this, d = std::move(download)]() mutable { startDownload(std::move(d)); });
 }
 

@@ -4,6 +4,7 @@
 #include "net/HTTPTransfer.h"
 
 #include <QObject>
+#include <QUrl>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -21,6 +22,13 @@ public:
 
     // Transfers started and not yet ended (worker thread's count, readable anywhere).
     int inFlight() const;
+
+signals:
+    // For callers that wait on the network: a transfer was handed in (on the thread that submitted
+    // it), and its reply reached the callbacks on the main thread, or was dropped there because
+    // their owner had gone (HTTPTool's requests and downloads).
+    void submitted(const QUrl &url);
+    void delivered(const QUrl &url);
 
 private:
     HTTPWorker();

@@ -91,7 +91,7 @@ QSize TQMainWindowController::windowWillResize(const QSize &proposed) const
 
 void TQMainWindowController::windowDidResize()
 {
-    QTimer::singleShot(100, this, [] {
+    QTimer::singleShot(kInfoDelayMs, this, [] {
         NSNotificationCenter::defaultCenter()->postNotificationName(QStringLiteral("InfoNotification"));
     });
 }

@@ -29,6 +29,8 @@ public:
     static constexpr int kPlayerBarHeight = 96;
     static constexpr int kSidebarWidth = 240;
     static constexpr int kTitleBarHostHeight = 72;
+    // A resize is told ("InfoNotification") this long after it.
+    static constexpr int kInfoDelayMs = 100;
 
     // Size limits for a main screen of the given width: minimum first, maximum second.
     static std::pair<QSize, QSize> contentSizeLimits(int screenWidth);

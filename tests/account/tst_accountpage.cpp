@@ -1,5 +1,6 @@
 // The account page: the stored user and membership as read when it is built, the coupons link
 // over it, and a feedback box that sends nothing.
+#include "NetworkWatch.h"
 #include "TestHome.h"
 
 #include "LocalService.h"
@@ -138,6 +139,7 @@ private slots:
                 out << c->title;
             return out;
         };
+        cwtest::NetworkWatch net;
         TQCouponVC couponPage;
         TQUserDetailVC accountPage;
         TQCouponView *couponView = nullptr;
@@ -172,7 +174,9 @@ private slots:
         NSNotificationCenter::defaultCenter()->postNotificationName(QStringLiteral("LoginSuccess"));
         if (coupons) {
             QTRY_COMPARE(titles(couponView), QStringList{"乙的券"});
-            QTest::qWait(100); // nothing of the first user's arrives late
+            // Every list asked for is in: nothing of the first user's arrives late.
+            QVERIFY(net.waitDelivered("streaming/member/get_user_available_discount_coupons", 2));
+            QVERIFY(net.waitDelivered("streaming/member/get_user_available_experience_coupons", 2));
             QCOMPARE(titles(couponView), QStringList{"乙的券"});
         } else {
             QCOMPARE(account->nickName()->stringValue(), QStringLiteral("乙"));

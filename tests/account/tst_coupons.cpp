@@ -1,5 +1,6 @@
 // The coupon page against the local service: both lists in order, redeeming (a refusal is never
 // a success), activating an experience coupon, late replies dropped, and the cards' kinds.
+#include "NetworkWatch.h"
 #include "TestHome.h"
 #include "Toasts.h"
 
@@ -92,6 +93,7 @@ private slots:
         QFETCH(int, experienceRequests);
         if (!failing.isEmpty())
             service.setFault(failing, ServiceFault::status(500));
+        cwtest::NetworkWatch net;
         TQCouponVC page;
         page.view()->resize(1000, 700);
         QTRY_COMPARE(service.requests(kDiscount).size(), 1);
@@ -99,8 +101,11 @@ private slots:
         if (experienceRequests)
             QTRY_COMPARE(service.requests(kExperience).size(), 1);
         QTRY_COMPARE(titles(page.couponView()), shown);
-        QTest::qWait(100); // nothing further arrives
-        QCOMPARE(service.requests(kExperience).size(), experienceRequests);
+        // Every reply is in: nothing further arrives.
+        QVERIFY(net.waitDelivered(kDiscount));
+        QVERIFY(net.waitDelivered(kExperience, experienceRequests));
+        QCOMPARE(net.sent(kDiscount), 1);
+        QCOMPARE(net.sent(kExperience), experienceRequests);
         QCOMPARE(titles(page.couponView()), shown);
         QVERIFY(cwtest::toastTexts(page.couponView()).isEmpty());
         const QList<TQCouponViewItem *> cards = page.couponView()->cards();
@@ -142,6 +147,7 @@ private slots:
         if (!resultCode.isEmpty())
             service.setFault(kExchange, ServiceFault::code(resultCode));
         service.clearRequests();
+        cwtest::NetworkWatch net;
         v->couponText()->setText(code);
         tap(v->exchangeTile());
         QTRY_COMPARE(cwtest::toastTexts(v), QStringList{toast});
@@ -153,8 +159,8 @@ private slots:
             QTRY_COMPARE(v->couponArr().size(), shownAfter);
             QCOMPARE(titles(v).last(), QStringLiteral("兑换体验券"));
         } else {
-            QTest::qWait(100);
-            QCOMPARE(service.requests(kDiscount).size(), 0);
+            QVERIFY(net.waitDelivered(kExchange));
+            QCOMPARE(net.sent(kDiscount), 0);
             QCOMPARE(v->couponArr().size(), shownAfter);
         }
     }
@@ -163,11 +169,10 @@ private slots:
     {
         auto page = openPage();
         TQCouponView *v = page->couponView();
-        service.clearRequests();
+        cwtest::NetworkWatch net;
         v->couponText()->setText("CW-2026-PLUS");
         QTest::keyClick(v->couponText(), Qt::Key_Return);
-        QTest::qWait(100);
-        QCOMPARE(service.requests(kExchange).size(), 0);
+        QCOMPARE(net.sent(kExchange), 0);
     }
 
     // Two reloads under way at once: the earlier one's replies are dropped, no coupon shows twice.
@@ -176,12 +181,14 @@ private slots:
         auto page = openPage();
         TQCouponView *v = page->couponView();
         service.clearRequests();
+        cwtest::NetworkWatch net;
         v->setData();
         QVERIFY(v->couponArr().isEmpty()); // the grid empties at once
         v->setData();
         QTRY_COMPARE(service.requests(kExperience).size(), 1);
         QTRY_COMPARE(v->couponArr().size(), 3);
-        QTest::qWait(150);
+        QVERIFY(net.waitDelivered(kDiscount, 2));
+        QVERIFY(net.waitDelivered(kExperience));
         QCOMPARE(service.requests(kDiscount).size(), 2);
         QCOMPARE(service.requests(kExperience).size(), 1);
         QCOMPARE(titles(v), (QStringList{"会员八折券", "PLUS九折券", "PLUS体验券"}));
@@ -208,6 +215,7 @@ private slots:
         NSNotificationCenter::defaultCenter()->addObserver(&observer, "LoginSuccess",
                                                            [&](const NSNotification &) { ++logins; });
         service.clearRequests();
+        cwtest::NetworkWatch net;
         TQCouponViewItem *card = v->cards().last();
         QVERIFY(!card->activeTap()->isHidden());
         tap(card->activeTap());
@@ -219,13 +227,13 @@ private slots:
             QCOMPARE(titles(v), before.mid(0, 2));
             QCOMPARE(logins, 1);
         } else {
-            QTest::qWait(150);
+            QVERIFY(net.waitDelivered(kActivate));
             QVERIFY(cwtest::toastTexts(v).isEmpty());
             QCOMPARE(titles(v), before);
             QCOMPARE(logins, 0);
         }
         NSNotificationCenter::defaultCenter()->removeObserver(&observer);
-        QCOMPARE(service.requests(kDiscount).size() + service.requests(kExperience).size(), 0);
+        QCOMPARE(net.sent(kDiscount) + net.sent(kExperience), 0);
     }
 
     void cards_data()

@@ -1,5 +1,6 @@
 // The message centre against the local service: message records (ids as numbers or texts), what a
 // click opens per message type, deleting only once the service confirms, and late replies.
+#include "NetworkWatch.h"
 #include "TestHome.h"
 #include "Toasts.h"
 
@@ -306,11 +307,11 @@ private slots:
         if (fails)
             service.setFault(kFind, ServiceFault::status(500));
         service.clearRequests();
+        cwtest::NetworkWatch net;
         vc->hideNotiView();
         vc->showNotiView();
-        QTRY_COMPARE(service.requests(kFind).size(), 1);
+        QVERIFY(net.waitDelivered(kFind));
         QTRY_COMPARE(vc->notiView()->notiFrameArr().size(), rows);
-        QTest::qWait(100);
         QCOMPARE(vc->notiView()->notiTableView()->numberOfRows(), rows);
         QVERIFY(cwtest::toastTexts(vc->notiView()).isEmpty());
     }
@@ -409,12 +410,13 @@ private slots:
         frame->setNotiModel(TQNotiModel::NotiModelWithDict(QJsonObject{{"messageId", "m-17"}, {"title", "t"}}));
         v.setNotiFrameArr({frame});
         QSignalSpy finished(&v, &TQNotiView::deleteFinished);
+        cwtest::NetworkWatch net;
         v.deleteNoti(0);
+        QCOMPARE(net.sent(kDelete), 0);
         QCOMPARE(finished.size(), 1);
         QCOMPARE(v.notiFrameArr().size(), 1);
         QTRY_COMPARE(cwtest::toastTexts(&v), QStringList{"删除失败"});
-        QTest::qWait(50);
-        QCOMPARE(service.requests(kDelete).size(), 0);
+        QCOMPARE(net.sent(kDelete), 0);
     }
 
     // A list that left the service before a confirmed delete does not bring the message back.
@@ -423,6 +425,7 @@ private slots:
         auto vc = openPanel();
         TQNotiView *v = vc->notiView();
         service.clearRequests();
+        cwtest::NetworkWatch net;
         service.setFault(kFind, ServiceFault::delay(400));
         vc->hideNotiView();
         vc->showNotiView();
@@ -439,8 +442,8 @@ private slots:
         QCOMPARE(titles(v), rest);
         // A list asked for after the delete shows what the service has.
         vc->showNotiView();
-        QTRY_COMPARE(service.requests(kFind).size(), 2);
-        QTest::qWait(100);
+        QVERIFY(net.waitDelivered(kFind, 2));
+        QCOMPARE(service.requests(kFind).size(), 2);
         QCOMPARE(titles(v), rest);
     }
 
@@ -451,12 +454,14 @@ private slots:
         service.clearRequests();
         service.setFault(kFind, ServiceFault::delay(200));
         service.setFault(kDelete, ServiceFault::delay(200));
+        cwtest::NetworkWatch net;
         vc->showNotiView();
         cell(vc->notiView(), 0)->deleteButton()->click();
         QTRY_COMPARE(service.requests(kDelete).size(), 1);
         QCOMPARE(service.requests(kFind).size(), 1);
         vc.reset();
-        QTest::qWait(400);
+        QVERIFY(net.waitDelivered(kFind));
+        QVERIFY(net.waitDelivered(kDelete));
         // The service did delete it; a new panel shows the rest.
         service.clearFaults();
         openPanel(3);

@@ -1,6 +1,7 @@
 // The album page against the local service: disc and track records, the wide layout, tabs and
 // their items, play all, a disc click, the favourite round trip, comments shown as they come,
 // and replies for a page already closed.
+#include "NetworkWatch.h"
 #include "TestHome.h"
 #include "Toasts.h"
 #include "helper_AlbumFixture.h"
@@ -31,6 +32,7 @@
 
 #include <QLabel>
 #include <QSignalSpy>
+#include <QThreadPool>
 
 using namespace albumfixture;
 Q_DECLARE_METATYPE(ServiceFault)
@@ -466,6 +468,7 @@ void TestAlbumPage::repliesForAClosedPageAreDropped()
 {
     window = mainWindowOfWidth(1192);
     service.setFault("streaming/album/get_detail", ServiceFault::delay(200));
+    cwtest::NetworkWatch net;
     QSignalSpy asked(&service, &LocalService::requestReceived);
     {
         auto page = std::make_shared<TQAlbumDetailVC>();
@@ -481,6 +484,12 @@ void TestAlbumPage::repliesForAClosedPageAreDropped()
     QTRY_COMPARE(service.requests("streaming/comment/find_by_album").size(), 1);
     QCOMPARE(service.requests("streaming/comment/find_by_album").first().content().value("albumId").toString(),
              QString::number(kStar));
+    // The closed page's reply has come too, and asked for nothing: an album is read on the
+    // thread pool before its comments are asked for.
+    QVERIFY(net.waitDelivered("streaming/album/get_detail", 2));
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    QCOMPARE(net.sent("streaming/comment/find_by_album"), 1);
 }
 
 CW_TEST_MAIN(TestAlbumPage)

@@ -2,6 +2,7 @@
 // things are drawn: the header's buttons before the album (or a song list) has come, for an album
 // that never comes and for a user who is logged out; and a comment posted on the album, chart and
 // song-list pages shows in their list at once.
+#include "NetworkWatch.h"
 #include "TestHome.h"
 #include "WindowPointer.h"
 #include "helper_AlbumFixture.h"
@@ -203,15 +204,15 @@ void TestAlbumWindow::albumThatNeverCame()
     QVERIFY(!page->albumModel());
     QTRY_VERIFY(top->button(1)->isVisible());
     const int before = overlays();
+    cwtest::NetworkWatch net;
     pointerClick(top->button(1)); // 收藏
     pointerClick(top->button(2)); // 多选
     pointerClick(top->optionView()->optionButtons().at(TQAlbumDetailVC::Comments));
-    QTest::qWait(300);
     QCOMPARE(overlays(), before);
     QCOMPARE(top->saveTap()->stringValue(), QStringLiteral("收藏"));
     QVERIFY(top->bitView()->songTypeImg()->isHidden());
-    QVERIFY(service.requests("streaming/album/follow").isEmpty());
-    QVERIFY(service.requests("streaming/comment/find_by_album").isEmpty());
+    QCOMPARE(net.sent("streaming/album/follow"), 0);
+    QCOMPARE(net.sent("streaming/comment/find_by_album"), 0);
     QVERIFY(alerts.isEmpty());
 }
 
@@ -225,10 +226,10 @@ void TestAlbumWindow::favouriteLoggedOutAsksToLogIn()
     // The hi-res album's mark, now that it has come.
     QVERIFY(!top->bitView()->songTypeImg()->isHidden());
     QTRY_VERIFY(top->saveTap()->isVisible());
+    cwtest::NetworkWatch net;
     pointerClick(top->saveTap());
     QCOMPARE(alerts, QStringList{"请登录"});
-    QTest::qWait(200);
-    QVERIFY(service.requests("streaming/album/follow").isEmpty());
+    QCOMPARE(net.sent("streaming/album/follow"), 0);
     QCOMPARE(top->saveTap()->stringValue(), QStringLiteral("收藏"));
     QVERIFY(!top->isFollowPending());
 }
@@ -263,6 +264,7 @@ void TestAlbumWindow::floatingHeaderActsAsTheHeader()
     TQAlbumDetailTop *top = page->detailTop();
     QSignalSpy followed(top, &TQAlbumDetailTop::followFinished);
     const int before = overlays();
+    cwtest::NetworkWatch net;
     pointerClick(target);
     if (button == 2) {
         QCOMPARE(overlays(), before + 1);
@@ -273,8 +275,7 @@ void TestAlbumWindow::floatingHeaderActsAsTheHeader()
     }
     if (!loggedIn) {
         QCOMPARE(alerts, QStringList{"请登录"});
-        QTest::qWait(200);
-        QVERIFY(service.requests("streaming/album/follow").isEmpty());
+        QCOMPARE(net.sent("streaming/album/follow"), 0);
         QCOMPARE(target->stringValue(), QStringLiteral("收藏"));
         return;
     }

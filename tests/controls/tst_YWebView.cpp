@@ -368,10 +368,16 @@ private slots:
 
     void rightClickOpensNoMenu()
     {
+        // The page tells by its title when its first frame is drawn (the frame after the one in
+        // which the first animation callback ran) and when it has seen a right press.
         m_server.route("/menu", {{},
-                                 "<html><body style='margin:0'><div style='height:300px'>x</div><script>"
+                                 "<html><head><title>loading</title></head>"
+                                 "<body style='margin:0'><div style='height:300px'>x</div><script>"
                                  "window.menuAsked = 0;"
-                                 "document.addEventListener('mousedown', function (e) { if (e.button === 2) window.menuAsked++; });"
+                                 "requestAnimationFrame(function () { requestAnimationFrame(function () {"
+                                 " document.title = 'drawn'; }); });"
+                                 "document.addEventListener('mousedown', function (e) {"
+                                 " if (e.button === 2) { window.menuAsked++; document.title = 'pressed'; } });"
                                  "</script></body></html>"});
         auto view = makeView();
         QSignalSpy loaded(view.get(), &QWebEngineView::loadFinished);
@@ -381,18 +387,14 @@ private slots:
         QWidget *surface = view->focusProxy();
         const QPoint at = surface->rect().center();
         // The engine drops input until the page's first frame is up, which under load can be
-        // after the load has finished: click again until the page has seen a right press.
-        int asked = 0;
-        for (int click = 0; click < 20 && asked == 0; ++click) {
-            QTest::mousePress(surface, Qt::RightButton, {}, at);
-            QTest::mouseRelease(surface, Qt::RightButton, {}, at);
-            (void)QTest::qWaitFor([&] { return (asked = cwtest::evaluate(view->page(), "window.menuAsked").toInt()) >= 1; },
-                            1000);
-        }
-        QVERIFY2(asked >= 1, "the page never saw the right button");
+        // after the load has finished.
+        QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("drawn"), 20000);
+        QTest::mousePress(surface, Qt::RightButton, {}, at);
+        QTest::mouseRelease(surface, Qt::RightButton, {}, at);
+        QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("pressed"), 20000);
         // The engine asks for its menu right after the page saw the press; one more round trip to
         // the page lets that request arrive.
-        QVERIFY(cwtest::evaluate(view->page(), "window.menuAsked").toInt() >= 1);
+        QCOMPARE(cwtest::evaluate(view->page(), "window.menuAsked").toInt(), 1);
         QCoreApplication::processEvents();
         const QList<QMenu *> menus = view->findChildren<QMenu *>();
         QVERIFY(std::none_of(menus.cbegin(), menus.cend(), [](QMenu *m) { return m->isVisible(); }));

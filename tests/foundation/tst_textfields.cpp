@@ -158,7 +158,7 @@ void TestTextFields::keyDownFieldKeepsFocus()
     sticky->setFocus();
     QTRY_VERIFY(sticky->hasFocus());
     QTest::mouseClick(host.windowHandle(), Qt::LeftButton, {}, QPoint(200, 20));
-    QTest::qWait(0);
+    QCoreApplication::processEvents(); // whatever the click posted
     QTRY_VERIFY(sticky->hasFocus());
     QVERIFY(!other->hasFocus());
     // Its key-ups still reach the delegate.

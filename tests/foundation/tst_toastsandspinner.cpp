@@ -92,13 +92,13 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         TQTool::showTextOnlyProgressHUD("已清除缓存");
-        QTest::qWait(500);
+        QTest::qWait(500); // the toasts' timing is what is checked
         TQTool::showTextOnlyProgressHUD("第二条");
         const auto list = toasts();
         QCOMPARE(list.size(), 1);
         QCOMPARE(qobject_cast<TQBaseTextField *>(list.first()->customView())->stringValue(), QString("第二条"));
         QTRY_COMPARE(content()->findChildren<TQProgressHUD *>().size(), 1);
-        QTest::qWait(2000);
+        QTest::qWait(2000); // past the first toast's three seconds, within the second's
         QCOMPARE(toasts().size(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(content()->findChildren<TQProgressHUD *>().size(), 0, 3000);
         QVERIFY(clock.elapsed() >= 500 + TQTool::kToastMs);

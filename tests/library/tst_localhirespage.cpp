@@ -1,4 +1,5 @@
 #include "TestHome.h"
+#include "Painted.h"
 #include "helper_LibraryFixtures.h"
 
 #include "controls/TQButton.h"
@@ -269,7 +270,7 @@ private slots:
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page.get()));
         // The page lays out and draws what it shows before the press.
-        QTest::qWait(300);
+        QVERIFY(cwtest::waitPainted(page.get()));
 
         cwtest::MainThreadWatch watch;
         QTest::mouseClick(page->playAllBtn(), Qt::LeftButton);
@@ -281,7 +282,8 @@ private slots:
         const bool done = QTest::qWaitFor([&] { return stored.load(); }, 60000);
         waiter.join();
         QVERIFY(done);
-        QTest::qWait(20);
+        // The main thread takes the stored queue: the watch counts that too.
+        QTRY_COMPARE(TQPlayListInstance::sharedInstance()->songsArr().size(), qsizetype(tracks));
         qInfo("%d tracks: main thread held at most %lld ms, peak memory +%lld MB", tracks, watch.longestHoldMs(),
               watch.peakGrowthMb());
         QVERIFY2(watch.longestHoldMs() < 100, qPrintable(QStringLiteral("held %1 ms").arg(watch.longestHoldMs())));
@@ -330,6 +332,7 @@ private slots:
         for (int i = 0; i < 500; ++i)
             page->reloadHires();
         QVERIFY(applied.wait(10000));
+        // The reads are put off by a timer: three of its periods show no second read comes.
         QTest::qWait(3 * TQLocalHiresView::kReloadDelayMs);
         QCOMPARE(page->readCount() - before, 1);
     }

@@ -1,4 +1,5 @@
 // How the transport reports failures, places callbacks and spinners, and downloads files.
+#include "NetworkWatch.h"
 #include "TestHome.h"
 #include "helper_NetFixture.h"
 
@@ -197,14 +198,15 @@ void TestTransport::onlyOwnSpinnerGoes()
 void TestTransport::destroyedCallerDropsReply()
 {
     m_service.setFault(QStringLiteral("streaming/home/get"), ServiceFault::delay(200));
+    cwtest::NetworkWatch net;
     auto *page = new QObject;
     nettest::Recorder rec;
     T::request_HomeDataSuccess(rec.success(), rec.failure(), page);
     QTRY_COMPARE(m_service.requestCount(), 1);
     delete page;
-    QTRY_COMPARE(TQTool::visibleSpinnerCount(), 0);
+    QVERIFY(net.waitDelivered(QStringLiteral("streaming/home/get")));
+    QCOMPARE(TQTool::visibleSpinnerCount(), 0);
     m_service.clearFaults();
-    drain();
     QCOMPARE(rec.outcome->calls(), 0);
 }
 

@@ -103,7 +103,8 @@ private slots:
         QVERIFY(q.enqueueBuffer(a));
         QVERIFY(q.enqueueBuffer(b));
         QCOMPARE(q.queuedBytes(), qint64(1441 * 4));
-        // Nothing plays before the start, and there is no clock yet.
+        // Nothing plays before the start, and there is no clock yet. The render thread, woken by
+        // each enqueue, tells nothing when it declines to play: a wrong play would show in this time.
         QTest::qWait(20);
         QVERIFY(q.recorded().isEmpty());
         QCOMPARE(played(q), -1.0);
@@ -135,7 +136,7 @@ private slots:
         QTRY_COMPARE(l.back().size(), 1);
         QVERIFY(q.pause());
         q.enqueueBuffer(filled(q, 100, 100));
-        QTest::qWait(20);
+        QTest::qWait(20); // as above: no event tells that the woken render thread held
         QCOMPARE(l.back().size(), 1);
         QCOMPARE(played(q), 100.0);   // the clock holds while paused
         QVERIFY(q.isRunning());       // paused is still running
@@ -289,7 +290,8 @@ private slots:
         q.start();
         QTRY_VERIFY_WITH_TIMEOUT(l.back().size() >= 1, 5000);
         q.pause();
-        // Once the pause has reached the device (a queued call), the clock holds.
+        // Once the pause has reached the device (a queued call), the clock holds: the device's
+        // clock standing still for a while is what is checked.
         const auto holds = [&] {
             const double before = played(q);
             QTest::qWait(100);

@@ -170,6 +170,7 @@ private slots:
         const int before = m_service.requestCount();
         ImageLoader::shared()->loadImage(&target, QUrl(), [&](const QPixmap &) { ++applied; });
         ImageLoader::shared()->loadImage(&target, QUrl("file:///etc/passwd"), [&](const QPixmap &) { ++applied; });
+        // A fetch not begun tells nothing: one begun would have ended in this time (a local file).
         QTest::qWait(50);
         QCOMPARE(applied, 0);
         QCOMPARE(m_service.requestCount(), before);

@@ -137,6 +137,8 @@ private slots:
         QCOMPARE(NullAudioQueue::last()->volume(), 0.5f);
         p.pause();
         QCOMPARE(p.state(), int(AudioFilePlayer::Paused));
+        // The clock standing still over time is what is checked, once the pause reached the
+        // output (a queued call that tells nothing).
         QTest::qWait(100);
         const double paused = p.secondsPlayed();
         QTest::qWait(200);

@@ -17,7 +17,9 @@
 #include <future>
 #include <thread>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 QRect inBar(QWidget *w, QWidget *bar)
@@ -118,7 +120,13 @@ private slots:
         TQPlayerVC vc;
         TQPlayerBarView bar(&vc, 1192);
         vc.startTimer();
-        QTest::qWait(2200);
+        QTimer *progress = nullptr;
+        for (QTimer *t : vc.findChildren<QTimer *>(Qt::FindDirectChildrenOnly))
+            if (t->isActive() && t->interval() == 1000)
+                progress = t;
+        QVERIFY(progress);
+        QSignalSpy ticks(progress, &QTimer::timeout);
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 2, 10000);
         QCOMPARE(bar.refreshCount(), 0);
         vc.stopTimer();
     }
@@ -137,7 +145,7 @@ private slots:
         const int before = bar.refreshCount();
         QElapsedTimer clock;
         clock.start();
-        QTest::qWait(3200);
+        QTest::qWait(3200); // the redraws' rate over time is what is checked
         const int ticks = bar.refreshCount() - before;
         // About one redraw a second (plus the early half-second tick); a loaded machine may
         // stretch the wait, so bound by the time that really passed.
@@ -147,6 +155,7 @@ private slots:
         vc.player()->pause();
         QTRY_VERIFY(!vc.hasTimer());
         const int paused = bar.refreshCount();
+        // With the timer gone there is no tick to wait for: two of its periods show none comes.
         QTest::qWait(2200);
         QCOMPARE(bar.refreshCount(), paused);
         vc.stopPlayNow();

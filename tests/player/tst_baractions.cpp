@@ -1,5 +1,6 @@
 // The player bar's buttons driven through the real controller against the local service.
 #include "RenderedText.h"
+#include "NetworkWatch.h"
 #include "TestHome.h"
 #include "LocalService.h"
 #include "ServiceContext.h"
@@ -254,11 +255,11 @@ void TestBarActions::heartWhileLoggedOut()
 {
     loadTrack(kVariatio1, QStringLiteral("Variatio 1"));
     TQUserManager::shared()->saveUserInfo(QJsonObject{});
+    cwtest::NetworkWatch net;
     QTest::mouseClick(bar->favouriteBtn(), Qt::LeftButton);
     QCOMPARE(alerts, QStringList{QStringLiteral("请登录")});
     QVERIFY(!bar->favouriteBtn()->selected());
-    QTest::qWait(100);
-    QVERIFY(requests("streaming/music/follow").isEmpty());
+    QCOMPARE(net.sent("streaming/music/follow"), 0);
 }
 
 void TestBarActions::heartAndOptionsDisabledForLocalFile()
@@ -530,10 +531,12 @@ void TestBarActions::playButton()
     TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
     queue->removeAllSongs();
     // Stopped with nothing queued: nothing.
-    QTest::mouseClick(bar->playBtn(), Qt::LeftButton);
-    QTest::qWait(100);
-    QVERIFY(requests("streaming/music/get_detail").isEmpty());
-    QVERIFY(requests("streaming/play/get_segment_index").isEmpty());
+    {
+        cwtest::NetworkWatch net;
+        QTest::mouseClick(bar->playBtn(), Qt::LeftButton);
+        QCOMPARE(net.sent("streaming/music/get_detail"), 0);
+        QCOMPARE(net.sent("streaming/play/get_segment_index"), 0);
+    }
 
     // Stopped with a current entry: that entry starts; pressing again pauses, then resumes.
     auto entry = std::make_shared<TQLocalMusicModel>();

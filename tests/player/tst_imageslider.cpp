@@ -40,7 +40,11 @@ class TestImageSlider : public QObject
     Q_OBJECT
 private slots:
     // Closed popovers release themselves by a posted call; let it run while the app exists.
-    void cleanupTestCase() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); QTest::qWait(1); }
+    void cleanupTestCase()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
 
     void hoverTooltip_data()
     {

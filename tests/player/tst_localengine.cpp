@@ -206,7 +206,7 @@ private slots:
         QTRY_COMPARE(r.engine.status(), quint64(TQPlayerStatusPaused));
         const qsizetype atPause = NullAudioQueue::last()->recorded().size();
         const double progressAtPause = r.engine.progress();
-        QTest::qWait(300);
+        QTest::qWait(300); // nothing played over time is what is checked
         QCOMPARE(NullAudioQueue::last()->recorded().size(), atPause);
         QCOMPARE(r.engine.progress(), progressAtPause);
         r.engine.play();
@@ -350,7 +350,7 @@ private slots:
             if (i % 4 == 3)
                 QCoreApplication::processEvents();
             if (i % 7 == 6)
-                QTest::qWait(2);
+                QTest::qWait(2); // hand-overs at uneven gaps are the case under test
         }
         const auto lastHeardWhole = [&] {
             const QList<Stretch> got = stretches(NullAudioQueue::last()->recorded(), count);
@@ -399,6 +399,8 @@ private slots:
         r.engine.pause();   // refused while flushing
         r.engine.playStop();
         QVERIFY(r.reaches(TQPlayerStatusStopped));
+        // The drain's end, had it not been stopped, asks for the next file: no event tells it
+        // did not.
         QTest::qWait(200);
         QCOMPARE(r.next.count(), 0);
     }

@@ -1,3 +1,4 @@
+#include "Painted.h"
 #include "TestHome.h"
 #include "LocalService.h"
 #include "controls/TQButton.h"
@@ -393,7 +394,7 @@ void TestNowPlaying::decorativeButtonsDoNothing()
     QCOMPARE(buttons.size(), 9);
     for (TQButton *b : buttons)
         b->click();
-    QTest::qWait(50);
+    QVERIFY(cwtest::waitPainted(&w.window)); // what the clicks set going has begun by then
     QVERIFY(v);
     QVERIFY(v->isHiddenState());
     QVERIFY(!v->isLarge());

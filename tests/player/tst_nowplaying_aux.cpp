@@ -80,7 +80,7 @@ void TestNowPlayingAux::lastItemPostsPlayStopOnce()
     // Both play to their ends, one after the other.
     QTRY_COMPARE_WITH_TIMEOUT(queue.currentItemsCount(), 0, 10000);
     QTRY_COMPARE(playStops, stops);
-    QTest::qWait(100);
+    QTest::qWait(100); // a second post would follow the first at once: none tells it did not
     QCOMPARE(playStops, stops);
 }
 
@@ -126,7 +126,7 @@ void TestNowPlayingAux::stoppedQueueWaitsForResume()
     // Still marked running: a new item is queued but not started until resume.
     queue.playItem(AVPlayerItem::playerItemWithURL(QUrl::fromLocalFile(fixtures::files().flacLong)), false);
     QCOMPARE(queue.currentItemsCount(), 1);
-    QTest::qWait(200);
+    QTest::qWait(200); // an item that started would have a time by now; one that waits tells nothing
     QCOMPARE(queue.currentTime(), 0.0);
     queue.resume();
     QTRY_VERIFY(queue.currentTime() > 0);
@@ -157,7 +157,7 @@ void TestNowPlayingAux::gateKeepsAnEarlySignal()
         queue._mutexWait();
         woke = true;
     });
-    QTest::qWait(20);
+    QTest::qWait(20); // a thread that stays blocked tells nothing
     QVERIFY(!woke);
     queue._mutexSignal();
     waiter.waitForFinished();
@@ -191,7 +191,7 @@ void TestNowPlayingAux::blockTimers()
     QCOMPARE(once, 1);
     delete repeating.data();
     const int after = repeated;
-    QTest::qWait(50);
+    QTest::qWait(50); // five of the deleted timer's periods
     QCOMPARE(repeated, after);
     // Without a callback the action does nothing.
     QPointer<QTimer> empty = NSTimerBlocksSupport::bs_scheduledTimerWithTimeInterval(0.01, {}, false);

@@ -1,6 +1,7 @@
 // From a queue of streamed tracks to PCM at the (null, virtual-clock) sink, against the
 // in-process local service: requests, quality rule, device limit, logged out, free trial,
 // and output continuous sample by sample across slice and track joins.
+#include "NetworkWatch.h"
 #include "TestHome.h"
 #include "db/TQPlayListDB.h"
 #include "helper_playback_pcm.h"
@@ -403,9 +404,10 @@ void TestStreamedE2E::qualityRuleRefuses()
 void TestStreamedE2E::loggedOutIsRefused()
 {
     TQUserManager::shared()->saveUserInfo(QJsonObject{});
+    cwtest::NetworkWatch net;
     TQPlayListInstance::sharedInstance()->addSongs({entry(kAria)}, 0, true);
     QCOMPARE(alerts, QStringList({QStringLiteral("请登录！")}));
-    QTest::qWait(50);
+    QCOMPARE(net.sentToAny(), 0);
     QVERIFY(endpoints().isEmpty());
 }
 

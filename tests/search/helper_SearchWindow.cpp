@@ -1,4 +1,5 @@
 #include "helper_SearchWindow.h"
+#include "Painted.h"
 
 #include "controls/TQOptionalView.h"
 #include "foundation/TQInterfaceSkipManager.h"
@@ -42,8 +43,7 @@ bool searchwindow::settle(TQSearchMainViewController *page)
                    && TQProgressHUD::HUDsForView(TQMainViewController::shared()->view()).isEmpty();
         }))
         return false;
-    QTest::qWait(50);
-    return true;
+    return cwtest::waitPainted(page->view());
 }
 
 TQSearchMainViewController *searchwindow::search(const QString &word, bool settled)

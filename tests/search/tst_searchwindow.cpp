@@ -2,6 +2,7 @@
 // drawn: the filter bar's strip over the rows' right end takes only its own tab, and the row's
 // heart marks the track as a favourite (or asks to log in). With CW_SHOT_DIR set it saves the
 // window with a row hovered under the strip.
+#include "NetworkWatch.h"
 #include "TestHome.h"
 #include "helper_SearchFixture.h"
 #include "helper_SearchWindow.h"
@@ -185,11 +186,11 @@ void TestSearchWindow::heartMarksTheTrack()
     QTRY_VERIFY(row->likeBtn()->isVisible());
     QVERIFY(!row->likeBtn()->selected());
     QSignalSpy done(row, &TQTrackRowItem::likeFinished);
+    cwtest::NetworkWatch net;
     pointerClick(inWindow(row->likeBtn()));
     if (!loggedIn) {
         QTRY_COMPARE(alerts, QStringList{"请登录"});
-        QTest::qWait(200);
-        QVERIFY(service.requests("streaming/music/follow").isEmpty());
+        QCOMPARE(net.sent("streaming/music/follow"), 0);
         QVERIFY(!row->likeBtn()->selected());
         return;
     }
@@ -230,10 +231,11 @@ void TestSearchWindow::returnSearchesTheTypedWord()
     QTRY_VERIFY(!popover()->isShown());
     QVERIFY(settle(page));
     // The singles tab where it is drawn: nothing of the popover lies over it any more.
+    cwtest::NetworkWatch net;
     clickTab(page, 1);
     QCOMPARE(topPage(), page);
     QCOMPARE(page->frontView(), page->views().at(1));
-    QTest::qWait(200);
+    QCOMPARE(net.sent("streaming/es/search"), 0);
     const auto searches = searchfixture::contents(service, "streaming/es/search");
     QCOMPARE(searches.size(), 4);
     for (const QJsonObject &c : searches)

@@ -1,5 +1,6 @@
 // One of the user's own song lists against the local service: its rows and header, playing from
 // a row or all of it, the empty state, a failed request, and tracks added from a row's menu.
+#include "NetworkWatch.h"
 #include "TestHome.h"
 #include "helper_SongListFixture.h"
 
@@ -136,9 +137,10 @@ void TestMySongMenu::failedRequest()
     ownList({3000000001});
     service.setFault("streaming/play/findUserPlaylistDetail", fault);
     TQPlayListInstance::sharedInstance()->addSongs({std::make_shared<TQLocalMusicModel>()}, 0, false);
+    cwtest::NetworkWatch net;
     auto page = openPage(false);
-    QTRY_COMPARE_WITH_TIMEOUT(service.requests("streaming/play/findUserPlaylistDetail").size(), 1, 5000);
-    QTest::qWait(300);
+    QVERIFY(net.waitDelivered("streaming/play/findUserPlaylistDetail"));
+    QCOMPARE(service.requests("streaming/play/findUserPlaylistDetail").size(), 1);
     QVERIFY(page->noneSong()->isHidden());
     QCOMPARE(page->albumDetailView()->itemCount(), 0);
     page->detailTop()->playAll();

@@ -1,11 +1,13 @@
 // The recently played page: what the player recorded, newest first, read again on each showing;
 // play all; the rows of local files; and a real play through the local service landing on top.
+#include "NetworkWatch.h"
 #include "TestHome.h"
 #include "helper_SongListFixture.h"
 
 #include "controls/TQButton.h"
 #include "db/TQPlayListDB.h"
 #include "db/TQRecentListDB.h"
+#include "db/TQTrackTable.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQInterfaceSkipManager.h"
 #include "home/TQHomePlay.h"
@@ -18,7 +20,6 @@
 #include "songlists/TQCollectionSingCell.h"
 #include "songlists/TQRecentPlayVC.h"
 
-#include <QThread>
 
 using namespace songlistfixture;
 
@@ -85,8 +86,10 @@ void TestRecentPlay::newestFirstAndReadOnEachShowing()
     QCOMPARE(first->sortNum()->stringValue(), QStringLiteral("01"));
     QVERIFY(!first->likeBtn()->selected());
     // Played again elsewhere: the list stays until the page is shown again. The table keeps
-    // whole seconds, so the renewed time must fall in a later second to sort first.
-    QThread::msleep(1100);
+    // whole seconds, so the renewed time must fall in a later second to sort first: the clock,
+    // as the table reads it, moves past the stamp "New" got.
+    const qint64 stamped = TQTrackTable::currentTime().toLongLong();
+    QTRY_VERIFY_WITH_TIMEOUT(TQTrackTable::currentTime().toLongLong() > stamped, 5000);
     QVERIFY(TQRecentListDB::SaveRecentPlayName("Old", "A", 3000000002, QString(), QString(), {}, 0));
     QCOMPARE(v->singleArray().first()->title, QStringLiteral("New"));
     showPage();
@@ -115,6 +118,7 @@ void TestRecentPlay::localFileRow()
     file->url = QStringLiteral("file:///tmp/song.flac");
     file->title = QStringLiteral("Mine");
     file->artist = QStringLiteral("me");
+    cwtest::NetworkWatch net;
     TQCollectionSingCell row;
     row.setLocalMusicModel(file);
     QVERIFY(row.likeBtn()->isHidden()); // a local file is no favourite of the service
@@ -129,10 +133,9 @@ void TestRecentPlay::localFileRow()
     row.menuOperation(1);
     QCOMPARE(TQPlayListInstance::sharedInstance()->songsArr().first()->url, file->url);
     QCOMPARE(TQPlayListDB::GetAllPlayLists().size(), 1);
-    QTest::qWait(200);
-    QCOMPARE(service.requests("streaming/music/follow").size(), 0);
-    QCOMPARE(service.requests("streaming/play/saveUserPlaylist").size(), 0);
-    QCOMPARE(service.requests("streaming/album/get_detail").size(), 0);
+    QCOMPARE(net.sent("streaming/music/follow"), 0);
+    QCOMPARE(net.sent("streaming/play/saveUserPlaylist"), 0);
+    QCOMPARE(net.sent("streaming/album/get_detail"), 0);
 }
 
 void TestRecentPlay::realPlayLandsOnTop()

@@ -1,6 +1,7 @@
 // The song-list detail page against the local service with a logged-in user: its two requests
 // from each entry, header and tabs, comments in either order, play all and row plays, the
 // favourite round trip with refusals, and the multi-select page.
+#include "NetworkWatch.h"
 #include "TestHome.h"
 #include "helper_SongListFixture.h"
 
@@ -317,10 +318,11 @@ void TestSongMenuDetail::favouriteLoggedOutOrTooEarly()
     QCOMPARE(header->tile(1)->stringValue(), QStringLiteral("收藏"));
     logIn();
     service.setFault("streaming/musiclist/get_detail", ServiceFault::delay(1000));
+    cwtest::NetworkWatch net;
     auto early = open(kJazz, false);
     early->songView()->detailTop()->collectionAlbum(); // no list yet: nothing to mark
-    QTest::qWait(200);
-    QCOMPARE(service.requests("streaming/musiclist/follow").size(), 0);
+    QCOMPARE(net.delivered("streaming/musiclist/get_detail"), 0);
+    QCOMPARE(net.sent("streaming/musiclist/follow"), 0);
 }
 
 void TestSongMenuDetail::multiSelect()
@@ -339,12 +341,13 @@ void TestSongMenuDetail::multiSelect()
 void TestSongMenuDetail::closedBeforeReplies()
 {
     service.setFault("streaming/musiclist/get_detail", ServiceFault::delay(500));
+    cwtest::NetworkWatch net;
     {
         auto page = open(kBach, false);
         TQInterfaceSkipManager::shared()->removeAboverVC();
     }
-    QTRY_COMPARE(service.requests("streaming/musiclist/get_detail").size(), 1);
-    QTest::qWait(800); // the late reply finds no page, and nothing breaks
+    QCOMPARE(net.delivered("streaming/musiclist/get_detail"), 0);
+    QVERIFY(net.waitDelivered("streaming/musiclist/get_detail")); // the late reply finds no page, and nothing breaks
     auto again = open(kBach);
     QCOMPARE(service.requests("streaming/musiclist/get_detail").size(), 2);
 }

@@ -1,5 +1,6 @@
 // The song lists tab against the local service: its first load, tile sizes by window width, the
 // category popover and its picks, late replies of an earlier pick, and a tile's click.
+#include "NetworkWatch.h"
 #include "TestHome.h"
 #include "helper_SongListFixture.h"
 
@@ -234,6 +235,7 @@ void TestSongMenuTab::lateReplyOfEarlierPickLoses()
     auto tab = loadedTab();
     QTRY_COMPARE(tab->items().size(), 3);
     service.setFault("streaming/musiclist/find_by_category", ServiceFault::delay(800));
+    cwtest::NetworkWatch net;
     tab->topView()->pick(212, QStringLiteral("风格 - 爵士")); // slow
     QTRY_COMPARE(service.requests("streaming/musiclist/find_by_category").size(), 2);
     service.clearFaults();
@@ -241,7 +243,7 @@ void TestSongMenuTab::lateReplyOfEarlierPickLoses()
     QSignalSpy changed(tab.get(), &TQSongMenuController::itemsChanged);
     QVERIFY(changed.wait(5000));
     QCOMPARE(tab->items().size(), 2);
-    QTest::qWait(1200); // the slow reply has come and gone
+    QVERIFY(net.waitDelivered("streaming/musiclist/find_by_category", 2)); // the slow reply has come and gone
     QCOMPARE(changed.size(), 1);
     QCOMPARE(tab->items().size(), 2);
     QCOMPARE(tab->items().first()->musiclistId, 6000000001LL);

@@ -2,6 +2,7 @@
 // the page stays where the user left it while a row's menu comes and goes, the column rows show
 // the four tiles that fit, and the more-albums page scrolls with no scroller in sight.
 #include "TestHome.h"
+#include "Painted.h"
 #include "WindowPointer.h"
 
 #include "LocalService.h"
@@ -145,7 +146,7 @@ private slots:
         QCOMPARE(table->verticalScrollBar()->value(), before);
         QTest::keyClick(menu, Qt::Key_Escape);
         QTRY_VERIFY(!shownMenu());
-        QTest::qWait(50);
+        QVERIFY(cwtest::waitPainted(table->viewport()));
         QCOMPARE(table->verticalScrollBar()->value(), before);
         // The row the menu was for is still in sight, where it was.
         QVERIFY(table->viewport()->rect().contains(QRect(row->mapTo(table->viewport(), QPoint()), row->size())));

@@ -83,8 +83,10 @@ void storeLibrary()
 void shot(QWidget *window, const QString &name)
 {
     const QString dir = qEnvironmentVariable("CW_SHOT_DIR");
-    if (!dir.isEmpty())
-        window->grab().save(dir + QLatin1Char('/') + name);
+    if (dir.isEmpty())
+        return;
+    QTest::qWait(100); // for the picture: covers decoded and painted
+    window->grab().save(dir + QLatin1Char('/') + name);
 }
 
 QString mainPageName()
@@ -128,7 +130,6 @@ private slots:
         QVERIFY(main->isAncestorOf(page));
         QTRY_COMPARE(page->localAlbumView()->localMusics().size(), 4);
         QCOMPARE(page->frontView(), page->localAlbumView());
-        QTest::qWait(100);   // covers decoded and painted
         shot(window, QStringLiteral("local-albums.png"));
 
         // The folder panel by its button in the tool strip; its own × closes it.
@@ -151,7 +152,6 @@ private slots:
         QTRY_VERIFY(album->view()->isVisible());
         QCOMPARE(album->album(), QStringLiteral("Blue Hours"));
         QCOMPARE(album->albumDetailView()->itemCount(), 4);
-        QTest::qWait(100);
         shot(window, QStringLiteral("local-album-page.png"));
         TQInterfaceSkipManager::shared()->removeAllAboverVC();
         QTRY_VERIFY(page->isVisible());
@@ -172,7 +172,6 @@ private slots:
         QTRY_VERIFY(artist->view()->isVisible());
         QCOMPARE(artist->artistDetailView()->detailTop()->albumName()->stringValue(), QStringLiteral("Anna Berg"));
         QCOMPARE(artist->artistDetailView()->artistDetail()->model()->rowCount(), 2);   // Blue Hours, Night Lines
-        QTest::qWait(100);
         shot(window, QStringLiteral("local-artist-page.png"));
         TQInterfaceSkipManager::shared()->removeAllAboverVC();
         QTRY_VERIFY(page->isVisible());

@@ -1,3 +1,4 @@
+#include "NetworkWatch.h"
 #include "TestHome.h"
 #include "TraceCapture.h"
 
@@ -46,6 +47,7 @@
 #include <QScrollArea>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 
 // The window, its sidebar and the discover page against the local service.
 class MainWindowTest : public QObject
@@ -239,7 +241,14 @@ private slots:
         c->window()->resize(1600, 900);
         QTRY_COMPARE(c->window()->size(), QSize(1192, 720));
         QTRY_COMPARE(infoPosts, 3);
-        QTest::qWait(250);
+        // A second post for this drag would be due a fixed time after its resize: a timer of that
+        // time set now fires after it.
+        QTimer barrier;
+        barrier.setSingleShot(true);
+        barrier.setTimerType(Qt::PreciseTimer);
+        QSignalSpy passed(&barrier, &QTimer::timeout);
+        barrier.start(TQMainWindowController::kInfoDelayMs);
+        QVERIFY(passed.wait());
         QCOMPARE(infoPosts, 3);
         QVERIFY(!TQWindowMetrics::isLargeWindow());
         // Posts are not merged: three callbacks, three posts.
@@ -301,10 +310,9 @@ private slots:
         TQUserManager::shared()->saveUserMembership(QVariantMap{{"grade", 200}, {"gradeName", "PLUS"}});
         const QString label = menu->memberLb()->stringValue();
         svc.setFault("streaming/member/get_basic_info", ServiceFault::code("500"));
-        const int before = svc.requests("streaming/member/get_basic_info").size();
+        cwtest::NetworkWatch net;
         menu->loginSuccess();
-        QTRY_COMPARE(svc.requests("streaming/member/get_basic_info").size(), before + 1);
-        QTest::qWait(200);
+        QVERIFY(net.waitDelivered("streaming/member/get_basic_info"));
         QCOMPARE(TQUserManager::shared()->getUserMembership()->grade, qint64(200));
         QCOMPARE(menu->memberLb()->stringValue(), label);
         svc.clearFault("streaming/member/get_basic_info");
@@ -373,12 +381,12 @@ private slots:
                 renamed = m;
         QVERIFY(renamed);
         svc.setFault("streaming/play/deleteUserPlaylist", ServiceFault::code("0"));
-        const int fetches = svc.requests("streaming/play/findUserPlaylist").size();
-        const int deletes = svc.requests("streaming/play/deleteUserPlaylist").size();
-        menu->deleteSongMenuName(renamed);
-        QTRY_COMPARE(svc.requests("streaming/play/deleteUserPlaylist").size(), deletes + 1);
-        QTest::qWait(200);
-        QCOMPARE(svc.requests("streaming/play/findUserPlaylist").size(), fetches);
+        {
+            cwtest::NetworkWatch net;
+            menu->deleteSongMenuName(renamed);
+            QVERIFY(net.waitDelivered("streaming/play/deleteUserPlaylist"));
+            QCOMPARE(net.sent("streaming/play/findUserPlaylist"), 0);
+        }
         QVERIFY(listNames().contains("夜跑"));
         svc.clearFault("streaming/play/deleteUserPlaylist");
 
@@ -405,13 +413,19 @@ private slots:
         menu->getMySongMenu();
         QTRY_COMPARE(svc.requests("streaming/play/findUserPlaylist").size(), first + 1);
         const QStringList before = listNames();
+        // The refused reply carries a list the sidebar does not show yet.
+        svc.withContext([](ServiceContext &ctx) {
+            ctx.state.user("cw-window", ctx.catalogue).playlists.append(OwnPlaylist{7199999999, "被拒时的歌单", {}});
+        });
         svc.setFault("streaming/play/findUserPlaylist", ServiceFault::code("401"));
-        const int n = svc.requests("streaming/play/findUserPlaylist").size();
+        cwtest::NetworkWatch net;
         menu->getMySongMenu();
-        QTRY_COMPARE(svc.requests("streaming/play/findUserPlaylist").size(), n + 1);
-        QTest::qWait(200);
+        QVERIFY(net.waitDelivered("streaming/play/findUserPlaylist"));
         QCOMPARE(listNames(), before);
         svc.clearFault("streaming/play/findUserPlaylist");
+        svc.withContext([](ServiceContext &ctx) {
+            ctx.state.user("cw-window", ctx.catalogue).playlists.removeLast();
+        });
     }
 
     void navigation_data()
@@ -506,8 +520,7 @@ private slots:
         QWidget *table = menu->findChild<QScrollArea *>("menuTable")->widget();
         const QPoint where = menu->songListRows().first()->geometry().center();
         svc.setFault("streaming/play/findUserPlaylist", ServiceFault::code("401"));
-        const int fetches = svc.requests("streaming/play/findUserPlaylist").size();
-        const int details = svc.requests("streaming/play/findUserPlaylistDetail").size();
+        cwtest::NetworkWatch net;
 
         QTest::mouseMove(menu->headerBtn(), menu->headerBtn()->rect().center());
         TQUserVC *popover = menu->userVC();
@@ -516,14 +529,12 @@ private slots:
         QTest::mouseClick(logout, Qt::LeftButton, {}, logout->rect().center());
         QCOMPARE(menu->nameLb()->stringValue(), QString("去登录"));
         QVERIFY(menu->songListRows().isEmpty());
-        QTRY_COMPARE(svc.requests("streaming/play/findUserPlaylist").size(), fetches + 1);
-        QTest::qWait(200);
+        QVERIFY(net.waitDelivered("streaming/play/findUserPlaylist"));
         QVERIFY(menu->menuBottomNames().isEmpty());
         QVERIFY(menu->songListRows().isEmpty());
         QWidget *under = table->childAt(where);
         QTest::mouseClick(under ? under : table, Qt::LeftButton, {}, under ? under->mapFrom(table, where) : where);
-        QTest::qWait(200);
-        QCOMPARE(svc.requests("streaming/play/findUserPlaylistDetail").size(), details);
+        QCOMPARE(net.sent("streaming/play/findUserPlaylistDetail"), 0);
 
         svc.clearFault("streaming/play/findUserPlaylist");
         menu->findMusic();
@@ -602,13 +613,13 @@ private slots:
         auto *users = TQUserManager::shared();
         // A membership reply still on its way when the user logs out is not applied.
         svc.setFault("streaming/member/get_basic_info", ServiceFault::delay(300));
-        const int asked = svc.requests("streaming/member/get_basic_info").size();
-        const int registered = svc.requests("streaming/register_login_device").size();
+        cwtest::NetworkWatch net;
         menu->loginSuccess();
-        QTRY_COMPARE(svc.requests("streaming/member/get_basic_info").size(), asked + 1);
+        QCOMPARE(net.sent("streaming/member/get_basic_info"), 1);
         NSNotificationCenter::defaultCenter()->postNotificationName("LogoutSuccess");
+        QCOMPARE(net.delivered("streaming/member/get_basic_info"), 0); // still on its way
         QTRY_COMPARE(menu->nameLb()->stringValue(), QString("去登录"));
-        QTest::qWait(600);
+        QVERIFY(net.waitDelivered("streaming/member/get_basic_info"));
         svc.clearFault("streaming/member/get_basic_info");
         QCOMPARE(menu->memberLb()->stringValue(), QString(""));
         QVERIFY(menu->plusImage()->isHidden());
@@ -616,7 +627,8 @@ private slots:
         QVERIFY(users->getUserInfo()->coraWaveId.isEmpty());
         const auto membership = users->getUserMembership();
         QVERIFY(!membership || membership->gradeName.isEmpty());
-        QCOMPARE(svc.requests("streaming/register_login_device").size(), registered);
+        // Counted as sent: a device registration of an earlier test may still be on its way.
+        QCOMPARE(net.sent("streaming/register_login_device"), 0);
     }
 
     // Both ways out store the same two records, as the settings file shows them.

@@ -2,6 +2,7 @@
 // the window only on a screen wide enough for it, whichever of the two is the primary one; the
 // now-playing page's full screen fills the screen the window is on.
 #include "TestHome.h"
+#include "Painted.h"
 
 #include "ScreenWindow.h"
 
@@ -56,7 +57,8 @@ private slots:
             QTRY_COMPARE(w->size(), QSize(1800, 1000));
             QVERIFY(target->availableGeometry().contains(w->frameGeometry()));
         } else {
-            QTest::qWait(300);
+            // A resize asked for by the press would be in by the window's next paint.
+            QVERIFY(cwtest::waitPainted(w));
             QCOMPARE(w->size(), QSize(1192, 720));
         }
         QCOMPARE(w->screen(), target);
