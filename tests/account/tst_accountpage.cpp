@@ -95,7 +95,9 @@ private slots:
         TQUserDetailView *v = account->userDetailView();
         v->postContents()->setPlainText("很好用");
         service.clearRequests();
+        cwtest::NetworkWatch net;
         press(v->postButton());
+        QCOMPARE(net.sentToAny(), 0);
         QCOMPARE(v->postContents()->toPlainText(), QStringLiteral("很好用"));
         press(v->couponTap());
         QCOMPARE(router->upVcs().size(), 2);

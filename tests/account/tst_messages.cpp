@@ -379,12 +379,14 @@ private slots:
         TQNotiView *v = vc->notiView();
         service.setFault(kDelete, ServiceFault::delay(300));
         QSignalSpy finished(v, &TQNotiView::deleteFinished);
+        cwtest::NetworkWatch net;
         cell(v, 2)->deleteButton()->click();
         cell(v, 2)->deleteButton()->click();
-        QTRY_COMPARE(service.requests(kDelete).size(), 1);
+        QCOMPARE(net.sent(kDelete), 1);
         QCOMPARE(titles(v), kAllTitles);
         QVERIFY(finished.wait(10000));
         QCOMPARE(titles(v), (QStringList{kAllTitles[0], kAllTitles[1], kAllTitles[3]}));
+        QCOMPARE(net.sent(kDelete), 1);
         QCOMPARE(service.requests(kDelete).size(), 1);
         // Row indexes follow the list again: the new third row deletes the notice.
         QCOMPARE(cell(v, 2)->index(), 2);
@@ -437,8 +439,7 @@ private slots:
         const QStringList rest = kAllTitles.mid(1);
         QCOMPARE(titles(v), rest);
         // The late list still holds the message; it stays out.
-        const TQNotiFrameModel *shown = v->notiFrameArr().first().get();
-        QTRY_VERIFY_WITH_TIMEOUT(v->notiFrameArr().first().get() != shown, 10000);
+        QVERIFY(net.waitDelivered(kFind));
         QCOMPARE(titles(v), rest);
         // A list asked for after the delete shows what the service has.
         vc->showNotiView();

@@ -1,5 +1,6 @@
 // The user popover: its five rows fit the popover, the QR hover, the membership text, and
 // log-out storing nobody before "LogoutSuccess", so the next request carries an empty user.
+#include "NetworkWatch.h"
 #include "TestHome.h"
 
 #include "LocalService.h"
@@ -184,6 +185,7 @@ private slots:
             seenId = TQUserManager::shared()->getUserInfo()->coraWaveId;
         });
         service.clearRequests();
+        cwtest::NetworkWatch net;
         press(page.userInfoView()->viewAtRow(4));
         NSNotificationCenter::defaultCenter()->removeObserver(&observer);
         QCOMPARE(posts, 1);
@@ -194,7 +196,7 @@ private slots:
         QCOMPARE(stored.value("userName").toString(), QString());
         QCOMPARE(stored.value("id").toLongLong(), 0);
         QCOMPARE(TQUserManager::shared()->getUserMembership()->gradeName, QStringLiteral("PLUS会员"));
-        QCOMPARE(service.requestCount(), 0);
+        QCOMPARE(net.sentToAny(), 0);
 
         TQHttpTool::request_GetExperienceCouponsSuccess([](const QJsonObject &) {}, [](const HTTPError &) {});
         QTRY_COMPARE(service.requests("streaming/member/get_user_available_experience_coupons").size(), 1);

@@ -1,6 +1,7 @@
 // The comment records, item and composer every detail page shares: mapping, measured heights,
 // the 150-unit cut, and posting through the local service (taken, refused, failed, refused
 // before sending).
+#include "NetworkWatch.h"
 #include "TestHome.h"
 #include "helper_AlbumFixture.h"
 
@@ -310,8 +311,10 @@ void TestAlbumComments::postRefusedBeforeSending()
     composer.setAlbumId(QString::number(kGoldberg));
     type(composer, text);
     QSignalSpy done(&composer, &TQAlbumPostCommentItem::postFinished);
+    cwtest::NetworkWatch net;
     composer.postPress();
     QCOMPARE(done.size(), 1);
+    QCOMPARE(net.sent("streaming/comment/save_for_album"), 0);
     QCOMPARE(done.first().at(0).toBool(), false);
     QCOMPARE(done.first().at(1).toString(), message);
     QCOMPARE(composer.postContents()->toPlainText(), text);
@@ -332,11 +335,13 @@ void TestAlbumComments::secondPressWhilePostingSendsNothing()
     composer.setAlbumId(QString::number(kGoldberg));
     type(composer, QStringLiteral("一次"));
     QSignalSpy done(&composer, &TQAlbumPostCommentItem::postFinished);
+    cwtest::NetworkWatch net;
     composer.postPress();
     QVERIFY(composer.isPosting());
     composer.postPress();
     composer.postPress();
-    QVERIFY(done.wait(5000));
+    QCOMPARE(net.sent("streaming/comment/save_for_album"), 1);
+    QVERIFY(net.waitDelivered("streaming/comment/save_for_album"));
     QCOMPARE(done.size(), 1);
     QCOMPARE(service.requests("streaming/comment/save_for_album").size(), 1);
 }

@@ -21,6 +21,7 @@
 #include "platform/NSImage.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -396,8 +397,9 @@ void TestCategories::staleSearchIsDropped()
     QSignalSpy dropped(page.get(), &TQCategoryController::staleReplyDropped);
     runEvent(page.get(), "sort:1"); // by name, answered late
     runEvent(page.get(), "sort:3"); // newest first, answered at once
-    QVERIFY(shown.wait(5000));
-    QVERIFY(dropped.wait(5000));
+    // Counted, not awaited one after the other: the late reply may come while the first is awaited.
+    QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(dropped.size(), 1, 5000);
     QCOMPARE(shown.size(), 1);
     QStringList names;
     for (const auto &m : page->musicArray())

@@ -181,8 +181,9 @@ void TestCharts::staleChartsAreDroppedAndOldCardsGo()
     QSignalSpy dropped(tab.get(), &TQRankController::staleReplyDropped);
     tab->view()->resize(1096, 800);
     tab->switchFilter(1);
-    QVERIFY(shown.wait(5000));
-    QVERIFY(dropped.wait(5000));
+    // Counted, not awaited one after the other: the late reply may come while the first is awaited.
+    QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(dropped.size(), 1, 5000);
     QCOMPARE(shown.size(), 1);
     QCOMPARE(chartNames(tab->items()), (QStringList{"周榜·古典", "周榜·爵士"}));
     QCOMPARE(tab->musicSheet()->itemCount(), 2);

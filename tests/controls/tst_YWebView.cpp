@@ -369,7 +369,8 @@ private slots:
     void rightClickOpensNoMenu()
     {
         // The page tells by its title when its first frame is drawn (the frame after the one in
-        // which the first animation callback ran) and when it has seen a right press.
+        // which the first animation callback ran) and when the engine has offered it the menu
+        // event, which the engine follows, in the same task, by asking the view for its menu.
         m_server.route("/menu", {{},
                                  "<html><head><title>loading</title></head>"
                                  "<body style='margin:0'><div style='height:300px'>x</div><script>"
@@ -377,7 +378,8 @@ private slots:
                                  "requestAnimationFrame(function () { requestAnimationFrame(function () {"
                                  " document.title = 'drawn'; }); });"
                                  "document.addEventListener('mousedown', function (e) {"
-                                 " if (e.button === 2) { window.menuAsked++; document.title = 'pressed'; } });"
+                                 " if (e.button === 2) window.menuAsked++; });"
+                                 "document.addEventListener('contextmenu', function () { document.title = 'menu'; });"
                                  "</script></body></html>"});
         auto view = makeView();
         QSignalSpy loaded(view.get(), &QWebEngineView::loadFinished);
@@ -391,9 +393,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("drawn"), 20000);
         QTest::mousePress(surface, Qt::RightButton, {}, at);
         QTest::mouseRelease(surface, Qt::RightButton, {}, at);
-        QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("pressed"), 20000);
-        // The engine asks for its menu right after the page saw the press; one more round trip to
-        // the page lets that request arrive.
+        QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("menu"), 20000);
+        // One press, seen once; this round trip to the page comes back after the menu request.
         QCOMPARE(cwtest::evaluate(view->page(), "window.menuAsked").toInt(), 1);
         QCoreApplication::processEvents();
         const QList<QMenu *> menus = view->findChildren<QMenu *>();

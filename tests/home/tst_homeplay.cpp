@@ -1,6 +1,7 @@
 // What the home tiles and rows hand to the play queue and the service: the heart's round trip
 // and refusals, play / play next / add, play-all of albums and song lists, and a song-row click
 // that plays through the local service.
+#include "NetworkWatch.h"
 #include "RenderedText.h"
 #include "TestHome.h"
 #include "helper_HomeFixture.h"
@@ -231,11 +232,12 @@ void TestHomePlay::heartLoggedOut()
     TQUserManager::shared()->saveUserInfo(QJsonObject{});
     TQSingleRankItem row;
     row.setRankMusicModel(single(kAria, "Aria"));
+    cwtest::NetworkWatch net;
     row.likeClick();
     QCOMPARE(alerts, QStringList{"请登录"});
     QVERIFY(!row.likeBtn()->selected());
     QVERIFY(!row.isLikePending());
-    QCOMPARE(service.requests("streaming/music/follow").size(), 0);
+    QCOMPARE(net.sent("streaming/music/follow"), 0);
 }
 
 void TestHomePlay::playReplacesQueue_data()

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QJsonArray>
+#include <QJsonDocument>
 
 class TestModelHome : public QObject
 {

@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QGridLayout>
 #include <QLabel>
 #include <QRandomGenerator>
@@ -165,15 +166,29 @@ private slots:
 
     void unusableURLsAreNotFetched()
     {
+        // A local file that is a picture: were it fetched, it would be shown.
+        const QString picture = QDir(cwtest::testHome()).filePath("blue-local.png");
+        {
+            QFile f(picture);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(png(Qt::blue));
+        }
         QObject target;
         int applied = 0;
         const int before = m_service.requestCount();
+        QSignalSpy fetched(ImageLoader::shared(), &ImageLoader::fetched);
         ImageLoader::shared()->loadImage(&target, QUrl(), [&](const QPixmap &) { ++applied; });
         ImageLoader::shared()->loadImage(&target, QUrl("file:///etc/passwd"), [&](const QPixmap &) { ++applied; });
-        // A fetch not begun tells nothing: one begun would have ended in this time (a local file).
-        QTest::qWait(50);
+        ImageLoader::shared()->loadImage(&target, QUrl::fromLocalFile(picture), [&](const QPixmap &) { ++applied; });
+        // A fetch not begun tells nothing; one begun for them, from a local file, would end before
+        // one asked for after them over the loopback, and tell of itself.
+        QObject other;
+        const QUrl after(m_service.baseUrl() + "images/blue-after-unusable.png");
+        ImageLoader::shared()->loadImage(&other, after, [](const QPixmap &) {});
+        QTRY_VERIFY(std::any_of(fetched.begin(), fetched.end(), [&](const QList<QVariant> &a) { return a[0].toUrl() == after; }));
+        QCOMPARE(fetched.size(), 1);
         QCOMPARE(applied, 0);
-        QCOMPARE(m_service.requestCount(), before);
+        QCOMPARE(m_service.requestCount(), before + 1);
     }
 
     // Covers are decoded at the size of the view that shows them; a cover over the caps (more

@@ -82,9 +82,13 @@ private slots:
         QLocalSocket stranger;
         stranger.connectToServer(name);
         QVERIFY(stranger.waitForConnected(2000));
-        stranger.write("open /etc/passwd\n");
+        // The stranger's line and, in the same write, a request of ours: the channel reads them
+        // in one go, in order, so once ours is answered the line before it has been dealt with.
+        stranger.write("open /etc/passwd\nreopen\n");
         QVERIFY(stranger.waitForBytesWritten(2000));
-        QVERIFY(!reopen.wait(300));
+        QTRY_VERIFY(stranger.canReadLine());
+        QCOMPARE(reopen.size(), 1);
+        QCOMPARE(stranger.readAll(), QByteArray("reopened\n"));
     }
 
     // The channel never sits under a name anyone can guess in the shared temporary folder.

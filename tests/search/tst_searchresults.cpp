@@ -1,5 +1,6 @@
 // The result page and its four tabs against the local service: the four searches, the tabs,
 // filters (the latest one wins), opening an album, playing a track, song lists and artists.
+#include "NetworkWatch.h"
 #include "TestHome.h"
 #include "TraceCapture.h"
 #include "helper_SearchFixture.h"
@@ -118,13 +119,13 @@ void TestSearchResults::fourSearchesAtOnceAndTabsSwitchWithoutRequests()
     QTRY_COMPARE(p->artistVC()->items().size(), 1);
     QTRY_COMPARE(p->searchAlbumVC()->newestModels().size(), 1);
 
-    service.clearRequests();
+    cwtest::NetworkWatch net;
     p->optionView()->clickOptionalIndex(3);
     QCOMPARE(p->frontView(), p->views().at(3));
     p->optionView()->clickOptionalIndex(0);
     QCOMPARE(p->frontView(), p->views().at(0));
     QCOMPARE(p->searchAlbumVC()->newestModels().size(), 1);
-    QCOMPARE(service.requestCount(), 0);
+    QCOMPARE(net.sentToAny(), 0);
 }
 
 void TestSearchResults::albumTabOpensAlbumOncePerSelection()
@@ -233,13 +234,14 @@ void TestSearchResults::trackWithoutPermittedQualityLeavesTheBar()
     TQSearchSingleSongVC *tab = p->singleSongVC();
     QTRY_COMPARE(tab->singleSongs().size(), 1);
     QSignalSpy handled(tab, &TQSearchSingleSongVC::songDetailHandled);
+    cwtest::NetworkWatch net;
     QTest::mouseClick(tab->musicList()->grid()->itemAt(0), Qt::LeftButton);
     QVERIFY(handled.wait());
     QCOMPARE(handled.first().at(1).toBool(), false);
     QCOMPARE(alerts, QStringList{"请升级会员等级"});
     QCOMPARE(TQPlayerVC::shared()->bar().songName, shown);
     QCOMPARE(TQPlayerVC::shared()->musicModel(), current);
-    QVERIFY(service.requests("streaming/play/get_segment_index").isEmpty());
+    QCOMPARE(net.sent("streaming/play/get_segment_index"), 0);
 }
 
 void TestSearchResults::quickClicksPlayTheLastClickedTrack()

@@ -1,5 +1,6 @@
 // The favourites page against the local service with a logged-in user: its three requests, the
 // tabs, the favourite rows (hearts, play, menus) and the grids' clicks.
+#include "NetworkWatch.h"
 #include "TestHome.h"
 #include "helper_SongListFixture.h"
 
@@ -256,10 +257,11 @@ void TestFavourites::heartLoggedOut()
     logOut();
     TQCollectionSingCell row;
     row.setSingleModel(favourite(kAria, "Aria", "Lin"));
+    cwtest::NetworkWatch net;
     row.likeClick();
     QCOMPARE(alerts(), QStringList{"请登录"});
     QVERIFY(row.likeBtn()->selected()); // unchanged: nothing was sent
-    QCOMPARE(service.requests("streaming/music/follow").size(), 0);
+    QCOMPARE(net.sent("streaming/music/follow"), 0);
 }
 
 void TestFavourites::rowPlayAndMenus()
