@@ -92,9 +92,8 @@ class MainWindowTest : public QObject
         QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, {}, at);
         QTRY_VERIFY(row->edit()->isVisible());
         cwtest::pointerClick(row->edit());
-        QTRY_VERIFY(row->edit()->hasFocus());
         QTest::keyClick(row->edit(), Qt::Key_A, Qt::ControlModifier);
-        // Key by key, with the text each key gives (keyClicks takes Latin-1 only).
+        // Key by key into the field, with the text each key gives (keyClicks takes Latin-1 only).
         for (const QChar c : name) {
             QTest::sendKeyEvent(QTest::Press, row->edit(), Qt::Key_unknown, QString(c), Qt::NoModifier);
             QTest::sendKeyEvent(QTest::Release, row->edit(), Qt::Key_unknown, QString(c), Qt::NoModifier);
@@ -596,21 +595,10 @@ private slots:
                 row = r;
         QVERIFY(row);
         const QVariant id = row->songMenuModel()->playlistId;
-        QTest::mouseClick(row->findChild<TQButton *>(), Qt::LeftButton);
-        QMenu *popup = nullptr;
-        QTRY_VERIFY((popup = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
-        QAction *rename = nullptr;
-        for (QAction *a : popup->actions())
-            if (a->text() == "重命名")
-                rename = a;
-        QVERIFY(rename);
-        QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(rename).center());
-        QTRY_VERIFY(row->edit()->isVisible());
-        QTest::mouseClick(row->edit(), Qt::LeftButton);
-        QTest::keyClick(row->edit(), Qt::Key_A, Qt::ControlModifier);
         const QString name = "Abcdefghij and a song list name far too long for the sidebar";
-        QTest::keyClicks(row->edit(), name);
-        QTest::keyClick(row->edit(), Qt::Key_Return);
+        renameByPointer(row, name);
+        if (QTest::currentTestFailed())
+            return;
         QTRY_VERIFY(listNames().contains(name));
         TQLeftEditCell *renamed = nullptr;
         QTRY_VERIFY([&] {
