@@ -87,11 +87,11 @@ void TQAlbumDetailTop::tapButton(int tag)
 {
     switch (tag) {
     case 0:
-        // The toast only when something was queued: an album not (yet) loaded plays nothing.
-        if (m_delegate && m_delegate->playAll())
-            TQTool::showTextOnlyProgressHUD(QStringLiteral("已经载入播放列表"));
-        else
-            TQTool::showTextOnlyProgressHUD(QStringLiteral("专辑暂无可播放的歌曲"));
+        // The same toast whether or not the album came: without its tracks the page hands the
+        // queue nothing, and the queue stays as it was.
+        TQTool::showTextOnlyProgressHUD(QStringLiteral("已经载入播放列表"));
+        if (m_delegate)
+            m_delegate->playAll();
         break;
     case 1:
         collectionAlbum();

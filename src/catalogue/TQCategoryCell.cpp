@@ -27,8 +27,9 @@ void TQCategoryCell::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_title->setGeometry(0, 32, 200, 20);
-    m_categorySubView->setGeometry(0, 76, width(), qMax(0, height() - 76 - 2));
-    m_separator->setGeometry(0, height() - 2, width(), 1);
+    const int top = int(TQCategoryModel::kGroupsTop), below = int(TQCategoryModel::kBelowGroups);
+    m_categorySubView->setGeometry(0, top, width(), qMax(0, height() - top - below));
+    m_separator->setGeometry(0, height() - below, width(), 1);
     for (TQCateTopTwoCell *row : std::as_const(m_rows))
         row->resize(width(), row->height());
 }

@@ -12,7 +12,7 @@
 #include <QRegion>
 
 namespace {
-constexpr int kStrip = 64;
+constexpr int kStrip = TQFilterAndSortVC::kStripWidth;
 } // namespace
 
 TQFilterAndSortVC::TQFilterAndSortVC() = default;

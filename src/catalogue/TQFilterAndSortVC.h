@@ -33,6 +33,8 @@ public:
     void sortState(bool hide, bool isFilter);
 
     static QString sortCode(qint64 row);
+    // Closed, the bar takes this much of its host's right edge.
+    static constexpr int kStripWidth = 64;
 
     bool isOpen() const { return m_open; }
     TQSortView *sortView() const { return m_sortView; }

@@ -120,8 +120,6 @@ void TQFilterView::chooseOption(int section, int index)
     for (const auto &o : list)
         o->isSelected = false;
     list.at(index)->isSelected = true;
-    if (section == Brands)
-        m_moreBrand.reset();
     // Tiles take their colour from their records.
     if (TQCollectionGrid *grid = m_grids.value(section)) {
         for (int i = 0; i < grid->itemCount(); ++i)
@@ -136,8 +134,6 @@ void TQFilterView::clearSection(int section)
 {
     for (const auto &o : options(section))
         o->isSelected = false;
-    if (section == Brands)
-        m_moreBrand.reset();
     m_sectionDict.value(section)->setSelectString(QString());
     reloadGrids();
     sendChoice();
@@ -147,27 +143,22 @@ void TQFilterView::moreBrand(const TQFilterSubModelPtr &brand)
 {
     if (!brand)
         return;
-    // The label from the long list is the label section's choice now.
-    for (const auto &o : options(Brands))
-        o->isSelected = false;
-    m_moreBrand = brand;
-    m_sectionDict.value(Brands)->setSelectString(brand->name);
-    reloadGrids();
-    sendChoice();
+    // This one request carries the label from the long list. The label section keeps its own
+    // choice and header, and the next choice in the panel sends that again.
+    sendChoice(brand);
 }
 
-void TQFilterView::sendChoice()
+void TQFilterView::sendChoice(const TQFilterSubModelPtr &otherBrand)
 {
     auto chosen = [this](int section) -> QVariant {
-        if (section == Brands && m_moreBrand)
-            return m_moreBrand->sentId();
         for (const auto &o : options(section))
             if (o->isSelected)
                 return o->sentId();
         return QString("");
     };
     if (m_delegate)
-        m_delegate->filterGrade(chosen(Grades), chosen(BitRates), chosen(Formats), chosen(Brands));
+        m_delegate->filterGrade(chosen(Grades), chosen(BitRates), chosen(Formats),
+                                otherBrand ? otherBrand->sentId() : chosen(Brands));
 }
 
 void TQFilterView::resetFilter()
@@ -177,7 +168,6 @@ void TQFilterView::resetFilter()
     if (m_filterModel)
         for (const auto &o : m_filterModel->allOptions())
             o->isSelected = false;
-    m_moreBrand.reset();
     reloadGrids();
     if (m_delegate)
         m_delegate->filterGrade(QString(""), QString(""), QString(""), QString(""));

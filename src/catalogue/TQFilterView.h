@@ -1,7 +1,8 @@
 #pragma once
 // The filter panel of the filter and sort bar: membership type, format, sample rate and bit
-// depth, and label, one choice per section, applied at once; "更多厂牌" opens every label. The
-// section headers show the choice in force, a label from the more-labels panel included.
+// depth, and label, one choice per section, applied at once; "更多厂牌" opens every label. A
+// label picked there goes out with that one request; the label section's header and choice
+// stay as they were.
 #include "catalogue/TQFilterModel.h"
 #include "catalogue/TQMoreBrandView.h"
 #include "foundation/TQBaseView.h"
@@ -51,7 +52,8 @@ public:
 
 private:
     QList<TQFilterSubModelPtr> options(int section) const;
-    void sendChoice();
+    // The four sections' choices; `otherBrand`, when given, in place of the label section's.
+    void sendChoice(const TQFilterSubModelPtr &otherBrand = nullptr);
     void reloadGrids();
 
     TQHideFilterDelagate *m_delegate = nullptr;
@@ -62,9 +64,6 @@ private:
     TQGridScrollView *m_scroll = nullptr;
     TQTapTextFeild *m_reset = nullptr;
     QPointer<TQMoreBrandView> m_moreBrandView;
-    // A label chosen in the more-labels panel: the label section's value until the next choice
-    // in that section, its chip or a reset.
-    TQFilterSubModelPtr m_moreBrand;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -131,6 +131,19 @@ void TQBaseTextField::setTruncatesTail(bool on)
     update();
 }
 
+void TQBaseTextField::setElideMode(Qt::TextElideMode mode)
+{
+    m_elideMode = mode;
+    update();
+}
+
+QString TQBaseTextField::shownText() const
+{
+    if (m_truncates && !m_editor && !m_isAttributed && !wordWrap())
+        return fontMetrics().elidedText(m_text, m_elideMode, contentsRect().width());
+    return text();
+}
+
 bool TQBaseTextField::handleKeyUp(int key)
 {
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
@@ -173,7 +186,7 @@ void TQBaseTextField::paintEvent(QPaintEvent *event)
         const QRect r = contentsRect();
         p.setPen(palette().color(QPalette::WindowText));
         p.setFont(font());
-        p.drawText(r, int(alignment()), fontMetrics().elidedText(m_text, Qt::ElideRight, r.width()));
+        p.drawText(r, int(alignment()), shownText());
         return;
     }
     QLabel::paintEvent(event);

@@ -39,6 +39,11 @@ public:
     // Single-line labels cut long text at the tail with an ellipsis.
     void setTruncatesTail(bool on);
     bool truncatesTail() const { return m_truncates; }
+    // Where a truncated text is cut (its tail unless told otherwise).
+    void setElideMode(Qt::TextElideMode mode);
+    Qt::TextElideMode elideMode() const { return m_elideMode; }
+    // The text as drawn: cut with an ellipsis when it is truncated and does not fit.
+    QString shownText() const;
 
     void setSearchDelegate(SearchEnterDelegate *delegate) { m_searchDelegate = delegate; }
     SearchEnterDelegate *searchDelegate() const { return m_searchDelegate; }
@@ -67,6 +72,7 @@ private:
     bool m_isAttributed = false;
     bool m_bordered = false;
     bool m_truncates = false;
+    Qt::TextElideMode m_elideMode = Qt::ElideRight;
     QString m_placeholder;
     QLineEdit *m_editor = nullptr;
     SearchEnterDelegate *m_searchDelegate = nullptr;

@@ -37,11 +37,20 @@ QList<TQCategoryModelPtr> TQCategoryModel::categoryModelsWithDict(const QJsonVal
 
 void TQCategoryModel::computeCellHeight()
 {
-    // The row shows the groups from the second on, and is as high as what it shows.
-    categoryCellH = kTitleHeight;
-    for (qsizetype i = 1; i < subLists.size(); ++i)
-        if (subLists.at(i))
-            categoryCellH += subLists.at(i)->cateAllH;
+    // Every group counts, the first one too: the row leaves it out and keeps its height as blank
+    // space under the groups it shows.
+    double all = 0, shown = 0;
+    for (qsizetype i = 0; i < subLists.size(); ++i) {
+        const double h = subLists.at(i) ? subLists.at(i)->cateAllH : 0;
+        all += h;
+        if (i > 0)
+            shown += h;
+    }
+    categoryCellH = kTitleHeight + all;
+    // Only a first group without tags is lower than the room above the group rows; the rows
+    // shown are not cut for it.
+    if (!subLists.isEmpty())
+        categoryCellH = qMax(categoryCellH, kGroupsTop + shown + kBelowGroups);
 }
 
 void TQCategoryModel::layoutGroups(double limit)

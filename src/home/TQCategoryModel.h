@@ -21,8 +21,12 @@ public:
     double categoryCellH = 0;                    // set by the array operation only
     QList<TQCategorySubListModelPtr> subLists;   // "sublist"
 
-    // Title, the gap under it and the separator: the group rows start 76 below the top.
-    static constexpr double kTitleHeight = 78;
+    // A row is this plus the heights of all the category's groups.
+    static constexpr double kTitleHeight = 70;
+    // The group rows start this far below the row's top, and end this far above its bottom
+    // (the separator).
+    static constexpr double kGroupsTop = 76;
+    static constexpr double kBelowGroups = 2;
 
     static const ModelMapping::FieldTable<TQCategoryModel> &fieldTable();
     void setValueForUndefinedKey(const QVariant &value, const QString &key) override;

@@ -119,10 +119,30 @@ void TQCollectionHeader::setFilters(const QStringList &filters)
 {
     m_filters = filters;
     if (!filters.isEmpty()) {
-        if (m_cateTitle)
-            m_cateTitle->setStringValue(filters.first());
+        showFilterName(filters.first());
         m_filterIndex = 0;
     }
+}
+
+void TQCollectionHeader::showFilterName(const QString &name)
+{
+    if (!m_cateTitle)
+        return;
+    m_cateTitle->setStringValue(name);
+    // Beside the arrow there is room for three characters at 14 points. The names of one chart
+    // often start alike ("周榜·古典", "周榜·流行"): a name that does not fit is then cut at its
+    // start, so that what tells the entries apart stays in sight.
+    QString shared = m_filters.value(0);
+    for (const QString &f : std::as_const(m_filters)) {
+        qsizetype n = 0;
+        while (n < shared.size() && n < f.size() && shared.at(n) == f.at(n))
+            ++n;
+        shared.truncate(n);
+    }
+    const bool alikeStart = m_filters.size() > 1 && !shared.isEmpty();
+    m_cateTitle->tapText()->setElideMode(alikeStart ? Qt::ElideLeft : Qt::ElideRight);
+    if (m_cateBox)
+        m_cateBox->setToolTip(name);
 }
 
 void TQCollectionHeader::previous()
@@ -173,8 +193,7 @@ void TQCollectionHeader::pickFilter(qint64 index)
         return;
     if (m_delegate)
         m_delegate->singleSongFilter(index);
-    if (m_cateTitle)
-        m_cateTitle->setStringValue(m_filters.at(index));
+    showFilterName(m_filters.at(index));
     m_filterIndex = index;
 }
 

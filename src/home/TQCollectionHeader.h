@@ -66,6 +66,8 @@ protected:
 
 private:
     void layoutParts();
+    // The box shows `name` as far as it fits and the whole name as its tooltip.
+    void showFilterName(const QString &name);
 
     TQSongSheetMoveDelegate *m_delegate = nullptr;
     QList<int> m_types;

@@ -79,7 +79,7 @@ std::vector<TQHttpEndpoint> buildTable()
         {O::PlayList, "streaming/play/findUserPlaylist", P, HUD, C::EmptyObject, {}},
         {O::FindUserPlaylistId, "streaming/play/findUserPlaylistDetail", P, HUD, C::Keys, {{"playlistId", W::AsPassed}}},
         {O::SaveUserPlaylist, "streaming/play/saveUserPlaylist", P, NoHUD, C::Keys,
-         {text("name"), {"playlistId", W::AsPassed}, text("musicIds")}},
+         {text("name"), {"playlistId", W::IdNumber}, text("musicIds")}},
         {O::CreatePlayList, "streaming/play/saveUserPlaylist", P, NoHUD, C::Keys,
          {fixedNum("playlistId", 0), text("name")}},
         {O::DeleteUserPlaylist, "streaming/play/deleteUserPlaylist", P, NoHUD, C::Keys,

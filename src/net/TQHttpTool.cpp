@@ -39,6 +39,15 @@ QJsonValue wireValue(const TQHttpKey &key, const QVariant &v)
                                                     : QJsonValue(QJsonArray::fromStringList(v.toStringList()));
     case TQWire::AsPassed:
         return QJsonValue::fromVariant(v);
+    case TQWire::IdNumber: {
+        // An id the service gave as text that is no number cannot become one without naming
+        // another list (0 would create a new one): it goes back as the service gave it.
+        if (v.typeId() != QMetaType::QString)
+            return numberValue(v);
+        bool ok = false;
+        const qint64 n = v.toString().toLongLong(&ok);
+        return ok ? QJsonValue(n) : QJsonValue(v.toString());
+    }
     case TQWire::QueryEncoded:
         // The characters a URL query may hold stay as they are; everything else is escaped.
         return QString::fromLatin1(QUrl::toPercentEncoding(v.toString(), "!$&'()*+,-./:;=?@_~"));

@@ -1,5 +1,6 @@
 #include "search/TQSearchSingleSongVC.h"
 
+#include "catalogue/TQFilterAndSortVC.h"
 #include "foundation/TQTool.h"
 #include "foundation/ViewConstraints.h"
 #include "home/TQSingleSongCell.h"
@@ -29,14 +30,19 @@ void TQSearchSingleSongVC::initUI()
     m_musicList->setObjectName(QStringLiteral("musicList"));
     m_musicList->setInsets(0, 0, -50);
     TQCollectionGrid *grid = m_musicList->grid();
-    grid->setItemSize(QSize(960, 60));
+    grid->setItemSize(QSize(kRowWidth, 60));
     grid->setMinimumLineSpacing(0);
     grid->setMinimumInteritemSpacing(0);
     m_musicList->setItems<TQSingleSongItem>(
         QLatin1String(TQSingleSongItem::kIdentity), [this] { return int(m_singleSongs.size()); },
         [this](TQSingleSongItem *row, int i) { row->setSearchSingleSongModel(m_singleSongs.at(i)); },
         [this](int i) { playSong(i); });
-    ViewConstraints::pinFrame(m_musicList, view(), [](const QRect &b) {
+    ViewConstraints::pinFrame(m_musicList, view(), [grid](const QRect &b) {
+        // Rows are 960 wide, narrower only where the page leaves no room beside the filter
+        // strip: their play and menu buttons at the right end stay clear of its tab.
+        const int rowWidth = qMax(0, qMin(kRowWidth, b.width() - TQFilterAndSortVC::kStripWidth));
+        if (grid->itemSize().width() != rowWidth)
+            grid->setItemSize(QSize(rowWidth, 60));
         return QRect(0, 20, b.width() + 50, qMax(0, b.height() - 20));
     });
     addFilterBar();

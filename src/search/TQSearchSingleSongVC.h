@@ -12,6 +12,9 @@ class TQSearchSingleSongVC : public TQSearchTabVC
 {
     Q_OBJECT
 public:
+    // A row's width where the page has room for it beside the filter strip.
+    static constexpr int kRowWidth = 960;
+
     explicit TQSearchSingleSongVC(const QString &searchWord);
 
     void setSingleSongs(const QList<TQSingleModelPtr> &songs);

@@ -4,8 +4,11 @@
 // song-list pages shows in their list at once.
 #include "NetworkWatch.h"
 #include "TestHome.h"
+#include "Toasts.h"
 #include "WindowPointer.h"
 #include "helper_AlbumFixture.h"
+
+#include "ServiceContext.h"
 
 #include "album/TQAlbumCommentList.h"
 #include "album/TQAlbumDetailVC.h"
@@ -19,10 +22,12 @@
 #include "controls/TQTapTextFeild.h"
 #include "foundation/TQInterfaceSkipManager.h"
 #include "platform/TQAlertPresenter.h"
+#include "player/TQPlayListInstance.h"
 #include "songlists/TQSongMenuDetailVC.h"
 #include "songlists/TQSongMenuDetailView.h"
 #include "songlists/TQSongMenuHeader.h"
 
+#include <QJsonArray>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -106,6 +111,13 @@ private:
 void TestAlbumWindow::initTestCase()
 {
     QVERIFY(startService(service));
+    // An album the service gives with the id 0, and without discs.
+    service.withContext([](ServiceContext &ctx) {
+        QJsonObject zero = ctx.catalogue.album(kGoldberg);
+        zero.insert("albumId", 0);
+        zero.remove("cdList");
+        ctx.catalogue.addAlbums(QJsonArray{zero});
+    });
     TQAlertPresenter::setTestHook([this](TQAlertPresenter *a) {
         alerts << a->messageText();
         a->buttons().first()->click();
@@ -187,6 +199,7 @@ void TestAlbumWindow::albumThatNeverCame_data()
     QTest::newRow("no such album") << kMissing << ServiceFault();
     QTest::newRow("server error") << kGoldberg << ServiceFault::status(500);
     QTest::newRow("refused") << kGoldberg << ServiceFault::code("0");
+    QTest::newRow("an album with id 0") << qint64(0) << ServiceFault();
 }
 
 void TestAlbumWindow::albumThatNeverCame()
@@ -204,6 +217,12 @@ void TestAlbumWindow::albumThatNeverCame()
     QVERIFY(!page->albumModel());
     QTRY_VERIFY(top->button(1)->isVisible());
     const int before = overlays();
+    // 全部播放 says what it always says, and the queue stays as it was.
+    const auto queued = TQPlayListInstance::sharedInstance()->songsArr().size();
+    clearToasts();
+    pointerClick(top->button(0));
+    QTRY_COMPARE(toastTexts(), QStringList{"已经载入播放列表"});
+    QCOMPARE(TQPlayListInstance::sharedInstance()->songsArr().size(), queued);
     cwtest::NetworkWatch net;
     pointerClick(top->button(1)); // 收藏
     pointerClick(top->button(2)); // 多选

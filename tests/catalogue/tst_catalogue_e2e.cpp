@@ -2,15 +2,22 @@
 // and the charts tab to a chart's detail page and on to sound. With CW_SHOT_DIR set it saves
 // what the window shows on the way (categories tab, chart detail page).
 #include "TestHome.h"
+#include "WindowPointer.h"
+#include "helper_CatalogueFixture.h"
 
 #include "LocalService.h"
 #include "LocalServiceStack.h"
+#include "catalogue/TQCateTopView.h"
 #include "catalogue/TQCategoryController.h"
 #include "catalogue/TQCategoryGridVC.h"
+#include "catalogue/TQFilterAndSortVC.h"
+#include "catalogue/TQFilterSectionView.h"
+#include "catalogue/TQMoreBrandView.h"
 #include "catalogue/TQRankController.h"
 #include "catalogue/TQRankDetailVC.h"
 #include "catalogue/TQRankSubCell.h"
 #include "controls/TQButton.h"
+#include "controls/TQTapTextFeild.h"
 #include "foundation/TQAppConfig.h"
 #include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQUserManager.h"
@@ -28,8 +35,12 @@
 #include "window/TQMainWindowController.h"
 
 #include <QDir>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QPushButton>
 #include <QSignalSpy>
+
+#include <functional>
 
 namespace {
 bool realSink()
@@ -51,10 +62,18 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void categoryToAlbum();
+    void categoryRowsCountTheFirstGroup_data();
+    void categoryRowsCountTheFirstGroup();
+    void moreLabelGoesWithItsOwnRequest_data();
+    void moreLabelGoesWithItsOwnRequest();
     void chartToSound();
 
 private:
     void shot(const QString &name);
+    // The categories tab in front, its rows shown.
+    TQCategoryGridVC *categoriesTab();
+    // The result page of "古典与爵士", opened by a pointer click on the category's title.
+    TQCategoryController *openClassicalByPointer();
     LocalService service;
     SliceServer slices{nullptr};
 };
@@ -111,6 +130,119 @@ void TestCatalogueE2E::categoryToAlbum()
     QCOMPARE(service.requests("streaming/album/get_detail").last().content().value("albumId").toVariant().toLongLong(),
              5000000003LL);
     TQInterfaceSkipManager::shared()->removeAboverVC();
+    TQInterfaceSkipManager::shared()->removeAboverVC();
+    QVERIFY(topPage().isEmpty());
+}
+
+TQCategoryGridVC *TestCatalogueE2E::categoriesTab()
+{
+    auto first = TQFirstMenuController::shared();
+    first->optionView()->clickOptionalIndex(2);
+    TQCategoryGridVC *tab = first->categoryGridController();
+    if (!QTest::qWaitFor([tab] { return tab->rows().size() == 2; }, 5000))
+        return nullptr;
+    return tab;
+}
+
+TQCategoryController *TestCatalogueE2E::openClassicalByPointer()
+{
+    TQCategoryGridVC *tab = categoriesTab();
+    if (!tab)
+        return nullptr;
+    cwtest::pointerClick(cwtest::inWindow(tab->rows().first()->title(), QPoint(20, 10)));
+    if (topPage() != QLatin1String("TQCategoryController"))
+        return nullptr;
+    auto *page = qobject_cast<TQCategoryController *>(TQInterfaceSkipManager::shared()->upVcs().last().get());
+    QSignalSpy conditions(page->filVC(), &TQFilterAndSortVC::conditionsLoaded);
+    if (!page->filVC()->filterView()->filterModel() && !conditions.wait(5000))
+        return nullptr;
+    return page;
+}
+
+// A row is 70 plus the heights of all its groups; it shows them from the second on, so the first
+// one's height is blank space under them. The titles stand where those heights put them.
+void TestCatalogueE2E::categoryRowsCountTheFirstGroup_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("top"); // of the row, below the first row's top
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QString>("title");
+    // 古典与爵士: 风格 (left out) and 编制, one line each; 流行: only 风格, left out.
+    QTest::newRow("古典与爵士") << 0 << 0 << 70 + 40 + 40 << "古典与爵士全部";
+    QTest::newRow("流行") << 1 << 150 << 70 + 40 << "流行全部";
+}
+
+void TestCatalogueE2E::categoryRowsCountTheFirstGroup()
+{
+    QFETCH(int, row);
+    QFETCH(int, top);
+    QFETCH(int, height);
+    QFETCH(QString, title);
+    QVERIFY(cwtest::showMainWindow());
+    TQCategoryGridVC *tab = categoriesTab();
+    QVERIFY(tab);
+    QCOMPARE(tab->rows().at(row)->height(), height);
+    // The title is 32 below the row's top and 20 high, from the row's left edge.
+    const QPoint origin = cwtest::inWindow(tab->rows().first(), QPoint(0, 0));
+    cwtest::pointerClick(origin + QPoint(20, top + 32 + 10));
+    QCOMPARE(topPage(), QString("TQCategoryController"));
+    auto *page = qobject_cast<TQCategoryController *>(TQInterfaceSkipManager::shared()->upVcs().last().get());
+    QTRY_COMPARE(cataloguefixture::titleOf(page->topView()->choosedBtn()), title);
+    TQInterfaceSkipManager::shared()->removeAboverVC();
+    QVERIFY(topPage().isEmpty());
+}
+
+// A label picked on the more-labels page goes out with that one search; the 厂牌 section keeps
+// its header and its own choice, which the next choice in the panel sends.
+void TestCatalogueE2E::moreLabelGoesWithItsOwnRequest_data()
+{
+    QTest::addColumn<int>("sectionLabel"); // the 厂牌 tile clicked first, -1 none
+    QTest::addColumn<QString>("header");   // what the 厂牌 header shows after the more-labels page
+    QTest::addColumn<QJsonValue>("nextBrand"); // brandId sent with the FLAC choice after it
+    QTest::newRow("no label chosen in the section") << -1 << "" << QJsonValue("");
+    QTest::newRow("Harbour Records chosen in the section") << 0 << "Harbour Records" << QJsonValue(301);
+}
+
+void TestCatalogueE2E::moreLabelGoesWithItsOwnRequest()
+{
+    QFETCH(int, sectionLabel);
+    QFETCH(QString, header);
+    QFETCH(QJsonValue, nextBrand);
+    QVERIFY(cwtest::showMainWindow());
+    TQCategoryController *page = openClassicalByPointer();
+    QVERIFY(page);
+    TQFilterAndSortVC *bar = page->filVC();
+    TQFilterView *panel = bar->filterView();
+    cwtest::pointerClick(bar->filterBtn());
+    QTRY_VERIFY(bar->isOpen());
+    // The search that a click sends, as the service received it.
+    const auto searchAfter = [this](const std::function<void()> &click) {
+        const qsizetype before = service.requests("streaming/category/search").size();
+        click();
+        return QTest::qWaitFor([&] { return service.requests("streaming/category/search").size() > before; }, 5000)
+                   ? service.requests("streaming/category/search").last().content()
+                   : QJsonObject{};
+    };
+    const auto tile = [panel](int section, int i) { return panel->sectionGrid(section)->itemAt(i); };
+    if (sectionLabel >= 0)
+        searchAfter([&] { cwtest::pointerClick(tile(TQFilterView::Brands, sectionLabel)); });
+
+    cwtest::pointerClick(tile(TQFilterView::MoreBrands, 0));
+    TQMoreBrandView *more = panel->moreBrandView();
+    QVERIFY(more);
+    QTRY_COMPARE(more->moreBrandView()->itemCount(), 2);
+    const QJsonObject picked = searchAfter([&] { cwtest::pointerClick(more->moreBrandView()->itemAt(1)); });
+    QCOMPARE(picked.value("brandId"), QJsonValue(302)); // 摩登天空, as the labels list gives its id
+    cwtest::pointerClick(more->findChild<QWidget *>("backBtn"));
+    QTRY_VERIFY(!panel->moreBrandView());
+
+    TQFilterSectionView *labels = panel->sectionView(TQFilterView::Brands);
+    QCOMPARE(labels->selectedBtn()->isVisible(), !header.isEmpty());
+    if (!header.isEmpty())
+        QCOMPARE(cataloguefixture::titleOf(labels->selectedBtn()), header);
+    const QJsonObject next = searchAfter([&] { cwtest::pointerClick(tile(TQFilterView::Formats, 0)); });
+    QCOMPARE(next.value("format"), QJsonValue("FLAC"));
+    QCOMPARE(next.value("brandId"), nextBrand);
     TQInterfaceSkipManager::shared()->removeAboverVC();
     QVERIFY(topPage().isEmpty());
 }

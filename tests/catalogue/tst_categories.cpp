@@ -170,22 +170,27 @@ void TestCategories::records()
                                            group("empty", {})}},
                     {"sub", QJsonArray{QJsonObject{{"categoryId", 71}, {"name", "s"}, {"parent", 7}}}}},
         QJsonObject{{"categoryId", 8}, {"categoryName", "by its own key"}},
+        QJsonObject{{"categoryId", 9}, {"name", "first group without tags"},
+                    {"sublist", QJsonArray{QJsonObject{{"groupId", 4}, {"groupName", "no items"}},
+                                           group("C", {tag(3, "c")})}}},
     };
     const auto cats = TQCategoryModel::categoryModelsWithDict(list);
-    QCOMPARE(cats.size(), 2);
+    QCOMPARE(cats.size(), 3);
     const auto &n = cats.first();
     QCOMPARE(n->categoryName, QString("N"));
     QCOMPARE(n->subLists.size(), 4);
     QCOMPARE(n->subLists.at(0)->cateAllH, 40.0);
     QCOMPARE(n->subLists.at(2)->cateAllH, 0.0);   // no "items": no row
     QCOMPARE(n->subLists.at(3)->cateAllH, 40.0);  // empty "items": one empty line
-    // The row shows the groups from the second on, and its height counts only those.
-    QCOMPARE(n->categoryCellH, TQCategoryModel::kTitleHeight + 40 + 0 + 40);
+    // The row shows the groups from the second on, and its height counts the first one too.
+    QCOMPARE(n->categoryCellH, 70.0 + 40 + 40 + 0 + 40);
     QVERIFY(n->subLists.at(0)->categorySubs.first()->cateWidth > 0);
     QCOMPARE(n->songMenuCates.size(), 1);
     QCOMPARE(n->songMenuCates.first()->categoryId, qint64(71));
     QCOMPARE(cats.at(1)->categoryName, QString("by its own key"));
-    QCOMPARE(cats.at(1)->categoryCellH, TQCategoryModel::kTitleHeight);
+    QCOMPARE(cats.at(1)->categoryCellH, 70.0);
+    // A first group 0 high would leave too little room for the shown one under the title.
+    QCOMPARE(cats.at(2)->categoryCellH, 76.0 + 40 + 2);
     // Alone, a tag is not measured and a category's height is not summed.
     QCOMPARE(TQCategorySubModel::categorySubModelWithDict(tag(1, "a").toVariantMap())->cateWidth, 0.0);
     QCOMPARE(TQCategoryModel::categoryModelWithDict(list.first().toObject().toVariantMap())->categoryCellH, 0.0);
@@ -217,7 +222,8 @@ void TestCategories::tabShowsTheGroupsFromTheSecondOn()
         }
     }
     QCOMPARE(cell->height(), int(cell->categoryModel()->categoryCellH));
-    QCOMPARE(cell->height(), int(TQCategoryModel::kTitleHeight) + y);
+    // The first group's height stays as blank space under the groups shown.
+    QCOMPARE(cell->height(), 70 + int(cell->categoryModel()->subLists.first()->cateAllH) + y);
     // A wide window re-lays the tags out.
     window->resize(1800, 1000);
     tab.InfoNotificationAction();
@@ -336,12 +342,18 @@ void TestCategories::requestPerFilterAndSortEvent_data()
     QTest::newRow("label id stays a text") << QStringList{"option:3:1"} << want(0, "", "", "302", "");
     QTest::newRow("sort 5 then reset") << QStringList{"option:1:0", "sort:5", "reset"} << want(0, "", "", "", "HD");
     QTest::newRow("reset with nothing chosen") << QStringList{"reset"} << want(0, "", "", "", "");
-    QTest::newRow("more label kept by a later option")
-        << QStringList{"more:1", "option:1:1"} << want(0, "DSF", "", 302, "");
+    // A label from the long list goes out with its own request only.
+    QTest::newRow("more label sent in place of the section's")
+        << QStringList{"option:3:0", "more:1"} << want(0, "", "", 302, "");
+    QTest::newRow("later option sends no label after a more label")
+        << QStringList{"more:1", "option:1:1"} << want(0, "DSF", "", "", "");
+    QTest::newRow("later option sends the section's label after a more label")
+        << QStringList{"option:3:0", "more:1", "option:1:1"} << want(0, "DSF", "", 301, "");
     QTest::newRow("label option after a more label") << QStringList{"more:1", "option:3:0"} << want(0, "", "", 301, "");
     QTest::newRow("chip clears its section") << QStringList{"option:1:0", "option:0:1", "chip:1"}
                                              << want(200, "", "", "", "");
-    QTest::newRow("chip clears a more label") << QStringList{"more:0", "chip:3"} << want(0, "", "", "", "");
+    QTest::newRow("chip clears the label section") << QStringList{"option:3:1", "more:0", "chip:3"}
+                                                   << want(0, "", "", "", "");
 }
 
 void TestCategories::requestPerFilterAndSortEvent()
@@ -381,12 +393,12 @@ void TestCategories::chipAndMoreLabelStayInStep()
     QVERIFY(!panel->filterModel()->formats.first()->isSelected);
     auto *tile = qobject_cast<TQFilterTagItem *>(panel->sectionGrid(TQFilterView::Formats)->itemAt(0));
     QVERIFY(tile && !tile->isSelected());
-    // A label from the long list shows as the label section's choice.
+    // A label from the long list leaves the label section's choice and chip as they were.
     runEvent(page.get(), "option:3:0");
     runEvent(page.get(), "more:1");
     TQFilterSectionView *labels = panel->sectionView(TQFilterView::Brands);
-    QCOMPARE(titleOf(labels->selectedBtn()), QString("摩登天空"));
-    QVERIFY(!panel->filterModel()->brands.first()->isSelected);
+    QCOMPARE(titleOf(labels->selectedBtn()), QString("Harbour Records"));
+    QVERIFY(panel->filterModel()->brands.first()->isSelected);
 }
 
 void TestCategories::staleSearchIsDropped()

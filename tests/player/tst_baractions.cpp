@@ -409,8 +409,13 @@ void TestBarActions::addToSongListActsOnTrackNowPlaying()
     QCOMPARE(told.first().first().toString(), message);
     const QList<ServiceRequest> asked = requests("streaming/play/saveUserPlaylist");
     QCOMPARE(asked.size(), 1);
-    // The id goes back in the form the service gave it.
-    QCOMPARE(asked.first().content().value("playlistId"), QJsonValue::fromVariant(songLists.at(1)->playlistId));
+    // The id goes back as a number, as the service gave it or as its decimal text; only an id
+    // that is no number goes back as the text the service gave.
+    const QJsonValue sentId = asked.first().content().value("playlistId");
+    if (idForm == int(ServiceUserState::PlaylistIdForm::PrefixedText))
+        QCOMPARE(sentId, QJsonValue::fromVariant(songLists.at(1)->playlistId));
+    else
+        QCOMPARE(sentId, QJsonValue(qint64(9002)));
     QCOMPARE(asked.first().content().value("name").toString(), QStringLiteral("夜读"));
     QCOMPARE(asked.first().content().value("musicIds").toString(), QString::number(kBlueTrain));
     if (!added)

@@ -6,6 +6,7 @@
 #include "helper_SearchFixture.h"
 
 #include "album/TQAlbumDetailVC.h"
+#include "catalogue/TQFilterAndSortVC.h"
 #include "controls/TQOptionalView.h"
 #include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQBaseTextField.h"
@@ -200,7 +201,10 @@ void TestSearchResults::trackResultPlays()
             row = i;
     QVERIFY(row >= 0);
     TQCollectionGrid *grid = tab->musicList()->grid();
-    QCOMPARE(grid->itemSize(), QSize(960, 60));
+    // 960 wide where the page has room for that beside the filter strip, else as wide as leaves
+    // the strip free.
+    const int room = tab->view()->width() - TQFilterAndSortVC::kStripWidth;
+    QCOMPARE(grid->itemSize(), QSize(qMin(960, room), 60));
     QVERIFY(qobject_cast<TQSingleSongItem *>(grid->itemAt(row)));
     const int queued = TQPlayListInstance::sharedInstance()->songsArr().size();
 

@@ -1,11 +1,16 @@
 // The singles tab of the search in the real main window, driven by the pointer where things are
-// drawn: the filter bar's strip over the rows' right end takes only its own tab, and the row's
-// heart marks the track as a favourite (or asks to log in). With CW_SHOT_DIR set it saves the
-// window with a row hovered under the strip.
+// drawn: the rows' buttons stand clear of the filter bar's strip, and the row's heart marks the
+// track as a favourite (or asks to log in). With CW_SHOT_DIR set it saves the window with a row
+// hovered beside the strip's tab.
 #include "NetworkWatch.h"
 #include "TestHome.h"
 #include "helper_SearchFixture.h"
 #include "helper_SearchWindow.h"
+
+#include "LargeCatalogue.h"
+#include "ServiceContext.h"
+#include "slices/SliceRoutes.h"
+#include "slices/SliceServer.h"
 
 #include "catalogue/TQFilterAndSortVC.h"
 #include "controls/TQButton.h"
@@ -23,6 +28,7 @@
 #include "search/TQSearchResultGrid.h"
 #include "search/TQSearchSingleSongVC.h"
 
+#include <QJsonArray>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
@@ -40,8 +46,8 @@ private slots:
     void init();
     void cleanup();
 
-    void rowControlsUnderTheFilterStrip_data();
-    void rowControlsUnderTheFilterStrip();
+    void rowControlsBesideTheFilterStrip_data();
+    void rowControlsBesideTheFilterStrip();
     void filterTabStillOpensItsPanel();
     void heartMarksTheTrack_data();
     void heartMarksTheTrack();
@@ -60,6 +66,33 @@ private:
 void TestSearchWindow::initTestCase()
 {
     QVERIFY(searchfixture::start(service, slices, &alerts));
+    // Ten tracks one word finds, each with a stream of three slices: their rows reach down past
+    // the filter tab.
+    QJsonObject nocturnes = LargeCatalogue::album(9300000001, QStringLiteral("Nocturne"), 10, 1, 9310000001);
+    QJsonArray discs = nocturnes.value("cdList").toArray();
+    QJsonObject disc = discs.first().toObject();
+    QJsonArray tracks = disc.value("musiclist").toArray();
+    for (qsizetype i = 0; i < tracks.size(); ++i) {
+        QJsonObject track = tracks.at(i).toObject();
+        QJsonArray qualities = track.value("playModels").toArray();
+        QJsonObject quality = qualities.first().toObject();
+        quality.insert("slices", QJsonObject{{"segments", 3}, {"frameSize", 4096}, {"segmentSize", 32}});
+        qualities.replace(0, quality);
+        track.insert("playModels", qualities);
+        tracks.replace(i, track);
+        SliceStream stream;
+        stream.indexId = stream.musicId = track.value("musicId").toInteger();
+        stream.frameSize = 4096;
+        stream.segmentSize = 32;
+        stream.samples = 3 * 32 * 4096;
+        for (int n = 0; n < 3; ++n)
+            stream.fixedNames << SliceRoutes::sliceName(stream.indexId, n);
+        slices.addStream(stream);
+    }
+    disc.insert("musiclist", tracks);
+    discs.replace(0, disc);
+    nocturnes.insert("cdList", discs);
+    service.withContext([&nocturnes](ServiceContext &ctx) { ctx.catalogue.addAlbums(QJsonArray{nocturnes}); });
     QVERIFY(showMainWindow());
 }
 
@@ -98,40 +131,69 @@ TQSingleSongItem *TestSearchWindow::firstSingle(const QString &word)
     return qobject_cast<TQSingleSongItem *>(tab->musicList()->grid()->itemAt(0));
 }
 
-void TestSearchWindow::rowControlsUnderTheFilterStrip_data()
+void TestSearchWindow::rowControlsBesideTheFilterStrip_data()
 {
     QTest::addColumn<QString>("button");
-    QTest::newRow("play") << "playBtn";
-    QTest::newRow("more") << "moreBtn";
+    QTest::addColumn<bool>("besideTheTab"); // the row level with the 筛选 tab, else the first row
+    QTest::newRow("play, first row") << "playBtn" << false;
+    QTest::newRow("more, first row") << "moreBtn" << false;
+    QTest::newRow("play, row beside the tab") << "playBtn" << true;
+    QTest::newRow("more, row beside the tab") << "moreBtn" << true;
 }
 
-void TestSearchWindow::rowControlsUnderTheFilterStrip()
+// The window at its first size, 1192 wide: the rows' play and menu buttons stand clear of the
+// filter strip, also on the rows level with its tab, and take the pointer's clicks there.
+void TestSearchWindow::rowControlsBesideTheFilterStrip()
 {
     QFETCH(QString, button);
-    TQSingleSongItem *row = firstSingle(QStringLiteral("Blue Train"));
+    QFETCH(bool, besideTheTab);
+    QCOMPARE(mainWindow()->width(), 1192);
+    QVERIFY(firstSingle(QStringLiteral("Nocturne")));
+    TQSearchSingleSongVC *tab = page->singleSongVC();
+    TQFilterAndSortVC *bar = tab->filterBar();
+    QWidget *filterTab = bar->filterBtn()->parentWidget();
+    const QRect tabRect(inWindow(filterTab, QPoint(0, 0)), filterTab->size());
+    TQCollectionGrid *grid = tab->musicList()->grid();
+    int index = 0;
+    if (besideTheTab) {
+        index = -1;
+        for (int i = 0; i < grid->itemCount() && index < 0; ++i) {
+            const QRect frame(grid->mapTo(mainWindow(), grid->frameOfItem(i).topLeft()), grid->frameOfItem(i).size());
+            if (frame.top() < tabRect.bottom() && frame.bottom() > tabRect.top())
+                index = i;
+        }
+        QVERIFY2(index >= 0, "no row is level with the filter tab");
+    }
+    auto *row = qobject_cast<TQSingleSongItem *>(grid->itemAt(index));
     QVERIFY(row);
-    const QString title = page->singleSongVC()->singleSongs().first()->name;
+    const QString title = tab->singleSongs().at(index)->name;
+    const qint64 trackId = tab->singleSongs().at(index)->indexId;
     // The pointer comes onto the row from its left, then goes to the button at the row's end.
     pointerMove(inWindow(row, QPoint(200, row->height() / 2)));
     QTRY_VERIFY(row->optionView()->isVisible());
     auto *target = row->optionView()->findChild<TQButton *>(button);
     QVERIFY(target);
     const QPoint at = inWindow(target);
-    // The strip's box reaches over the button: the case the bar must leave to the row.
-    QWidget *bar = page->singleSongVC()->filterBar()->view();
-    QVERIFY(QRect(bar->mapTo(mainWindow(), QPoint()), bar->size()).contains(at));
+    // Nothing of the strip lies over the button: it ends left of the strip.
+    const QRect targetRect(inWindow(target, QPoint(0, 0)), target->size());
+    QVERIFY2(targetRect.right() < bar->view()->mapTo(mainWindow(), QPoint()).x(),
+             qPrintable(QStringLiteral("button ends at %1").arg(targetRect.right())));
+    QVERIFY(!targetRect.intersects(tabRect));
     pointerMove(at);
     QVERIFY(row->optionView()->isVisible());
     QVERIFY(row->underMouse());
+    QWidget *hit = mainWindow()->childAt(at);
+    QVERIFY(hit == target || target->isAncestorOf(hit));
     if (button == QLatin1String("moreBtn")) {
         QVERIFY(!row->popupMenu());
         pointerClick(at);
         QTRY_VERIFY(row->popupMenu() && row->popupMenu()->isVisible());
-        QVERIFY(shot(QStringLiteral("search-singles-menu-under-filter-strip.png")));
+        if (besideTheTab)
+            QVERIFY(shot(QStringLiteral("search-singles-menu-beside-filter-tab.png")));
         row->popupMenu()->close();
     } else {
-        QVERIFY(shot(QStringLiteral("search-singles-hover-under-filter-strip.png")));
-        const qint64 trackId = page->singleSongVC()->singleSongs().first()->indexId;
+        QVERIFY(shot(QString::fromLatin1(besideTheTab ? "search-singles-hover-beside-filter-tab.png"
+                                                       : "search-singles-hover-first-row.png")));
         bool played = false;
         QObject recording;
         connect(TQPlayerVC::shared()->player(), &QXAudioEngine::statusChanged, &recording,

@@ -7,7 +7,10 @@
 
 #include "LocalService.h"
 #include "controls/TQButton.h"
+#include "foundation/TQBubbleVC.h"
+#include "foundation/TQBubbleView.h"
 #include "foundation/TQInterfaceSkipManager.h"
+#include "foundation/TQPopoverManager.h"
 #include "foundation/TQUserManager.h"
 #include "home/TQAlbumCell.h"
 #include "home/TQCollectionHeader.h"
@@ -16,6 +19,8 @@
 #include "home/TQRecommendMoreVC.h"
 #include "home/TQSingleSongCell.h"
 #include "home/TQSingleSongItem.h"
+#include "foundation/TQBubbleCell.h"
+#include "foundation/TQTableView.h"
 #include "platform/NSNotificationCenter.h"
 #include "platform/NSUserDefaults.h"
 #include "platform/TQAlertPresenter.h"
@@ -26,6 +31,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QImage>
 #include <QScrollBar>
 
 namespace {
@@ -228,6 +234,63 @@ private slots:
         QVERIFY(row->moreBtn()->mapTo(singles, row->moreBtn()->rect().bottomRight()).x() < contentRight);
         cwtest::clickCentre(row->moreBtn());
         QTRY_VERIFY(shownMenu());
+    }
+
+    // A chart tab of the singles row, clicked where it is drawn, and each of its categories picked
+    // from the dropdown by the pointer: the box shows as much of each name as fits beside its
+    // arrow, so that no two of the chart's categories read alike, and the pointer over the box
+    // gives the whole name as its tooltip.
+    void categoryBoxTellsTheCategoriesApart_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QStringList>("names"); // the chart's categories, as the service names them
+        QTest::newRow("日榜单") << 1 << QStringList{"日榜·古典", "日榜·流行"};
+        QTest::newRow("周榜单") << 2 << QStringList{"周榜·古典", "周榜·爵士", "周榜·流行"};
+        QTest::newRow("月榜单") << 3 << QStringList{"月榜·流行"};
+    }
+    void categoryBoxTellsTheCategoriesApart()
+    {
+        QFETCH(int, tab);
+        QFETCH(QStringList, names);
+        TQTableView *table = homeView()->recommendView();
+        auto *singles = firstRow<TQSingleSongCell>(table);
+        QVERIFY(singles);
+        scrollTo(table, singles, 0);
+        TQCollectionHeader *header = singles->sectionHeader();
+        cwtest::clickCentre(header->tabBar()->filteBtns().at(tab));
+        QTRY_VERIFY(header->categoryBox()->isVisible());
+        QCOMPARE(header->filters(), names);
+        QWidget *box = header->categoryBox();
+        QList<QImage> drawn;
+        for (int i = 0; i < names.size(); ++i) {
+            cwtest::clickCentre(header->downButton());
+            QTRY_VERIFY(TQPopoverManager::shared()->popover() && TQPopoverManager::shared()->popover()->isShown());
+            auto vc = std::dynamic_pointer_cast<TQBubbleVC>(TQPopoverManager::shared()->popover()->contentViewController());
+            QVERIFY(vc);
+            QWidget *entry = vc->bubbleView()->bubbleView()->viewAtRow(i);
+            QVERIFY(entry);
+            QVERIFY(QTest::qWaitForWindowExposed(entry->window()));
+            cwtest::clickCentre(entry);
+            QTRY_VERIFY(!TQPopoverManager::shared()->popover()->isShown());
+            QCOMPARE(header->currentFilterIndex(), qint64(i));
+            QVERIFY(cwtest::waitPainted(box));
+            // The name is drawn left of the arrow, which stays whole inside the box.
+            QVERIFY(header->cateTitle()->geometry().right() < header->downButton()->x());
+            QVERIFY(box->rect().contains(header->downButton()->geometry()));
+            drawn << box->grab().toImage();
+            // The tooltip of what lies under the pointer over the box.
+            const QPoint over = box->mapTo(window(), QPoint(30, 16));
+            QWidget *under = window()->childAt(over);
+            while (under && under->toolTip().isEmpty())
+                under = under->parentWidget();
+            QVERIFY2(under, "no tooltip over the box");
+            QCOMPARE(under->toolTip(), names.at(i));
+        }
+        // No two categories look alike in the box.
+        for (int i = 0; i < drawn.size(); ++i)
+            for (int j = i + 1; j < drawn.size(); ++j)
+                QVERIFY2(drawn.at(i) != drawn.at(j), qPrintable(names.at(i) + " looks like " + names.at(j)));
+        cwtest::clickCentre(header->tabBar()->filteBtns().at(0));
     }
 
     // The more-albums page, opened by its "更多" link, shows less than it holds: the wheel scrolls

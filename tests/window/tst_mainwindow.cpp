@@ -1,6 +1,7 @@
 #include "NetworkWatch.h"
 #include "TestHome.h"
 #include "TraceCapture.h"
+#include "WindowPointer.h"
 
 #include "LocalService.h"
 #include "ServiceContext.h"
@@ -70,6 +71,35 @@ class MainWindowTest : public QObject
     {
         const auto &main = TQInterfaceSkipManager::shared()->mainVcs();
         return main.isEmpty() ? QString() : QString::fromLatin1(main.first()->metaObject()->className());
+    }
+
+    // Renames a song list as a user does: the row's ··· button, "重命名" in its menu, the name
+    // typed over the old one, Return; every click at the drawn place in the window.
+    static void renameByPointer(TQLeftEditCell *row, const QString &name)
+    {
+        QVERIFY(cwtest::showMainWindow());
+        QTRY_VERIFY(row->isVisible());
+        cwtest::pointerClick(row->findChild<TQButton *>());
+        QMenu *popup = nullptr;
+        QTRY_VERIFY((popup = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
+        QAction *rename = nullptr;
+        for (QAction *a : popup->actions())
+            if (a->text() == "重命名")
+                rename = a;
+        QVERIFY(rename);
+        const QPoint at = popup->actionGeometry(rename).center();
+        QTest::mouseMove(popup->windowHandle(), at);
+        QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, {}, at);
+        QTRY_VERIFY(row->edit()->isVisible());
+        cwtest::pointerClick(row->edit());
+        QTest::keyClick(row->edit(), Qt::Key_A, Qt::ControlModifier);
+        // Key by key into the field, with the text each key gives (keyClicks takes Latin-1 only).
+        for (const QChar c : name) {
+            QTest::sendKeyEvent(QTest::Press, row->edit(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, row->edit(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+        QCOMPARE(row->edit()->text(), name);
+        QTest::keyClick(row->edit(), Qt::Key_Return);
     }
 
 private slots:
@@ -366,12 +396,23 @@ private slots:
                 list = m;
         QVERIFY(list);
         const int count = menu->menuBottomNames().size();
-        menu->addSongMenuNames("夜跑", list->playlistId);
+        TQLeftEditCell *row = nullptr;
+        for (TQLeftEditCell *r : menu->songListRows())
+            if (r->songMenuModel() == list)
+                row = r;
+        QVERIFY(row);
+        renameByPointer(row, "夜跑");
+        if (QTest::currentTestFailed())
+            return;
         QTRY_VERIFY(listNames().contains("夜跑"));
         QCOMPARE(menu->menuBottomNames().size(), count);
-        // The id goes out exactly as the service gave it.
-        QCOMPARE(svc.requests("streaming/play/saveUserPlaylist").last().content().value("playlistId"),
-                 QJsonValue::fromVariant(list->playlistId));
+        // The rename sends the id as a number, as create and add-track do; only an id that is
+        // no number goes back as the text the service gave.
+        const QJsonValue sentId = svc.requests("streaming/play/saveUserPlaylist").last().content().value("playlistId");
+        if (form == int(ServiceUserState::PlaylistIdForm::PrefixedText))
+            QCOMPARE(sentId, QJsonValue::fromVariant(list->playlistId));
+        else
+            QCOMPARE(sentId, QJsonValue(list->playlistId.toLongLong()));
 
         // A refused delete leaves the row. (The stand-in still carries the delete out under a
         // forced code, so the sidebar keeps a row the service no longer has until it refetches.)
@@ -554,21 +595,10 @@ private slots:
                 row = r;
         QVERIFY(row);
         const QVariant id = row->songMenuModel()->playlistId;
-        QTest::mouseClick(row->findChild<TQButton *>(), Qt::LeftButton);
-        QMenu *popup = nullptr;
-        QTRY_VERIFY((popup = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
-        QAction *rename = nullptr;
-        for (QAction *a : popup->actions())
-            if (a->text() == "重命名")
-                rename = a;
-        QVERIFY(rename);
-        QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(rename).center());
-        QTRY_VERIFY(row->edit()->isVisible());
-        QTest::mouseClick(row->edit(), Qt::LeftButton);
-        QTest::keyClick(row->edit(), Qt::Key_A, Qt::ControlModifier);
         const QString name = "Abcdefghij and a song list name far too long for the sidebar";
-        QTest::keyClicks(row->edit(), name);
-        QTest::keyClick(row->edit(), Qt::Key_Return);
+        renameByPointer(row, name);
+        if (QTest::currentTestFailed())
+            return;
         QTRY_VERIFY(listNames().contains(name));
         TQLeftEditCell *renamed = nullptr;
         QTRY_VERIFY([&] {
