@@ -367,7 +367,7 @@ void TQFFmpeg::fetchSampleRate()
     printf("sample rate %f\n", sampleRate_);
 }
 
-bool TQFFmpeg::initWithDSDFileName(const char *path, int outputRate)
+bool TQFFmpeg::initWithDSDFileName(const char *path, int outputRate, const cwaudio::OpenInterrupt *interrupt)
 {
     if (outputRate > 0)
         sampleRate_ = outputRate;
@@ -375,7 +375,8 @@ bool TQFFmpeg::initWithDSDFileName(const char *path, int outputRate)
     ended_ = false;
     if (sample_rate <= 0)
         return false;
-    return decoder_.open(TQFilePath::fromNative(QByteArray(path)), sample_rate);
+    return decoder_.open(TQFilePath::fromNative(QByteArray(path)), sample_rate, false, nullptr,
+                         cwaudio::InputKind::Probe, interrupt);
 }
 
 QByteArray TQFFmpeg::readDSDFileIsEOF(bool *eof)

@@ -32,8 +32,9 @@ public:
     // sampleRate = the default output device's nominal rate (kept when there is none).
     void fetchSampleRate();
     // Opens `path` for decoding. `outputRate` > 0 is the rate of the output that will
-    // play the blocks; otherwise the device's nominal rate is used.
-    bool initWithDSDFileName(const char *path, int outputRate = 0);
+    // play the blocks; otherwise the device's nominal rate is used. `interrupt` may end the
+    // open's reads (see cwaudio::openInput).
+    bool initWithDSDFileName(const char *path, int outputRate = 0, const cwaudio::OpenInterrupt *interrupt = nullptr);
     // Up to four packets, converted. Empty when nothing came; *eof at the end.
     QByteArray readDSDFileIsEOF(bool *eof);
     void seekToTime(float seconds, quint64 fileSize);
