@@ -9,9 +9,12 @@
 class TQFFmpeg
 {
 public:
-    // Tags (lower-cased keys, each under its own key), "cover",
+    // Tags (lower-cased keys, each under its own key, each text cut to kMaxTagLength), "cover",
     // "samplerate" ("44.1") and "bitrate" ("16"). Empty when the file cannot be opened.
     static QVariantMap ReadMusicInfo(const char *path);
+    // The longest tag text kept, in UTF-16 units: a file may carry megabytes in one, and every
+    // list, bar and table that shows it would hold and lay out all of it.
+    static constexpr qsizetype kMaxTagLength = 1024;
     // Hz of the first audio stream; 0 when there is none.
     static double readMusicSampleRate(const char *path);
     // Bits per raw sample of the first audio stream; 1 when there is none.
