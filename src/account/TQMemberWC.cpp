@@ -29,6 +29,14 @@ void TQMemberWC::initWebJSBridge()
     // Held by the bridge until the page's side is up, then delivered once.
     m_bridge->callHandler(QStringLiteral("sendMemberData"), QVariantMap{{QStringLiteral("corawaveId"), id}});
     m_bridge->registerHandler(QStringLiteral("getPayStatus"), [this](const QVariant &data, const auto &) {
+        // The first report decides and closes the window; the page stays in it and may go on
+        // calling, but no later call is a payment of this window (each would be one more alert
+        // or membership refresh in the sidebar).
+        if (m_reported) {
+            qDebug("member page: a later payment report ignored");
+            return;
+        }
+        m_reported = true;
         const bool ok = payResultOf(data);
         NSNotificationCenter::defaultCenter()->postNotificationName(QStringLiteral("PayResult"), nullptr,
                                                                     {{QStringLiteral("payResult"), ok}});

@@ -1,7 +1,7 @@
 #pragma once
 // The member window: the service's member page, told who the user is through the script bridge
 // ("sendMemberData"), and telling the application how a payment ended ("getPayStatus", posted
-// as "PayResult"; the window then closes).
+// as "PayResult", once; the window then closes).
 #include "account/TQWebPageWC.h"
 
 #include <QVariant>
@@ -26,4 +26,5 @@ protected:
 
 private:
     YWebJSBridge *m_bridge = nullptr;
+    bool m_reported = false;   // "getPayStatus" has been taken once
 };

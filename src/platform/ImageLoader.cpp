@@ -1,6 +1,7 @@
 #include "platform/ImageLoader.h"
 
 #include "platform/TQPrivateFolder.h"
+#include "platform/TQQueuedCall.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -12,10 +13,14 @@
 #include <QNetworkReply>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QThread>
 #include <QWidget>
 #include <QtMath>
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <memory>
+#include <mutex>
 
 namespace {
 
@@ -54,6 +59,106 @@ QImage decode(const QByteArray &bytes, const QSize &shown, QSize *source)
     return reader.read();
 }
 
+// The loader's network client: a manager on a thread of its own, so that taking a reply in never
+// holds the window (a compressed reply is inflated as it is read).
+class ImageNetwork : public QObject
+{
+public:
+    using Done = std::function<void(const QByteArray &bytes, const QString &error)>;
+
+    static ImageNetwork *shared()
+    {
+        static std::once_flag once;
+        std::call_once(once, [] {
+            auto *thread = new QThread;
+            thread->setObjectName(QStringLiteral("cw.images"));
+            s_network = new ImageNetwork;
+            s_network->m_thread = thread;
+            s_network->moveToThread(thread);
+            thread->start();
+            // The manager must go on its own thread before the application's statics do.
+            qAddPostRoutine(&ImageNetwork::shutdown);
+        });
+        return s_network;
+    }
+
+    // On the network thread: fetches `url`; `done` runs there once, with the whole file or an
+    // error text.
+    void get(const QUrl &url, int timeoutMs, Done done)
+    {
+        if (!m_manager)
+            m_manager = new QNetworkAccessManager(this);
+        QNetworkRequest request(url);
+        request.setTransferTimeout(timeoutMs);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+        QNetworkReply *reply = m_manager->get(request);
+        // What is taken from the socket ahead of the reads stays small.
+        reply->setReadBufferSize(kPieceBytes);
+        struct Body
+        {
+            QByteArray bytes;
+            bool tooLarge = false;
+        };
+        auto body = std::make_shared<Body>();
+        // A file over the cap is refused as soon as its length or its bytes show it. The bytes are
+        // read in pieces: what Qt inflates of a compressed reply is what is read, so a small reply
+        // that inflates without end costs the cap and no more.
+        const auto take = [reply, body] {
+            // What Qt holds already counts too: of a compressed reply it has inflated a part.
+            const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
+            bool over = (declared.isValid() && declared.toLongLong() > ImageLoader::kMaxImageBytes)
+                        || body->bytes.size() + reply->bytesAvailable() > ImageLoader::kMaxImageBytes;
+            while (!over && !body->tooLarge) {
+                const QByteArray piece =
+                    reply->read(qMin<qint64>(kPieceBytes, ImageLoader::kMaxImageBytes + 1 - body->bytes.size()));
+                if (piece.isEmpty())
+                    break;
+                body->bytes += piece;
+                over = body->bytes.size() > ImageLoader::kMaxImageBytes;
+            }
+            if (over && !body->tooLarge) {
+                body->tooLarge = true;
+                body->bytes = QByteArray();
+                reply->abort();
+            }
+        };
+        connect(reply, &QNetworkReply::metaDataChanged, reply, take);
+        connect(reply, &QNetworkReply::readyRead, reply, take);
+        connect(reply, &QNetworkReply::finished, this, [reply, body, take, done = std::move(done)] {
+            reply->deleteLater();
+            if (reply->isOpen())
+                take();
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (body->tooLarge)
+                done({}, QStringLiteral("larger than %1 bytes").arg(ImageLoader::kMaxImageBytes));
+            else if (reply->error() != QNetworkReply::NoError || status >= 400)
+                done({}, reply->errorString());
+            else
+                done(body->bytes, QString());
+        });
+    }
+
+private:
+    static constexpr qint64 kPieceBytes = 256 * 1024;
+
+    static void shutdown()
+    {
+        ImageNetwork *network = s_network;
+        if (!network || !network->m_thread->isRunning())
+            return;
+        TQQueuedCall::block(network, [network] {
+            delete network->m_manager;
+            network->m_manager = nullptr;
+        });
+        network->m_thread->quit();
+        network->m_thread->wait();
+    }
+
+    static inline ImageNetwork *s_network = nullptr;
+    QThread *m_thread = nullptr;
+    QNetworkAccessManager *m_manager = nullptr;
+};
+
 bool isFetchable(const QUrl &url)
 {
     return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
@@ -69,7 +174,6 @@ ImageLoader *ImageLoader::shared()
 
 ImageLoader::ImageLoader(QObject *parent)
     : QObject(parent)
-    , m_network(new QNetworkAccessManager(this))
 {
     m_memory.setMaxCost(64 * 1024 * 1024); // bytes of decoded images
     m_decoders.setMaxThreadCount(2);
@@ -187,46 +291,44 @@ void ImageLoader::startFetch(const QUrl &url, const QSize &shown)
 
 void ImageLoader::fetchFromNetwork(const QUrl &url, const QSize &shown)
 {
-    QNetworkRequest request(url);
-    request.setTransferTimeout(m_timeoutMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkReply *reply = m_network->get(request);
-    // A file over the cap is refused as soon as its length or its bytes show it.
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
-        if (received > kMaxImageBytes || total > kMaxImageBytes)
-            reply->abort();
+    ImageNetwork *network = ImageNetwork::shared();
+    const int timeout = m_timeoutMs;
+    // The loader lives as long as the program.
+    TQQueuedCall::post(network, [this, network, url, shown, timeout] {
+        network->get(url, timeout, [this, url, shown](const QByteArray &bytes, const QString &error) {
+            TQQueuedCall::post(this, [this, url, shown, bytes, error] { received(url, shown, bytes, error); });
+        });
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url, shown] {
-        reply->deleteLater();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() != QNetworkReply::NoError || status >= 400) {
-            qWarning() << "ImageLoader: no image from" << url.toString() << reply->errorString();
-            finish(url, Decoded(), true);
-            return;
-        }
-        const QByteArray bytes = reply->readAll();
-        const QString file = diskFile(url);
-        const QString folder = diskCachePath();
-        auto future = QtConcurrent::run(&m_decoders, [bytes, file, folder, shown] {
-            Decoded d;
-            d.image = decode(bytes, shown, &d.source);
-            if (!d.image.isNull()) {
-                TQPrivateFolder::make(folder);
-                QSaveFile out(file);
-                if (out.open(QIODevice::WriteOnly)) {
-                    out.write(bytes);
-                    out.commit();
-                }
+}
+
+void ImageLoader::received(const QUrl &url, const QSize &shown, const QByteArray &bytes, const QString &error)
+{
+    if (!error.isNull()) {
+        qWarning() << "ImageLoader: no image from" << url.toString() << error;
+        finish(url, Decoded(), true);
+        return;
+    }
+    const QString file = diskFile(url);
+    const QString folder = diskCachePath();
+    auto future = QtConcurrent::run(&m_decoders, [bytes, file, folder, shown] {
+        Decoded d;
+        d.image = decode(bytes, shown, &d.source);
+        if (!d.image.isNull()) {
+            TQPrivateFolder::make(folder);
+            QSaveFile out(file);
+            if (out.open(QIODevice::WriteOnly)) {
+                out.write(bytes);
+                out.commit();
             }
-            return d;
-        });
-        auto *watcher = new QFutureWatcher<Decoded>(this);
-        connect(watcher, &QFutureWatcher<Decoded>::finished, this, [this, watcher, url] {
-            watcher->deleteLater();
-            finish(url, watcher->result(), true);
-        });
-        watcher->setFuture(future);
+        }
+        return d;
     });
+    auto *watcher = new QFutureWatcher<Decoded>(this);
+    connect(watcher, &QFutureWatcher<Decoded>::finished, this, [this, watcher, url] {
+        watcher->deleteLater();
+        finish(url, watcher->result(), true);
+    });
+    watcher->setFuture(future);
 }
 
 void ImageLoader::finish(const QUrl &url, const Decoded &decoded, bool fromNetwork)

@@ -11,14 +11,13 @@
 #include <functional>
 
 class QLabel;
-class QNetworkAccessManager;
 
 // Fills views with images from URLs, through a memory cache and a disk cache. Each view shows
 // the image of the URL it was given last: a reply for an earlier URL, or for a view that is gone,
-// is dropped. Network fetches have a time-out; disk reads, writes and decoding run on worker
-// threads. An image is decoded at the size of the view it is for (a target that is a sized
-// widget), and a file over kMaxImageBytes or with more pixels than kMaxImagePixels is not shown.
-// Main thread only.
+// is dropped. Network fetches have a time-out and run on a thread of their own, as do disk reads,
+// writes and decoding. An image is decoded at the size of the view it is for (a target that is a
+// sized widget), and a file over kMaxImageBytes (counted as it is after any inflating of a
+// compressed reply) or with more pixels than kMaxImagePixels is not shown. Main thread only.
 class ImageLoader : public QObject
 {
     Q_OBJECT
@@ -74,11 +73,13 @@ private:
     // `shown`: the device pixels the image is for; invalid when unknown.
     void startFetch(const QUrl &url, const QSize &shown);
     void fetchFromNetwork(const QUrl &url, const QSize &shown);
+    // On the main thread: what the network thread took in for `url` (empty with an error text
+    // when no whole file came).
+    void received(const QUrl &url, const QSize &shown, const QByteArray &bytes, const QString &error);
     void finish(const QUrl &url, const Decoded &decoded, bool fromNetwork);
     QString diskFile(const QUrl &url) const;
     static QSize shownSize(const QObject *target);
 
-    QNetworkAccessManager *m_network = nullptr;
     // Decoding holds a whole picture for a moment: two at a time bound what that costs.
     QThreadPool m_decoders;
     QCache<QString, Cached> m_memory;

@@ -1,5 +1,7 @@
 #include "platform/NSUserDefaults.h"
 
+#include "platform/TQFilePath.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -116,8 +118,14 @@ NSUserDefaults::NSUserDefaults()
     // The file holds the user record: readable by its owner only, from its first byte on (later
     // atomic rewrites keep the permissions of the file they replace).
     const QString path = defaultFilePath();
+    m_path = path;
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
+    if (file.exists() && !TQFilePath::isRegularFile(path)) {
+        // A folder is not ours to change, and opening a FIFO would wait for a writer for good.
+        qWarning() << "NSUserDefaults:" << path << "is no regular file; settings are kept for this run only";
+        return;
+    }
     if (!file.exists())
         file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly);
     else if (!file.setPermissions(kOwnerOnly))
@@ -130,23 +138,32 @@ NSUserDefaults::NSUserDefaults()
 QVariant NSUserDefaults::objectForKey(const QString &key) const
 {
     QMutexLocker lock(&m_mutex);
-    return m_settings->value(key);
+    return m_settings ? m_settings->value(key) : m_memory.value(key);
 }
 
 void NSUserDefaults::setObject(const QVariant &value, const QString &key)
 {
     const QVariant v = storable(value);
     QMutexLocker lock(&m_mutex);
-    if (v.isValid())
+    if (!m_settings) {
+        if (v.isValid())
+            m_memory.insert(key, v);
+        else
+            m_memory.remove(key);
+    } else if (v.isValid()) {
         m_settings->setValue(key, v);
-    else
+    } else {
         m_settings->remove(key);
+    }
 }
 
 void NSUserDefaults::removeObjectForKey(const QString &key)
 {
     QMutexLocker lock(&m_mutex);
-    m_settings->remove(key);
+    if (m_settings)
+        m_settings->remove(key);
+    else
+        m_memory.remove(key);
 }
 
 bool NSUserDefaults::boolForKey(const QString &key) const
@@ -179,9 +196,10 @@ QVariantMap NSUserDefaults::dictionaryForKey(const QString &key) const
 bool NSUserDefaults::synchronize()
 {
     QMutexLocker lock(&m_mutex);
-    m_settings->sync();
-    if (m_settings->status() != QSettings::NoError) {
-        qWarning() << "NSUserDefaults: could not write" << m_settings->fileName();
+    if (m_settings)
+        m_settings->sync();
+    if (!m_settings || m_settings->status() != QSettings::NoError) {
+        qWarning() << "NSUserDefaults: could not write" << m_path;
         return false;
     }
     return true;
@@ -189,6 +207,5 @@ bool NSUserDefaults::synchronize()
 
 QString NSUserDefaults::filePath() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_settings->fileName();
+    return m_path;
 }

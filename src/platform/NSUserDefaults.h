@@ -7,7 +7,9 @@
 // The per-user preferences domain, kept in one settings file under the user's config folder
 // ("<bundle id>.json", mode 0600). Values keep their types (numbers, booleans, texts, lists,
 // maps). A file that cannot be read is kept beside it as "<name>.corrupt-<time>" and the
-// domain starts empty. Safe to use from any thread.
+// domain starts empty. When the path names something that is no regular file (a folder, a
+// FIFO), it is left alone: the domain starts empty and lives for the run only, and every
+// synchronize reports that it could not write. Safe to use from any thread.
 class NSUserDefaults
 {
 public:
@@ -33,5 +35,7 @@ public:
 private:
     NSUserDefaults();
     mutable QMutex m_mutex;
-    std::unique_ptr<QSettings> m_settings;
+    QString m_path;
+    std::unique_ptr<QSettings> m_settings;   // null: the values live in m_memory only
+    QVariantMap m_memory;
 };

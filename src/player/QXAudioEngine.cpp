@@ -62,8 +62,9 @@ void QXAudioEngine::_resume()
 
 void QXAudioEngine::stop()
 {
-    // A stop also cancels a file still waiting for the previous worker to end.
+    // A stop also cancels a file, or a start, still waiting for the previous worker to end.
     delayedOpen_.store(0);
+    startWhenEnded_ = false;
     requestStop();
 }
 
@@ -75,6 +76,8 @@ void QXAudioEngine::requestStop()
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopRequired_.store(true);
+        if (opening_)
+            opening_->cancel();
     }
     cond_.notify_all();
     if (auto q = ffmpegQueue())

@@ -1,5 +1,6 @@
 #pragma once
 #include "player/QXAudioOutputQueue.h"
+#include "player/TQFileOpening.h"
 #include "player/TQFileWrapper.h"
 #include "player/TQPlayerStatus.h"
 #include "player/TQStatusReports.h"
@@ -63,6 +64,9 @@ public:
     static constexpr quint32 kLocalBufferSize = 8855360;
     // How long the worker waits for the controller to name the next file.
     static constexpr int kNextFileWaitMs = 1000;
+    // How long the worker waits for a file to open; one that takes longer is given up as one
+    // that cannot be decoded.
+    static constexpr int kOpenBoundMs = 5000;
     // Audio per output buffer: with all of them enqueued the output holds more than the
     // device asks for at its start and more than the wait above, whatever the packet size.
     static constexpr int kBufferLeadMs = 250;
@@ -82,11 +86,20 @@ signals:
 
 private:
     void prepare(const QString &path, qint64 seconds, bool openOnWorker);
-    // On the engine's thread: the previous worker is joined, then the file is opened here or
-    // left for the next worker to open (`onWorker`).
+    // On the engine's thread: an ended worker is joined, then the file is opened here or left
+    // for the next worker to open (`onWorker`).
     void openLocalFile(const QString &path, bool onWorker);
-    void openLocalFileNow(const QString &path);
+    void openLocalFileNow(const QString &path, bool onWorker);
+    // On the worker: the file opened within kOpenBoundMs, or nothing; a stop request ends the
+    // wait at once. The open itself runs on a thread of its own and is dropped when given up.
+    TQOpenedFile openBounded(const QString &path, int rate);
+    // Joins the worker only once it has ended (it says so as its last step), so this thread never
+    // waits for one that is reading, decoding or opening.
     void joinFinishedWorker();
+    void startWorker();
+    // On the engine's thread, posted by each worker as it ends: what waited for it goes on.
+    void workerEnded();
+    void openDelayedFile();
     void requestStop();
     bool waitWhilePaused();
     // At the decoded end of the file chained under `after` (0: the first one): opens the
@@ -114,9 +127,12 @@ private:
     std::atomic<float> playerVolume_{1.0f};
     std::mutex mutex_;                  // the pause wait
     std::condition_variable cond_;
-    // The local worker. Started, joined and replaced only on the engine's own thread; the
-    // worker clears started_ while it ends, so a join after that waits for its last steps.
+    // The local worker. Started, joined and replaced only on the engine's own thread, and joined
+    // only once workerEnded_ is set.
     std::thread thread_;
+    std::atomic<bool> workerEnded_{true};
+    // Engine's thread only: a playDSD that came while the last worker was in its last steps.
+    bool startWhenEnded_ = false;
 
     // Local-file road.
     std::atomic<bool> bDSD_{false};
@@ -133,6 +149,14 @@ private:
     std::atomic<quint64> run_{0};
     quint64 workerRun_ = 0;   // set before the worker starts, read by it
     std::atomic<quint64> delayedOpen_{0};
+    // Engine's thread only: the delayed file, and whether its second has passed.
+    struct DelayedOpen {
+        QString path;
+        bool onWorker = false;
+        bool due = false;
+    } delayed_;
+    // Under mutex_: the file the worker is waiting to open, which a stop request gives up.
+    std::shared_ptr<TQFileOpening> opening_;
     // Look-ahead (under mutex_): the token asked for, the answer, and a chained file the
     // device has not reached yet (its first frame on the output's clock, its duration).
     QString workerOpens_;   // under mutex_: the file the next worker opens first

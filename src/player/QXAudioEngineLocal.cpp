@@ -12,7 +12,7 @@
 void QXAudioEngine::joinFinishedWorker()
 {
     Q_ASSERT(QThread::currentThread() == thread());
-    if (!started_.load() && thread_.joinable())
+    if (workerEnded_.load() && thread_.joinable())
         thread_.join();
 }
 
@@ -24,10 +24,10 @@ void QXAudioEngine::openLocalFile(const QString &path, bool onWorker)
         workerOpens_ = onWorker ? path : QString();
     }
     if (!onWorker)
-        openLocalFileNow(path);
+        openLocalFileNow(path, false);
 }
 
-void QXAudioEngine::openLocalFileNow(const QString &path)
+void QXAudioEngine::openLocalFileNow(const QString &path, bool onWorker)
 {
     int rate = 0;
     {
@@ -43,7 +43,30 @@ void QXAudioEngine::openLocalFileNow(const QString &path)
         else if (device > 0)
             rate = int(device);
     }
-    fileHandler_->prepareForDSDFile(path, rate);
+    if (onWorker)
+        fileHandler_->useOpenedFile(openBounded(path, rate));
+    else
+        fileHandler_->prepareForDSDFile(path, rate);
+}
+
+TQOpenedFile QXAudioEngine::openBounded(const QString &path, int rate)
+{
+    std::shared_ptr<TQFileOpening> opening;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (stopRequired_.load())
+            return {};
+        opening = TQFileOpening::start(path, rate, std::chrono::milliseconds(kOpenBoundMs));
+        opening_ = opening;
+    }
+    TQOpenedFile opened = opening->take();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        opening_.reset();
+    }
+    if (!opened.decoder)
+        printf("error: the file did not open within %d ms, or was given up\n", kOpenBoundMs);
+    return opened;
 }
 
 void QXAudioEngine::prepareToPlayDSD(const QString &path)
@@ -63,28 +86,59 @@ void QXAudioEngine::prepare(const QString &path, qint64 seconds, bool openOnWork
     // Each file gets a fresh chance: one failure does not stop later local playback.
     failed_.store(false);
     dsdDuration_.store(seconds < 0 ? 0 : quint64(seconds));
+    startWhenEnded_ = false;   // this file takes the place of a start still waiting
     const quint64 generation = ++openGeneration_;
-    if (!started_.load()) {
+    if (!started_.load() && workerEnded_.load()) {
         delayedOpen_.store(0);
         openLocalFile(path, openOnWorker);
         return;
     }
-    // The previous worker is still ending: open and start a second later. Until then
-    // playDSD leaves the worker alone, so the old file is not started again.
+    // The previous worker is still ending: open and start a second later, or once it has ended
+    // if that takes longer; nothing here waits for it. Until then playDSD leaves the worker
+    // alone, so the old file is not started again. A worker that has cleaned up and is in its
+    // last steps is waited for only until those are done.
     delayedOpen_.store(generation);
-    QTimer::singleShot(1000, this, [this, path, generation, openOnWorker] {
+    delayed_ = DelayedOpen{path, openOnWorker, !started_.load()};
+    if (delayed_.due)
+        return;
+    QTimer::singleShot(1000, this, [this, generation] {
         if (delayedOpen_.load() != generation)
             return;   // replaced by a later file, or stopped
-        delayedOpen_.store(0);
-        if (started_.load()) {
-            // It was asked to stop and has not ended yet; let it finish first.
-            requestStop();
-            if (thread_.joinable())
-                thread_.join();
+        delayed_.due = true;
+        if (started_.load() || !workerEnded_.load()) {
+            // It was asked to stop and has not ended yet (it may be stuck in a read); it is
+            // asked again, and the file is opened as it ends.
+            if (started_.load())
+                requestStop();
+            return;
         }
-        openLocalFile(path, openOnWorker);
-        playDSD();
+        openDelayedFile();
     });
+}
+
+void QXAudioEngine::openDelayedFile()
+{
+    delayedOpen_.store(0);
+    openLocalFile(delayed_.path, delayed_.onWorker);
+    playDSD();
+}
+
+void QXAudioEngine::workerEnded()
+{
+    Q_ASSERT(QThread::currentThread() == thread());
+    joinFinishedWorker();
+    if (!workerEnded_.load())
+        return;   // a later worker has started since
+    if (delayedOpen_.load() != 0) {
+        if (delayed_.due)
+            openDelayedFile();
+        return;
+    }
+    if (startWhenEnded_) {
+        startWhenEnded_ = false;
+        if (!started_.load())
+            startWorker();
+    }
 }
 
 void QXAudioEngine::playDSD()
@@ -93,13 +147,12 @@ void QXAudioEngine::playDSD()
     if (delayedOpen_.load() != 0)
         return;   // the delayed open starts it
     if (!started_.load()) {
+        if (!workerEnded_.load()) {
+            startWhenEnded_ = true;   // the last one is in its last steps
+            return;
+        }
         joinFinishedWorker();
-        started_.store(true);
-        stopRequired_.store(false);
-        lastPlayTime_.store(0);
-        printf("++++++++++++++++ dsd 开启线程\n");
-        workerRun_ = ++run_;
-        thread_ = std::thread([this] { threadMainDSD(); });
+        startWorker();
         return;
     }
     if (status_.load() == TQPlayerStatusPaused || pauseRequired_.load()) {
@@ -107,6 +160,23 @@ void QXAudioEngine::playDSD()
         _resume();
         setStatusInternal(TQPlayerStatusPlaying);
     }
+}
+
+void QXAudioEngine::startWorker()
+{
+    startWhenEnded_ = false;
+    started_.store(true);
+    stopRequired_.store(false);
+    lastPlayTime_.store(0);
+    printf("++++++++++++++++ dsd 开启线程\n");
+    workerRun_ = ++run_;
+    workerEnded_.store(false);
+    thread_ = std::thread([this] {
+        threadMainDSD();
+        // The last step: from here on nothing of the engine is touched.
+        workerEnded_.store(true);
+        TQQueuedCall::post(this, [this] { workerEnded(); });
+    });
 }
 
 bool QXAudioEngine::createAudioQueue()
@@ -146,7 +216,7 @@ void QXAudioEngine::threadMainDSD()
         opens.swap(workerOpens_);
     }
     if (!opens.isEmpty())
-        openLocalFileNow(opens);
+        openLocalFileNow(opens, true);
     if (failed_.load()) {
         cleanupDSD();
         return;
@@ -291,9 +361,13 @@ quint64 QXAudioEngine::chainNextLocalFile(QXAudioOutputQueue &queue, quint64 aft
     // current file drains and the next one opens a new output at the new rate.
     const int rate = int(queue.format().mSampleRate);
     const double device = fetchSampleRate();
-    if (path.isEmpty() || (device > 0 && int(device) != rate) || !fileHandler_->chainDSDFile(path, rate))
+    if (path.isEmpty() || rate <= 0 || (device > 0 && int(device) != rate))
         return 0;
-    const qint64 seconds = TQFFmpeg::fethchDuration(TQFilePath::toNative(path).constData());
+    TQOpenedFile opened = openBounded(path, rate);
+    // The length as the file's duration gives it, read by the open itself.
+    const qint64 seconds = opened.usable ? qint64(opened.decoder->containerDuration()) : 0;
+    if (!fileHandler_->chainOpenedFile(std::move(opened)))
+        return 0;
     std::lock_guard<std::mutex> lock(mutex_);
     chained_.push_back({token, queue.queuedEndTime(), seconds < 0 ? 0 : quint64(seconds)});
     return token;

@@ -249,6 +249,18 @@ bool validUtf8(const char *s)
     return !dec.hasError();
 }
 
+// At most kMaxTagLength units, never half a surrogate pair.
+QString cutTag(QString text)
+{
+    if (text.size() <= TQFFmpeg::kMaxTagLength)
+        return text;
+    qsizetype length = TQFFmpeg::kMaxTagLength;
+    if (text.at(length - 1).isHighSurrogate())
+        --length;
+    text.truncate(length);
+    return text;
+}
+
 } // namespace
 
 QString TQFFmpeg::basicInfoLabel(int codecId, int sampleRate, int bits)
@@ -326,7 +338,7 @@ QVariantMap TQFFmpeg::ReadMusicInfo(const char *path)
             continue;
         // Keys as they are, lower-cased: "album_artist" or "artistsort" must not take the
         // place of the artist.
-        dict.insert(QString::fromUtf8(tag->key).toLower(), QString::fromUtf8(tag->value));
+        dict.insert(QString::fromUtf8(tag->key).toLower(), cutTag(QString::fromUtf8(tag->value)));
     }
     QByteArray cover;
     for (unsigned i = 0; i < fmt->nb_streams; ++i) {
@@ -367,7 +379,7 @@ void TQFFmpeg::fetchSampleRate()
     printf("sample rate %f\n", sampleRate_);
 }
 
-bool TQFFmpeg::initWithDSDFileName(const char *path, int outputRate)
+bool TQFFmpeg::initWithDSDFileName(const char *path, int outputRate, const cwaudio::OpenInterrupt *interrupt)
 {
     if (outputRate > 0)
         sampleRate_ = outputRate;
@@ -375,7 +387,8 @@ bool TQFFmpeg::initWithDSDFileName(const char *path, int outputRate)
     ended_ = false;
     if (sample_rate <= 0)
         return false;
-    return decoder_.open(TQFilePath::fromNative(QByteArray(path)), sample_rate);
+    return decoder_.open(TQFilePath::fromNative(QByteArray(path)), sample_rate, false, nullptr,
+                         cwaudio::InputKind::Probe, interrupt);
 }
 
 QByteArray TQFFmpeg::readDSDFileIsEOF(bool *eof)

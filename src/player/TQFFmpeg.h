@@ -9,9 +9,12 @@
 class TQFFmpeg
 {
 public:
-    // Tags (lower-cased keys, each under its own key), "cover",
+    // Tags (lower-cased keys, each under its own key, each text cut to kMaxTagLength), "cover",
     // "samplerate" ("44.1") and "bitrate" ("16"). Empty when the file cannot be opened.
     static QVariantMap ReadMusicInfo(const char *path);
+    // The longest tag text kept, in UTF-16 units: a file may carry megabytes in one, and every
+    // list, bar and table that shows it would hold and lay out all of it.
+    static constexpr qsizetype kMaxTagLength = 1024;
     // Hz of the first audio stream; 0 when there is none.
     static double readMusicSampleRate(const char *path);
     // Bits per raw sample of the first audio stream; 1 when there is none.
@@ -32,8 +35,9 @@ public:
     // sampleRate = the default output device's nominal rate (kept when there is none).
     void fetchSampleRate();
     // Opens `path` for decoding. `outputRate` > 0 is the rate of the output that will
-    // play the blocks; otherwise the device's nominal rate is used.
-    bool initWithDSDFileName(const char *path, int outputRate = 0);
+    // play the blocks; otherwise the device's nominal rate is used. `interrupt` may end the
+    // open's reads (see cwaudio::openInput).
+    bool initWithDSDFileName(const char *path, int outputRate = 0, const cwaudio::OpenInterrupt *interrupt = nullptr);
     // Up to four packets, converted. Empty when nothing came; *eof at the end.
     QByteArray readDSDFileIsEOF(bool *eof);
     void seekToTime(float seconds, quint64 fileSize);

@@ -1,5 +1,4 @@
 #include "player/TQFileWrapper.h"
-#include "platform/TQFilePath.h"
 
 TQFileWrapper *TQFileWrapper::fileHandleForReading()
 {
@@ -12,32 +11,32 @@ TQFileWrapper::~TQFileWrapper() = default;
 
 bool TQFileWrapper::prepareForDSDFile(const QString &path, int outputRate)
 {
-    // Only a regular file is opened: a FIFO or a device would block the open or never end.
-    const QByteArray native = TQFilePath::toNative(path);
-    qint64 size = 0;
-    const bool regular = TQFilePath::isRegularFile(native, &size);
-    auto converter = std::make_unique<TQFFmpeg>();
-    const bool ok = regular && converter->initWithDSDFileName(native.constData(), outputRate);
-    std::lock_guard<std::mutex> lock(mutex_);
-    converter_ = std::move(converter);   // the previous decoder goes here
-    fileSize_ = regular ? quint64(size) : 0;
-    if (regular && size != 0)
-        isDSD_ = true;
-    return ok;
+    return useOpenedFile(TQFileOpening::openNow(path, outputRate));
 }
 
 bool TQFileWrapper::chainDSDFile(const QString &path, int outputRate)
 {
-    const QByteArray native = TQFilePath::toNative(path);
-    qint64 size = 0;
-    auto converter = std::make_unique<TQFFmpeg>();
-    if (outputRate <= 0 || !TQFilePath::isRegularFile(native, &size)
-        || !converter->initWithDSDFileName(native.constData(), outputRate))
+    return outputRate > 0 && chainOpenedFile(TQFileOpening::openNow(path, outputRate));
+}
+
+bool TQFileWrapper::useOpenedFile(TQOpenedFile opened)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    converter_ = std::move(opened.decoder);   // the previous decoder goes here
+    fileSize_ = opened.regular ? quint64(opened.size) : 0;
+    if (opened.regular && opened.size != 0)
+        isDSD_ = true;
+    return opened.usable;
+}
+
+bool TQFileWrapper::chainOpenedFile(TQOpenedFile opened)
+{
+    if (!opened.usable)
         return false;
     std::lock_guard<std::mutex> lock(mutex_);
-    converter_ = std::move(converter);
-    fileSize_ = quint64(size);
-    isDSD_ = size != 0;
+    converter_ = std::move(opened.decoder);
+    fileSize_ = quint64(opened.size);
+    isDSD_ = opened.size != 0;
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "player/TQFFmpeg.h"
+#include "player/TQFileOpening.h"
 #include <QByteArray>
 #include <QString>
 #include <memory>
@@ -21,6 +22,10 @@ public:
     // Opens `path` to follow the current file at the same rate; on failure the current
     // file stays as it is.
     bool chainDSDFile(const QString &path, int outputRate);
+    // The same two for a file opened elsewhere (TQFileOpening); one not opened is taken as a
+    // file that cannot be decoded, or, to follow the current one, leaves that as it is.
+    bool useOpenedFile(TQOpenedFile opened);
+    bool chainOpenedFile(TQOpenedFile opened);
     QByteArray readDataOfLength(quint32 length, bool *eof);
     void seekToFileOffset(float seconds, float duration);
     void closeFile();

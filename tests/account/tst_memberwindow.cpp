@@ -5,8 +5,10 @@
 
 #include "account/TQMemberWC.h"
 #include "controls/web/YCookieStorage.h"
+#include "controls/web/YUserContentController.h"
 #include "controls/web/YWebJSBridge.h"
 #include "controls/web/YWebView.h"
+#include "controls/web/YWebViewConfiguration.h"
 #include "foundation/TQUserManager.h"
 #include "platform/NSNotificationCenter.h"
 
@@ -118,6 +120,25 @@ private slots:
         QVERIFY(!wc.window()->isVisible());
         // On this road the page stays in the web view.
         QCOMPARE(wc.webView()->url().path(), QString("/streaming_pc/members_area/v1/mac"));
+    }
+
+    // A page that calls "getPayStatus" 2,000 times with data of every wrong form, and puts 700
+    // messages of its own making on the bridge (not JSON, no type, a name that is no text, ids
+    // out of range, another "success"): the first call decides, once; the rest change nothing.
+    void floodOfOddCallsReportsOnce()
+    {
+        service.withContext([](ServiceContext &ctx) { ctx.web.memberPage = QStringLiteral("flood"); });
+        TQMemberWC wc;
+        wc.makeKeyAndOrderFront();
+        // Every call and response that reached the application, counted after its handler ran.
+        int handled = 0;
+        QObject counter;
+        connect(wc.webView()->theConfiguration()->userContentController(), &YUserContentController::bridgeMessage,
+                &counter, [&] { ++handled; });
+        QTRY_COMPARE_WITH_TIMEOUT(handled, 2000 + 300, 60000);
+        QCOMPARE(payResults.size(), 1);
+        QCOMPARE(payResults.first(), (QVariantMap{{"payResult", false}}));   // the first call's data: null
+        QVERIFY(!wc.window()->isVisible());
     }
 
     void closingWithoutPayingPostsNothing()

@@ -41,6 +41,36 @@ QByteArray bigPng(const QSize &size, bool noise)
     return bytes;
 }
 
+// `bytes` of gzip that inflate to about 160 times as much in zeros: one deflate block with fixed
+// codes, a zero and then copies of 258 bytes from one byte back (13 bits each), written as bits.
+// The end is never reached, so the checksum is left at 0.
+QByteArray gzipBomb(qint64 bytes)
+{
+    QByteArray out("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);
+    out.reserve(bytes + 16);
+    quint64 pending = 0;
+    int count = 0;
+    // Least significant bit first; the codes below are already bit-reversed.
+    const auto put = [&](quint32 value, int bits) {
+        pending |= quint64(value) << count;
+        count += bits;
+        while (count >= 8) {
+            out.append(char(pending & 0xff));
+            pending >>= 8;
+            count -= 8;
+        }
+    };
+    put(1, 1);      // the last block
+    put(1, 2);      // of fixed codes
+    put(0x0c, 8);   // literal 0
+    while (out.size() < bytes)
+        put(0xa3, 13);   // length 258, then distance code 0 (one back)
+    put(0, 7);      // end of block
+    put(0, 7);
+    out.append(QByteArray(8, '\0'));
+    return out;
+}
+
 QColor centre(const QLabel &label)
 {
     const QPixmap pm = label.pixmap();
@@ -69,6 +99,13 @@ private slots:
             const QString kind = r.path.section(QLatin1Char('/'), -1).section(QLatin1Char('-'), 0, 0);
             return m_big.contains(kind) ? ServiceReply::raw(200, "image/png", m_big.value(kind))
                                         : ServiceReply::raw(404, "text/plain", "no");
+        });
+        // Covers answered as gzip that inflates far past the cap, to 1.6 GB.
+        m_bomb = gzipBomb(10 * 1024 * 1024);
+        m_service.addPrefixRoute("GET", "bomb/", [this](const ServiceRequest &) {
+            ServiceReply reply = ServiceReply::raw(200, "image/png", m_bomb);
+            reply.extraHeaders.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip")));
+            return reply;
         });
         m_big.insert("within", bigPng(QSize(4000, 4000), false));
         m_big.insert("pixels", bigPng(QSize(5700, 5700), false));
@@ -231,8 +268,21 @@ private slots:
 
     // A grid of 24 tiles whose covers are 4000 × 4000 PNGs: the covers arrive while the window
     // keeps answering, and memory grows by what the tiles show, not by the covers' full size.
+    // Covers that come as 10 MB of gzip inflating to 1.6 GB cost no more: each is refused once
+    // the inflated bytes pass the cap, and the tiles keep their placeholder.
+    void largeCoversCostTheirShownSize_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("4000 × 4000 PNGs") << "big/within-%1.png" << true;
+        QTest::newRow("gzip that inflates to 1.6 GB") << "bomb/cover-%1.png" << false;
+    }
     void largeCoversCostTheirShownSize()
     {
+        QFETCH(QString, path);
+        QFETCH(bool, shown);
+        QPixmap placeholder(4, 4);
+        placeholder.fill(Qt::green);
         QWidget window;
         auto *grid = new QGridLayout(&window);
         QList<QLabel *> tiles;
@@ -250,16 +300,15 @@ private slots:
         const cwtest::HoldFigures f = cwtest::measureHold(
             [&] {
                 for (int i = 0; i < tiles.size(); ++i)
-                    ImageLoader::shared()->setImage(
-                        tiles.at(i), QUrl(m_service.baseUrl() + QStringLiteral("big/within-%1.png").arg(i)));
+                    ImageLoader::shared()->setImage(tiles.at(i), QUrl(m_service.baseUrl() + path.arg(i)), placeholder);
             },
             cwtest::settled([&] { return arrived == int(tiles.size()); }), 60000);
-        qInfo("24 covers of 4000 x 4000: peak memory growth %.1f MB, longest main-thread hold %.1f ms, %.1f ms of "
-              "it its own (aim %.0f)",
-              f.peakGrowthMB, f.longestHoldMs, f.longestOwnHoldMs, cwtest::kHoldAimMs);
+        qInfo("24 covers, %s: peak memory growth %.1f MB, longest main-thread hold %.1f ms, %.1f ms of it its own "
+              "(aim %.0f)",
+              QTest::currentDataTag(), f.peakGrowthMB, f.longestHoldMs, f.longestOwnHoldMs, cwtest::kHoldAimMs);
         QVERIFY(f.done);
         for (QLabel *tile : std::as_const(tiles))
-            QCOMPARE(centre(*tile), QColor(200, 120, 40));
+            QCOMPARE(centre(*tile), shown ? QColor(200, 120, 40) : QColor(Qt::green));
         QVERIFY2(f.peakGrowthMB < 100, qPrintable(QString::number(f.peakGrowthMB)));
         QVERIFY2(f.longestOwnHoldMs < cwtest::kHoldBoundMs, qPrintable(QString::number(f.longestOwnHoldMs)));
     }
@@ -267,6 +316,7 @@ private slots:
 private:
     LocalService m_service;
     QHash<QString, QByteArray> m_big;
+    QByteArray m_bomb;
 };
 
 CW_TEST_MAIN(ImageLoaderTest)

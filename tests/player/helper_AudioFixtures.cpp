@@ -177,6 +177,47 @@ bool writeAudio(const QString &path, const Spec &spec, QString *error)
     return ok || fail(QStringLiteral("encode"));
 }
 
+QByteArray withVorbisComments(const QByteArray &flac, const QList<QByteArray> &comments)
+{
+    if (!flac.startsWith("fLaC"))
+        return {};
+    const auto le32 = [](QByteArray &b, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            b.append(char((v >> (8 * i)) & 0xff));
+    };
+    QByteArray block;
+    le32(block, 0);   // no vendor text
+    le32(block, quint32(comments.size()));
+    for (const QByteArray &c : comments) {
+        le32(block, quint32(c.size()));
+        block += c;
+    }
+    if (block.size() >= (1 << 24))
+        return {};
+    // Metadata blocks: a byte of last-flag and type, 24 bits of length, the body.
+    QList<QPair<int, QByteArray>> blocks;
+    qsizetype at = 4;
+    for (bool last = false; !last;) {
+        if (at + 4 > flac.size())
+            return {};
+        const auto *h = reinterpret_cast<const uchar *>(flac.constData() + at);
+        last = h[0] & 0x80;
+        const qsizetype length = qsizetype(h[1]) << 16 | qsizetype(h[2]) << 8 | h[3];
+        if ((h[0] & 0x7f) != 4)
+            blocks.append({h[0] & 0x7f, flac.mid(at + 4, length)});
+        at += 4 + length;
+    }
+    blocks.insert(1, {4, block});   // after the stream information
+    QByteArray out("fLaC");
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        const QByteArray &body = blocks.at(i).second;
+        out.append(char(blocks.at(i).first | (i + 1 == blocks.size() ? 0x80 : 0)));
+        out.append(char((body.size() >> 16) & 0xff)).append(char((body.size() >> 8) & 0xff)).append(char(body.size() & 0xff));
+        out += body;
+    }
+    return out + flac.mid(at);
+}
+
 QByteArray pngCover()
 {
     QImage img(16, 16, QImage::Format_RGB32);

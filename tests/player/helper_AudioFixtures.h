@@ -35,6 +35,11 @@ struct Spec {
 // Writes the file; false with a message in *error.
 bool writeAudio(const QString &path, const Spec &spec, QString *error = nullptr);
 
+// The FLAC file `flac` with its Vorbis comment block replaced by one holding `comments`
+// ("KEY=value" each, written as they are: FFmpeg's muxer would take ages over a hundred thousand
+// of them). Empty when `flac` is no FLAC file or the block would pass the format's 16 MiB.
+QByteArray withVorbisComments(const QByteArray &flac, const QList<QByteArray> &comments);
+
 // A small PNG to use as cover.
 QByteArray pngCover();
 

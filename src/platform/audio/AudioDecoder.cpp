@@ -43,7 +43,16 @@ bool flacBlocksWithinFile(int fd)
     return true;
 }
 
-FormatContextPtr openInput(const char *path, InputKind kind)
+namespace {
+// FFmpeg's interrupt callback: its opaque is the context, whose own opaque is the interrupt.
+int openInterrupted(void *context)
+{
+    const auto *interrupt = static_cast<const OpenInterrupt *>(static_cast<AVFormatContext *>(context)->opaque);
+    return interrupt && interrupt->due() ? 1 : 0;
+}
+} // namespace
+
+FormatContextPtr openInput(const char *path, InputKind kind, const OpenInterrupt *interrupt)
 {
     // Only a regular file: a FIFO or a device named like music would block the open or the
     // reads for good. The name may come as a file url.
@@ -70,7 +79,15 @@ FormatContextPtr openInput(const char *path, InputKind kind)
     // No network or other protocol can be reached through a file name.
     AVDictionary *options = nullptr;
     ff::av_dict_set(&options, "protocol_whitelist", "file", 0);
-    AVFormatContext *raw = nullptr;
+    AVFormatContext *raw = ff::avformat_alloc_context();
+    if (!raw) {
+        ff::av_dict_free(&options);
+        return {};
+    }
+    raw->opaque = const_cast<OpenInterrupt *>(interrupt);
+    raw->interrupt_callback.callback = &openInterrupted;
+    raw->interrupt_callback.opaque = raw;
+    // On failure FFmpeg frees the context.
     const int r = ff::avformat_open_input(&raw, path, format, &options);
     ff::av_dict_free(&options);
     if (r < 0)
@@ -151,11 +168,12 @@ void AudioDecoder::close()
     skipUntil_ = -1;
 }
 
-bool AudioDecoder::open(const QString &path, int outRate, bool keepConverter, QByteArray *tail, InputKind kind)
+bool AudioDecoder::open(const QString &path, int outRate, bool keepConverter, QByteArray *tail, InputKind kind,
+                        const OpenInterrupt *interrupt)
 {
     close();
     const QByteArray local = TQFilePath::toNative(path);
-    fmt_ = openInput(local.constData(), kind);
+    fmt_ = openInput(local.constData(), kind, interrupt);
     if (!fmt_) {
         fprintf(stderr, "error: avformat_open_input()\n");
         return false;
@@ -207,6 +225,8 @@ bool AudioDecoder::open(const QString &path, int outRate, bool keepConverter, QB
         converter_.clear();
     }
     outRate_ = outRate;
+    // Once open, reads go on however long the open took.
+    releaseInterrupt(fmt_.get());
     return true;
 }
 

@@ -19,9 +19,10 @@ public:
 
     // Opens `path` for decoding to `outRate`. With `keepConverter`, a resampler of the
     // same input format is kept (gapless joins); if the format differs, what the old
-    // resampler still held is appended to `tail` first.
+    // resampler still held is appended to `tail` first. `interrupt` (when given) may end the
+    // open's reads; it is not asked after open returns.
     bool open(const QString &path, int outRate, bool keepConverter = false, QByteArray *tail = nullptr,
-              InputKind kind = InputKind::Probe);
+              InputKind kind = InputKind::Probe, const OpenInterrupt *interrupt = nullptr);
     void close();
     bool isOpen() const { return bool(fmt_); }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Owning handles for the FFmpeg objects we use; each frees its object exactly once.
 #include "platform/audio/FFmpegLibrary.h"
+#include <atomic>
+#include <chrono>
 #include <memory>
 
 namespace cwaudio {
@@ -32,9 +34,26 @@ using FramePtr = std::unique_ptr<AVFrame, FrameFreer>;
 // only the local file protocol is allowed.
 enum class InputKind { Probe, Flac, Mp3, Dsf };
 
+// Lets an open that waits on the disk give up: FFmpeg asks between its reads whether to stop.
+// Set from any thread; read by the one that opens.
+struct OpenInterrupt
+{
+    std::atomic<bool> cancelled{false};
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+    bool due() const { return cancelled.load() || std::chrono::steady_clock::now() >= deadline; }
+};
+
 // Opens a file for reading; empty on failure, and for a file that is no regular file or whose
-// header names a format no real file has (see withinRealLimits).
-FormatContextPtr openInput(const char *path, InputKind kind = InputKind::Probe);
+// header names a format no real file has (see withinRealLimits). With `interrupt`, the reads of
+// the open fail once it is due; it is asked only until the caller clears the context's opaque
+// field (see releaseInterrupt), so it must live as long as that.
+FormatContextPtr openInput(const char *path, InputKind kind = InputKind::Probe, const OpenInterrupt *interrupt = nullptr);
+// The reads of `fmt` no longer ask the interrupt it was opened with.
+inline void releaseInterrupt(AVFormatContext *fmt)
+{
+    if (fmt)
+        fmt->opaque = nullptr;
+}
 
 // False when the file is FLAC and a metadata block FFmpeg reads (stream information, comments,
 // cue sheet, picture) runs past the end of the file. FFmpeg fails on such a file, but may first

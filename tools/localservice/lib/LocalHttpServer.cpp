@@ -4,6 +4,7 @@
 
 #include <QHttpServerRequest>
 #include <QJsonDocument>
+#include <QJsonParseError>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
@@ -97,5 +98,7 @@ void LocalHttpServer::write(QTcpSocket *socket, const ServiceReply &reply)
     for (const auto &h : reply.extraHeaders)
         head += h.first + ": " + h.second + "\r\n";
     head += "\r\n";
-    socket->write(head + reply.body);
+    // Apart, so the socket keeps the body it is given instead of a copy of head and body.
+    socket->write(head);
+    socket->write(reply.body);
 }

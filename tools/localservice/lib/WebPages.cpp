@@ -195,6 +195,17 @@ ServiceReply memberPage(const ServiceContext &ctx, const QString &origin)
     else if (mode === 'cancel') report({status: 'cancel'});
     else if (mode === 'noStatus') report({});
     else if (mode === 'notObject') report('success');
+    else if (mode === 'flood') {
+      // Data of every wrong form, far too many calls, and bridge messages no relay would send.
+      var odd = [null, 7, true, [], ['success'], {status: 1}, {status: ['success']}, {status: {}},
+                 {status: null}, {status: 'x'.repeat(100000)}, {status: 'success', more: [1, 2, 3]}];
+      for (var i = 0; i < 2000; ++i) report(odd[i % odd.length]);
+      ['{', '[]', '5', '{"type":7}', '{"type":"call","name":{},"id":"x"}',
+       '{"type":"response","id":-1,"data":1}',
+       '{"type":"call","name":"getPayStatus","data":{"status":"success"},"id":1e308}'].forEach(function (m) {
+        for (var j = 0; j < 100; ++j) document.dispatchEvent(new CustomEvent('cw-bridge-out', {detail: m}));
+      });
+    }
   });
 })();
 </script>)JS")
