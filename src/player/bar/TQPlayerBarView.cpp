@@ -145,6 +145,7 @@ void TQPlayerBarView::setupUI()
     m_albumIconBtn->setPixmap(NSImage::imageNamed(QStringLiteral("music-default")));
     m_albumIconBtn->setScaledContents(true);
     m_songNameTF = new TQLineTextField(m_midBG);
+    m_songNameTF->setTruncatesTail(true);
     m_songNameTF->setFont(TQTool::FontSize(18));
     colourText(m_songNameTF, Qt::white);
     m_songArtistTF = TQTool::unBorderEditTextField(m_midBG);
