@@ -129,8 +129,16 @@ void NSPopover::showRelativeToRect(const QRect &rect, QWidget *view, int edge)
             r = other;
         }
     }
+    // Slide along the edge to stay inside the anchor's window when it fits there, and on
+    // screen in any case.
+    const QRect window = view->window()->frameGeometry();
+    if (used == MinYEdge || used == MaxYEdge) {
+        if (r.width() <= window.width())
+            r.moveLeft(qBound(window.left(), r.left(), window.right() - r.width() + 1));
+    } else if (r.height() <= window.height()) {
+        r.moveTop(qBound(window.top(), r.top(), window.bottom() - r.height() + 1));
+    }
     if (avail.isValid()) {
-        // Slide along the edge to stay on screen.
         r.moveLeft(qBound(avail.left(), r.left(), qMax(avail.left(), avail.right() - r.width() + 1)));
         r.moveTop(qBound(avail.top(), r.top(), qMax(avail.top(), avail.bottom() - r.height() + 1)));
     }
