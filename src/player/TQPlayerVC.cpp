@@ -329,6 +329,8 @@ void TQPlayerVC::changeUIByMusicModel(const TQStreamingMusicModelPtr &d)
         }
     m_bar.sliderDuration = qint64(d->duration);
     m_bar.iconUrl = d->icon;
+    m_bar.coverBytes.clear();
+    ++m_bar.coverGeneration;
     touchBar();
 }
 
@@ -344,6 +346,8 @@ void TQPlayerVC::changeUIByLocalMusicModel(const TQLocalMusicModelPtr &e, const 
     m_bar.infoEnabled = false;
     m_bar.sliderDuration = facts.seconds;
     m_bar.iconUrl.clear();
+    m_bar.coverBytes = e->image;
+    ++m_bar.coverGeneration;
     m_bar.typeLabel = facts.label;
     touchBar();
 }
