@@ -261,6 +261,8 @@ void TQPlayerVC::playMusicByIndexId(qint64 indexId, bool hasMusicInfo)
                             return;
                         m_musicModel = d;
                         changeUIByMusicModel(d);
+                        // The track sounds already: its time goes on from where it is.
+                        progressMove();
                         TQPlayListInstance::sharedInstance()->noteStarted(m_localMusicModel);
                         recordRecentIfSounding();
                     },
@@ -518,7 +520,8 @@ void TQPlayerVC::playNext(QObject *sender)
     else
         qDebug("来自播放器的下一首，为空，停止播放了");
     stopPlayAndResetUI(true);
-    touchBar();
+    // Stopped already: the bar says so now, not only once the status report comes round.
+    handleStatusChanged();
 }
 
 void TQPlayerVC::playPrevious()
