@@ -9,35 +9,14 @@
 #include "platform/NSImage.h"
 #include "player/TQPlayerVC.h"
 
-#include <QBuffer>
 #include <QFutureWatcher>
 #include <QGraphicsDropShadowEffect>
-#include <QImageReader>
 #include <QLabel>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtMath>
 
 namespace {
 const char *kCoverPlaceholder = "music-default";
-
-// A local file's picture at the size it is shown; null when the bytes are no picture or one
-// larger than the image loader would show.
-QImage coverFromBytes(const QByteArray &bytes, const QSize &shown)
-{
-    if (bytes.isEmpty() || bytes.size() > ImageLoader::kMaxImageBytes)
-        return {};
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (!size.isValid() || qint64(size.width()) * size.height() > ImageLoader::kMaxImagePixels)
-        return {};
-    if (size.width() > shown.width() && size.height() > shown.height())
-        reader.setScaledSize(size.scaled(shown, Qt::KeepAspectRatioByExpanding));
-    return reader.read();
-}
 
 void colourText(QWidget *w, const QColor &c)
 {
@@ -266,7 +245,7 @@ void TQPlayerBarView::showCover()
         if (generation == m_coverShown && !image.isNull())
             m_albumIconBtn->setPixmap(QPixmap::fromImage(image));
     });
-    watcher->setFuture(QtConcurrent::run([bytes, shown] { return coverFromBytes(bytes, shown); }));
+    watcher->setFuture(QtConcurrent::run([bytes, shown] { return ImageLoader::imageFromBytes(bytes, shown); }));
 }
 
 void TQPlayerBarView::handleFavouriteBtnImage()
