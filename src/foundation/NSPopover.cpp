@@ -9,10 +9,17 @@
 class PopoverFrame : public QWidget
 {
 public:
-    explicit PopoverFrame(NSPopover *owner)
-        : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint), m_owner(owner)
+    PopoverFrame(NSPopover *owner, bool passive)
+        : QWidget(nullptr, (passive ? Qt::ToolTip | Qt::WindowDoesNotAcceptFocus : Qt::Popup) | Qt::FramelessWindowHint)
+        , m_owner(owner)
     {
         setAttribute(Qt::WA_DeleteOnClose, false);
+        if (passive) {
+            // A popup would hold the pointer: the view below would not see it leave, and the
+            // next click anywhere would only close the popup.
+            setAttribute(Qt::WA_ShowWithoutActivating);
+            setAttribute(Qt::WA_TransparentForMouseEvents);
+        }
         setObjectName(QStringLiteral("NSPopoverFrame"));
     }
     void detach() { m_owner = nullptr; }
@@ -100,7 +107,7 @@ void NSPopover::showRelativeToRect(const QRect &rect, QWidget *view, int edge)
         close();
     auto *frame = static_cast<PopoverFrame *>(m_frame.data());
     if (!frame) {
-        frame = new PopoverFrame(this);
+        frame = new PopoverFrame(this, m_passive);
         m_frame = frame;
     }
     QWidget *content = m_content->view();
@@ -122,8 +129,16 @@ void NSPopover::showRelativeToRect(const QRect &rect, QWidget *view, int edge)
             r = other;
         }
     }
+    // Slide along the edge to stay inside the anchor's window when it fits there, and on
+    // screen in any case.
+    const QRect window = view->window()->frameGeometry();
+    if (used == MinYEdge || used == MaxYEdge) {
+        if (r.width() <= window.width())
+            r.moveLeft(qBound(window.left(), r.left(), window.right() - r.width() + 1));
+    } else if (r.height() <= window.height()) {
+        r.moveTop(qBound(window.top(), r.top(), window.bottom() - r.height() + 1));
+    }
     if (avail.isValid()) {
-        // Slide along the edge to stay on screen.
         r.moveLeft(qBound(avail.left(), r.left(), qMax(avail.left(), avail.right() - r.width() + 1)));
         r.moveTop(qBound(avail.top(), r.top(), qMax(avail.top(), avail.bottom() - r.height() + 1)));
     }

@@ -30,6 +30,10 @@ public:
 
     void setBehavior(Behavior b) { m_behavior = b; }
     Behavior behavior() const { return m_behavior; }
+    // A passive popover (a tooltip) takes no input: it leaves the pointer to the views below
+    // and closes in code only. Set before the first show.
+    void setPassive(bool passive) { m_passive = passive; }
+    bool isPassive() const { return m_passive; }
     void setAppearance(const QString &name) { m_appearance = name; }
     QString appearance() const { return m_appearance; }
     void setDelegate(NSPopoverDelegate *delegate) { m_delegate = delegate; }
@@ -64,6 +68,7 @@ private:
     QPointer<QWidget> m_frame;
     std::shared_ptr<NSPopover> m_selfWhileShown;
     bool m_shown = false;
+    bool m_passive = false;
     int m_shownEdge = MinYEdge;
 };
 

@@ -189,5 +189,56 @@ void TQBaseTextField::paintEvent(QPaintEvent *event)
         p.drawText(r, int(alignment()), shownText());
         return;
     }
+    if (m_isAttributed && !m_editor && !wordWrap()) {
+        QPainter p(this);
+        drawFrame(&p);
+        drawAttributed(p);
+        return;
+    }
     QLabel::paintEvent(event);
+}
+
+void TQBaseTextField::drawAttributed(QPainter &p) const
+{
+    // Placed as the plain text is, run by run: a rich-text label would sit lower and lose its
+    // bottom in a field as high as its font, so hovering or colouring a text would move it.
+    const QRect r = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    const QFontMetricsF fm(font());
+    QString shown = m_attributed.string();
+    int kept = int(shown.size());
+    if (m_truncates) {
+        const QString cut = fontMetrics().elidedText(shown, Qt::ElideRight, r.width());
+        if (cut != shown) {
+            shown = cut;
+            kept = int(cut.size()) - 1; // the ellipsis takes the look of the last character kept
+        }
+    }
+    if (shown.isEmpty())
+        return;
+    const Qt::Alignment align = alignment();
+    const qreal width = fm.horizontalAdvance(shown);
+    qreal x = r.left();
+    if (align & Qt::AlignRight)
+        x = r.left() + r.width() - width;
+    else if (align & Qt::AlignHCenter)
+        x = r.left() + (r.width() - width) / 2;
+    const int vertical = int(align & Qt::AlignVertical_Mask);
+    const QColor base = palette().color(QPalette::WindowText);
+    auto source = [kept](int k) { return k < kept ? k : kept - 1; };
+    p.setClipRect(r);
+    for (int i = 0; i < shown.size();) {
+        const QColor c = m_attributed.foregroundAt(source(i));
+        const int u = m_attributed.underlineAt(source(i));
+        int j = i + 1;
+        while (j < shown.size() && m_attributed.foregroundAt(source(j)) == c && m_attributed.underlineAt(source(j)) == u)
+            ++j;
+        QFont f = font();
+        f.setUnderline(u > 0);
+        p.setFont(f);
+        p.setPen(c.isValid() ? c : base);
+        const qreal left = x + fm.horizontalAdvance(shown.left(i));
+        p.drawText(QRectF(left, r.top(), fm.horizontalAdvance(shown.mid(i, j - i)) + 1, r.height()),
+                   vertical | Qt::AlignLeft | Qt::TextDontClip, shown.mid(i, j - i));
+        i = j;
+    }
 }

@@ -7,6 +7,7 @@
 #include <QLabel>
 
 class QLineEdit;
+class QPainter;
 
 class TQBaseTextField : public QLabel
 {
@@ -66,6 +67,8 @@ protected:
 
 private:
     void showText();
+    // Single-line attributed text, drawn where the plain text would be.
+    void drawAttributed(QPainter &p) const;
 
     QString m_text;
     TQAttributedString m_attributed;

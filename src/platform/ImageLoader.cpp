@@ -188,6 +188,12 @@ QSize ImageLoader::shownSize(const QObject *target)
     return QSize(qCeil(view->width() * ratio), qCeil(view->height() * ratio));
 }
 
+QImage ImageLoader::imageFromBytes(const QByteArray &bytes, const QSize &shown)
+{
+    QSize source;
+    return decode(bytes, shown, &source);
+}
+
 QString ImageLoader::diskCachePath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)

@@ -34,6 +34,10 @@ public:
     // Forgets the target's pending image.
     void cancel(QObject *target);
 
+    // A picture from bytes in memory, decoded as the loader decodes a file for a view of
+    // `shown` device pixels; null when the bytes are no picture or one over the caps. Any thread.
+    static QImage imageFromBytes(const QByteArray &bytes, const QSize &shown);
+
     static QString diskCachePath();
     void setRequestTimeout(int ms) { m_timeoutMs = ms; }
     int requestTimeout() const { return m_timeoutMs; }

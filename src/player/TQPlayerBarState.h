@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 
 // What the player bar shows; the controller writes it and the bar's views draw it.
@@ -9,7 +10,11 @@ struct TQPlayerBarState
     QString currentTime = QStringLiteral("00:00");
     QString durationTime = QStringLiteral("00:00");
     QString typeLabel;
+    // The cover: the picture at iconUrl (a streamed track), else the picture in coverBytes (a
+    // local file), else the placeholder. coverGeneration changes with every new cover.
     QString iconUrl;
+    QByteArray coverBytes;
+    quint64 coverGeneration = 0;
     bool hiResVisible = false;
     bool favouriteSelected = false;
     bool favouriteEnabled = true;

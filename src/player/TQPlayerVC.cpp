@@ -261,6 +261,8 @@ void TQPlayerVC::playMusicByIndexId(qint64 indexId, bool hasMusicInfo)
                             return;
                         m_musicModel = d;
                         changeUIByMusicModel(d);
+                        // The track sounds already: its time goes on from where it is.
+                        progressMove();
                         TQPlayListInstance::sharedInstance()->noteStarted(m_localMusicModel);
                         recordRecentIfSounding();
                     },
@@ -329,6 +331,8 @@ void TQPlayerVC::changeUIByMusicModel(const TQStreamingMusicModelPtr &d)
         }
     m_bar.sliderDuration = qint64(d->duration);
     m_bar.iconUrl = d->icon;
+    m_bar.coverBytes.clear();
+    ++m_bar.coverGeneration;
     touchBar();
 }
 
@@ -344,6 +348,8 @@ void TQPlayerVC::changeUIByLocalMusicModel(const TQLocalMusicModelPtr &e, const 
     m_bar.infoEnabled = false;
     m_bar.sliderDuration = facts.seconds;
     m_bar.iconUrl.clear();
+    m_bar.coverBytes = e->image;
+    ++m_bar.coverGeneration;
     m_bar.typeLabel = facts.label;
     touchBar();
 }
@@ -514,7 +520,8 @@ void TQPlayerVC::playNext(QObject *sender)
     else
         qDebug("来自播放器的下一首，为空，停止播放了");
     stopPlayAndResetUI(true);
-    touchBar();
+    // Stopped already: the bar says so now, not only once the status report comes round.
+    handleStatusChanged();
 }
 
 void TQPlayerVC::playPrevious()

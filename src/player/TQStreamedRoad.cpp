@@ -210,16 +210,16 @@ double TQStreamedRoad::progressLocked() const
 {
     if (m_seekRequired)
         return m_seekTime * durationLocked();
-    if (m_curTrack >= m_playlist.size() || m_curTrack < 0)
+    if (m_playlist.isEmpty())
         return 1.0;
-    const qsizetype j = handedSliceLocked();
+    // Where the device is: the slice it plays (the player reads well ahead of it, and hands the
+    // next track's slices over before the last ones of this track are heard) and how far into it.
+    const cwaudio::AudioFilePlayer::Heard heard = m_player ? m_player->heard() : cwaudio::AudioFilePlayer::Heard();
+    const qsizetype j = heard.valid && m_songInfo ? m_songInfo->sliceFilePaths().indexOf(heard.url.toLocalFile()) : -1;
     if (j < 0)
         return 0;
-    const float len = sliceLengthLocked();
-    float a = m_player ? float(m_player->secondsPlayed()) : 0.0f;
-    if (a > len + 0.5f)
-        a -= len;
-    return double(j) * len + a;
+    const double len = sliceLengthLocked();
+    return qMin(double(j) * len + qMin(heard.seconds, len), durationLocked());
 }
 
 double TQStreamedRoad::progress() const

@@ -175,7 +175,12 @@ void TQMainTopView::rightBtnClick(int tag)
             w->setMinimumSize(small);
             w->setMaximumSize(small);
             w->resize(small);
+            // As a zoom does: back to the frame it had before, place included.
+            if (m_unzoomedAt)
+                w->move(*m_unzoomedAt);
+            m_unzoomedAt.reset();
         } else {
+            m_unzoomedAt = w->frameGeometry().topLeft();
             w->setMinimumSize(small);
             w->setMaximumSize(large);
             w->resize(large);

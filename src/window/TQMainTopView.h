@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class TQButton;
 class TQBaseTextField;
@@ -53,4 +54,6 @@ private:
     bool m_isSetHidden = true;
     // The settings page this button opened; its closing is the button's only business.
     std::weak_ptr<NSViewController> m_setVC;
+    // Where the window stood before the enlarge button grew it; the way back returns there.
+    std::optional<QPoint> m_unzoomedAt;
 };

@@ -5,7 +5,8 @@
 #   smoke_programs.sh <Music> <localservice> <output folder>
 # The steps: the home page; the login type window's 注册, a platform row and phone login (its
 # windows opened, closed and opened again); an album track heard; the member window; a searched
-# track heard; a synced local folder's album heard. Screenshots of the steps are saved in the
+# track heard; a synced local folder's album heard, played to its end and started again by one
+# click on the play button after one on the seek bar. Screenshots of the steps are saved in the
 # output folder. Exits 77 (skipped) without an X server to start, xdotool, ffmpeg or a sound
 # server to play to. CW_SMOKE_DISPLAY=<number> puts Xvfb on that display.
 set -uo pipefail
@@ -314,5 +315,27 @@ wait_sound || fail "no sound at the null sink from the local album"
 time_moves || fail "the bar's time does not move while the local track plays"
 shot step6-local-album-playing
 alive "6. 本地Hi-Res音乐 -> 同步 -> Smoke Album -> 全部播放: sound, time moving ($(song_title))"
+
+# 7. The album played to its end: the pointer over the seek bar (its time tooltip shows), a click
+# there, then one click on the play button plays the queue again.
+for i in $(seq 1 20); do sounds || break; done
+sounds && fail "the local album still sounds long after its end"
+read -r x y < <(awk -F'\t' '$1 == "TQSongSlider" && $5 > 0 { printf "%d %d\n", $3 + $5 * 6 / 10, $4 + $6 / 2; exit }' "$W/map")
+[ -n "$x" ] || fail "no seek bar in the player bar"
+xdotool mousemove --sync "$x" "$y"
+sleep 0.3
+xdotool mousemove_relative --sync 3 0
+sleep 0.5
+xdotool click 1
+# The play button: the third of the bar's buttons on the left.
+read -r x y < <(awk -F'\t' '$1 == "NSWindow" && $2 == "TQMainWindowController" { bottom = $4 + $6 } $1 == "TQButton" && $5 == 32 && $4 >= bottom - 96 { print $3, $4 }' "$W/map" |
+  sort -n | awk 'NR == 3 { print $1 + 16, $2 + 16 }')
+[ -n "$x" ] || fail "no play button in the player bar"
+xdotool mousemove --sync "$x" "$y"
+sleep 0.5
+xdotool click 1
+wait_sound || fail "one click on the play button after the end of the queue did not play"
+shot step7-played-again
+alive "7. the album played to its end, the seek bar clicked, one click on play: sound again"
 
 echo "smoke: all steps passed"

@@ -290,18 +290,16 @@ private slots:
         q.start();
         QTRY_VERIFY_WITH_TIMEOUT(l.back().size() >= 1, 5000);
         q.pause();
-        // Once the pause has reached the device (a queued call), the clock holds: the device's
-        // clock standing still for a while is what is checked.
-        const auto holds = [&] {
-            const double before = played(q);
-            QTest::qWait(100);
-            return played(q) == before;
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(holds(), 5000);
-        QVERIFY(holds());
+        // The clock counts what the device has played: it goes up to what the device was given
+        // before the pause and holds there.
+        const qint64 given = q.queuedEndFrame() - q.queuedBytes() / 4;
+        QVERIFY(given > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(played(q), double(given), 10000);
+        QTest::qWait(300); // the clock standing still for a while is what is checked
+        QCOMPARE(played(q), double(given));
         q.start();
         QTRY_COMPARE_WITH_TIMEOUT(l.back().size(), 3, 5000);
-        QCOMPARE(played(q), double(3 * frames));
+        QTRY_COMPARE_WITH_TIMEOUT(played(q), double(3 * frames), 5000);
         QVERIFY(q.stop(true));
         QVERIFY(!q.isRunning());
         QCOMPARE(l.runs(), (QList<bool>{true, false}));

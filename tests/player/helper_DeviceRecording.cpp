@@ -120,6 +120,17 @@ Break Comparison::at(qint64 join, qint64 radius) const
     return sum;
 }
 
+qint64 Comparison::heardBy(qint64 recFrame) const
+{
+    qint64 heard = -1;
+    for (const Run &run : runs) {
+        if (run.recFrame > recFrame)
+            break;
+        heard = run.refFrame + std::min(recFrame - run.recFrame + 1, run.frames);
+    }
+    return heard;
+}
+
 QList<Break> Comparison::elsewhere(const QList<qint64> &joins, qint64 radius) const
 {
     QList<Break> out;
@@ -189,11 +200,15 @@ Comparison compare(const QByteArray &recording, const QByteArray &reference, qin
     out.found = true;
     out.lostAtStart = std::max<qint64>(0, r - leading);
     for (;;) {
+        Run run{p, r, 0};
         while (p < rec.n && r < ref.n && rec.p[p] == ref.p[r]) {
             ++p;
             ++r;
             ++out.heard;
         }
+        run.frames = p - run.recFrame;
+        if (run.frames > 0)
+            out.runs << run;
         if (r >= ref.n)
             break;
         qint64 q = p, r2 = -1;

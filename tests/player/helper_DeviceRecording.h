@@ -39,12 +39,22 @@ struct Break {
     qint64 stray = 0;      // frames in between that are neither silence nor the reference
 };
 
+// A stretch of the recording that is the reference, frame for frame.
+struct Run {
+    qint64 recFrame = 0;
+    qint64 refFrame = 0;
+    qint64 frames = 0;
+};
+
 struct Comparison {
     bool found = false;        // the reference start was found in the recording
     qint64 lostAtStart = 0;    // leading reference frames never heard (its own leading silence aside)
     qint64 lostAtEnd = 0;      // trailing reference frames never heard
     qint64 heard = 0;          // reference frames heard in order
     QList<Break> breaks;
+    QList<Run> runs;
+    // Reference frames heard by the end of recording frame `recFrame` (-1 before the first).
+    qint64 heardBy(qint64 recFrame) const;
     // The breaks within `radius` frames of `join`, added up.
     Break at(qint64 join, qint64 radius) const;
     // Breaks not near any of `joins`.

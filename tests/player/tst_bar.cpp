@@ -13,6 +13,7 @@
 #include "platform/audio/NullAudioQueue.h"
 
 #include <QDir>
+#include <climits>
 #include <QElapsedTimer>
 #include <future>
 #include <thread>
@@ -25,6 +26,34 @@ namespace {
 QRect inBar(QWidget *w, QWidget *bar)
 {
     return QRect(w->mapTo(bar, QPoint(0, 0)), w->size());
+}
+
+// Where a drawn label has ink (it draws on a clear ground).
+struct Ink
+{
+    int top = -1, bottom = -1, left = INT_MAX;
+};
+Ink ink(const QImage &image)
+{
+    Ink out;
+    for (int y = 0; y < image.height(); ++y) {
+        int first = -1;
+        for (int x = 0; x < image.width() && first < 0; ++x)
+            if (qAlpha(image.pixel(x, y)) > 128)
+                first = x;
+        if (first < 0)
+            continue;
+        if (out.top < 0)
+            out.top = y;
+        out.bottom = y;
+        out.left = qMin(out.left, first);
+    }
+    return out;
+}
+
+QImage drawn(QWidget *w)
+{
+    return w->grab().toImage().convertToFormat(QImage::Format_ARGB32);
 }
 } // namespace
 
@@ -98,6 +127,64 @@ private slots:
         QCOMPARE(bar.songNameTF()->width(), 1500 - 708);
         bar.InfoNotificationAction(lastWindow);
         QCOMPARE(bar.songNameTF()->width(), width);
+    }
+
+    void titleStaysInPlaceUnderThePointer_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("latin") << QStringLiteral("Aria") << false;
+        QTest::newRow("chinese") << QStringLiteral("夜空中最亮的星") << false;
+        QTest::newRow("mixed, with descenders") << QStringLiteral("Bach: 哥德堡变奏曲 Aria (gypsy)") << false;
+        QTest::newRow("longer than the field")
+            << QStringLiteral("Symphony No. 9 in D minor, Op. 125 \"Choral\": IV. Presto – Allegro assai – 欢乐颂 – "
+                              "Allegro energico, sempre ben marcato")
+            << true;
+    }
+    // Under the pointer the title is underlined and stays where it is.
+    void titleStaysInPlaceUnderThePointer()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, cut);
+        TQPlayerVC vc;
+        TQPlayerBarView *bar = vc.view(1192);
+        bar->show();
+        QVERIFY(QTest::qWaitForWindowExposed(bar));
+        auto e = std::make_shared<TQLocalMusicModel>();
+        e->title = title;
+        vc.changeUIByLocalMusicModel(e);
+        TQLineTextField *field = bar->songNameTF();
+        QCOMPARE(field->stringValue(), title);
+        QTest::mouseMove(bar, inBar(bar->albumIconBtn(), bar).center());
+        QTRY_VERIFY(!field->hasAttributedText());
+        const QImage away = drawn(field);
+        QTest::mouseMove(bar, inBar(field, bar).center());
+        QTRY_VERIFY(field->hasAttributedText());
+        const QImage over = drawn(field);
+
+        const Ink a = ink(away), b = ink(over);
+        QVERIFY(a.top >= 0);
+        QCOMPARE(b.top, a.top);
+        QCOMPARE(b.left, a.left);
+        QVERIFY(b.bottom >= a.bottom);
+        // Nothing but the underline's rows (where the field has room for them) may differ.
+        int differing = 0;
+        for (int y = 0; y < away.height(); ++y)
+            differing += away.copy(0, y, away.width(), 1) != over.copy(0, y, over.width(), 1);
+        QVERIFY2(differing <= 3, qPrintable(QStringLiteral("%1 rows differ").arg(differing)));
+
+        // Left again, it is drawn as before.
+        QTest::mouseMove(bar, inBar(bar->albumIconBtn(), bar).center());
+        QTRY_VERIFY(field->toolTip().isEmpty());
+        QCOMPARE(drawn(field), away);
+
+        // A title longer than the field is cut at its tail: drawn as its start with an ellipsis.
+        if (cut) {
+            const QString start = field->fontMetrics().elidedText(title, Qt::ElideRight, field->width());
+            QVERIFY(start != title && start.endsWith(QChar(0x2026)));
+            field->setStringValue(start);
+            QCOMPARE(drawn(field), away);
+        }
     }
 
     void volumeButtonOpensPopover()

@@ -2,6 +2,7 @@
 #include "RenderedText.h"
 #include "NetworkWatch.h"
 #include "TestHome.h"
+#include "HomeEndpoints.h"
 #include "LocalService.h"
 #include "ServiceContext.h"
 #include "controls/TQButton.h"
@@ -18,6 +19,8 @@
 #include "helper_LocalPlayback.h"
 #include "net/TQHttpTool.h"
 #include "net/models/TQSongMenuModel.h"
+#include "platform/ImageLoader.h"
+#include "platform/NSImage.h"
 #include "platform/NSNotificationCenter.h"
 #include "platform/TQAlertPresenter.h"
 #include "platform/audio/AudioDevice.h"
@@ -25,11 +28,15 @@
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlayerVC.h"
 #include "player/bar/TQPlayerBarView.h"
+#include "player/bar/TQSongSlider.h"
 #include "player/nowplaying/TQSingleDetailView.h"
 #include "slices/SliceServer.h"
 
+#include <QApplication>
+#include <QBuffer>
 #include <QEnterEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QTextDocument>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -38,6 +45,11 @@
 #include <QTest>
 
 Q_DECLARE_METATYPE(ServiceFault)
+
+namespace {
+enum class Cover { FromService, FromFile, Placeholder };
+}
+Q_DECLARE_METATYPE(Cover)
 
 namespace {
 const char *kUser = "u-bar";
@@ -52,6 +64,51 @@ struct FakeWindow : TQPlayListAppearDelegate
     int shown = 0;
     void showPlayList() override { ++shown; }
 };
+
+QImage solid(const QColor &colour)
+{
+    QImage image(120, 90, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+QByteArray solidPng(const QColor &colour)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    solid(colour).save(&buffer, "PNG");
+    return bytes;
+}
+
+TQLocalMusicModelPtr localEntry(const QString &path, const QString &title, const QByteArray &picture = {})
+{
+    auto e = std::make_shared<TQLocalMusicModel>();
+    e->title = title;
+    e->url = QUrl::fromLocalFile(path).toString();
+    e->image = picture;
+    return e;
+}
+
+// The cover as the bar draws it.
+QImage drawnCover(TQPlayerBarView *bar)
+{
+    return bar->albumIconBtn()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// True when `drawn` shows `expected` (scaled to it) at a few places inside.
+bool shows(const QImage &drawn, const QImage &expected)
+{
+    const QImage want = expected.scaled(drawn.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                            .convertToFormat(QImage::Format_RGB32);
+    for (const QPointF f : {QPointF(0.5, 0.5), QPointF(0.25, 0.25), QPointF(0.75, 0.3), QPointF(0.3, 0.8)}) {
+        const QPoint at(int(f.x() * drawn.width()), int(f.y() * drawn.height()));
+        const QColor a = drawn.pixelColor(at), b = want.pixelColor(at);
+        if (qAbs(a.red() - b.red()) > 12 || qAbs(a.green() - b.green()) > 12 || qAbs(a.blue() - b.blue()) > 12)
+            return false;
+    }
+    return true;
+}
 
 TQStreamingplayModelsModelPtr quality(const QString &type, const QString &bitrate, qint64 musicId, qint64 indexId,
                                       bool selected)
@@ -95,6 +152,9 @@ private slots:
     void upgradeMembership();
 
     void playButton();
+    void playButtonAfterTheQueueEnded();
+    void coverShowsWhatPlays_data();
+    void coverShowsWhatPlays();
     void localFilesFollowInOneOutput();
     void shortLocalFilesFollowInOrder_data();
     void shortLocalFilesFollowInOrder();
@@ -103,6 +163,8 @@ private slots:
     void overlayOnSingleDetailAgain();
 
 private:
+    // Stops what plays and starts `entry` as the only queue entry by a click on the play button.
+    void startByPlayButton(const TQLocalMusicModelPtr &entry);
     // Plays a catalogue track by id (as a quality pick or search result does) and waits for its details.
     void loadTrack(qint64 musicId, const QString &name);
     QList<ServiceRequest> requests(const QString &endpoint) const { return service.requests(endpoint); }
@@ -558,6 +620,135 @@ void TestBarActions::playButton()
     QTRY_COMPARE(vc->player()->status(), quint64(TQPlayerStatusPlaying));
     QTRY_COMPARE(bar->playBtn()->shownImageName(), QStringLiteral("icn_player_pause_normal"));
     queue->removeAllSongs();
+}
+
+void TestBarActions::startByPlayButton(const TQLocalMusicModelPtr &entry)
+{
+    vc->stopPlayNow();
+    QTRY_COMPARE(vc->player()->status(), quint64(TQPlayerStatusStopped));
+    TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
+    queue->removeAllSongs();
+    queue->addSongs({entry}, 0, false);
+    QTest::mouseClick(bar->playBtn(), Qt::LeftButton);
+    QCOMPARE(vc->localMusicModel(), entry);
+}
+
+// A disc played to its end, the seek bar under the pointer and clicked: the first press of
+// the play button plays the current entry (after the end, the queue names the first one), from
+// its start.
+void TestBarActions::playButtonAfterTheQueueEnded()
+{
+    QTemporaryDir dir;
+    QList<TQLocalMusicModelPtr> disc;
+    for (int i = 0; i < 2; ++i) {
+        fixtures::Spec spec;
+        spec.frames = 44100 * 3 / 2;
+        spec.signal = fixtures::counter();
+        const QString path = dir.filePath(QStringLiteral("%1.flac").arg(i));
+        QVERIFY(fixtures::writeAudio(path, spec));
+        disc << localEntry(path, QStringLiteral("track %1").arg(i + 1));
+    }
+    QXAudioEngine *engine = vc->player();
+    QSignalSpy ended(engine, &QXAudioEngine::playNextRequested);
+    TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
+    queue->addSongs(disc, 0, true);
+    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 15000);
+    QTRY_COMPARE(engine->status(), quint64(TQPlayerStatusStopped));
+    QTRY_COMPARE(bar->playBtn()->shownImageName(), QStringLiteral("icn_player_play_normal"));
+    QCOMPARE(vc->localMusicModel(), disc.last());
+
+    TQSongSlider *slider = bar->songSlider();
+    const QPoint on(slider->width() * 6 / 10, slider->height() / 2);
+    QTest::mouseMove(slider, on);
+    QTRY_VERIFY(slider->popover()->isShown());
+    QTest::mouseClick(slider, Qt::LeftButton, {}, on);
+    // On the way to the play button the time tooltip goes, and holds on to nothing.
+    QTest::mouseMove(bar->playBtn());
+    QTRY_VERIFY(!slider->popover()->isShown());
+    QVERIFY(!QApplication::activePopupWidget());
+
+    QTest::mouseClick(bar->playBtn(), Qt::LeftButton);
+    QTRY_COMPARE(engine->status(), quint64(TQPlayerStatusPlaying));
+    QCOMPARE(vc->localMusicModel(), disc.first());
+    QVERIFY2(engine->progress() < 0.5 * engine->duration(),
+             qPrintable(QStringLiteral("starts at %1 s").arg(engine->progress())));
+    vc->stopPlayNow();
+    queue->removeAllSongs();
+}
+
+void TestBarActions::coverShowsWhatPlays_data()
+{
+    QTest::addColumn<bool>("streamed");
+    QTest::addColumn<qint64>("musicId");
+    QTest::addColumn<QColor>("picture");      // a local file's picture (invalid: none)
+    QTest::addColumn<QString>("refusedImage"); // a picture the service refuses
+    QTest::addColumn<Cover>("expected");
+    QTest::newRow("streamed track: its cover from the service")
+        << true << kBlueTrain << QColor() << QString() << Cover::FromService;
+    QTest::newRow("streamed track whose cover is refused: the placeholder")
+        << true << qint64(3000000012) << QColor() << QStringLiteral("img/album-5000000002.jpg") << Cover::Placeholder;
+    QTest::newRow("local file with a picture") << false << qint64(0) << QColor(200, 30, 40) << QString()
+                                               << Cover::FromFile;
+    QTest::newRow("local file without a picture: the placeholder")
+        << false << qint64(0) << QColor() << QString() << Cover::Placeholder;
+}
+
+// Whatever the bar showed before, it draws the cover of the track now started, or the
+// placeholder when there is none.
+void TestBarActions::coverShowsWhatPlays()
+{
+    QFETCH(bool, streamed);
+    QFETCH(qint64, musicId);
+    QFETCH(QColor, picture);
+    QFETCH(QString, refusedImage);
+    QFETCH(Cover, expected);
+    const fixtures::Files &f = fixtures::files();
+    QVERIFY(!f.dir.isEmpty());
+    QImage placeholder(72, 72, QImage::Format_RGB32);
+    {
+        QPainter p(&placeholder);
+        p.drawPixmap(placeholder.rect(), NSImage::imageNamed(QStringLiteral("music-default")));
+    }
+
+    // First another cover: a local file with a green picture.
+    const QColor green(30, 190, 60);
+    startByPlayButton(localEntry(f.flacLong, QStringLiteral("before"), solidPng(green)));
+    QTRY_VERIFY(shows(drawnCover(bar), solid(green)));
+
+    TQLocalMusicModelPtr entry;
+    if (streamed) {
+        entry = std::make_shared<TQLocalMusicModel>();
+        entry->musicId = musicId;
+    } else {
+        entry = localEntry(f.flacLong, QStringLiteral("local"), picture.isValid() ? solidPng(picture) : QByteArray());
+    }
+    if (!refusedImage.isEmpty())
+        service.setFault(refusedImage, ServiceFault::status(404));
+    QSignalSpy fetched(ImageLoader::shared(), &ImageLoader::fetched);
+    startByPlayButton(entry);
+    switch (expected) {
+    case Cover::FromService: {
+        QTRY_VERIFY(vc->musicModel() && vc->localMusicModel() == entry && vc->bar().songName == vc->musicModel()->musicName);
+        const QString icon = vc->musicModel()->icon;
+        const QImage served = QImage::fromData(HomeEndpoints::coverPng(icon.mid(icon.lastIndexOf(QLatin1String("img/")) + 4)));
+        QVERIFY(!served.isNull());
+        QTRY_VERIFY(shows(drawnCover(bar), served));
+        break;
+    }
+    case Cover::FromFile:
+        QTRY_VERIFY(shows(drawnCover(bar), solid(picture)));
+        break;
+    case Cover::Placeholder:
+        if (streamed) {
+            // Once the service's answer is in, the placeholder stays.
+            QTRY_VERIFY(!fetched.isEmpty() && !fetched.last().at(1).toBool());
+            QVERIFY(vc->bar().songName == vc->musicModel()->musicName);
+        }
+        QTRY_VERIFY(shows(drawnCover(bar), placeholder));
+        break;
+    }
+    vc->stopPlayNow();
+    TQPlayListInstance::sharedInstance()->removeAllSongs();
 }
 
 // A local entry followed by another: the next file is chained into the same output, and the

@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <climits>
 
 using namespace fixtures;
 namespace ff = cwaudio::ff;
@@ -41,6 +42,7 @@ struct Case {
     QList<TQLocalMusicModelPtr> entries;
     QByteArray reference;   // what the device should play, s16 stereo at its rate
     QList<qint64> joins;    // reference frames where a slice or a track begins
+    QList<qint64> starts;   // reference frames where each entry begins
     bool unique = false;    // no stretch of the reference repeats (else not within 65536 frames)
 };
 
@@ -79,6 +81,7 @@ Case streamedCase(SliceServer &slices)
     c.entries = s.entries;
     c.reference = s.reference;
     c.joins = s.joins;
+    c.starts = {0, s.trackChange};
     return c;
 }
 
@@ -121,6 +124,7 @@ Case localFileCase(const QString &dir, int rate)
     for (qint64 n = 0; n < s.frames; ++n)
         appendFrame(c.reference, uniqueValue(n, 0), uniqueValue(n, 1));
     c.unique = true;
+    c.starts = {0};
     return c;
 }
 
@@ -176,6 +180,8 @@ private slots:
     void cleanup();
     void everyFrameIsHeard_data();
     void everyFrameIsHeard();
+    void barTimeFollowsTheDevice_data();
+    void barTimeFollowsTheDevice();
 
 private:
     QString skipReason_;
@@ -372,6 +378,120 @@ void TestDeviceFrames::everyFrameIsHeard()
         QCOMPARE(other.first().refFrame + other.first().lost, seekFrame);
         break;
     }
+}
+
+void TestDeviceFrames::barTimeFollowsTheDevice_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("action");
+    QTest::addColumn<int>("detailDelayMs"); // a track's details this late (they come after its sound)
+    QTest::newRow("two streamed tracks") << int(Streamed) << int(JustPlay) << 0;
+    QTest::newRow("two streamed tracks, details 1.5 s late") << int(Streamed) << int(JustPlay) << 1500;
+    QTest::newRow("streamed, paused and resumed") << int(Streamed) << int(PauseResume) << 0;
+    QTest::newRow("local file") << int(LocalFile) << int(JustPlay) << 0;
+    QTest::newRow("local file, paused and resumed") << int(LocalFile) << int(PauseResume) << 0;
+}
+
+// The bar's time against what the device has played: it goes forward with the sound, never
+// ahead of it and at most a tick behind; once the last frame has been heard the bar soon shows
+// the stopped state, and not the playing one while the sink is silent.
+void TestDeviceFrames::barTimeFollowsTheDevice()
+{
+    QFETCH(int, kind);
+    QFETCH(int, action);
+    QFETCH(int, detailDelayMs);
+    service_.clearFaults();
+    if (detailDelayMs > 0)
+        service_.setFault(QStringLiteral("streaming/music/get_detail"), ServiceFault::delay(detailDelayMs));
+    const Case c = kind == Streamed ? streamedCase(slices_) : localFileCase(dir_.path(), rate_);
+    QVERIFY(!c.reference.isEmpty());
+    QDir(TQAppConfig::streamCachePath()).removeRecursively();
+    QDir().mkpath(TQAppConfig::streamCachePath());
+    slices_.setSliceDelayMs(0);
+    struct Shown {
+        qint64 recFrame;   // where the recording stood when the bar changed
+        QString title;
+        qint64 seconds;
+        bool playing;      // the pause image: the bar says it plays
+    };
+    QList<Shown> shown;
+    devicerec::MonitorRecorder rec(rate_);
+    QVERIFY2(rec.start(), "parec did not start recording the monitor");
+    TQPlayerVC *vc = vc_.get();
+    QXStreamedAudioEngine *engine = vc->player();
+    const QMetaObject::Connection seen = connect(vc, &TQPlayerVC::barChanged, this, [&] {
+        const TQPlayerBarState &b = vc->bar();
+        const qint64 seconds = b.currentTime.section(QLatin1Char(':'), 0, 0).toLongLong() * 60
+                               + b.currentTime.section(QLatin1Char(':'), 1, 1).toLongLong();
+        shown << Shown{rec.framesSoFar(), b.songName, seconds,
+                       b.playNormalImage == QLatin1String("icn_player_pause_normal")};
+    });
+    TQPlayListInstance::sharedInstance()->addSongs(c.entries, 0, true);
+    QTRY_VERIFY_WITH_TIMEOUT(engine->status() == TQPlayerStatusPlaying, 20000);
+    if (action == PauseResume) {
+        const qint64 at = rec.framesSoFar() + rate_ * 3 / 2;
+        QTRY_VERIFY_WITH_TIMEOUT(rec.framesSoFar() >= at, 20000);
+        vc->pressed();
+        QTRY_VERIFY_WITH_TIMEOUT(engine->status() == TQPlayerStatusPaused, 10000);
+        // As long as the comparison can look past the silence.
+        const qint64 quiet = rec.framesSoFar() + rate_;
+        QTRY_VERIFY_WITH_TIMEOUT(rec.framesSoFar() >= quiet, 20000);
+        vc->pressed();
+    }
+    const qint64 ms = c.reference.size() / 4 * 1000 / rate_;
+    QTRY_VERIFY_WITH_TIMEOUT(engine->status() == TQPlayerStatusStopped, int(ms) * 3 + 30000);
+    QTRY_VERIFY(vc->bar().playNormalImage == QLatin1String("icn_player_play_normal")
+                && vc->bar().currentTime == QLatin1String("00:00"));
+    disconnect(seen);
+    const QByteArray recorded = rec.stop(300);
+    const devicerec::Comparison r = devicerec::compare(recorded, c.reference, c.unique ? c.reference.size() / 4 : 32768);
+    QVERIFY2(r.found && r.lostAtEnd == 0, qPrintable(r.describe(c.joins, kJoinRadius)));
+
+    const qint64 slack = rate_ * 3 / 10; // the monitor's latency and the event loop's
+    const qint64 lastHeard = r.runs.last().recFrame + r.runs.last().frames;
+    int track = -1;
+    QString title;
+    qint64 before = 0;
+    qint64 mostAhead = LLONG_MIN, mostBehind = LLONG_MIN; // frames, at the places it moved on
+    for (const Shown &s : std::as_const(shown)) {
+        if (!s.playing)
+            continue;
+        if (s.title != title) {
+            title = s.title;
+            ++track;
+            before = 0;
+        }
+        QVERIFY(track < c.starts.size());
+        const qint64 heard = qMax<qint64>(0, r.heardBy(s.recFrame) - c.starts.at(track));
+        const QString at = QStringLiteral("track %1 shows %2 s with %3 s of it heard")
+                               .arg(track + 1).arg(s.seconds).arg(double(heard) / rate_, 0, 'f', 2);
+        QVERIFY2(s.seconds * rate_ <= heard + slack, qPrintable(at + QStringLiteral(": ahead of the device")));
+        if (s.seconds != before) {
+            mostAhead = qMax(mostAhead, s.seconds * rate_ - heard);
+            mostBehind = qMax(mostBehind, heard - s.seconds * rate_);
+        }
+        // Where it moves on, it has not fallen behind by more than a tick.
+        QVERIFY2(s.seconds == before || heard <= (s.seconds + 1) * rate_ + slack,
+                 qPrintable(at + QStringLiteral(": behind the device")));
+        QVERIFY2(s.seconds >= before, qPrintable(at + QStringLiteral(": went back from %1 s").arg(before)));
+        before = s.seconds;
+        QVERIFY2(s.recFrame <= lastHeard + slack,
+                 qPrintable(at + QStringLiteral(", %1 ms after the last frame").arg((s.recFrame - lastHeard) * 1000 / rate_)));
+    }
+    QCOMPARE(track + 1, c.starts.size());
+    // The stopped state: the play image and 00:00, soon after the end was heard.
+    qint64 stoppedAt = -1;
+    for (const Shown &s : std::as_const(shown))
+        if (!s.playing && s.seconds == 0 && s.recFrame >= lastHeard - slack) {
+            stoppedAt = s.recFrame;
+            break;
+        }
+    QVERIFY(stoppedAt >= 0);
+    qInfo("%s: the time moved on at most %lld ms ahead of the device and %lld ms behind it; stopped %lld ms after "
+          "the last frame", QTest::currentDataTag(), mostAhead * 1000 / rate_, mostBehind * 1000 / rate_,
+          (stoppedAt - lastHeard) * 1000 / rate_);
+    QVERIFY2(stoppedAt - lastHeard <= rate_ / 2,
+             qPrintable(QStringLiteral("stopped state %1 ms after the last frame").arg((stoppedAt - lastHeard) * 1000 / rate_)));
 }
 
 CW_TEST_MAIN(TestDeviceFrames)

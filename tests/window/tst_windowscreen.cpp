@@ -1,8 +1,15 @@
 // The window on a 1920 × 1080 screen: grown by the title bar's enlarge button, it stays on the
-// screen wherever it stood.
+// screen wherever it stood, and shrunk again it returns to where it stood. The user popover
+// opens below the avatar, inside the window where it has room, on the screen always.
 #include "TestHome.h"
 
 #include "ScreenWindow.h"
+#include "foundation/NSPopover.h"
+#include "foundation/TQPopoverManager.h"
+#include "foundation/TQUserManager.h"
+#include "platform/NSNotificationCenter.h"
+#include "window/TQMainMenuView.h"
+#include "window/TQUserAvatar.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -21,7 +28,7 @@ private slots:
         QVERIFY(showWindowAgainst(svc));
     }
 
-    void enlargedWindowStaysOnTheScreen_data()
+    void enlargedWindowStaysOnTheScreenAndComesBack_data()
     {
         QTest::addColumn<QPoint>("at");
         QTest::addColumn<bool>("moves");
@@ -30,7 +37,7 @@ private slots:
         QTest::newRow("bottom right corner") << QPoint(700, 340) << true;
         QTest::newRow("room enough") << QPoint(20, 30) << false;
     }
-    void enlargedWindowStaysOnTheScreen()
+    void enlargedWindowStaysOnTheScreenAndComesBack()
     {
         QFETCH(QPoint, at);
         QFETCH(bool, moves);
@@ -48,11 +55,48 @@ private slots:
                                     .arg(w->frameGeometry().width()).arg(w->frameGeometry().height())));
         if (!moves)
             QCOMPARE(w->frameGeometry().topLeft(), at);
-        // Back to the small size it stays where it was put.
-        const QPoint enlargedAt = w->frameGeometry().topLeft();
+        // Back to the small size it returns to the frame it had before, place included.
         QTest::mouseClick(enlarge, Qt::LeftButton);
-        QTRY_COMPARE(w->width(), 1192);
-        QCOMPARE(w->frameGeometry().topLeft(), enlargedAt);
+        QTRY_COMPARE(w->size(), QSize(1192, 720));
+        QTRY_COMPARE(w->frameGeometry().topLeft(), at);
+    }
+
+    void userPopoverBelowTheAvatar_data()
+    {
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<bool>("insideWindow");
+        QTest::newRow("room on the screen left of the window") << QPoint(300, 100) << true;
+        QTest::newRow("window on the screen's left edge") << QPoint(0, 100) << true;
+        QTest::newRow("window partly past the screen's left edge") << QPoint(-40, 100) << false;
+    }
+    void userPopoverBelowTheAvatar()
+    {
+        QFETCH(QPoint, at);
+        QFETCH(bool, insideWindow);
+        TQPopoverManager::shared()->hidePopover();
+        TQUserManager::shared()->saveUserInfo(QVariantMap{{"coraWaveId", "cw-0005555"}, {"userName", "用户5555"}});
+        NSNotificationCenter::defaultCenter()->postNotificationName(QStringLiteral("LoginSuccess"));
+        NSWindow *w = TQMainWindowController::shared()->window();
+        QVERIFY(normalWidth());
+        w->move(at);
+        QTRY_COMPARE(w->frameGeometry().topLeft(), at);
+        TQUserAvatar *avatar = TQMainMenuView::shared()->headerBtn();
+        QTest::mouseMove(w, QPoint(w->width() / 2, w->height() / 2));
+        QTest::mouseMove(avatar, avatar->rect().center());
+        NSPopoverPtr popover;
+        QTRY_VERIFY((popover = TQPopoverManager::shared()->popover()) && popover->isShown());
+        const QRect shown = popover->frameView()->frameGeometry();
+        const QRect below(avatar->mapToGlobal(QPoint(0, 0)), avatar->size());
+        const QString where = QStringLiteral("popover %1,%2 %3x%4, window at %5,%6")
+                                  .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
+                                  .arg(w->frameGeometry().x()).arg(w->frameGeometry().y());
+        QVERIFY2(shown.top() == below.bottom() + 1, qPrintable(where));
+        QVERIFY2(shown.left() <= below.center().x() && shown.right() >= below.center().x(), qPrintable(where));
+        QVERIFY2(w->screen()->availableGeometry().contains(shown), qPrintable(where));
+        if (insideWindow)
+            QVERIFY2(w->frameGeometry().contains(shown), qPrintable(where));
+        popover->close();
+        QTest::mouseMove(w, QPoint(w->width() / 2, w->height() / 2));
     }
 };
 

@@ -311,13 +311,15 @@ bool AudioFilePlayer::openFile(const QUrl &url, bool keepConverter)
     draining_ = false;
     awaitingNext_ = false;
     endAsked_ = false;
+    if (ok)
+        openUrl_ = url;
     return ok;
 }
 
 void AudioFilePlayer::markSegment(double secondsAtStart)
 {
     std::lock_guard<std::mutex> lock(segMutex_);
-    segments_.push_back({producedFrames_, secondsAtStart});
+    segments_.push_back({producedFrames_, secondsAtStart, openUrl_});
     while (segments_.size() > 64)
         segments_.pop_front();
 }
@@ -341,17 +343,22 @@ AudioQueue *AudioFilePlayer::outputQueue() const
 
 double AudioFilePlayer::secondsPlayed() const
 {
+    return heard().seconds;
+}
+
+AudioFilePlayer::Heard AudioFilePlayer::heard() const
+{
     std::shared_ptr<AudioQueue> queue;
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
         queue = queue_;
     }
     if (!queue || state_.load() == Stopped)
-        return 0;
+        return {};
     const AudioQueue::PlayHead head = queue->playHead();
     const int rate = outputRate_.load();
     if (rate <= 0)
-        return 0;
+        return {};
     std::lock_guard<std::mutex> lock(segMutex_);
     qint64 frame = head.valid ? qint64(head.tag) + head.framesInto : 0;
     if (frame < floorFrame_)
@@ -362,8 +369,8 @@ double AudioFilePlayer::secondsPlayed() const
             seg = &s;
     }
     if (!seg)
-        return 0;
-    return seg->seconds + double(frame - seg->frame) / rate;
+        return {};
+    return {true, seg->url, seg->seconds + double(frame - seg->frame) / rate};
 }
 
 void AudioFilePlayer::enqueuePending(bool all)

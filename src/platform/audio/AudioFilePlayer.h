@@ -70,6 +70,13 @@ public:
     int state() const { return state_.load(); }
     // Seconds of the file now heard (the join moves it to the next file's start).
     double secondsPlayed() const;
+    // The file now heard and how far into it; invalid before anything is heard.
+    struct Heard {
+        bool valid = false;
+        QUrl url;
+        double seconds = 0;
+    };
+    Heard heard() const;
     // 0..100
     void setVolume(double volume);
     double volume() const { return volume_.load(); }
@@ -104,6 +111,7 @@ private:
     struct Segment {
         qint64 frame;
         double seconds;
+        QUrl url;
     };
 
     const InputKind inputKind_;
@@ -128,6 +136,7 @@ private:
     bool startPending_ = false;    // a new file starts the queue once every buffer is filled
     bool deviceIdle_ = false;      // the output has stopped running (under mutex_)
     QUrl queuedNext_;
+    QUrl openUrl_;                 // the file being read
     QByteArray pending_;           // decoded, not yet in a buffer
     qint64 producedFrames_ = 0;    // frames put into the output stream so far
     qint64 enqueuedFrames_ = 0;

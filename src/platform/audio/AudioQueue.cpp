@@ -188,14 +188,30 @@ bool AudioQueue::isRunning() const
     return running_;
 }
 
+qint64 AudioQueue::heardLocked() const
+{
+    return tellsHeard() ? std::min(heardFrame_, framesPlayed_) : framesPlayed_;
+}
+
 bool AudioQueue::currentTime(double *sampleTime) const
 {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!clockValid_)
         return false;
     if (sampleTime)
-        *sampleTime = double(framesPlayed_);
+        *sampleTime = double(heardLocked());
     return true;
+}
+
+void AudioQueue::noteHeard(quint64 epoch, qint64 frame)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (epoch != epoch_ || frame < heardFrame_)
+        return;
+    heardFrame_ = frame;
+    // What lies wholly before the piece now heard is done with.
+    while (pieces_.size() > 1 && pieces_[1].frame <= heardFrame_)
+        pieces_.pop_front();
 }
 
 bool AudioQueue::setVolume(float v)
@@ -219,7 +235,20 @@ float AudioQueue::volume() const
 AudioQueue::PlayHead AudioQueue::playHead() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    return head_;
+    if (!tellsHeard())
+        return head_;
+    const qint64 heard = heardLocked();
+    const Piece *at = nullptr;
+    for (const Piece &p : pieces_) {
+        if (p.frame > heard)
+            break;
+        at = &p;
+    }
+    if (!at)
+        return PlayHead();
+    PlayHead h = at->head;
+    h.framesInto += std::min(heard - at->frame, at->frames);
+    return h;
 }
 
 qint64 AudioQueue::queuedBytes() const
@@ -252,10 +281,15 @@ qint64 AudioQueue::render(char *dst, qint64 maxBytes)
             return 0;
         const int bpf = format_.bytesPerFrame();
         maxBytes -= maxBytes % bpf;
+        renderStart_ = framesPlayed_;
+        renderEpoch_ = epoch_;
+        const bool keep = tellsHeard();
         while (written < maxBytes && !queued_.empty()) {
             AudioQueueBuffer *b = queued_.front();
             const qint64 n = std::min<qint64>(maxBytes - written, qint64(b->byteSize) - headOffset_);
             if (n > 0) {
+                if (keep)
+                    pieces_.push_back({framesPlayed_ + written / bpf, {true, b->tag, b->tagTime, headOffset_ / bpf}, n / bpf});
                 std::memcpy(dst + written, b->data.get() + headOffset_, size_t(n));
                 written += n;
                 headOffset_ += n;
@@ -343,6 +377,9 @@ void AudioQueue::endStopLocked()
     endHeld_ = false;
     clockValid_ = false;
     framesPlayed_ = 0;
+    heardFrame_ = 0;
+    ++epoch_;
+    pieces_.clear();
 }
 
 } // namespace cwaudio

@@ -69,12 +69,14 @@ public:
     bool stop(bool immediately);
 
     bool isRunning() const;
-    // Frames played since the last start after a stop; false when not started.
+    // Frames played since the last start after a stop; false when not started. With a device
+    // that says what it has played, the frames it has played (heard), not those given to it.
     bool currentTime(double *sampleTime) const;
     bool setVolume(float v);
     float volume() const;
 
-    // The buffer now playing (or last played) and how far into it, for position reports.
+    // The buffer now playing (or last played) and how far into it, for position reports; as
+    // the device has played it, like currentTime.
     struct PlayHead {
         bool valid = false;
         quint64 tag = 0;
@@ -119,6 +121,15 @@ protected:
     bool endOfStopHeld() const;
     // True while the clock runs (started, not paused).
     bool isPlaying() const;
+    // A backend whose device holds audio it has not played yet says so (true) and reports what it
+    // has played through noteHeard(): the frame of the clock (as renderStart() gave it, for the
+    // clock of `epoch`) up to which the device has played.
+    virtual bool tellsHeard() const { return false; }
+    void noteHeard(quint64 epoch, qint64 frame);
+    // Within rendered(): the clock's frame of the first byte just given out, and its epoch (a
+    // stop starts a new one).
+    qint64 renderStart() const { return renderStart_; }
+    quint64 renderEpoch() const { return renderEpoch_; }
 
     mutable std::mutex mutex_;
 
@@ -143,6 +154,19 @@ private:
     qint64 framesPlayed_ = 0;
     float volume_ = 1.0f;
     PlayHead head_;
+    // What was given out, by clock frame, until the device has played it (only for a backend
+    // that tells what it has played).
+    struct Piece {
+        qint64 frame;
+        PlayHead head;   // at the piece's first frame
+        qint64 frames;
+    };
+    std::deque<Piece> pieces_;
+    qint64 heardFrame_ = 0;
+    quint64 epoch_ = 0;
+    qint64 renderStart_ = 0;    // written and read on the rendering thread
+    quint64 renderEpoch_ = 0;
+    qint64 heardLocked() const;
 };
 
 } // namespace cwaudio

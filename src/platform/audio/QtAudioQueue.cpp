@@ -126,9 +126,11 @@ void QtAudioQueue::feed()
 void QtAudioQueue::rendered(const char *, qint64 n)
 {
     const qint64 begin = renderBase_;
+    const qint64 frames = n / format().bytesPerFrame();
     if (firstAudio_.load() < 0)
         firstAudio_.store(begin);
-    audioEnd_.store(begin + n / format().bytesPerFrame());
+    audioEnd_.store(begin + frames);
+    chunks_.push_back({begin, renderStart(), frames, renderEpoch()});
 }
 
 void QtAudioQueue::updateHeard()
@@ -137,6 +139,13 @@ void QtAudioQueue::updateHeard()
         return;
     const qint64 frames = sink_->processedUSecs() * format().sampleRate / 1000000;
     heard_.store(frames);
+    // The queue's clock follows what the device has played of the audio it was given.
+    while (chunks_.size() > 1 && chunks_[1].stream <= frames)
+        chunks_.pop_front();
+    if (!chunks_.empty() && chunks_.front().stream <= frames) {
+        const Chunk &c = chunks_.front();
+        noteHeard(c.epoch, c.frame + std::min(frames - c.stream, c.frames));
+    }
     // Two seconds of silence given after the end: heard, whatever the clock says.
     const bool past = streamFrames_ - audioEnd_.load() > qint64(format().sampleRate) * 2;
     if (endOfStopHeld() && (past || !deviceHoldsAudio()))
@@ -168,6 +177,7 @@ void QtAudioQueue::deviceStart()
         audioEnd_.store(0);
         heard_.store(0);
         firstAudio_.store(-1);
+        chunks_.clear();
         streamOpen_.store(true);
         ++streams_;
         carry_.clear();

@@ -2,6 +2,7 @@
 #include "platform/audio/AudioQueue.h"
 #include <QObject>
 #include <atomic>
+#include <deque>
 #include <functional>
 
 class QThread;
@@ -44,6 +45,7 @@ public:
     static constexpr int kClockMs = 10;
 
 protected:
+    bool tellsHeard() const override { return valid_; }
     void deviceStart() override;
     void deviceStop() override;
     void deviceVolume(float v) override;
@@ -56,6 +58,15 @@ private:
     // Gives the device as much as it has room for.
     void feed();
     void updateHeard();
+    // Where the audio of each render went in the device stream, until the device has played it
+    // (audio thread).
+    struct Chunk {
+        qint64 stream;
+        qint64 frame;   // on the queue's clock
+        qint64 frames;
+        quint64 epoch;
+    };
+    std::deque<Chunk> chunks_;
 
     QThread *thread_ = nullptr;
     QObject *context_ = nullptr;   // lives on thread_, owns sink and device

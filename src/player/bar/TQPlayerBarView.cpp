@@ -5,13 +5,19 @@
 #include "foundation/TQLineTextField.h"
 #include "foundation/TQTool.h"
 #include "foundation/ViewLayer.h"
+#include "platform/ImageLoader.h"
 #include "platform/NSImage.h"
 #include "player/TQPlayerVC.h"
 
+#include <QFutureWatcher>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QtMath>
 
 namespace {
+const char *kCoverPlaceholder = "music-default";
+
 void colourText(QWidget *w, const QColor &c)
 {
     QPalette p = w->palette();
@@ -142,9 +148,10 @@ void TQPlayerBarView::setupUI()
 
     m_midBG = new QWidget(this);
     m_albumIconBtn = new QLabel(m_midBG);
-    m_albumIconBtn->setPixmap(NSImage::imageNamed(QStringLiteral("music-default")));
+    m_albumIconBtn->setPixmap(NSImage::imageNamed(QString::fromLatin1(kCoverPlaceholder)));
     m_albumIconBtn->setScaledContents(true);
     m_songNameTF = new TQLineTextField(m_midBG);
+    m_songNameTF->setTruncatesTail(true);
     m_songNameTF->setFont(TQTool::FontSize(18));
     colourText(m_songNameTF, Qt::white);
     m_songArtistTF = TQTool::unBorderEditTextField(m_midBG);
@@ -202,6 +209,8 @@ void TQPlayerBarView::refresh()
     if (!b.typeLabel.isEmpty())
         m_songTypeLabel->setStringValue(b.typeLabel);
     m_songTypeImg->setVisible(b.hiResVisible || b.songName.isEmpty());
+    if (b.coverGeneration != m_coverShown)
+        showCover();
     if (b.favouriteEnabled) {
         m_favouriteBtn->setEnabled(true);
         m_favouriteBtn->setSelected(b.favouriteSelected);
@@ -214,6 +223,29 @@ void TQPlayerBarView::refresh()
     m_songSlider->setFloatValue(float(b.sliderValue));
     setImages(m_playBtn, b.playNormalImage, b.playHoverImage);
     setImages(m_playModeBtn, b.modeNormalImage, b.modeHoverImage);
+}
+
+void TQPlayerBarView::showCover()
+{
+    const TQPlayerBarState &b = m_controller->bar();
+    m_coverShown = b.coverGeneration;
+    const QPixmap placeholder = NSImage::imageNamed(QString::fromLatin1(kCoverPlaceholder));
+    // The loader keeps the image of the URL given last; any other cover tells it to forget.
+    ImageLoader::shared()->setImage(m_albumIconBtn, QUrl(b.iconUrl), placeholder);
+    if (!b.iconUrl.isEmpty() || b.coverBytes.isEmpty())
+        return;
+    const qreal ratio = m_albumIconBtn->devicePixelRatioF();
+    const QSize shown(qCeil(72 * ratio), qCeil(72 * ratio));
+    const QByteArray bytes = b.coverBytes;
+    const quint64 generation = m_coverShown;
+    auto *watcher = new QFutureWatcher<QImage>(this);
+    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, generation] {
+        const QImage image = watcher->result();
+        watcher->deleteLater();
+        if (generation == m_coverShown && !image.isNull())
+            m_albumIconBtn->setPixmap(QPixmap::fromImage(image));
+    });
+    watcher->setFuture(QtConcurrent::run([bytes, shown] { return ImageLoader::imageFromBytes(bytes, shown); }));
 }
 
 void TQPlayerBarView::handleFavouriteBtnImage()

@@ -64,12 +64,15 @@ protected:
 private:
     void setupUI();
     void layoutMid();
+    // The cover of the bar state: loaded from its URL, or made from its bytes off this thread.
+    void showCover();
     TQButton *barButton(const QString &normal, const QString &hover, void (TQPlayerVC::*action)());
     static void setImages(TQButton *button, const QString &normal, const QString &hover);
 
     QPointer<TQPlayerVC> m_controller;
     int m_titleWidth = 0;
     int m_refreshCount = 0;
+    quint64 m_coverShown = 0;   // the bar state's cover generation now shown
     QWidget *m_leftBG = nullptr, *m_midBG = nullptr, *m_rightBG = nullptr;
     TQButton *m_playModeBtn = nullptr, *m_preBtn = nullptr, *m_playBtn = nullptr, *m_nextBtn = nullptr,
              *m_favouriteBtn = nullptr;

@@ -11,6 +11,8 @@ TQTimeTooltip::TQTimeTooltip(QWidget *host, NSPopoverDelegate *delegate)
     m_popover = NSPopover::create();
     m_popover->setDelegate(delegate);
     m_popover->setBehavior(NSPopover::Transient);
+    // Shown while the pointer moves over the bar: it must not take the pointer from it.
+    m_popover->setPassive(true);
     m_popover->setAppearance(QStringLiteral("vibrantDark"));
     m_timeVC = std::make_shared<TQTimeVC>();
     m_timeVC->view()->resize(60, 25);
