@@ -362,10 +362,15 @@ private slots:
             QVERIFY(QFile::copy(library().root + "/Mpeg/01.mp3", big.path() + QStringLiteral("/%1.mp3").arg(i)));
         // The database is held, so the first sync stops at its first file until the second
         // one is asked for: however fast the machine, the first is caught while it runs.
-        std::promise<void> release;
-        std::thread holder([gate = release.get_future().share()] {
-            TQDBHelper::shared()->queue()->inDatabase([&gate](TQDatabase &) { gate.wait(); });
+        std::promise<void> release, holding;
+        std::thread holder([gate = release.get_future().share(), &holding] {
+            TQDBHelper::shared()->queue()->inDatabase([&](TQDatabase &) {
+                holding.set_value();
+                gate.wait();
+            });
         });
+        // A holder thread that has not reached the database yet would let the first sync run on.
+        holding.get_future().wait();
         auto letGo = [&] {
             if (holder.joinable()) {
                 release.set_value();
