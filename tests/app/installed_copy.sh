@@ -18,7 +18,7 @@ ID=$4
 INSTALL_CHECK=$5
 HERE="$(cd "$(dirname "$0")" && pwd)"
 source "$HERE/../../scripts/xvfb"
-source "$HERE/widget_map.sh"
+source "$HERE/drive_player.sh"
 
 for tool in Xvfb xdotool import convert objcopy strings unshare; do
   command -v "$tool" >/dev/null || { echo "install: FAILED: $tool is not installed (bash scripts/setup installs it)"; exit 1; }
@@ -30,22 +30,10 @@ case "$W/" in "$BUILD"/*) echo "install: FAILED: the work folder $W lies in the 
 # Nothing of the copy may start in the build tree either (ctest runs tests there).
 cd "$W" || exit 1
 MAP="$W/map"
-PIDS=()
-cleanup() {
-  local p
-  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null; done
-  for p in "${PIDS[@]}"; do wait "$p" 2>/dev/null; done
-  cw_xvfb_stop
-  rm -rf "$W"
-}
-trap cleanup EXIT
+trap drive_cleanup EXIT
 fail() {
   echo "install: FAILED: $*"
-  if [ -n "${PLAYER:-}" ] && ! kill -0 "$PLAYER" 2>/dev/null; then
-    wait "$PLAYER"
-    echo "install: the installed player is gone (status $?)"
-    PLAYER=
-  fi
+  player_end install
   echo "--- installed player's log (last lines)"; tail -n 30 "$W/music.log" 2>/dev/null
   echo "--- service log (last lines)"; tail -n 10 "$W/service.log" 2>/dev/null
   exit 1

@@ -25,29 +25,16 @@ pactl list short sinks | awk -v s="$SINK" '$2 == s && /null/ { f = 1 } END { exi
 
 HERE="$(cd "$(dirname "$0")" && pwd)"
 source "$HERE/../../scripts/xvfb"
-source "$HERE/widget_map.sh"
+source "$HERE/drive_player.sh"
 mkdir -p "$OUT"
 rm -f "$OUT"/*.png
 W=$(mktemp -d /tmp/cw-smoke-XXXXXX)
 MAP="$W/map"
-PIDS=()
-cleanup() {
-  local p
-  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null; done
-  for p in "${PIDS[@]}"; do wait "$p" 2>/dev/null; done
-  cw_xvfb_stop
-  rm -rf "$W"
-}
-trap cleanup EXIT
+trap drive_cleanup EXIT
 
 fail() {
   echo "smoke: FAILED: $*"
-  # A step that waited in vain for a player that has ended says how it ended.
-  if [ -n "${PLAYER:-}" ] && ! kill -0 "$PLAYER" 2>/dev/null; then
-    wait "$PLAYER"
-    echo "smoke: the player is gone (status $?)"
-    PLAYER=
-  fi
+  player_end smoke
   import -display "$DISPLAY" -window root "$OUT/failure.png" 2>/dev/null && echo "smoke: screen at the failure: $OUT/failure.png"
   cp "$W/map" "$OUT/failure-widgets.tsv" 2>/dev/null
   echo "--- player log (last lines)"; tail -n 40 "$W/music.log"

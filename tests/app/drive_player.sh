@@ -1,7 +1,26 @@
 # Sourced by the scripts that drive a running player with X input: they read where its widgets
 # are drawn from the map it keeps (CW_WIDGET_MAP=<file>: class, object name, x, y, width, height,
-# text, window's object name; one shown widget a line). The sourcing script sets MAP to that
-# file and PLAYER to the player's process, and defines fail.
+# text, window's object name; one shown widget a line). The sourcing script sets W (its work
+# folder), MAP to the map's file and PLAYER to the player's process, adds what it starts to
+# PIDS, and defines fail.
+
+PIDS=()
+# drive_cleanup: ends what the script started, then Xvfb, and removes the work folder.
+drive_cleanup() {
+  local p
+  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null; done
+  for p in "${PIDS[@]}"; do wait "$p" 2>/dev/null; done
+  cw_xvfb_stop
+  rm -rf "$W"
+}
+# player_end WHO: a step that waited in vain for a player that has ended says how it ended.
+player_end() {
+  if [ -n "${PLAYER:-}" ] && ! kill -0 "$PLAYER" 2>/dev/null; then
+    wait "$PLAYER"
+    echo "$1: the player is gone (status $?)"
+    PLAYER=
+  fi
+}
 
 # shown CLASS NAME TEXT [WINDOW]: "x y" of the centre of the first shown widget that matches (""
 # matches any; TEXT is a substring, or the whole text after a leading "="; WINDOW the object name
