@@ -4,6 +4,7 @@
 
 #include <QHttpServerRequest>
 #include <QJsonDocument>
+#include <QJsonParseError>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
