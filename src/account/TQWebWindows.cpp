@@ -3,11 +3,12 @@
 #include "account/TQWindowOnce.h"
 #include "foundation/TQTool.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLibrary>
+
+#include <dlfcn.h>
 
 namespace TQWebWindows {
 
@@ -16,41 +17,48 @@ QString moduleFileName()
     return QStringLiteral("libcw_web.so");
 }
 
-QStringList moduleFolders()
+namespace {
+// Opened from here, inside the program: a bare name is looked up in the program's own library
+// path (its run path), not in that of the Qt library that QLibrary would open it from.
+TQWebWindowFactory *open(const QString &nameOrPath, QString *why)
 {
-    QStringList folders{QCoreApplication::applicationDirPath()};
-#ifdef CW_WEB_MODULE_DIR
-    // Tests and tools of the build tree run from folders of their own.
-    folders << QStringLiteral(CW_WEB_MODULE_DIR);
-#endif
-    return folders;
+    // Every symbol bound now: a module that does not fit the program fails here, not mid-use.
+    void *handle = dlopen(QFile::encodeName(nameOrPath).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        *why = QString::fromLocal8Bit(dlerror());
+        return nullptr;
+    }
+    const auto entry = reinterpret_cast<TQWebWindowFactoryEntry>(dlsym(handle, TQ_WEB_WINDOW_FACTORY_ENTRY));
+    if (TQWebWindowFactory *f = entry ? entry() : nullptr)
+        return f; // never closed: its windows and their pages live until the program ends
+    *why = QStringLiteral("%1 has no web window factory").arg(nameOrPath);
+    dlclose(handle);
+    return nullptr;
 }
+} // namespace
 
 TQWebWindowFactory *loadFrom(const QStringList &folders, QString *error)
 {
     QString why = QStringLiteral("%1 not found in %2").arg(moduleFileName(), folders.join(QLatin1String(", ")));
     for (const QString &folder : folders) {
-        const QString path = QDir(folder).filePath(moduleFileName());
+        const QString path = QDir(folder).absoluteFilePath(moduleFileName());
         if (!QFileInfo(path).isFile())
             continue;
-        // Never unloaded: its windows and their pages live until the program ends.
-        auto *library = new QLibrary(path);
-        library->setLoadHints(QLibrary::PreventUnloadHint);
-        if (!library->load()) {
-            why = library->errorString();
-            delete library;
-            continue;
-        }
-        const auto entry = reinterpret_cast<TQWebWindowFactoryEntry>(library->resolve(TQ_WEB_WINDOW_FACTORY_ENTRY));
-        if (TQWebWindowFactory *f = entry ? entry() : nullptr)
+        if (TQWebWindowFactory *f = open(path, &why))
             return f;
-        why = QStringLiteral("%1 has no web window factory").arg(path);
-        library->unload();
-        delete library;
     }
     if (error)
         *error = why;
     return nullptr;
+}
+
+TQWebWindowFactory *loadFromLibraryPath(QString *error)
+{
+    QString why;
+    TQWebWindowFactory *f = open(moduleFileName(), &why);
+    if (!f && error)
+        *error = why;
+    return f;
 }
 
 TQWebWindowFactory *factory()
@@ -59,7 +67,7 @@ TQWebWindowFactory *factory()
     if (loaded)
         return loaded;
     QString error;
-    loaded = loadFrom(moduleFolders(), &error);
+    loaded = loadFromLibraryPath(&error);
     if (!loaded) {
         // Tried again next time: the module may be put back without a restart.
         qWarning().noquote() << "web windows unavailable:" << error;

@@ -1,7 +1,7 @@
 #pragma once
 // The windows that show service web pages (login, register, member) live in a module of their
-// own beside the program, opened on first use: a launch then loads no web engine. The rest of
-// the program knows them only through these interfaces.
+// own, opened on first use: a launch then loads no web engine. The rest of the program knows
+// them only through these interfaces.
 #include "foundation/TQWindowController.h"
 
 #include <QStringList>
@@ -30,12 +30,14 @@ public:
 
 namespace TQWebWindows {
 
-// The module's factory, loaded on first use from the program's folder (or the build tree's);
-// null, after a toast saying so, when the module cannot be loaded.
+// The module's factory, loaded on first use through the program's library path; null, after a
+// toast saying so, when the module cannot be loaded.
 TQWebWindowFactory *factory();
 // Loads the module from the first folder that holds it; null with the reason in `error` if none.
 TQWebWindowFactory *loadFrom(const QStringList &folders, QString *error);
-QStringList moduleFolders();
+// Loads the module by name from the folders the program's run path names: installed, the
+// module's folder relative to the program's; in the build tree, the folder it is built in.
+TQWebWindowFactory *loadFromLibraryPath(QString *error);
 // New windows of the module; null (after the toast) when it cannot be loaded.
 std::shared_ptr<TQWebWindow> makeLoginWebWindow();
 std::shared_ptr<TQWebWindow> makeRegisterWindow();

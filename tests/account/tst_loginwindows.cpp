@@ -334,13 +334,14 @@ private slots:
         wc.close();
     }
 
-    // The web windows come from their module; where it is missing or is no module, nothing opens
-    // and the reason names the module.
+    // The web windows come from their module, found through the program's library path (this
+    // test is not beside it); where it is missing or is no module, nothing opens and the reason
+    // names the module.
     void webWindowModuleLoading_data()
     {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<bool>("loads");
-        QTest::newRow("the build's module") << "" << true;
+        QTest::newRow("the build's module, by the library path") << "" << true;
         QTest::newRow("folder without it") << "empty" << false;
         QTest::newRow("a file that is no library") << "broken" << false;
     }
@@ -349,17 +350,14 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(bool, loads);
         QTemporaryDir dir;
-        QStringList folders = TQWebWindows::moduleFolders();
-        if (!folder.isEmpty()) {
-            if (folder == "broken") {
-                QFile f(dir.filePath(TQWebWindows::moduleFileName()));
-                QVERIFY(f.open(QIODevice::WriteOnly));
-                f.write("not a library");
-            }
-            folders = {dir.path()};
+        if (folder == "broken") {
+            QFile f(dir.filePath(TQWebWindows::moduleFileName()));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("not a library");
         }
         QString error;
-        TQWebWindowFactory *factory = TQWebWindows::loadFrom(folders, &error);
+        TQWebWindowFactory *factory = folder.isEmpty() ? TQWebWindows::loadFromLibraryPath(&error)
+                                                       : TQWebWindows::loadFrom({dir.path()}, &error);
         QCOMPARE(factory != nullptr, loads);
         if (!loads) {
             QVERIFY2(error.contains(TQWebWindows::moduleFileName()), qPrintable(error));

@@ -1,4 +1,5 @@
-# Installs the build into a fresh prefix and checks what a desktop needs is there.
+# Installs the build into a fresh prefix and checks what a desktop needs is there
+# (installed_copy.sh then moves the tree and runs it).
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)

@@ -24,26 +24,18 @@ SINK=$(pactl get-default-sink 2>/dev/null)
 pactl list short sinks | awk -v s="$SINK" '$2 == s && /null/ { f = 1 } END { exit !f }' ||
   skip "the default sink '$SINK' is no null sink"
 
+HERE="$(cd "$(dirname "$0")" && pwd)"
+source "$HERE/../../scripts/xvfb"
+source "$HERE/drive_player.sh"
 mkdir -p "$OUT"
 rm -f "$OUT"/*.png
 W=$(mktemp -d /tmp/cw-smoke-XXXXXX)
-PIDS=()
-cleanup() {
-  local p
-  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null; done
-  for p in "${PIDS[@]}"; do wait "$p" 2>/dev/null; done
-  rm -rf "$W"
-}
-trap cleanup EXIT
+MAP="$W/map"
+trap drive_cleanup EXIT
 
 fail() {
   echo "smoke: FAILED: $*"
-  # A step that waited in vain for a player that has ended says how it ended.
-  if [ -n "${PLAYER:-}" ] && ! kill -0 "$PLAYER" 2>/dev/null; then
-    wait "$PLAYER"
-    echo "smoke: the player is gone (status $?)"
-    PLAYER=
-  fi
+  player_end smoke
   import -display "$DISPLAY" -window root "$OUT/failure.png" 2>/dev/null && echo "smoke: screen at the failure: $OUT/failure.png"
   cp "$W/map" "$OUT/failure-widgets.tsv" 2>/dev/null
   echo "--- player log (last lines)"; tail -n 40 "$W/music.log"
@@ -52,18 +44,7 @@ fail() {
 }
 
 # An X server on a free display, or on CW_SMOKE_DISPLAY (a number) where displays are handed out.
-if [ -n "${CW_SMOKE_DISPLAY:-}" ]; then
-  Xvfb ":$CW_SMOKE_DISPLAY" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-  PIDS+=($!)
-  for _ in $(seq 1 100); do xdpyinfo -display ":$CW_SMOKE_DISPLAY" >/dev/null 2>&1 && break; sleep 0.1; done
-  xdpyinfo -display ":$CW_SMOKE_DISPLAY" >/dev/null 2>&1 && echo "$CW_SMOKE_DISPLAY" >"$W/display"
-else
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$W/display" >/dev/null 2>&1 &
-  PIDS+=($!)
-fi
-for _ in $(seq 1 100); do [ -s "$W/display" ] && break; sleep 0.1; done
-[ -s "$W/display" ] || skip "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$W/display")"
+cw_xvfb_start "${CW_SMOKE_DISPLAY:-}" >"$W/xvfb.txt" || skip "$(cat "$W/xvfb.txt")"
 
 # The service, on a free port.
 "$SERVICE_BIN" --port 0 >"$W/port" 2>"$W/service.log" &
@@ -98,27 +79,6 @@ alive() {
   echo "smoke: ok: $1"
 }
 
-# shown CLASS NAME TEXT [WINDOW]: "x y" of the centre of the first shown widget that matches (""
-# matches any; TEXT is a substring, or the whole text after a leading "="; WINDOW the object name
-# of its window); fails when none does.
-shown() {
-  awk -F'\t' -v c="$1" -v n="$2" -v t="$3" -v w="${4:-}" '
-    (c == "" || $1 == c) && (n == "" || $2 == n) && (w == "" || $8 == w) &&
-    (t == "" || (substr(t, 1, 1) == "=" ? $7 == substr(t, 2) : index($7, t))) &&
-    $5 > 0 && $6 > 0 { printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2; f = 1; exit }
-    END { exit !f }' "$W/map" 2>/dev/null
-}
-# find ...: like shown, waiting up to 20 s for the widget.
-find() {
-  local i
-  for i in $(seq 1 100); do
-    shown "$@" && return 0
-    kill -0 "$PLAYER" 2>/dev/null || return 1
-    sleep 0.2
-  done
-  return 1
-}
-click() { xdotool mousemove --sync $1 $2 click 1; }
 # scroll_to CLASS NAME TEXT WINDOW AREA-CLASS AREA-NAME: turns the wheel over the area until the
 # widget is in sight, whole enough to click.
 scroll_to() {
@@ -131,12 +91,6 @@ scroll_to() {
     sleep 0.3
   done
   return 1
-}
-# click_on CLASS NAME TEXT WINDOW WHAT
-click_on() {
-  local at
-  at=$(find "$1" "$2" "$3" "$4") || fail "no $5 on the screen"
-  click $at
 }
 # Sound at the null sink's monitor: some samples well above silence within 2 s.
 sounds() {

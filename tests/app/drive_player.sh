@@ -1,0 +1,51 @@
+# Sourced by the scripts that drive a running player with X input: they read where its widgets
+# are drawn from the map it keeps (CW_WIDGET_MAP=<file>: class, object name, x, y, width, height,
+# text, window's object name; one shown widget a line). The sourcing script sets W (its work
+# folder), MAP to the map's file and PLAYER to the player's process, adds what it starts to
+# PIDS, and defines fail.
+
+PIDS=()
+# drive_cleanup: ends what the script started, then Xvfb, and removes the work folder.
+drive_cleanup() {
+  local p
+  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null; done
+  for p in "${PIDS[@]}"; do wait "$p" 2>/dev/null; done
+  cw_xvfb_stop
+  rm -rf "$W"
+}
+# player_end WHO: a step that waited in vain for a player that has ended says how it ended.
+player_end() {
+  if [ -n "${PLAYER:-}" ] && ! kill -0 "$PLAYER" 2>/dev/null; then
+    wait "$PLAYER"
+    echo "$1: the player is gone (status $?)"
+    PLAYER=
+  fi
+}
+
+# shown CLASS NAME TEXT [WINDOW]: "x y" of the centre of the first shown widget that matches (""
+# matches any; TEXT is a substring, or the whole text after a leading "="; WINDOW the object name
+# of its window); fails when none does.
+shown() {
+  awk -F'\t' -v c="$1" -v n="$2" -v t="$3" -v w="${4:-}" '
+    (c == "" || $1 == c) && (n == "" || $2 == n) && (w == "" || $8 == w) &&
+    (t == "" || (substr(t, 1, 1) == "=" ? $7 == substr(t, 2) : index($7, t))) &&
+    $5 > 0 && $6 > 0 { printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2; f = 1; exit }
+    END { exit !f }' "$MAP" 2>/dev/null
+}
+# find ...: like shown, waiting up to 20 s for the widget (while the player runs).
+find() {
+  local i
+  for i in $(seq 1 100); do
+    shown "$@" && return 0
+    kill -0 "$PLAYER" 2>/dev/null || return 1
+    sleep 0.2
+  done
+  return 1
+}
+click() { xdotool mousemove --sync $1 $2 click 1; }
+# click_on CLASS NAME TEXT WINDOW WHAT
+click_on() {
+  local at
+  at=$(find "$1" "$2" "$3" "$4") || fail "no $5 on the screen"
+  click $at
+}
