@@ -3,6 +3,7 @@
 #include "LocalServiceCore.h"
 
 #include <QHttpServerRequest>
+#include <QJsonDocument>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
