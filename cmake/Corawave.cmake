@@ -19,6 +19,16 @@ function(cw_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
+# Programs that are not tests (benchmarks, screenshot drivers): built by cw_extras, and by all
+# unless CW_EXTRAS_IN_ALL is off.
+add_custom_target(cw_extras)
+function(cw_extra target)
+  add_dependencies(cw_extras ${target})
+  if(NOT CW_EXTRAS_IN_ALL)
+    set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
+endfunction()
+
 # The areas in the order they are defined (bottom up), each with the areas it links; the
 # build_area_includes test checks them against the includes (cmake/CheckAreaIncludes.cmake).
 # An area links only areas defined before it, so a link upward fails here already.
@@ -125,6 +135,14 @@ if(NOT cw_old_predefs STREQUAL cw_predefs)
   file(WRITE ${CW_MOC_PREDEFS} "${cw_predefs}")
 endif()
 
+# The generated moc source of a tests' library holds the moc output of its few helper headers
+# with a Q_OBJECT, mostly none: loading the tests' precompiled header (6 s) would be most of what
+# it costs.
+function(cw_test_mocs_without_pch target)
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+    TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 # Adds the moc command of test <exe> to <out_list> (the output list of the folder's moc target, which
 # depends on nothing: tests' moc runs need not wait for the libraries their tests link).
 function(cw_test_moc exe src out_list)
@@ -174,6 +192,7 @@ function(cw_tests area)
     target_include_directories(${support} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
     target_compile_definitions(${support} PUBLIC CW_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
     target_precompile_headers(${support} REUSE_FROM cw_testsupport)
+    cw_test_mocs_without_pch(${support})
     cw_warnings(${support})
   else()
     add_library(${support} INTERFACE)
