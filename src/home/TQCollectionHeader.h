@@ -5,13 +5,13 @@
 #include "controls/TQTapTextFeild.h"
 #include "home/TQFilterAlbumView.h"
 
+#include <QLabel>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
 class TQBaseTextField;
-class QLabel;
 
 class TQSongSheetMoveDelegate
 {

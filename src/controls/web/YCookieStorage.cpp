@@ -1,6 +1,7 @@
 #include "controls/web/YCookieStorage.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QMetaObject>
 
 YCookieStorage *YCookieStorage::sharedHTTPCookieStorage()

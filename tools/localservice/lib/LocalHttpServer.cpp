@@ -3,6 +3,8 @@
 #include "LocalServiceCore.h"
 
 #include <QHttpServerRequest>
+#include <QJsonDocument>
+#include <QJsonParseError>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>

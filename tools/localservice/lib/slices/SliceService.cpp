@@ -1,6 +1,7 @@
 #include "slices/SliceService.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 namespace {
 const QString kDetail = QStringLiteral("streaming/music/get_detail");
