@@ -21,6 +21,7 @@
 #include "platform/NSImage.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QPushButton>
 #include <QSignalSpy>
 

@@ -6,6 +6,8 @@
 #include "foundation/TQViewController.h"
 #include "platform/NSNotificationCenter.h"
 
+#include <QLabel>
+
 class TestRouter : public QObject
 {
     Q_OBJECT

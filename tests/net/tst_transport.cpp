@@ -8,6 +8,7 @@
 #include "net/TQHttpTool.h"
 
 #include <QDir>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
 

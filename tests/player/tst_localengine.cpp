@@ -6,6 +6,7 @@
 #include "player/QXAudioEngine.h"
 #include "player/TQFFmpeg.h"
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
