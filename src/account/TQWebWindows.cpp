@@ -2,6 +2,7 @@
 
 #include "account/TQWindowOnce.h"
 #include "foundation/TQTool.h"
+#include "platform/TQApplication.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -33,6 +34,8 @@ TQWebWindowFactory *loadFrom(const QStringList &folders, QString *error)
         const QString path = QDir(folder).filePath(moduleFileName());
         if (!QFileInfo(path).isFile())
             continue;
+        // The web engine checks for its shared OpenGL context as it is loaded.
+        TQApplication::shareOpenGLContexts();
         // Never unloaded: its windows and their pages live until the program ends.
         auto *library = new QLibrary(path);
         library->setLoadHints(QLibrary::PreventUnloadHint);
