@@ -100,6 +100,23 @@ long cpuTicks(pid_t pid)
     return f.size() > 13 ? f.at(11).toLong() + f.at(12).toLong() : -1; // fields 14, 15
 }
 
+// CPU time of all threads of a process in ms, at nanosecond resolution (from each thread's
+// scheduler statistics); -1 once it is gone.
+double cpuMsAllThreads(pid_t pid)
+{
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    const QStringList ids = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (ids.isEmpty())
+        return -1;
+    double ns = 0;
+    for (const QString &id : ids) {
+        QFile f(tasks.filePath(id + QStringLiteral("/schedstat")));
+        if (f.open(QIODevice::ReadOnly))
+            ns += f.readAll().split(' ').value(0).toDouble();
+    }
+    return ns / 1e6;
+}
+
 // Resident memory of a process in kB, from /proc.
 long rssKb(pid_t pid)
 {
@@ -244,7 +261,7 @@ struct Side
 {
     const char *name;
     std::vector<std::string> argv;
-    std::vector<double> cold, warm, coldSettled, coldCpu;
+    std::vector<double> cold, warm, coldSettled, coldCpu, coldMappedCpu;
 };
 
 struct Launch
@@ -255,6 +272,7 @@ struct Launch
     double mappedMs = -1;
     double settledMs = -1; // exec until no CPU for 100 ms
     double cpuMs = -1;     // CPU used by then
+    double mappedCpuMs = -1; // CPU used until the window was mapped
 };
 
 class Bench
@@ -278,6 +296,14 @@ public:
             settings.write(QStringLiteral("{\"APIBaseURL\": \"%1\", \"WebSiteURL\": \"%1web/\", \"ShopURL\": \"%1shop/\"}\n")
                                .arg(base)
                                .toUtf8());
+        settings.close();
+        // The new folders and files go to disk now: the launch's first write to disk would
+        // otherwise wait for them too.
+        const int fd = ::open(QFile::encodeName(home).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::syncfs(fd);
+            ::close(fd);
+        }
         return home;
     }
 
@@ -310,6 +336,7 @@ public:
         l.pidfd = pidfdOpen(l.pid);
         if (auto w = m_x.waitMapped(l.pid, l.pidfd, 30000)) {
             l.mappedMs = msSince(t0);
+            l.mappedCpuMs = cpuMsAllThreads(l.pid);
             l.window = *w;
         }
         if (l.mappedMs < 0)
@@ -376,6 +403,8 @@ public:
         }
         if (counted) {
             (warm ? side.warm : side.cold).push_back(l.mappedMs);
+            if (!warm)
+                side.coldMappedCpu.push_back(l.mappedCpuMs);
             if (!warm && l.settledMs >= 0) {
                 side.coldSettled.push_back(l.settledMs);
                 side.coldCpu.push_back(l.cpuMs);
@@ -440,9 +469,9 @@ int main()
     Bench bench(x, logs, ntohs(addr.sin_port));
 
     const int rounds = envInt("CW_COLDSTART_ROUNDS", 10);
-    Side bare{"bare", {CW_BARE_WINDOW}, {}, {}, {}, {}};
-    Side player{"player", {CW_PLAYER}, {}, {}, {}, {}};
-    Side bareGl{"bare-shared-gl", {CW_BARE_WINDOW, "--share-gl-contexts"}, {}, {}, {}, {}};
+    Side bare{"bare", {CW_BARE_WINDOW}, {}, {}, {}, {}, {}};
+    Side player{"player", {CW_PLAYER}, {}, {}, {}, {}, {}};
+    Side bareGl{"bare-shared-gl", {CW_BARE_WINDOW, "--share-gl-contexts"}, {}, {}, {}, {}, {}};
     std::printf("bench_coldstart: on Xvfb %s, %d rounds after one not counted; exec -> window mapped, ms\n",
                 x.display().c_str(), rounds);
     for (int r = 0; r <= rounds; ++r) {
@@ -459,6 +488,8 @@ int main()
     printSeries("bare window, warm", bare.warm);
     printSeries("player, warm", player.warm);
     printSeries("bare window + shared GL contexts", bareGl.cold);
+    printSeries("bare window, cold, CPU until mapped", bare.coldMappedCpu);
+    printSeries("player, cold, CPU until mapped", player.coldMappedCpu);
     printSeries("bare window, cold, settled", bare.coldSettled);
     printSeries("player, cold, settled", player.coldSettled);
     printSeries("bare window, cold, CPU until settled", bare.coldCpu);
