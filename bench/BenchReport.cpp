@@ -1,5 +1,6 @@
 #include "BenchReport.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace cwbench {
@@ -31,6 +32,43 @@ void rowAtLeast(const QString &figure, double value, double limit, const QString
 {
     row(figure, QStringLiteral(">= %1 %2").arg(limit, 0, 'f', decimals).arg(unit).trimmed(),
         QStringLiteral("%1 %2").arg(value, 0, 'f', decimals).arg(unit).trimmed(), value >= limit ? Aim::Met : Aim::Missed);
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double Paired::ratioMedian() const
+{
+    std::vector<double> r;
+    for (size_t i = 0; i < std::min(ours.size(), reference.size()); ++i)
+        r.push_back(ours[i] / reference[i]);
+    return median(r);
+}
+
+Paired alternate(int rounds, const std::function<double()> &ours, const std::function<double()> &reference)
+{
+    Paired p;
+    for (int round = 0; round <= rounds; ++round) {
+        double a = 0, b = 0;
+        if (round % 2) {
+            b = reference();
+            a = ours();
+        } else {
+            a = ours();
+            b = reference();
+        }
+        if (round > 0) {
+            p.ours.push_back(a);
+            p.reference.push_back(b);
+        }
+    }
+    return p;
 }
 
 } // namespace cwbench

@@ -125,7 +125,8 @@ bool encodeWithTool(const QString &ffmpeg, const QString &source, const QString 
         == 0;
 }
 
-// Best of a few runs, each kind in turn, so both see the same state of the machine.
+// Medians of a few rounds, each kind in turn (the one that goes first changing every round), so
+// both see the same state of the machine.
 void compareDecoders(const QString &ffmpeg, const QString &dir)
 {
     struct Input {
@@ -146,19 +147,17 @@ void compareDecoders(const QString &ffmpeg, const QString &dir)
             printf("decode %s: the ffmpeg tool could not write the input\n", in.label);
             continue;
         }
-        double ours = 1e9, bare = 1e9;
         qint64 oursBytes = 0, bareBytes = 0;
-        for (int i = 0; i < 5; ++i) {
-            const double a = decodeSeconds(path, in.rate, &oursBytes), b = bareLoopSeconds(path, in.rate, &bareBytes);
-            ours = a < 0 ? a : std::min(ours, a);
-            bare = b < 0 ? b : std::min(bare, b);
-        }
-        if (ours <= 0 || bare <= 0) {
+        const cwbench::Paired runs = cwbench::alternate(5, [&] { return decodeSeconds(path, in.rate, &oursBytes); },
+                                                        [&] { return bareLoopSeconds(path, in.rate, &bareBytes); });
+        const auto failed = [](const std::vector<double> &v) { return std::any_of(v.begin(), v.end(), [](double x) { return x <= 0; }); };
+        const double ours = runs.oursMedian(), bare = runs.referenceMedian();
+        if (failed(runs.ours) || failed(runs.reference)) {
             printf("decode %s: could not be decoded (ours %.3f, bare %.3f)\n", in.label, ours, bare);
             continue;
         }
-        const double ratio = bare / ours;
-        printf("decode %s: ours %.3f s, bare FFmpeg loop %.3f s, throughput %.2fx the bare loop (aim >= 0.90x): %s;"
+        const double ratio = 1.0 / runs.ratioMedian();
+        printf("decode %s: ours %.3f s, bare FFmpeg loop %.3f s (medians), throughput %.2fx the bare loop (aim >= 0.90x): %s;"
                " %lld and %lld bytes out\n",
                in.label, ours, bare, ratio, ratio >= 0.9 ? "met" : "MISSED", static_cast<long long>(oursBytes),
                static_cast<long long>(bareBytes));
@@ -167,19 +166,21 @@ void compareDecoders(const QString &ffmpeg, const QString &dir)
     }
 }
 
-// CPU share of one core over `ms` of playing (after a settling time), and the RSS then.
+// CPU share of one core over `ms` of playing (after a settling time), and the RSS then over
+// `base`, the RSS just before playback started.
 struct Load {
     double cpuPercent;
     long rss;
+    long base;
 };
-Load measure(int ms)
+Load measure(int ms, long base)
 {
     QThread::msleep(500);   // past the first fill of the buffers
     const double c0 = cpuSeconds();
     QElapsedTimer t;
     t.start();
     QThread::msleep(ulong(ms));
-    return {100 * (cpuSeconds() - c0) / (t.nsecsElapsed() / 1e9), rssKb()};
+    return {100 * (cpuSeconds() - c0) / (t.nsecsElapsed() / 1e9), rssKb(), base};
 }
 
 class Repeat : public cwaudio::AudioFilePlayerDelegate
@@ -189,40 +190,40 @@ public:
     QUrl audioFilePlayerNextURL(cwaudio::AudioFilePlayer *) override { return QUrl::fromLocalFile(path); }
 };
 
-long g_baseRss = 0;   // the process before any audio work
-
 void loadRows(const char *output, const char *what, const Load &l)
 {
     const QString where = QString::fromUtf8(output).remove(QLatin1Char(':'));
     cwbench::rowBelow(QStringLiteral("CPU playing %1, %2").arg(QLatin1String(what), where), l.cpuPercent, 2,
                       QStringLiteral("% of a core"), 2);
-    cwbench::rowBelow(QStringLiteral("memory over idle playing %1, %2").arg(QLatin1String(what), where),
-                      double(l.rss - g_baseRss) / 1024.0, 60, QStringLiteral("MB"));
+    cwbench::rowBelow(QStringLiteral("memory playing %1 over just before, %2").arg(QLatin1String(what), where),
+                      double(l.rss - l.base) / 1024.0, 60, QStringLiteral("MB"));
 }
 
 void playBoth(const char *output, const QString &flac, const QString &slice, int ms)
 {
     {
+        const long base = rssKb();
         QXAudioEngine engine;
         engine.prepareToPlayDSD(flac);
         engine.playDSD();
-        const Load l = measure(ms);
-        printf("%-34s local FLAC (engine):          CPU %5.2f %% of one core (aim < 2 %%), RSS %ld kB, %+ld kB over the idle process"
-               " (aim < 60 MB)\n",
-               output, l.cpuPercent, l.rss, l.rss - g_baseRss);
+        const Load l = measure(ms, base);
+        printf("%-34s local FLAC (engine):          CPU %5.2f %% of one core (aim < 2 %%), RSS %ld kB, %+ld kB over the"
+               " process just before (aim < 60 MB)\n",
+               output, l.cpuPercent, l.rss, l.rss - l.base);
         loadRows(output, "local FLAC", l);
         engine.playStop();
     }
     {
+        const long base = rssKb();
         Repeat d;
         d.path = slice;
         cwaudio::AudioFilePlayer p;
         p.setDelegate(&d);
         p.play(QUrl::fromLocalFile(slice));
-        const Load l = measure(ms);
-        printf("%-34s sliced stream (file player):  CPU %5.2f %% of one core (aim < 2 %%), RSS %ld kB, %+ld kB over the idle process"
-               " (aim < 60 MB)\n",
-               output, l.cpuPercent, l.rss, l.rss - g_baseRss);
+        const Load l = measure(ms, base);
+        printf("%-34s sliced stream (file player):  CPU %5.2f %% of one core (aim < 2 %%), RSS %ld kB, %+ld kB over the"
+               " process just before (aim < 60 MB)\n",
+               output, l.cpuPercent, l.rss, l.rss - l.base);
         loadRows(output, "sliced stream", l);
         p.stop();
     }
@@ -232,8 +233,7 @@ void playBoth(const char *output, const QString &flac, const QString &slice, int
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    g_baseRss = rssKb();
-    printf("idle process (Qt and the linked libraries, no audio yet): RSS %ld kB\n", g_baseRss);
+    printf("idle process (Qt and the linked libraries, no audio yet): RSS %ld kB\n", rssKb());
     QTemporaryDir dir;
     const QString flac = dir.path() + "/bench.flac", slice = dir.path() + "/slice.flac";
     fixtures::Spec s;

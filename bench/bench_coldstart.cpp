@@ -1,98 +1,555 @@
-// Cold start to the first shown main window, in a fresh HOME (first launch), without network.
-// Prints the time from process start (exec) and from entering main() to the window being exposed.
+// Cold and warm start of the built player on an X display of its own (Xvfb), against a bare Qt
+// Widgets main window of the same size started on the same display in the same run.
+//
+// Each launch runs in a fresh HOME ("cold", a first launch) or again in the HOME of the launch
+// before ("warm"); the time runs from exec until the X server maps a window of that process. The
+// sides take turns (bare, player, bare, player ...) so that drift of the machine's speed falls
+// on both; medians of the rounds are reported, and the ratio is the median of each round's own.
+// Once mapped, a launch is left until it has gone quiet (no CPU for 100 ms), then closed as a
+// user would close it. Afterwards both sides are left alone with their windows shown, and their
+// memory and CPU while idle are read.
+//   CW_COLDSTART_ROUNDS  counted rounds (default 10, after one not counted)
+//   CW_IDLE_SECONDS      seconds of CPU counted while idle (default 30, after 10 s settling)
+//   CW_BENCH_DISPLAY     the X display number to use (default: a free one)
 #include "BenchReport.h"
-#include "TestHome.h"
 
-// The window header relies on QLabel being declared in full (the other targets get it from the
-// shared precompiled header, which the benchmarks do not use).
-#include <QLabel>
-
-#include "app/AppDelegate.h"
-#include "platform/TQSingleInstanceChannel.h"
-#include "window/TQMainWindowController.h"
-
-#include <QApplication>
-#include <QDateTime>
-#include <QElapsedTimer>
+#include <QByteArray>
+#include <QDir>
 #include <QFile>
-#include <QTest>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <netinet/in.h>
+#include <optional>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
+
+extern char **environ;
 
 namespace {
-// Seconds since this process was exec'd, from /proc (includes loading the libraries).
-double secondsSinceExec()
+
+using cwbench::median;
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+int envInt(const char *name, int fallback)
 {
-    QFile stat("/proc/self/stat");
-    QFile uptime("/proc/uptime");
-    if (!stat.open(QIODevice::ReadOnly) || !uptime.open(QIODevice::ReadOnly))
+    bool ok = false;
+    const int v = qEnvironmentVariableIntValue(name, &ok);
+    return ok && v > 0 ? v : fallback;
+}
+
+int pidfdOpen(pid_t pid) { return int(::syscall(SYS_pidfd_open, pid, 0)); }
+
+// Waits up to `ms` for the process behind `pidfd` to end; answers whether it did.
+bool waitExit(int pidfd, int ms)
+{
+    pollfd p{pidfd, POLLIN, 0};
+    return ::poll(&p, 1, ms) > 0;
+}
+
+// Spawns argv with the given environment, its output appended to `log`.
+pid_t spawn(const std::vector<std::string> &argv, const std::vector<std::string> &env, const std::string &log)
+{
+    std::vector<char *> a, e;
+    for (const std::string &s : argv)
+        a.push_back(const_cast<char *>(s.c_str()));
+    a.push_back(nullptr);
+    for (const std::string &s : env)
+        e.push_back(const_cast<char *>(s.c_str()));
+    e.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_adddup2(&fa, 1, 2);
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, a[0], &fa, nullptr, a.data(), e.data());
+    posix_spawn_file_actions_destroy(&fa);
+    return rc == 0 ? pid : -1;
+}
+
+// CPU time (user + system) of a process in clock ticks, from /proc; -1 once it is gone.
+long cpuTicks(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
         return -1;
     const QByteArray s = stat.readAll();
-    const QList<QByteArray> fields = s.mid(s.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 20)
-        return -1;
-    const double startTicks = fields.at(19).toDouble(); // field 22: starttime
-    const double up = uptime.readAll().split(' ').value(0).toDouble();
-    return up - startTicks / double(sysconf(_SC_CLK_TCK));
+    const QList<QByteArray> f = s.mid(s.lastIndexOf(')') + 2).split(' ');
+    return f.size() > 13 ? f.at(11).toLong() + f.at(12).toLong() : -1; // fields 14, 15
 }
+
+// CPU time of all threads of a process in ms, at nanosecond resolution (from each thread's
+// scheduler statistics); -1 once it is gone.
+double cpuMsAllThreads(pid_t pid)
+{
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    const QStringList ids = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (ids.isEmpty())
+        return -1;
+    double ns = 0;
+    for (const QString &id : ids) {
+        QFile f(tasks.filePath(id + QStringLiteral("/schedstat")));
+        if (f.open(QIODevice::ReadOnly))
+            ns += f.readAll().split(' ').value(0).toDouble();
+    }
+    return ns / 1e6;
+}
+
+// Resident memory of a process in kB, from /proc.
+long rssKb(pid_t pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// An X server of its own, and a connection that watches top-level windows being mapped.
+class XServer
+{
+public:
+    ~XServer()
+    {
+        if (m_conn)
+            xcb_disconnect(m_conn);
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    bool start(const std::string &log)
+    {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            return false;
+        // The server writes its display number to the pipe's write end, which it must inherit.
+        const int wfd = ::fcntl(fds[1], F_DUPFD, 10);
+        ::close(fds[1]);
+        std::vector<std::string> env;
+        for (char **e = environ; *e; ++e)
+            env.emplace_back(*e);
+        // CW_BENCH_DISPLAY (a number) puts the server on that display; otherwise it takes a free one.
+        const QByteArray asked = qgetenv("CW_BENCH_DISPLAY");
+        std::vector<std::string> argv{"/usr/bin/Xvfb", "-displayfd", std::to_string(wfd), "-screen", "0", "1920x1080x24",
+                                      "-nolisten", "tcp"};
+        if (!asked.isEmpty())
+            argv.insert(argv.begin() + 1, ":" + asked.toStdString());
+        m_pid = spawn(argv, env, log);
+        ::close(wfd);
+        if (m_pid <= 0) {
+            ::close(fds[0]);
+            return false;
+        }
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        char c = 0;
+        while (::poll(&p, 1, 10000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close(fds[0]);
+        if (number.empty())
+            return false;
+        m_display = ":" + number;
+        m_conn = xcb_connect(m_display.c_str(), nullptr);
+        if (xcb_connection_has_error(m_conn))
+            return false;
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_conn)).data->root;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_conn, m_root, XCB_CW_EVENT_MASK, &mask);
+        m_pidAtom = atom("_NET_WM_PID");
+        m_protocols = atom("WM_PROTOCOLS");
+        m_delete = atom("WM_DELETE_WINDOW");
+        xcb_flush(m_conn);
+        return true;
+    }
+
+    const std::string &display() const { return m_display; }
+
+    // Waits until a window of `pid` is mapped, at most `ms`; the window, or none when the
+    // process ended or the time ran out. Events of other windows are dropped.
+    std::optional<xcb_window_t> waitMapped(pid_t pid, int pidfd, int ms)
+    {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+        for (;;) {
+            while (xcb_generic_event_t *ev = xcb_poll_for_event(m_conn)) {
+                std::optional<xcb_window_t> found;
+                if ((ev->response_type & 0x7f) == XCB_MAP_NOTIFY) {
+                    auto *map = reinterpret_cast<xcb_map_notify_event_t *>(ev);
+                    if (!map->override_redirect && windowPid(map->window) == pid)
+                        found = map->window;
+                }
+                std::free(ev);
+                if (found)
+                    return found;
+            }
+            const int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+            if (left <= 0 || xcb_connection_has_error(m_conn))
+                return std::nullopt;
+            pollfd p[2] = {{xcb_get_file_descriptor(m_conn), POLLIN, 0}, {pidfd, POLLIN, 0}};
+            if (::poll(p, 2, left) > 0 && (p[1].revents & POLLIN))
+                return std::nullopt;
+        }
+    }
+
+    // Asks the window to close, as the window manager does for its close button.
+    void close(xcb_window_t window)
+    {
+        xcb_client_message_event_t ev{};
+        ev.response_type = XCB_CLIENT_MESSAGE;
+        ev.format = 32;
+        ev.window = window;
+        ev.type = m_protocols;
+        ev.data.data32[0] = m_delete;
+        ev.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(m_conn, false, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&ev));
+        xcb_flush(m_conn);
+    }
+
+private:
+    xcb_atom_t atom(const char *name)
+    {
+        xcb_intern_atom_reply_t *r = xcb_intern_atom_reply(m_conn, xcb_intern_atom(m_conn, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(r);
+        return a;
+    }
+
+    pid_t windowPid(xcb_window_t window)
+    {
+        xcb_get_property_reply_t *r = xcb_get_property_reply(
+            m_conn, xcb_get_property(m_conn, 0, window, m_pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+        pid_t pid = -1;
+        if (r && xcb_get_property_value_length(r) == 4)
+            pid = pid_t(*static_cast<uint32_t *>(xcb_get_property_value(r)));
+        std::free(r);
+        return pid;
+    }
+
+    pid_t m_pid = -1;
+    std::string m_display;
+    xcb_connection_t *m_conn = nullptr;
+    xcb_window_t m_root = 0;
+    xcb_atom_t m_pidAtom = 0, m_protocols = 0, m_delete = 0;
+};
+
+struct Side
+{
+    const char *name;
+    std::vector<std::string> argv;
+    std::vector<double> cold, warm, coldSettled, coldCpu, coldMappedCpu;
+};
+
+struct Launch
+{
+    pid_t pid = -1;
+    int pidfd = -1;
+    xcb_window_t window = 0;
+    double mappedMs = -1;
+    double settledMs = -1; // exec until no CPU for 100 ms
+    double cpuMs = -1;     // CPU used by then
+    double mappedCpuMs = -1; // CPU used until the window was mapped
+};
+
+class Bench
+{
+public:
+    Bench(XServer &x, const QString &logs, int closedPort) : m_x(x), m_logs(logs), m_closedPort(closedPort) {}
+
+    // A fresh HOME: the player's settings only point it at a port that refuses connections, so
+    // the launch goes without network and never reaches a service that happens to be running.
+    QString freshHome(const QString &name)
+    {
+        auto *dir = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/cw-coldstart-XXXXXX"));
+        m_homes.emplace_back(dir);
+        const QString home = dir->path() + QLatin1Char('/') + name;
+        QDir().mkpath(home + QStringLiteral("/.config"));
+        QDir().mkpath(home + QStringLiteral("/run"));
+        QFile::setPermissions(home + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile settings(home + QStringLiteral("/.config/" CW_BUNDLE_IDENTIFIER ".json"));
+        const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(m_closedPort);
+        if (settings.open(QIODevice::WriteOnly))
+            settings.write(QStringLiteral("{\"APIBaseURL\": \"%1\", \"WebSiteURL\": \"%1web/\", \"ShopURL\": \"%1shop/\"}\n")
+                               .arg(base)
+                               .toUtf8());
+        settings.close();
+        // The new folders and files go to disk now: the launch's first write to disk would
+        // otherwise wait for them too.
+        const int fd = ::open(QFile::encodeName(home).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::syncfs(fd);
+            ::close(fd);
+        }
+        return home;
+    }
+
+    // This process's environment with the display and a HOME of the launch's own.
+    std::vector<std::string> environment(const QString &home) const
+    {
+        std::vector<std::string> env;
+        static const char *const replaced[] = {"HOME=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "XDG_CACHE_HOME=",
+                                               "XDG_RUNTIME_DIR=", "DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=",
+                                               "CW_LAUNCH_EPOCH="};
+        for (char **e = environ; *e; ++e)
+            if (std::none_of(std::begin(replaced), std::end(replaced), [e](const char *r) { return std::strncmp(*e, r, std::strlen(r)) == 0; }))
+                env.emplace_back(*e);
+        env.push_back("HOME=" + home.toStdString());
+        env.push_back("XDG_RUNTIME_DIR=" + home.toStdString() + "/run");
+        env.push_back("DISPLAY=" + m_x.display());
+        env.push_back("QT_QPA_PLATFORM=xcb");
+        return env;
+    }
+
+    Launch start(const Side &side, const QString &home)
+    {
+        const std::vector<std::string> env = environment(home);
+        const std::string log = (m_logs + QStringLiteral("/coldstart-%1.log").arg(QLatin1String(side.name))).toStdString();
+        Launch l;
+        const Clock::time_point t0 = Clock::now();
+        l.pid = spawn(side.argv, env, log);
+        if (l.pid <= 0)
+            return l;
+        l.pidfd = pidfdOpen(l.pid);
+        if (auto w = m_x.waitMapped(l.pid, l.pidfd, 30000)) {
+            l.mappedMs = msSince(t0);
+            l.mappedCpuMs = cpuMsAllThreads(l.pid);
+            l.window = *w;
+        }
+        if (l.mappedMs < 0)
+            return l;
+        // Settled: no CPU over 100 ms (the clock tick is 10 ms), at most 10 s after exec.
+        long before = cpuTicks(l.pid);
+        while (msSince(t0) < 10000 && !waitExit(l.pidfd, 100)) {
+            const long now = cpuTicks(l.pid);
+            if (now == before) {
+                l.settledMs = msSince(t0) - 100;
+                l.cpuMs = double(now) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+                break;
+            }
+            before = now;
+        }
+        return l;
+    }
+
+    // Closes the window and waits for the process to end; kills it when it does not.
+    bool finish(Launch &l)
+    {
+        bool clean = true;
+        if (l.window)
+            m_x.close(l.window);
+        if (!l.window || !waitExit(l.pidfd, 10000)) {
+            ::kill(l.pid, SIGKILL);
+            clean = false;
+        }
+        ::waitpid(l.pid, nullptr, 0);
+        ::close(l.pidfd);
+        return clean;
+    }
+
+    // Runs a program to its end in a fresh HOME; what it printed, empty when it failed.
+    QByteArray runToEnd(const std::vector<std::string> &argv)
+    {
+        const QString home = freshHome(QStringLiteral("phases"));
+        const QString out = home + QStringLiteral("/output");
+        const pid_t pid = spawn(argv, environment(home), out.toStdString());
+        if (pid <= 0)
+            return {};
+        const int pidfd = pidfdOpen(pid);
+        if (!waitExit(pidfd, 30000))
+            ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ::close(pidfd);
+        QFile f(out);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0 && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // One launch: cold in a fresh HOME or warm in a given one; false when no window came.
+    bool once(Side &side, bool counted, QString &home, bool warm)
+    {
+        if (!warm)
+            home = freshHome(QLatin1String(side.name));
+        Launch l = start(side, home);
+        const bool mapped = l.mappedMs >= 0;
+        if (!finish(l))
+            std::printf("  %s did not end when its window was closed; killed\n", side.name);
+        if (!mapped) {
+            std::printf("  %s showed no window\n", side.name);
+            return false;
+        }
+        if (counted) {
+            (warm ? side.warm : side.cold).push_back(l.mappedMs);
+            if (!warm)
+                side.coldMappedCpu.push_back(l.mappedCpuMs);
+            if (!warm && l.settledMs >= 0) {
+                side.coldSettled.push_back(l.settledMs);
+                side.coldCpu.push_back(l.cpuMs);
+            }
+        }
+        return true;
+    }
+
+private:
+    XServer &m_x;
+    QString m_logs;
+    int m_closedPort;
+    std::vector<std::unique_ptr<QTemporaryDir>> m_homes;
+};
+
+void ratioRow(const QString &figure, const std::vector<double> &player, const std::vector<double> &bare, double aim)
+{
+    const double ratio = cwbench::Paired{player, bare}.ratioMedian();
+    cwbench::row(figure, QStringLiteral("< %1x").arg(aim, 0, 'f', 1),
+                 QStringLiteral("%1 ms / %2 ms = %3x").arg(median(player), 0, 'f', 0).arg(median(bare), 0, 'f', 0).arg(ratio, 0, 'f', 2),
+                 ratio < aim ? cwbench::Aim::Met : cwbench::Aim::Missed);
+}
+
+void printSeries(const char *what, const std::vector<double> &v)
+{
+    std::printf("  %-34s", what);
+    for (double x : v)
+        std::printf(" %4.0f", x);
+    if (!v.empty())
+        std::printf("   median %4.0f  min %4.0f  max %4.0f", median(v), *std::min_element(v.begin(), v.end()),
+                    *std::max_element(v.begin(), v.end()));
+    std::printf("\n");
+}
+
 } // namespace
 
-int main(int argc, char *argv[])
+int main()
 {
-    QElapsedTimer clock;
-    clock.start();
-    cwtest::prepareTestHome();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-
-    TQApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Music"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    const qint64 appMs = clock.elapsed();
-
-    // As the program's own start: become the one instance, then finish launching.
-    TQSingleInstanceChannel channel;
-    if (!channel.becomePrimary()) {
-        std::fprintf(stderr, "bench_coldstart: another instance answered\n");
+    if (!QFile::exists(QStringLiteral("/usr/bin/Xvfb"))) {
+        std::printf("bench_coldstart: Xvfb is not installed (bash scripts/setup installs it)\n");
+        cwbench::row(QStringLiteral("cold start on X, player / bare window"), QStringLiteral("< 2.0x"),
+                     QStringLiteral("skipped: no Xvfb"), cwbench::Aim::None);
+        return 0;
+    }
+    const QString logs = QDir::currentPath();
+    XServer x;
+    if (!x.start((logs + QStringLiteral("/coldstart-xvfb.log")).toStdString())) {
+        std::fprintf(stderr, "bench_coldstart: Xvfb did not start\n");
         return 1;
     }
-    const qint64 channelMs = clock.elapsed();
-
-    // The window controller is built first on its own, so its share shows apart from the rest
-    // of the launch (which then finds it built).
-    TQMainWindowController::shared()->window();
-    const qint64 builtMs = clock.elapsed();
-
-    AppDelegate delegate;
-    delegate.applicationDidFinishLaunching();
-    const qint64 launchedMs = clock.elapsed();
-    NSWindow *window = delegate.mainWindowController->window();
-    if (!QTest::qWaitForWindowExposed(window, 10000)) {
-        std::fprintf(stderr, "bench_coldstart: the window was not shown\n");
+    // A port bound but not listening: connections to it are refused at once.
+    const int closed = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (closed < 0 || ::bind(closed, reinterpret_cast<sockaddr *>(&addr), len) != 0
+        || ::getsockname(closed, reinterpret_cast<sockaddr *>(&addr), &len) != 0) {
+        std::fprintf(stderr, "bench_coldstart: no port to refuse connections on\n");
         return 1;
     }
-    const qint64 shownMs = clock.elapsed();
-    const double sinceExec = secondsSinceExec();
-    // A launcher that passes its own clock ("$EPOCHREALTIME" in bash) gets the whole launch,
-    // loading the libraries included, at full resolution.
-    const double launchedAt = qEnvironmentVariable("CW_LAUNCH_EPOCH").replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
-    const double sinceLaunch = launchedAt > 0 ? double(QDateTime::currentMSecsSinceEpoch()) / 1000.0 - launchedAt : -1;
+    Bench bench(x, logs, ntohs(addr.sin_port));
 
-    std::printf("cold start (first launch, no network), platform %s\n", qPrintable(QApplication::platformName()));
-    std::printf("  main() -> application object:   %6lld ms\n", static_cast<long long>(appMs));
-    std::printf("  single-instance channel:        %6lld ms\n", static_cast<long long>(channelMs - appMs));
-    std::printf("  main window built:              %6lld ms\n", static_cast<long long>(builtMs - channelMs));
-    std::printf("  rest of the launch, show():     %6lld ms\n", static_cast<long long>(launchedMs - builtMs));
-    std::printf("  show() -> exposed:              %6lld ms\n", static_cast<long long>(shownMs - launchedMs));
-    std::printf("  main() -> first window shown:    %6lld ms\n", static_cast<long long>(shownMs));
-    if (sinceExec >= 0)
-        std::printf("  exec   -> first window shown:    %6.0f ms (clock-tick resolution)\n", sinceExec * 1000.0);
-    if (sinceLaunch >= 0)
-        std::printf("  launch -> first window shown:    %6.0f ms\n", sinceLaunch * 1000.0);
-    std::printf("  target: < 500 ms\n");
-    cwbench::rowBelow(QStringLiteral("cold start, main() to first window shown"), double(shownMs), 500, QStringLiteral("ms"), 0);
-    if (sinceLaunch >= 0)
-        cwbench::rowBelow(QStringLiteral("cold start, launch to first window shown"), sinceLaunch * 1000.0, 500, QStringLiteral("ms"), 0);
+    const int rounds = envInt("CW_COLDSTART_ROUNDS", 10);
+    Side bare{"bare", {CW_BARE_WINDOW}, {}, {}, {}, {}, {}};
+    Side player{"player", {CW_PLAYER}, {}, {}, {}, {}, {}};
+    Side bareGl{"bare-shared-gl", {CW_BARE_WINDOW, "--share-gl-contexts"}, {}, {}, {}, {}, {}};
+    std::printf("bench_coldstart: on Xvfb %s, %d rounds after one not counted; exec -> window mapped, ms\n",
+                x.display().c_str(), rounds);
+    for (int r = 0; r <= rounds; ++r) {
+        const bool counted = r > 0;
+        QString bareHome, playerHome, glHome;
+        // Cold, then warm in the same HOME, the sides in turn.
+        if (!bench.once(bare, counted, bareHome, false) || !bench.once(player, counted, playerHome, false)
+            || !bench.once(bare, counted, bareHome, true) || !bench.once(player, counted, playerHome, true)
+            || !bench.once(bareGl, counted, glHome, false))
+            return 1;
+    }
+    printSeries("bare window, cold", bare.cold);
+    printSeries("player, cold", player.cold);
+    printSeries("bare window, warm", bare.warm);
+    printSeries("player, warm", player.warm);
+    printSeries("bare window + shared GL contexts", bareGl.cold);
+    printSeries("bare window, cold, CPU until mapped", bare.coldMappedCpu);
+    printSeries("player, cold, CPU until mapped", player.coldMappedCpu);
+    printSeries("bare window, cold, settled", bare.coldSettled);
+    printSeries("player, cold, settled", player.coldSettled);
+    printSeries("bare window, cold, CPU until settled", bare.coldCpu);
+    printSeries("player, cold, CPU until settled", player.coldCpu);
+    std::printf("  ratio player / bare, cold: %.2fx, warm: %.2fx\n", cwbench::Paired{player.cold, bare.cold}.ratioMedian(),
+                cwbench::Paired{player.warm, bare.warm}.ratioMedian());
+
+    // Where the player's own launch spends its time, in phases.
+    const char *const phaseNames[] = {"main() -> application object", "single-instance channel", "main window built",
+                                      "rest of the launch, show()", "show() -> exposed"};
+    std::vector<double> phases[5];
+    for (int r = 0; r < 5; ++r) {
+        const QByteArray out = bench.runToEnd({CW_PHASES});
+        for (const QByteArray &line : out.split('\n'))
+            if (line.startsWith("PHASES\t")) {
+                const QList<QByteArray> f = line.split('\t');
+                for (int i = 0; i < 5 && i + 1 < f.size(); ++i)
+                    phases[i].push_back(f.at(i + 1).toDouble());
+            }
+    }
+    std::printf("  the player's launch in phases (in-process, medians of %zu):\n", phases[0].size());
+    for (int i = 0; i < 5; ++i)
+        std::printf("    %-32s %5.0f ms\n", phaseNames[i], median(phases[i]));
+
+    // Idle: both left alone with their windows shown, nothing playing.
+    const int idleSeconds = envInt("CW_IDLE_SECONDS", 30);
+    Launch idle[2] = {bench.start(bare, bench.freshHome(QStringLiteral("idle-bare"))),
+                      bench.start(player, bench.freshHome(QStringLiteral("idle-player")))};
+    long rss[2] = {-1, -1}, ticks[2] = {-1, -1};
+    if (idle[0].mappedMs >= 0 && idle[1].mappedMs >= 0 && !waitExit(idle[1].pidfd, 10000)) {
+        for (int i = 0; i < 2; ++i)
+            rss[i] = rssKb(idle[i].pid);
+        const long before[2] = {cpuTicks(idle[0].pid), cpuTicks(idle[1].pid)};
+        if (!waitExit(idle[1].pidfd, idleSeconds * 1000))
+            for (int i = 0; i < 2; ++i)
+                ticks[i] = cpuTicks(idle[i].pid) - before[i];
+    }
+    for (Launch &l : idle)
+        if (l.pid > 0)
+            bench.finish(l);
+    if (ticks[1] < 0) {
+        std::printf("  the idle player ended or showed no window\n");
+        return 1;
+    }
+    const double tick = 1.0 / double(sysconf(_SC_CLK_TCK));
+    std::printf("  idle, window shown: RSS after 10 s  bare %.1f MB  player %.1f MB;  CPU in %d s  bare %.2f s  player %.2f s\n",
+                rss[0] / 1024.0, rss[1] / 1024.0, idleSeconds, ticks[0] * tick, ticks[1] * tick);
+
+    ratioRow(QStringLiteral("cold start on X (fresh HOME), player / bare window"), player.cold, bare.cold, 2.0);
+    ratioRow(QStringLiteral("warm start on X (same HOME again), player / bare window"), player.warm, bare.warm, 2.0);
+    cwbench::row(QStringLiteral("cold start on X, bare window with shared GL contexts"), QStringLiteral("-"),
+                 QStringLiteral("%1 ms").arg(median(bareGl.cold), 0, 'f', 0), cwbench::Aim::None);
+    cwbench::row(QStringLiteral("cold start on X, player: exec until quiet / CPU by then"), QStringLiteral("-"),
+                 QStringLiteral("%1 ms / %2 ms").arg(median(player.coldSettled), 0, 'f', 0).arg(median(player.coldCpu), 0, 'f', 0),
+                 cwbench::Aim::None);
+    cwbench::row(QStringLiteral("idle, window shown: RSS after 10 s, player / bare window"), QStringLiteral("-"),
+                 QStringLiteral("%1 MB / %2 MB").arg(rss[1] / 1024.0, 0, 'f', 1).arg(rss[0] / 1024.0, 0, 'f', 1), cwbench::Aim::None);
+    // Nothing moves and nothing plays: a few clock ticks at most.
+    const double idleCpu = ticks[1] * tick;
+    cwbench::row(QStringLiteral("idle, window shown: player CPU in %1 s").arg(idleSeconds), QStringLiteral("< 0.05 s"),
+                 QStringLiteral("%1 s").arg(idleCpu, 0, 'f', 2), idleCpu < 0.05 ? cwbench::Aim::Met : cwbench::Aim::Missed);
     return 0;
 }

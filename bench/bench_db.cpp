@@ -64,12 +64,6 @@ TQLocalMusicModelPtr libraryRow(int i)
     return m;
 }
 
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -91,9 +85,9 @@ int main(int argc, char *argv[])
         }
         replaceMs << t.nsecsElapsed() / 1e6;
     }
-    std::printf("replace play queue, 1000 entries: median %.1f ms, worst %.1f ms (aim < 100 ms)\n", median(replaceMs),
+    std::printf("replace play queue, 1000 entries: median %.1f ms, worst %.1f ms (aim < 100 ms)\n", cwbench::median(replaceMs),
                 *std::max_element(replaceMs.begin(), replaceMs.end()));
-    cwbench::rowBelow(QStringLiteral("replace play queue, 1000 entries (median)"), median(replaceMs), 100, QStringLiteral("ms"));
+    cwbench::rowBelow(QStringLiteral("replace play queue, 1000 entries (median)"), cwbench::median(replaceMs), 100, QStringLiteral("ms"));
 
     constexpr int kRows = 10000;
     QList<TQLocalMusicModelPtr> rows;
@@ -116,44 +110,56 @@ int main(int argc, char *argv[])
 
     // "全部播放" on the local music page: the page hands its records (read off the main thread)
     // to the queue, which is stored on the database's writer thread. Held: the longest time the
-    // main thread's loop did not turn, from the press until the queue is stored.
+    // main thread's loop did not turn, from the press until the queue is stored. Several rounds,
+    // each from an emptied queue.
     {
         const QList<TQLocalMusicModelPtr> library = TQLocalHiresDB::GetAllLocalHires();
-        QElapsedTimer clock;
-        clock.start();
-        qint64 last = 0;
-        qint64 longest = 0;
-        QTimer tick;
-        tick.setTimerType(Qt::PreciseTimer);
-        tick.setInterval(2);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            longest = std::max(longest, clock.elapsed() - last - 2);
-            last = clock.elapsed();
-        });
-        tick.start();
-        std::atomic<bool> stored{false};
-        std::thread waiter;
-        QTimer::singleShot(0, [&] {
-            last = clock.elapsed();
-            TQPlayListInstance::sharedInstance()->addSongs(library, 0, true);
-            waiter = std::thread([&] {
-                TQDBHelper::shared()->queue()->waitForBackground();
-                stored = true;
+        std::vector<double> held, stored;
+        for (int round = 0; round < 5; ++round) {
+            QElapsedTimer clock;
+            clock.start();
+            qint64 last = 0;
+            qint64 longest = 0;
+            QTimer tick;
+            tick.setTimerType(Qt::PreciseTimer);
+            tick.setInterval(2);
+            QObject::connect(&tick, &QTimer::timeout, [&] {
+                longest = std::max(longest, clock.elapsed() - last - 2);
+                last = clock.elapsed();
             });
-        });
-        QElapsedTimer total;
-        total.start();
-        while (!stored.load() || !waiter.joinable())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        const double storedMs = total.nsecsElapsed() / 1e6;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        waiter.join();
-        std::printf("play all %lld local tracks: main thread held %lld ms, queue stored after %.1f ms (aim < 100 ms)\n",
-                    static_cast<long long>(library.size()), static_cast<long long>(longest), storedMs);
-        cwbench::rowBelow(QStringLiteral("play all 10,000 local tracks: main thread held"), double(longest), 100,
-                          QStringLiteral("ms"), 0);
-        TQPlayListInstance::sharedInstance()->removeAllSongs();
-        TQDBHelper::shared()->queue()->waitForBackground();
+            tick.start();
+            std::atomic<bool> done{false};
+            std::thread waiter;
+            QTimer::singleShot(0, [&] {
+                last = clock.elapsed();
+                TQPlayListInstance::sharedInstance()->addSongs(library, 0, true);
+                waiter = std::thread([&] {
+                    TQDBHelper::shared()->queue()->waitForBackground();
+                    done = true;
+                });
+            });
+            QElapsedTimer total;
+            total.start();
+            while (!done.load() || !waiter.joinable())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            const double storedMs = total.nsecsElapsed() / 1e6;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            waiter.join();
+            tick.stop();
+            std::printf("play all %lld local tracks: main thread held %lld ms, queue stored after %.1f ms (aim < 100 ms)\n",
+                        static_cast<long long>(library.size()), static_cast<long long>(longest), storedMs);
+            held.push_back(double(longest));
+            stored.push_back(storedMs);
+            TQPlayListInstance::sharedInstance()->removeAllSongs();
+            TQDBHelper::shared()->queue()->waitForBackground();
+        }
+        const auto worst = [](const std::vector<double> &v) { return *std::max_element(v.begin(), v.end()); };
+        std::printf("play all, %zu rounds: held median %.0f ms, worst %.0f ms; stored median %.1f ms, worst %.1f ms\n",
+                    held.size(), cwbench::median(held), worst(held), cwbench::median(stored), worst(stored));
+        cwbench::rowBelow(QStringLiteral("play all 10,000 local tracks: main thread held (median of %1)").arg(held.size()),
+                          cwbench::median(held), 100, QStringLiteral("ms"), 0);
+        cwbench::rowBelow(QStringLiteral("play all 10,000 local tracks: queue stored (median of %1)").arg(stored.size()),
+                          cwbench::median(stored), 100, QStringLiteral("ms"), 1);
     }
 
     QList<double> loadMs;
@@ -165,7 +171,7 @@ int main(int argc, char *argv[])
         loadMs << t.nsecsElapsed() / 1e6;
     }
     std::printf("load %d rows grouped into %lld albums: first %.1f ms, median %.1f ms, worst %.1f ms (aim < 200 ms)\n",
-                kRows, static_cast<long long>(albums), loadMs.constFirst(), median(loadMs),
+                kRows, static_cast<long long>(albums), loadMs.constFirst(), cwbench::median(loadMs),
                 *std::max_element(loadMs.begin(), loadMs.end()));
     cwbench::rowBelow(QStringLiteral("load %1 library rows grouped into albums (worst)").arg(kRows),
                       *std::max_element(loadMs.begin(), loadMs.end()), 200, QStringLiteral("ms"));

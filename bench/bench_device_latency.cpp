@@ -111,11 +111,7 @@ double skipHeardMs(TQPlayerVC &vc, const TQLocalMusicModelPtr &from, const TQLoc
     return startedToHeardMs(vc, to, before, streams);
 }
 
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v.at(v.size() / 2);
-}
+using cwbench::median;
 
 void report(const char *what, const QList<double> &ms, int aim)
 {

@@ -5,6 +5,7 @@
 // With "--shots DIR" (under an X server, see scripts/screenshot-home) it instead opens the main
 // window at 1192 and at 1800 wide and saves the home tab at each scroll position, plus the whole
 // page in one image.
+#include "BenchReport.h"
 #include "LocalService.h"
 #include "TestHome.h"
 
@@ -33,14 +34,26 @@ double ms(const QElapsedTimer &t)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-void summary(const char *what, std::vector<double> v)
+struct Summary
+{
+    double median = -1, p95 = -1, max = -1;
+};
+
+Summary summary(const char *what, std::vector<double> v)
 {
     if (v.empty())
-        return;
+        return {};
     std::sort(v.begin(), v.end());
     const auto at = [&](double q) { return v[std::min(v.size() - 1, size_t(q * double(v.size())))]; };
-    std::printf("%-34s n=%4zu  median %7.2f ms  p95 %7.2f ms  max %7.2f ms\n", what, v.size(), at(0.5), at(0.95),
-                v.back());
+    const Summary s{cwbench::median(v), at(0.95), v.back()};
+    std::printf("%-34s n=%4zu  median %7.2f ms  p95 %7.2f ms  max %7.2f ms\n", what, v.size(), s.median, s.p95, s.max);
+    return s;
+}
+
+void rowWithout(const QString &figure, const Summary &s)
+{
+    cwbench::row(figure, QStringLiteral("-"), QStringLiteral("median %1 ms, p95 %2 ms").arg(s.median, 0, 'f', 1).arg(s.p95, 0, 'f', 1),
+                 cwbench::Aim::None);
 }
 
 // Largest gap between ticks of a 1 ms timer on the main thread while `busy` answers true.
@@ -168,8 +181,8 @@ int main(int argc, char *argv[])
         again->view()->grab();
         build.push_back(ms(b));
     }
-    summary("request sent -> page painted", total);
-    summary("reply in hand -> page painted", build);
+    rowWithout(QStringLiteral("home: request sent -> page painted"), summary("request sent -> page painted", total));
+    rowWithout(QStringLiteral("home: reply in hand -> page painted"), summary("reply in hand -> page painted", build));
 
     // 2. Repaint time while scrolling, in the normal and the large window.
     for (const int width : {960, 1536}) {
@@ -193,7 +206,9 @@ int main(int argc, char *argv[])
         }
         char what[64];
         std::snprintf(what, sizeof what, "scroll repaint, %d wide", width);
-        summary(what, frames);
+        // A repaint within a frame of a 60 Hz screen keeps scrolling smooth.
+        const Summary frame = summary(what, frames);
+        cwbench::rowBelow(QStringLiteral("home: %1 (p95)").arg(QLatin1String(what)), frame.p95, 16.7, QStringLiteral("ms"), 2);
     }
 
     // 3. 50 covers arriving: fetched over the network and decoded off the main thread.
@@ -211,5 +226,6 @@ int main(int argc, char *argv[])
     const double stall = longestStall([&] { return arrived < 50; }, 20000);
     std::printf("%-34s %d of 50 in %.1f ms, longest main-thread stall %.2f ms\n", "50 covers arriving", arrived,
                 ms(covers), stall);
+    cwbench::rowBelow(QStringLiteral("home: longest main-thread stall while 50 covers load"), stall, 50, QStringLiteral("ms"), 1);
     return arrived == 50 ? 0 : 2;
 }

@@ -48,13 +48,17 @@ double run(int parallel, const std::function<void(std::function<void()>)> &send)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-void report(const char *what, double bareMs, double oursMs)
+// Our request layer adds the envelope, the spinner hook and the mapping: keep it near the bare
+// client. The figure is our throughput over the bare client's (above 1: ours is faster).
+void report(const char *what, const cwbench::Paired &ms)
 {
-    std::printf("%-22s bare %8.1f req/s (%6.3f ms/req)   ours %8.1f req/s (%6.3f ms/req)   ratio %.2fx   overhead %+.3f ms/req\n",
-                what, kRequests * 1000.0 / bareMs, bareMs / kRequests, kRequests * 1000.0 / oursMs, oursMs / kRequests,
-                oursMs / bareMs, (oursMs - bareMs) / kRequests);
-    // Our request layer adds the envelope, the spinner hook and the mapping: keep it near the bare client.
-    cwbench::rowAtLeast(QStringLiteral("requests/s, ours vs bare client, %1").arg(QLatin1String(what)), bareMs / oursMs, 0.8,
+    const double bare = ms.referenceMedian(), ours = ms.oursMedian();
+    const double ratio = 1.0 / ms.ratioMedian();
+    std::printf("%-22s bare %8.1f req/s (%6.3f ms/req)   ours %8.1f req/s (%6.3f ms/req)   ours / bare %.2fx"
+                "   overhead %+.3f ms/req   (medians of %zu rounds)\n",
+                what, kRequests * 1000.0 / bare, bare / kRequests, kRequests * 1000.0 / ours, ours / kRequests, ratio,
+                (ours - bare) / kRequests, ms.ours.size());
+    cwbench::rowAtLeast(QStringLiteral("requests/s, ours vs bare client, %1").arg(QLatin1String(what)), ratio, 0.8,
                         QStringLiteral("x"));
 }
 
@@ -91,17 +95,12 @@ int main(int argc, char *argv[])
                                          [done, &failures](const HTTPError &) { ++failures; done(); });
     };
 
-    // Warm both paths (connections, first-use set-up) before timing.
-    run(6, bareSend);
-    run(6, oursSend);
-
-    std::printf("bench_http: %d POSTs of streaming/album/brand to %s\n", kRequests, qPrintable(service.baseUrl()));
-    const double bareSeq = run(1, bareSend);
-    const double oursSeq = run(1, oursSend);
-    report("one at a time", bareSeq, oursSeq);
-    const double barePar = run(6, bareSend);
-    const double oursPar = run(6, oursSend);
-    report("six in flight", barePar, oursPar);
+    // Each round times both, the side that goes first changing every round; the first round
+    // (connections, first-use set-up) is not counted.
+    constexpr int kRounds = 5;
+    std::printf("bench_http: %d POSTs of streaming/album/brand to %s per side and round\n", kRequests, qPrintable(service.baseUrl()));
+    report("one at a time", cwbench::alternate(kRounds, [&] { return run(1, oursSend); }, [&] { return run(1, bareSend); }));
+    report("six in flight", cwbench::alternate(kRounds, [&] { return run(6, oursSend); }, [&] { return run(6, bareSend); }));
     if (failures)
         std::printf("bench_http: %d requests failed\n", failures);
     service.stop();

@@ -1,5 +1,6 @@
 // Time from play to the first PCM frame at the sink for a streamed track on loopback (slice 0
-// cached and not), and CPU use while a track streams in real time.
+// cached and not), and CPU use while a track streams in real time. The CPU is the player's own:
+// for it the service runs as the localservice program, a process of its own.
 #include "BenchReport.h"
 #include "TestHome.h"
 
@@ -17,9 +18,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QTest>
 #include <algorithm>
 #include <ctime>
+#include <unistd.h>
 
 namespace {
 TQLocalMusicModelPtr entry(qint64 musicId)
@@ -57,27 +61,55 @@ double firstFrameMs(TQPlayerVC &vc, qint64 musicId, bool cached)
     return t.nsecsElapsed() / 1e6;
 }
 
-double median(QList<double> v)
+using cwbench::median;
+
+// CPU time of another process in seconds, from /proc.
+double processCpuSeconds(qint64 pid)
 {
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v.at(v.size() / 2);
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray s = stat.readAll();
+    const QList<QByteArray> f = s.mid(s.lastIndexOf(')') + 2).split(' ');
+    return f.size() > 13 ? double(f.at(11).toLong() + f.at(12).toLong()) / double(sysconf(_SC_CLK_TCK)) : 0;
 }
 
-// CPU of the whole process (the in-process service included) while a track streams in real time.
-double cpuPercentWhileStreaming(TQPlayerVC &vc, qint64 musicId, int ms)
+struct StreamingCpu
+{
+    double player = 0;  // % of one core, this process
+    double service = 0; // % of one core, the service's process
+};
+
+// CPU of this process and of the service's while a track streams in real time.
+StreamingCpu cpuWhileStreaming(TQPlayerVC &vc, qint64 musicId, int ms, qint64 servicePid)
 {
     vc.stopPlayNow();
     QTest::qWait(100);
     const std::clock_t c0 = std::clock();
+    const double s0 = processCpuSeconds(servicePid);
     QElapsedTimer wall;
     wall.start();
     TQPlayListInstance::sharedInstance()->addSongs({entry(musicId)}, 0, true);
     QTest::qWait(ms);
+    const double seconds = double(wall.elapsed()) / 1000.0;
     const double cpu = double(std::clock() - c0) / CLOCKS_PER_SEC;
-    const double percent = 100.0 * cpu / (double(wall.elapsed()) / 1000.0);
+    const double service = processCpuSeconds(servicePid) - s0;
     vc.stopPlayNow();
-    return percent;
+    return {100.0 * cpu / seconds, 100.0 * service / seconds};
 }
+
+// The localservice program on a free port; its port, or 0 when it did not start.
+quint16 startServiceProgram(QProcess &program)
+{
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QStringLiteral(CW_LOCALSERVICE_PROGRAM), {QStringLiteral("--port"), QStringLiteral("0")});
+    if (!program.waitForStarted(10000))
+        return 0;
+    while (!program.canReadLine() && program.waitForReadyRead(10000)) {
+    }
+    return quint16(program.readLine().trimmed().toUInt());
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -121,15 +153,28 @@ int main(int argc, char *argv[])
     cwbench::rowBelow(QStringLiteral("play to first PCM frame, not cached (median)"), median(cold), 300, QStringLiteral("ms"));
     cwbench::rowBelow(QStringLiteral("play to first PCM frame, cached (median)"), median(warm), 100, QStringLiteral("ms"));
 
+    // The player against the service in a process of its own, so that this process's CPU is the player's.
+    QProcess program;
+    const quint16 port = startServiceProgram(program);
+    if (!port) {
+        printf("the localservice program did not start\n");
+        return 1;
+    }
+    NSUserDefaults::standardUserDefaults()->setObject(QStringLiteral("http://127.0.0.1:%1/").arg(port), QStringLiteral("APIBaseURL"));
     cwaudio::NullAudioQueue::install(cwaudio::NullAudioQueue::Clock::RealTime, false);
     clearCache();
-    const double downloading = cpuPercentWhileStreaming(vc, kTrack, 8000);
-    const double fromCache = cpuPercentWhileStreaming(vc, kTrack, 8000);
-    printf("CPU while streaming in real time, slices downloading (process incl. service): %.2f %% of one core (aim < 2 %%)\n",
-           downloading);
-    printf("CPU while streaming in real time, slices cached:                              %.2f %% of one core (aim < 2 %%)\n",
-           fromCache);
-    cwbench::rowBelow(QStringLiteral("CPU streaming in real time, downloading"), downloading, 2, QStringLiteral("% of a core"), 2);
-    cwbench::rowBelow(QStringLiteral("CPU streaming in real time, cached"), fromCache, 2, QStringLiteral("% of a core"), 2);
+    const StreamingCpu downloading = cpuWhileStreaming(vc, kTrack, 8000, program.processId());
+    const StreamingCpu fromCache = cpuWhileStreaming(vc, kTrack, 8000, program.processId());
+    program.terminate();
+    program.waitForFinished(5000);
+    printf("CPU while streaming in real time, slices downloading: player %.2f %% of one core (aim < 2 %%), the service's"
+           " process %.2f %%\n",
+           downloading.player, downloading.service);
+    printf("CPU while streaming in real time, slices cached:      player %.2f %% of one core (aim < 2 %%), the service's"
+           " process %.2f %%\n",
+           fromCache.player, fromCache.service);
+    cwbench::rowBelow(QStringLiteral("player CPU streaming in real time, downloading"), downloading.player, 2,
+                      QStringLiteral("% of a core"), 2);
+    cwbench::rowBelow(QStringLiteral("player CPU streaming in real time, cached"), fromCache.player, 2, QStringLiteral("% of a core"), 2);
     return 0;
 }

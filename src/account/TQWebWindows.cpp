@@ -2,6 +2,7 @@
 
 #include "account/TQWindowOnce.h"
 #include "foundation/TQTool.h"
+#include "platform/TQApplication.h"
 
 #include <QDebug>
 #include <QDir>
@@ -22,6 +23,8 @@ namespace {
 // path (its run path), not in that of the Qt library that QLibrary would open it from.
 TQWebWindowFactory *open(const QString &nameOrPath, QString *why)
 {
+    // The web engine checks for its shared OpenGL context as it is loaded.
+    TQApplication::shareOpenGLContexts();
     // Every symbol bound now: a module that does not fit the program fails here, not mid-use.
     void *handle = dlopen(QFile::encodeName(nameOrPath).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {

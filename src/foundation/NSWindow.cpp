@@ -142,10 +142,12 @@ bool NSWindow::eventFilter(QObject *watched, QEvent *event)
 void NSWindow::relayout()
 {
     const bool ownTitleBar = m_transparent;
-    m_titleBar->setVisible(ownTitleBar);
-    m_titleLabel->setVisible(m_titleVisible);
+    // Placed before they are shown: a widget shown unplaced is first sized to its contents
+    // (for the label, its text measured in its font).
     m_titleBar->setGeometry(0, 0, width(), kTitleBarHeight);
     m_titleLabel->setGeometry(0, 0, width(), kTitleBarHeight);
+    m_titleBar->setVisible(ownTitleBar);
+    m_titleLabel->setVisible(m_titleVisible);
     m_titleBar->setAutoFillBackground(!m_transparent);
 
     const int top = (ownTitleBar && !m_fullSize) ? kTitleBarHeight : 0;

@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QVariantAnimation>
+#include <QWindow>
 #include <cmath>
 
 TQCarouselView::TQCarouselView(QWidget *parent) : QWidget(parent)
@@ -74,7 +75,9 @@ void TQCarouselView::scrollToItemAtIndex(int index, bool animated)
     const double from = isScrolling() ? m_target : m_offset;
     m_target = from + wrappedDelta(index - from);
     m_animation->stop();
-    if (!animated || !isVisible()) {
+    // Frames of a strip nobody sees are work for nothing: the home page's timer turns the
+    // strip also behind another page or tab and in a minimised window.
+    if (!animated || !isSeen()) {
         setOffset(m_target);
         emit scrollEnded();
         return;
@@ -82,6 +85,14 @@ void TQCarouselView::scrollToItemAtIndex(int index, bool animated)
     m_animation->setStartValue(m_offset);
     m_animation->setEndValue(m_target);
     m_animation->start();
+}
+
+bool TQCarouselView::isSeen() const
+{
+    if (!isVisible())
+        return false;
+    const QWindow *w = window()->windowHandle();
+    return w && w->isExposed() && !visibleRegion().isEmpty();
 }
 
 void TQCarouselView::setOffset(double offset)

@@ -32,9 +32,11 @@ public:
     int numberOfItemsShown() const { return m_count; }
     // The item at the centre (where a running scroll ends); -1 with no items.
     int currentItemIndex() const;
-    // Indexes out of range wrap to the other end.
+    // Indexes out of range wrap to the other end. A strip nobody can see moves at once.
     void scrollToItemAtIndex(int index, bool animated);
     bool isScrolling() const;
+    // Shown in a window on screen and not covered by what lies over it.
+    bool isSeen() const;
     // The views shown now, by item index.
     QHash<int, QWidget *> visibleViews() const { return m_visible; }
 

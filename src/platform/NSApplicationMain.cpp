@@ -4,11 +4,17 @@
 #include "platform/TQSingleInstanceChannel.h"
 
 #include <QApplication>
-#include <QTimer>
+#include <QDBusConnection>
+#include <QThreadPool>
 
 int NSApplicationMain(int argc, char *argv[], const std::function<std::unique_ptr<NSApplicationDelegate>()> &makeDelegate)
 {
     TQApplication app(argc, argv);
+    // The accessibility bridge connects to the session bus at the first change of a widget it
+    // hears of, and waits for it there (longer where the bus has to be started first). Asked
+    // for now on a worker thread, the connection is made while the window is being built.
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        QThreadPool::globalInstance()->start([] { QDBusConnection::sessionBus(); });
     QApplication::setApplicationName(QStringLiteral("Music"));
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -24,7 +30,10 @@ int NSApplicationMain(int argc, char *argv[], const std::function<std::unique_pt
         delegate->applicationShouldHandleReopen(visible);
     });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&delegate] { delegate->applicationWillTerminate(); });
-    QTimer::singleShot(0, &app, [&delegate] { delegate->applicationDidFinishLaunching(); });
+    // Launching has finished once the application object stands and is the one instance: the
+    // window is built and shown at once, ahead of the event loop, whose start would first wait
+    // for the accessibility bridge's session bus.
+    delegate->applicationDidFinishLaunching();
     const int rc = QApplication::exec();
     return rc;
 }

@@ -157,9 +157,9 @@ void TQMainWindowController::setViewController()
     for (QWidget *v : {content->nav, content->sidebar, content->content, content->player})
         v->show();
 
+    // Its image is drawn when it is first shown (QRCodeShow).
     m_QRCode = new QLabel(content);
     m_QRCode->setObjectName(QStringLiteral("QRCode"));
-    m_QRCode->setPixmap(NSImage::imageNamed(QStringLiteral("Corawave_Wechat_large"), QSize(200, 200)));
     m_QRCode->setScaledContents(true);
     m_QRCode->setGeometry(190, 200, 200, 200);
     m_QRCode->raise();
@@ -285,6 +285,10 @@ void TQMainWindowController::showNotiView()
 
 void TQMainWindowController::QRCodeShow(const QVariantMap &info)
 {
-    if (m_QRCode)
-        m_QRCode->setHidden(info.value(QStringLiteral("isShow")).toBool());
+    if (!m_QRCode)
+        return;
+    const bool hidden = info.value(QStringLiteral("isShow")).toBool();
+    if (!hidden && m_QRCode->pixmap().isNull())
+        m_QRCode->setPixmap(NSImage::imageNamed(QStringLiteral("Corawave_Wechat_large"), QSize(200, 200)));
+    m_QRCode->setHidden(hidden);
 }

@@ -149,6 +149,7 @@ private slots:
     void carouselWrap_data();
     void carouselWrap();
     void carouselTimerTurns();
+    void carouselUnseenMovesAtOnce();
     void bannerClicks_data();
     void bannerClicks();
 
@@ -618,6 +619,39 @@ void TestHomeRows::carouselTimerTurns()
     QCOMPARE(mid->carousel()->currentItemIndex(), 0);
     mid->leftClick();
     QCOMPARE(mid->carousel()->currentItemIndex(), 11);
+}
+
+void TestHomeRows::carouselUnseenMovesAtOnce()
+{
+    // The timer's turn scrolls a strip on screen with frames, and one under another page at
+    // once: the timer runs also when the home page is covered.
+    QWidget page;
+    page.resize(928, 222);
+    TQCarouselCell *cell = TQCarouselCell::cellWithTableView(nullptr);
+    cell->setParent(&page);
+    cell->setGeometry(page.rect());
+    QList<TQBannerModelPtr> banners;
+    for (int i = 0; i < 4; ++i)
+        banners << std::make_shared<TQBannerModel>();
+    cell->setMusics(banners);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    cell->carouselScroll();
+    QVERIFY(cell->carousel()->isScrolling());
+    QTRY_VERIFY(!cell->carousel()->isScrolling());
+
+    QWidget cover(&page);
+    ViewLayer::setBackgroundColor(&cover, QColor(40, 40, 40));
+    cover.setGeometry(page.rect());
+    cover.show();
+    QVERIFY(!cell->carousel()->isSeen());
+    const int before = cell->carousel()->currentItemIndex();
+    cell->carouselScroll();
+    QVERIFY(!cell->carousel()->isScrolling());
+    QCOMPARE(cell->carousel()->currentItemIndex(), (before + 1) % 4);
+
+    cover.hide();
+    QVERIFY(cell->carousel()->isSeen());
 }
 
 void TestHomeRows::bannerClicks_data()

@@ -149,6 +149,8 @@ private slots:
         QVERIFY(c->QRCode()->isHidden());
         c->QRCodeShow({{"isShow", 0}});
         QVERIFY(!c->QRCode()->isHidden());
+        // Drawn on first showing, it shows the QR code image, not an empty label.
+        QCOMPARE(c->QRCode()->pixmap().size(), QSize(200, 200));
         c->QRCodeShow({{"isShow", 1}});
         QVERIFY(c->QRCode()->isHidden());
     }
