@@ -143,6 +143,13 @@ function(cw_test_mocs_without_pch target)
     TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
+# A program built beside the tests (a benchmark, a screenshot program) that links cw_testsupport
+# takes the tests' precompiled header as well; its generated moc source does without it.
+function(cw_tests_pch target)
+  target_precompile_headers(${target} REUSE_FROM cw_testsupport)
+  cw_test_mocs_without_pch(${target})
+endfunction()
+
 # Adds the moc command of test <exe> to <out_list> (the output list of the folder's moc target, which
 # depends on nothing: tests' moc runs need not wait for the libraries their tests link).
 function(cw_test_moc exe src out_list)

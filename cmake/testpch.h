@@ -1,8 +1,9 @@
 #pragma once
-// The tests' precompiled header: the shared one plus Qt Test, which every test includes whole.
+// The tests' precompiled header: the shared one plus Qt Test's classes. Not the whole QtTest module
+// header, which brings all of Qt Core and makes the header a third larger and slower to load.
 #include "pch.h"
 #ifdef __cplusplus
-#include <QtTest>
+#include <QTest>
 #include <QSignalSpy>
 #include <QApplication>
 #include <QTemporaryDir>
