@@ -1,5 +1,6 @@
 // The login type, web login and register windows in a real web engine against the local service:
 // every form of a login page's result, the broken and the foreign ones, the platform list.
+#include "MainThreadHold.h"
 #include "TestHome.h"
 #include "helper_WebFixture.h"
 
@@ -9,13 +10,18 @@
 #include "account/TQRegisterWC.h"
 #include "account/TQMemberWC.h"
 #include "account/TQWebWindows.h"
+#include "controls/web/YCookieStorage.h"
+#include "controls/web/YUserContentController.h"
 #include "controls/web/YWebView.h"
+#include "controls/web/YWebViewConfiguration.h"
 #include "foundation/TQUserManager.h"
 #include "platform/NSNotificationCenter.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QNetworkCookie>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QFile>
 #include <QTemporaryDir>
@@ -164,6 +170,56 @@ private slots:
         QCOMPARE(webtest::storedUser().value("coraWaveId").toString(), QString("first"));
         QVERIFY(wc.window()->isVisible()); // nothing closed it this time
         wc.close();
+    }
+
+    // A login page that floods its bridge: 2,000 cookie messages, every other one of a wrong form
+    // (null, a number, a list, a map, 100,000 characters without a pair), 2,000 calls of handlers
+    // no login window has (named like a login, with a user as data), and 900 bridge messages of
+    // its own making. Nothing logs anyone in or closes the window, only the cookie texts' pairs
+    // are stored, the window keeps answering, and a login after it is taken as ever.
+    void floodOfOddBridgeMessagesLogsNobodyIn()
+    {
+        YCookieStorage::sharedHTTPCookieStorage()->removeAllCookies();
+        TQLoginWebWC wc;
+        wc.makeKeyAndOrderFront();
+        YUserContentController *controller = wc.webView()->theConfiguration()->userContentController();
+        int messages = 0, calls = 0;
+        QObject counter;
+        connect(controller, &YUserContentController::scriptMessageReceived, &counter, [&] { ++messages; });
+        connect(controller, &YUserContentController::bridgeMessage, &counter, [&] { ++calls; });
+        const auto cookieNames = [] {
+            QSet<QString> names;
+            for (const QNetworkCookie &c : YCookieStorage::sharedHTTPCookieStorage()->cookies())
+                names.insert(QString::fromUtf8(c.name()));
+            return names;
+        };
+        // Its last message is a cookie: the relay keeps the page's order, so all came before it.
+        const cwtest::HoldFigures f = cwtest::measureHold(
+            [&] { wc.loadUrl(QUrl(base() + "user/loginFlood.html")); },
+            [&] { return cookieNames().contains("flood_end"); }, 60000);
+        qInfo("login page flood: %d script messages and %d bridge calls reached the window; main thread held "
+              "at most %.1f ms, %.1f ms of it its own (aim %.0f), peak memory growth %.1f MB",
+              messages, calls, f.longestHoldMs, f.longestOwnHoldMs, cwtest::kHoldAimMs, f.peakGrowthMB);
+        QVERIFY(f.done);
+        // The page's cookie text at its start, 2,000 posts, 200 forged messages, the last cookie.
+        QCOMPARE(messages, 1 + 2000 + 200 + 1);
+        QCOMPARE(calls, 2000 + 200);
+        QVERIFY(logins.isEmpty());
+        QCOMPARE(webtest::storedUser(), kPrevious);
+        QVERIFY(!wc.bHasLogin());
+        QVERIFY(wc.window()->isVisible());
+        QSet<QString> expected{"flood_end", "coraWaveId", "userName"};
+        for (int i = 0; i < 2000; i += 2)
+            expected.insert(QStringLiteral("n%1").arg(i));
+        const QSet<QString> stored = cookieNames();
+        QCOMPARE(QSet<QString>(stored).subtract(expected), QSet<QString>());   // nothing else
+        QCOMPARE(QSet<QString>(expected).subtract(stored), QSet<QString>());   // none missing
+        QVERIFY2(f.longestOwnHoldMs < cwtest::kHoldBoundMs, qPrintable(QString::number(f.longestOwnHoldMs)));
+
+        wc.loadUrl(QUrl(resultPage(base(), "A", {}, "after-flood")));
+        QTRY_COMPARE_WITH_TIMEOUT(logins.size(), 1, 30000);
+        QCOMPARE(webtest::storedUser().value("coraWaveId").toString(), QString("after-flood"));
+        QVERIFY(!wc.window()->isVisible());
     }
 
     void registerWindowLogsInOnce()

@@ -92,6 +92,7 @@ private slots:
         QCOMPARE(player.exitCode(), 0);
 
         // Left as it was, a setting kept for the run, the failure to write reported and logged.
+        qInfo("%s: mode %o before the store opened, %o after", QTest::currentDataTag(), before, mode(watched));
         QCOMPARE(mode(watched), before);
         QVERIFY(QFileInfo(folder + QStringLiteral("/inside")).isDir());
         QVERIFY2(out.contains("written=0 volume=0.25 path=" + native), out.constData());

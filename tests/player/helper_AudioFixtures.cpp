@@ -1,5 +1,6 @@
 #include "helper_AudioFixtures.h"
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -216,6 +217,47 @@ QByteArray withVorbisComments(const QByteArray &flac, const QList<QByteArray> &c
         out += body;
     }
     return out + flac.mid(at);
+}
+
+bool writeFlacWithComments(const QString &path, double seconds, const QList<QByteArray> &comments)
+{
+    constexpr int kRate = 44100;
+    Spec spec;
+    spec.container = QStringLiteral("flac");
+    spec.frames = qint64(seconds * kRate);
+    spec.signal = sweep(spec.frames, kRate);
+    const QString plain = path + QStringLiteral(".plain");
+    QFile in(plain);
+    if (!writeAudio(plain, spec) || !in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = withVorbisComments(in.readAll(), comments);
+    in.remove();
+    QFile out(path);
+    return !bytes.isEmpty() && out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+}
+
+QList<QByteArray> slowOpeningComments(const QString &dir, double seconds)
+{
+    const auto distinct = [](int count) {
+        QList<QByteArray> comments;
+        comments.reserve(count);
+        for (int i = 0; i < count; ++i)
+            comments << "KEY" + QByteArray::number(i) + "=v";
+        return comments;
+    };
+    constexpr int kTimed = 20000;
+    const QString timed = dir + QStringLiteral("/timed.flac");
+    if (!writeFlacWithComments(timed, 0.5, distinct(kTimed)))
+        return {};
+    QElapsedTimer clock;
+    clock.start();
+    AVFormatContext *fmt = nullptr;
+    if (avformat_open_input(&fmt, QFile::encodeName(timed).constData(), nullptr, nullptr) < 0)
+        return {};
+    avformat_close_input(&fmt);
+    const double took = qMax<double>(clock.elapsed(), 10) / 1000;
+    QFile::remove(timed);
+    return distinct(int(qBound(double(kTimed), kTimed * std::sqrt(seconds / took), 400000.0)));
 }
 
 QByteArray pngCover()

@@ -40,6 +40,14 @@ bool writeAudio(const QString &path, const Spec &spec, QString *error = nullptr)
 // of them). Empty when `flac` is no FLAC file or the block would pass the format's 16 MiB.
 QByteArray withVorbisComments(const QByteArray &flac, const QList<QByteArray> &comments);
 
+// A FLAC file of `seconds` of a sweep at 44.1 kHz whose comment block holds `comments`.
+bool writeFlacWithComments(const QString &path, double seconds, const QList<QByteArray> &comments);
+
+// Comments that make FFmpeg take about `seconds` to open a FLAC file holding them, on this
+// machine as it is loaded now (a file is timed in `dir` first); empty on failure. FFmpeg checks
+// each new key against all before it, so the time grows with the square of their count.
+QList<QByteArray> slowOpeningComments(const QString &dir, double seconds);
+
 // A small PNG to use as cover.
 QByteArray pngCover();
 

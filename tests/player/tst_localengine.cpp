@@ -391,6 +391,25 @@ private slots:
         QVERIFY(!r.engine.started());
     }
 
+    // A file the worker cannot open within its bound (FFmpeg takes about four bounds over its
+    // comments) is given up like a file without audio: it ends and play moves on, well before the
+    // open itself would have ended.
+    void fileThatDoesNotOpenInTimeIsGivenUp()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString slow = dir.filePath(QStringLiteral("slow.flac"));
+        const QList<QByteArray> comments = slowOpeningComments(dir.path(), 4.0 * QXAudioEngine::kOpenBoundMs / 1000);
+        QVERIFY(!comments.isEmpty());
+        QVERIFY(writeFlacWithComments(slow, 1, comments));
+        Run r;
+        r.engine.prepareToPlayDSD(slow, 1);
+        r.engine.playDSD();
+        QVERIFY(r.nextRequested(1, QXAudioEngine::kOpenBoundMs * 5 / 2));
+        QVERIFY(r.reaches(TQPlayerStatusStopped));
+        QTRY_VERIFY(!r.engine.started());
+    }
+
     void stopDuringFinalDrainStaysAStop()
     {
         NullAudioQueue::install(NullAudioQueue::Clock::RealTime);

@@ -24,7 +24,6 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/FFmpegLibrary.h"
 #include "platform/audio/NullAudioQueue.h"
-#include "player/TQFFmpeg.h"
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlayerStatus.h"
 #include "player/TQPlayerVC.h"
@@ -33,12 +32,8 @@
 #include "window/TQMainMenuView.h"
 #include "window/TQMainWindowController.h"
 
-#include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <cmath>
 
 using namespace cwtest;
 
@@ -46,48 +41,6 @@ namespace {
 
 constexpr double kGrowthAimMB = 100;
 constexpr int kRate = 44100;
-
-bool writeFlac(const QString &path, double seconds, const QList<QByteArray> &comments)
-{
-    fixtures::Spec spec;
-    spec.container = QStringLiteral("flac");
-    spec.frames = qint64(seconds * kRate);
-    spec.signal = fixtures::sweep(spec.frames, kRate);
-    const QString plain = path + QStringLiteral(".plain");
-    QFile in(plain);
-    if (!fixtures::writeAudio(plain, spec) || !in.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = fixtures::withVorbisComments(in.readAll(), comments);
-    in.remove();
-    QFile out(path);
-    return !bytes.isEmpty() && out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
-}
-
-QList<QByteArray> distinctComments(int count)
-{
-    QList<QByteArray> comments;
-    comments.reserve(count);
-    for (int i = 0; i < count; ++i)
-        comments << "KEY" + QByteArray::number(i) + "=v";
-    return comments;
-}
-
-// Comments that make FFmpeg take about `seconds` to open the file on this machine as it is
-// loaded now. FFmpeg checks each new key against all before it, so the time grows with the
-// square of their count; it is timed on a block of a known count and scaled.
-QList<QByteArray> slowComments(const QString &dir, double seconds)
-{
-    constexpr int kTimed = 20000;
-    const QString timed = dir + QStringLiteral("/timed.flac");
-    if (!writeFlac(timed, 0.5, distinctComments(kTimed)))
-        return {};
-    QElapsedTimer clock;
-    clock.start();
-    TQFFmpeg::fethchDuration(QFile::encodeName(timed).constData());
-    const double took = qMax<double>(clock.elapsed(), 10) / 1000;
-    QFile::remove(timed);
-    return distinctComments(int(qBound(double(kTimed), kTimed * std::sqrt(seconds / took), 400000.0)));
-}
 
 TQLocalMusicModelPtr entryOf(const QString &path, const QString &title)
 {
@@ -207,7 +160,7 @@ void TestHostileLocalFiles::arrangeTagsOfMegabytes(Step &step)
     const QByteArray album = QByteArray("Album ").repeated((4 << 20) / 6);
     const QByteArray artist = QByteArray("Artist ").repeated((1 << 20) / 7);
     const QString path = m_dir.filePath(QStringLiteral("tags.flac"));
-    QVERIFY(writeFlac(path, 8, {"TITLE=" + title, "ALBUM=" + album, "ARTIST=" + artist}));
+    QVERIFY(fixtures::writeFlacWithComments(path, 8, {"TITLE=" + title, "ALBUM=" + album, "ARTIST=" + artist}));
     const TQLocalMusicModelPtr scanned =
         TQLocalHiresManager::recordOfFile(path, TQLocalHiresManager::urlText(m_dir.path()));
     QVERIFY(scanned);
@@ -253,11 +206,11 @@ void TestHostileLocalFiles::arrangeSlowOpen(Step &step)
     const QString first = m_dir.filePath(QStringLiteral("first.flac"));
     const QString slow = m_dir.filePath(QStringLiteral("slow.flac"));
     const QString good = m_dir.filePath(QStringLiteral("good.flac"));
-    QVERIFY(writeFlac(first, 1.5, {"TITLE=first"}));
-    QVERIFY(writeFlac(good, 10, {"TITLE=good"}));
-    const QList<QByteArray> comments = slowComments(m_dir.path(), 12);
+    QVERIFY(fixtures::writeFlacWithComments(first, 1.5, {"TITLE=first"}));
+    QVERIFY(fixtures::writeFlacWithComments(good, 10, {"TITLE=good"}));
+    const QList<QByteArray> comments = fixtures::slowOpeningComments(m_dir.path(), 12);
     QVERIFY(!comments.isEmpty());
-    QVERIFY(writeFlac(slow, 3, comments));
+    QVERIFY(fixtures::writeFlacWithComments(slow, 3, comments));
     qInfo("the slow file has %lld comments", qint64(comments.size()));
     const TQLocalMusicModelPtr a = entryOf(first, QStringLiteral("first"));
     const TQLocalMusicModelPtr b = entryOf(slow, QStringLiteral("slow"));

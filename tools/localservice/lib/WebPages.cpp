@@ -284,6 +284,30 @@ void WebPages::install(ServiceRouter &r, ServiceContext &ctx)
         reply.extraHeaders.append({"Location", to.toEncoded()});
         return reply;
     });
+    // A login page that floods what every web window's page can reach: the cookie message with
+    // data of every form and far too often, the bridge with calls no window answers (some named
+    // like a login), and bridge messages of its own making. The last message is the cookie
+    // "flood_end=1". It holds no login.
+    r.addPrefix("GET", "user/loginFlood.html", [](const ServiceRequest &) {
+        return html(QStringLiteral("登录"), QStringLiteral(R"JS(<h2>登录</h2><script>
+(function () {
+  var post = function (body) { window.webkit.messageHandlers.y_updateCookies.postMessage(body); };
+  var odd = [null, 7, true, [], ['listed=1'], {cookie: 'mapped=1'}, {}, 'x'.repeat(100000),
+             'coraWaveId=evil; userName=evil', undefined];
+  for (var i = 0; i < 2000; ++i) post(i % 2 ? odd[(i >> 1) % odd.length] : 'n' + i + '=v');
+  var names = ['LoginSuccess', 'getPayStatus', 'sendMemberData', '', {}, 7, 'y'.repeat(100000)];
+  var data = [null, {coraWaveId: 'evil', userName: 'evil', userIcon: ''}, {status: 'success'}, [1, 2], 'text'];
+  for (var j = 0; j < 2000; ++j) window.cwBridge.callHandler(names[j % names.length], data[j % data.length],
+                                                             j % 3 ? undefined : function () {});
+  ['{', '[]', '5', '{"type":7}', '{"type":"up"}', '{"type":"call","name":{},"id":"x"}',
+   '{"type":"response","id":-1,"data":1}', '{"type":"message","name":{},"body":"forged=1"}',
+   '{"type":"message","name":"nobody","body":"forged=1"}'].forEach(function (m) {
+    for (var k = 0; k < 100; ++k) document.dispatchEvent(new CustomEvent('cw-bridge-out', {detail: m}));
+  });
+  post('flood_end=1');
+})();
+</script>)JS"));
+    });
     r.addPrefix("GET", "login/toLoginPage/", [](const ServiceRequest &q) {
         const QString name = QUrl::fromPercentEncoding(q.path.mid(QStringLiteral("login/toLoginPage/").size()).toUtf8());
         const QString origin = originOf(q);
