@@ -661,6 +661,9 @@ void TestBarActions::playButtonAfterTheQueueEnded()
     const QPoint on(slider->width() * 6 / 10, slider->height() / 2);
     QTest::mouseMove(slider, on);
     QTRY_VERIFY(slider->popover()->isShown());
+    // Shown, the tooltip holds no pointer: under X a popup takes every press until one closes
+    // it, and that press (on the play button, typically) is lost.
+    QVERIFY(!QApplication::activePopupWidget());
     QTest::mouseClick(slider, Qt::LeftButton, {}, on);
     // On the way to the play button the time tooltip goes, and holds on to nothing.
     QTest::mouseMove(bar->playBtn());
