@@ -39,18 +39,10 @@ void TQCategoryModel::computeCellHeight()
 {
     // Every group counts, the first one too: the row leaves it out and keeps its height as blank
     // space under the groups it shows.
-    double all = 0, shown = 0;
-    for (qsizetype i = 0; i < subLists.size(); ++i) {
-        const double h = subLists.at(i) ? subLists.at(i)->cateAllH : 0;
-        all += h;
-        if (i > 0)
-            shown += h;
-    }
-    categoryCellH = kTitleHeight + all;
-    // Only a first group without tags is lower than the room above the group rows; the rows
-    // shown are not cut for it.
-    if (!subLists.isEmpty())
-        categoryCellH = qMax(categoryCellH, kGroupsTop + shown + kBelowGroups);
+    categoryCellH = kTitleHeight;
+    for (const auto &group : std::as_const(subLists))
+        if (group)
+            categoryCellH += group->cateAllH;
 }
 
 void TQCategoryModel::layoutGroups(double limit)

@@ -30,7 +30,7 @@ enum class TQWire {
     Boolean,       // JSON true / false
     List,          // JSON array
     AsPassed,      // whatever JSON value the caller's argument is
-    IdNumber,      // a JSON number, also for an id held as decimal text; other text goes as it is
+    IdNumber,      // a JSON number; an id held as text is the integer it starts with, else 0
     QueryEncoded,  // text, percent-encoded with the characters a URL query allows
     FixedNumber,   // no argument: the key's fixed number
     FixedText,     // no argument: the key's fixed text

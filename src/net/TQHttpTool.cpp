@@ -6,6 +6,7 @@
 
 #include <QJsonArray>
 #include <QMetaType>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace {
@@ -21,6 +22,14 @@ QJsonValue numberValue(const QVariant &v)
     default:
         return QJsonValue(v.toLongLong());
     }
+}
+
+// The decimal integer a text starts with (after blanks, with its sign), 0 when it starts with
+// none: an id the service gave as text goes back as the number it names.
+qint64 leadingInteger(const QString &text)
+{
+    static const QRegularExpression lead(QStringLiteral("^\\s*[+-]?\\d+"));
+    return lead.match(text).captured().trimmed().toLongLong();
 }
 
 QJsonValue wireValue(const TQHttpKey &key, const QVariant &v)
@@ -39,15 +48,8 @@ QJsonValue wireValue(const TQHttpKey &key, const QVariant &v)
                                                     : QJsonValue(QJsonArray::fromStringList(v.toStringList()));
     case TQWire::AsPassed:
         return QJsonValue::fromVariant(v);
-    case TQWire::IdNumber: {
-        // An id the service gave as text that is no number cannot become one without naming
-        // another list (0 would create a new one): it goes back as the service gave it.
-        if (v.typeId() != QMetaType::QString)
-            return numberValue(v);
-        bool ok = false;
-        const qint64 n = v.toString().toLongLong(&ok);
-        return ok ? QJsonValue(n) : QJsonValue(v.toString());
-    }
+    case TQWire::IdNumber:
+        return v.typeId() == QMetaType::QString ? QJsonValue(leadingInteger(v.toString())) : numberValue(v);
     case TQWire::QueryEncoded:
         // The characters a URL query may hold stay as they are; everything else is escaped.
         return QString::fromLatin1(QUrl::toPercentEncoding(v.toString(), "!$&'()*+,-./:;=?@_~"));

@@ -270,23 +270,27 @@ time_moves || fail "the bar's time does not move while the local track plays"
 shot step6-local-album-playing
 alive "6. 本地Hi-Res音乐 -> 同步 -> Smoke Album -> 全部播放: sound, time moving ($(song_title))"
 
-# 7. The album played to its end: the pointer over the seek bar (its time tooltip shows), a click
-# there, then one click on the play button plays the queue again.
+# 7. The album played to its end: the pointer along the seek bar (its time tooltip shows), a click
+# there, the pointer across the bar to the play button, and one click on it plays the queue again.
 for i in $(seq 1 20); do sounds || break; done
 sounds && fail "the local album still sounds long after its end"
 read -r x y < <(awk -F'\t' '$1 == "TQSongSlider" && $5 > 0 { printf "%d %d\n", $3 + $5 * 6 / 10, $4 + $6 / 2; exit }' "$W/map")
 [ -n "$x" ] || fail "no seek bar in the player bar"
-xdotool mousemove --sync "$x" "$y"
-sleep 0.3
-xdotool mousemove_relative --sync 3 0
-sleep 0.5
+for dx in -40 -30 -20 -10 0; do
+  xdotool mousemove --sync $((x + dx)) "$y"
+  sleep 0.1
+done
+sleep 0.4
 xdotool click 1
 # The play button: the third of the bar's buttons on the left.
-read -r x y < <(awk -F'\t' '$1 == "NSWindow" && $2 == "TQMainWindowController" { bottom = $4 + $6 } $1 == "TQButton" && $5 == 32 && $4 >= bottom - 96 { print $3, $4 }' "$W/map" |
+read -r px py < <(awk -F'\t' '$1 == "NSWindow" && $2 == "TQMainWindowController" { bottom = $4 + $6 } $1 == "TQButton" && $5 == 32 && $4 >= bottom - 96 { print $3, $4 }' "$W/map" |
   sort -n | awk 'NR == 3 { print $1 + 16, $2 + 16 }')
-[ -n "$x" ] || fail "no play button in the player bar"
-xdotool mousemove --sync "$x" "$y"
-sleep 0.5
+[ -n "$px" ] || fail "no play button in the player bar"
+for s in $(seq 1 10); do
+  xdotool mousemove --sync $((x + (px - x) * s / 10)) $((y + (py - y) * s / 10))
+  sleep 0.05
+done
+sleep 0.3
 xdotool click 1
 wait_sound || fail "one click on the play button after the end of the queue did not play"
 shot step7-played-again

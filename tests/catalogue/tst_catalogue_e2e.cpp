@@ -7,6 +7,7 @@
 
 #include "LocalService.h"
 #include "LocalServiceStack.h"
+#include "ServiceContext.h"
 #include "catalogue/TQCateTopView.h"
 #include "catalogue/TQCategoryController.h"
 #include "catalogue/TQCategoryGridVC.h"
@@ -35,6 +36,7 @@
 #include "window/TQMainWindowController.h"
 
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QPushButton>
@@ -87,6 +89,14 @@ void TestCatalogueE2E::initTestCase()
     }
     QVERIFY(QDir().mkpath(TQAppConfig::streamCachePath()));
     QVERIFY(LocalServiceStack::start(service, slices));
+    // A third category, whose first group has no tags.
+    service.withContext([](ServiceContext &ctx) {
+        const QJsonObject tag{{"categoryId", 131}, {"name", "古筝"}, {"icon", ""}};
+        const QJsonArray groups{QJsonObject{{"groupId", 1301}, {"groupName", "风格"}},
+                                QJsonObject{{"groupId", 1302}, {"groupName", "乐器"}, {"items", QJsonArray{tag}}}};
+        ctx.catalogue.addAlbumCategories(
+            QJsonArray{QJsonObject{{"categoryId", 13}, {"name", "民乐"}, {"icon", ""}, {"sublist", groups}}});
+    });
     NSUserDefaults::standardUserDefaults()->setObject(service.baseUrl(), QStringLiteral("APIBaseURL"));
     TQUserManager::shared()->saveUserInfo(QJsonObject{{"coraWaveId", "u-catalogue"}, {"userName", "听众"}});
     TQAlertPresenter::setTestHook([](TQAlertPresenter *a) { a->buttons().first()->click(); });
@@ -114,7 +124,7 @@ void TestCatalogueE2E::categoryToAlbum()
     first->optionView()->clickOptionalIndex(2);
     TQCategoryGridVC *tab = first->categoryGridController();
     QCOMPARE(first->frontView(), tab->view());
-    QTRY_COMPARE_WITH_TIMEOUT(tab->rows().size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(tab->rows().size(), 3, 5000);
     shot(QStringLiteral("categories-tab.png"));
     // The tag "室内乐" of "古典与爵士" (the row shows its groups from the second on), as the
     // pointer clicks it.
@@ -139,7 +149,7 @@ TQCategoryGridVC *TestCatalogueE2E::categoriesTab()
     auto first = TQFirstMenuController::shared();
     first->optionView()->clickOptionalIndex(2);
     TQCategoryGridVC *tab = first->categoryGridController();
-    if (!QTest::qWaitFor([tab] { return tab->rows().size() == 2; }, 5000))
+    if (!QTest::qWaitFor([tab] { return tab->rows().size() == 3; }, 5000))
         return nullptr;
     return tab;
 }
@@ -167,9 +177,11 @@ void TestCatalogueE2E::categoryRowsCountTheFirstGroup_data()
     QTest::addColumn<int>("top"); // of the row, below the first row's top
     QTest::addColumn<int>("height");
     QTest::addColumn<QString>("title");
-    // 古典与爵士: 风格 (left out) and 编制, one line each; 流行: only 风格, left out.
+    // 古典与爵士: 风格 (left out) and 编制, one line each; 流行: only 风格, left out; 民乐: 风格
+    // (left out) without tags, then 乐器 on one line.
     QTest::newRow("古典与爵士") << 0 << 0 << 70 + 40 + 40 << "古典与爵士全部";
     QTest::newRow("流行") << 1 << 150 << 70 + 40 << "流行全部";
+    QTest::newRow("民乐, first group without tags") << 2 << 150 + 110 << 70 + 0 + 40 << "民乐全部";
 }
 
 void TestCatalogueE2E::categoryRowsCountTheFirstGroup()

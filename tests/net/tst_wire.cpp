@@ -146,7 +146,7 @@ void TestWire::everyEndpoint_data()
         [](S s, F f) { T::request_saveUserPlaylistName(QStringLiteral("我的歌单"), 0, QStringLiteral(""), s, f); },
         "POST", "streaming/play/saveUserPlaylist", R"({"name":"我的歌单","playlistId":0,"musicIds":""})", false);
     // A song list's id goes back in the JSON type the service gave it, but to save a list it is
-    // a number whenever it can be one.
+    // always a number: the one its text starts with, 0 when it starts with none.
     row("findUserPlaylistId, number id",
         [](S s, F f) { T::request_findUserPlaylistId(QVariant(qint64(9007199254740993)), s, f); }, "POST",
         "streaming/play/findUserPlaylistDetail", R"({"playlistId":9007199254740993})", true);
@@ -156,9 +156,12 @@ void TestWire::everyEndpoint_data()
     row("saveUserPlaylistName, decimal text id",
         [](S s, F f) { T::request_saveUserPlaylistName(QStringLiteral("L"), QStringLiteral("7000000001"), QStringLiteral(""), s, f); },
         "POST", "streaming/play/saveUserPlaylist", R"({"name":"L","playlistId":7000000001,"musicIds":""})", false);
-    row("saveUserPlaylistName, text id",
+    row("saveUserPlaylistName, text id that starts with a number",
+        [](S s, F f) { T::request_saveUserPlaylistName(QStringLiteral("L"), QStringLiteral(" 7000000001-b"), QStringLiteral("3"), s, f); },
+        "POST", "streaming/play/saveUserPlaylist", R"({"name":"L","playlistId":7000000001,"musicIds":"3"})", false);
+    row("saveUserPlaylistName, text id that is no number",
         [](S s, F f) { T::request_saveUserPlaylistName(QStringLiteral("L"), QStringLiteral("pl-7"), QStringLiteral("3"), s, f); },
-        "POST", "streaming/play/saveUserPlaylist", R"({"name":"L","playlistId":"pl-7","musicIds":"3"})", false);
+        "POST", "streaming/play/saveUserPlaylist", R"({"name":"L","playlistId":0,"musicIds":"3"})", false);
     row("deleteUserPlaylist, number id",
         [](S s, F f) { T::request_deleteUserPlaylist({QVariant(qint64(7000000001))}, s, f); }, "POST",
         "streaming/play/deleteUserPlaylist", R"({"playlistIdList":[7000000001]})", false);

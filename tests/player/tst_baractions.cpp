@@ -471,13 +471,10 @@ void TestBarActions::addToSongListActsOnTrackNowPlaying()
     QCOMPARE(told.first().first().toString(), message);
     const QList<ServiceRequest> asked = requests("streaming/play/saveUserPlaylist");
     QCOMPARE(asked.size(), 1);
-    // The id goes back as a number, as the service gave it or as its decimal text; only an id
-    // that is no number goes back as the text the service gave.
-    const QJsonValue sentId = asked.first().content().value("playlistId");
-    if (idForm == int(ServiceUserState::PlaylistIdForm::PrefixedText))
-        QCOMPARE(sentId, QJsonValue::fromVariant(songLists.at(1)->playlistId));
-    else
-        QCOMPARE(sentId, QJsonValue(qint64(9002)));
+    // The id goes back as a number, as the service gave it or as its decimal text; an id that
+    // is no number goes back as 0, which the service takes for a new list of that name.
+    const bool decimal = idForm != int(ServiceUserState::PlaylistIdForm::PrefixedText);
+    QCOMPARE(asked.first().content().value("playlistId"), QJsonValue(qint64(decimal ? 9002 : 0)));
     QCOMPARE(asked.first().content().value("name").toString(), QStringLiteral("夜读"));
     QCOMPARE(asked.first().content().value("musicIds").toString(), QString::number(kBlueTrain));
     if (!added)
@@ -485,7 +482,7 @@ void TestBarActions::addToSongListActsOnTrackNowPlaying()
     bool inList = false;
     service.withContext([&](ServiceContext &ctx) {
         for (const OwnPlaylist &p : ctx.state.user(QString::fromLatin1(kUser), ctx.catalogue).playlists)
-            if (p.playlistId == 9002)
+            if (decimal ? p.playlistId == 9002 : p.playlistId != 9002 && p.name == QStringLiteral("夜读"))
                 inList = p.musicIds.contains(kBlueTrain);
     });
     QVERIFY(inList);
@@ -661,6 +658,9 @@ void TestBarActions::playButtonAfterTheQueueEnded()
     const QPoint on(slider->width() * 6 / 10, slider->height() / 2);
     QTest::mouseMove(slider, on);
     QTRY_VERIFY(slider->popover()->isShown());
+    // Shown, the tooltip holds no pointer: under X a popup takes every press until one closes
+    // it, and that press (on the play button, typically) is lost.
+    QVERIFY(!QApplication::activePopupWidget());
     QTest::mouseClick(slider, Qt::LeftButton, {}, on);
     // On the way to the play button the time tooltip goes, and holds on to nothing.
     QTest::mouseMove(bar->playBtn());

@@ -407,14 +407,17 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QTRY_VERIFY(listNames().contains("夜跑"));
-        QCOMPARE(menu->menuBottomNames().size(), count);
-        // The rename sends the id as a number, as create and add-track do; only an id that is
-        // no number goes back as the text the service gave.
+        // The rename sends the id as a number, as create and add-track do. An id that is no
+        // number goes out as 0, which the service takes for a new list; the old one stays.
+        const bool decimal = form != int(ServiceUserState::PlaylistIdForm::PrefixedText);
         const QJsonValue sentId = svc.requests("streaming/play/saveUserPlaylist").last().content().value("playlistId");
-        if (form == int(ServiceUserState::PlaylistIdForm::PrefixedText))
-            QCOMPARE(sentId, QJsonValue::fromVariant(list->playlistId));
-        else
-            QCOMPARE(sentId, QJsonValue(list->playlistId.toLongLong()));
+        QCOMPARE(sentId, QJsonValue(decimal ? list->playlistId.toLongLong() : 0));
+        QCOMPARE(menu->menuBottomNames().size(), decimal ? count : count + 1);
+        if (!decimal) {
+            QVERIFY(listNames().contains("晨跑"));
+            menu->deleteSongMenuName(list);
+            QTRY_VERIFY(!listNames().contains("晨跑"));
+        }
 
         // A refused delete leaves the row. (The stand-in still carries the delete out under a
         // forced code, so the sidebar keeps a row the service no longer has until it refetches.)

@@ -120,6 +120,14 @@ void ServiceCatalogue::addAlbums(const QJsonArray &more)
     index();
 }
 
+void ServiceCatalogue::addAlbumCategories(const QJsonArray &more)
+{
+    QJsonArray all = array(QStringLiteral("albumCategories"));
+    for (const QJsonValue &c : more)
+        all.append(c);
+    m_data.insert(QStringLiteral("albumCategories"), all);
+}
+
 QJsonObject ServiceCatalogue::album(qint64 albumId) const
 {
     const auto it = m_albumIndex.constFind(albumId);

@@ -44,6 +44,8 @@ public:
 
     // More albums after the fixtures' own (tests that need a catalogue larger than the fixtures).
     void addAlbums(const QJsonArray &more);
+    // More album categories after the fixtures' own.
+    void addAlbumCategories(const QJsonArray &more);
 
     // Content of replies/<endpoint>.json, when such a file exists.
     std::optional<QJsonValue> fixedReply(const QString &endpoint) const;
