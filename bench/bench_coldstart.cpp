@@ -11,6 +11,8 @@
 //   CW_COLDSTART_ROUNDS  counted rounds (default 10, after one not counted)
 //   CW_IDLE_SECONDS      seconds of CPU counted while idle (default 30, after 10 s settling)
 //   CW_BENCH_DISPLAY     the X display number to use (default: a free one)
+//   CW_COLDSTART_COMPARE another build of the player (an older revision's, say), timed in the
+//                        same rounds against the same bare window and idle beside the others
 #include "BenchReport.h"
 
 #include <QByteArray>
@@ -474,12 +476,18 @@ int main()
     Side bareGl{"bare-shared-gl", {CW_BARE_WINDOW, "--share-gl-contexts"}, {}, {}, {}, {}, {}};
     std::printf("bench_coldstart: on Xvfb %s, %d rounds after one not counted; exec -> window mapped, ms\n",
                 x.display().c_str(), rounds);
+    const QByteArray compared = qgetenv("CW_COLDSTART_COMPARE");
+    Side other{"compared", {compared.toStdString()}, {}, {}, {}, {}, {}};
+    if (!compared.isEmpty())
+        std::printf("  compared with %s\n", compared.constData());
     for (int r = 0; r <= rounds; ++r) {
         const bool counted = r > 0;
-        QString bareHome, playerHome, glHome;
+        QString bareHome, playerHome, glHome, otherHome;
         // Cold, then warm in the same HOME, the sides in turn.
         if (!bench.once(bare, counted, bareHome, false) || !bench.once(player, counted, playerHome, false)
+            || (!compared.isEmpty() && !bench.once(other, counted, otherHome, false))
             || !bench.once(bare, counted, bareHome, true) || !bench.once(player, counted, playerHome, true)
+            || (!compared.isEmpty() && !bench.once(other, counted, otherHome, true))
             || !bench.once(bareGl, counted, glHome, false))
             return 1;
     }
@@ -487,6 +495,12 @@ int main()
     printSeries("player, cold", player.cold);
     printSeries("bare window, warm", bare.warm);
     printSeries("player, warm", player.warm);
+    if (!compared.isEmpty()) {
+        printSeries("compared player, cold", other.cold);
+        printSeries("compared player, warm", other.warm);
+        std::printf("  ratio compared player / bare, cold: %.2fx, warm: %.2fx\n",
+                    cwbench::Paired{other.cold, bare.cold}.ratioMedian(), cwbench::Paired{other.warm, bare.warm}.ratioMedian());
+    }
     printSeries("bare window + shared GL contexts", bareGl.cold);
     printSeries("bare window, cold, CPU until mapped", bare.coldMappedCpu);
     printSeries("player, cold, CPU until mapped", player.coldMappedCpu);
@@ -516,15 +530,21 @@ int main()
 
     // Idle: both left alone with their windows shown, nothing playing.
     const int idleSeconds = envInt("CW_IDLE_SECONDS", 30);
-    Launch idle[2] = {bench.start(bare, bench.freshHome(QStringLiteral("idle-bare"))),
-                      bench.start(player, bench.freshHome(QStringLiteral("idle-player")))};
-    long rss[2] = {-1, -1}, ticks[2] = {-1, -1};
-    if (idle[0].mappedMs >= 0 && idle[1].mappedMs >= 0 && !waitExit(idle[1].pidfd, 10000)) {
-        for (int i = 0; i < 2; ++i)
+    Launch idle[3] = {bench.start(bare, bench.freshHome(QStringLiteral("idle-bare"))),
+                      bench.start(player, bench.freshHome(QStringLiteral("idle-player"))), {}};
+    if (!compared.isEmpty())
+        idle[2] = bench.start(other, bench.freshHome(QStringLiteral("idle-compared")));
+    const int idlers = compared.isEmpty() ? 2 : 3;
+    long rss[3] = {-1, -1, -1}, ticks[3] = {-1, -1, -1};
+    const bool allShown = std::all_of(idle, idle + idlers, [](const Launch &l) { return l.mappedMs >= 0; });
+    if (allShown && !waitExit(idle[1].pidfd, 10000)) {
+        long before[3] = {};
+        for (int i = 0; i < idlers; ++i) {
             rss[i] = rssKb(idle[i].pid);
-        const long before[2] = {cpuTicks(idle[0].pid), cpuTicks(idle[1].pid)};
+            before[i] = cpuTicks(idle[i].pid);
+        }
         if (!waitExit(idle[1].pidfd, idleSeconds * 1000))
-            for (int i = 0; i < 2; ++i)
+            for (int i = 0; i < idlers; ++i)
                 ticks[i] = cpuTicks(idle[i].pid) - before[i];
     }
     for (Launch &l : idle)
@@ -537,6 +557,9 @@ int main()
     const double tick = 1.0 / double(sysconf(_SC_CLK_TCK));
     std::printf("  idle, window shown: RSS after 10 s  bare %.1f MB  player %.1f MB;  CPU in %d s  bare %.2f s  player %.2f s\n",
                 rss[0] / 1024.0, rss[1] / 1024.0, idleSeconds, ticks[0] * tick, ticks[1] * tick);
+    if (!compared.isEmpty())
+        std::printf("  idle, window shown: compared player  RSS after 10 s %.1f MB;  CPU in %d s %.2f s\n", rss[2] / 1024.0,
+                    idleSeconds, ticks[2] * tick);
 
     ratioRow(QStringLiteral("cold start on X (fresh HOME), player / bare window"), player.cold, bare.cold, 2.0);
     ratioRow(QStringLiteral("warm start on X (same HOME again), player / bare window"), player.warm, bare.warm, 2.0);

@@ -1,5 +1,6 @@
 // Library scan: our sync of 5,000 generated files against MPD's database update of the same
-// folder, files per second for both, and how long the main thread was held up during ours.
+// folder, in turns over several rounds (medians), files per second for both, and how long the
+// main thread was held up during ours.
 #include "BenchReport.h"
 #include "TestHome.h"
 #include "helper_AudioFixtures.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -287,31 +289,60 @@ int main(int argc, char **argv)
     // --shot out.png: pictures of the page after the scan (out-albums.png, ...).
     const int shotAt = QCoreApplication::arguments().indexOf(QStringLiteral("--shot"));
     const QString shot = shotAt > 0 ? QCoreApplication::arguments().value(shotAt + 1) : QString();
-    const OurRun ours = runOurs(root, shot);
-    const MpdRun theirs = runMpd(root);
-    fprintf(stderr, "ours: %lld files stored in %.2f s, %.0f files/s; main thread held up at most %lld ms; "
-                    "%d page reads\n",
-            static_cast<long long>(ours.stored), ours.seconds, kFiles / ours.seconds,
-            static_cast<long long>(ours.worstGapMs), ours.reads);
-    if (theirs.ran)
-        fprintf(stderr, "mpd:  %lld songs in %.2f s, %.0f files/s\n", static_cast<long long>(theirs.songs),
-                theirs.seconds, kFiles / theirs.seconds);
-    else
-        fprintf(stderr, "mpd:  not run (%s)\n", qPrintable(theirs.why));
-    if (theirs.ran)
-        cwbench::rowAtLeast(QStringLiteral("library scan of %1 files, ours vs MPD's update").arg(kFiles),
-                            kFiles / ours.seconds, kFiles / theirs.seconds, QStringLiteral("files/s"), 0);
-    else
+    // The sides in turn, the one that goes first changing every round; the first round (a cold
+    // page cache for the files) is not counted.
+    constexpr int kRounds = 3;
+    std::vector<OurRun> oursRuns;
+    std::vector<MpdRun> theirsRuns;
+    const cwbench::Paired runs = cwbench::alternate(
+        kRounds,
+        [&] {
+            oursRuns.push_back(runOurs(root, oursRuns.empty() ? shot : QString()));
+            return oursRuns.back().seconds;
+        },
+        [&] {
+            theirsRuns.push_back(runMpd(root));
+            return theirsRuns.back().ran ? theirsRuns.back().seconds : -1;
+        });
+    qint64 worstGapMs = 0;
+    bool allStored = true;
+    for (const OurRun &r : oursRuns) {
+        fprintf(stderr, "ours: %lld files stored in %.2f s, %.0f files/s; main thread held up at most %lld ms; "
+                        "%d page reads\n",
+                static_cast<long long>(r.stored), r.seconds, kFiles / r.seconds, static_cast<long long>(r.worstGapMs),
+                r.reads);
+        worstGapMs = std::max(worstGapMs, r.worstGapMs);
+        allStored = allStored && r.stored == kFiles;
+    }
+    const bool theyRan = std::all_of(theirsRuns.begin(), theirsRuns.end(), [](const MpdRun &r) { return r.ran; });
+    for (const MpdRun &r : theirsRuns) {
+        if (r.ran)
+            fprintf(stderr, "mpd:  %lld songs in %.2f s, %.0f files/s\n", static_cast<long long>(r.songs), r.seconds,
+                    kFiles / r.seconds);
+        else
+            fprintf(stderr, "mpd:  not run (%s)\n", qPrintable(r.why));
+    }
+    const double ours = kFiles / runs.oursMedian();
+    if (theyRan) {
+        const double theirs = kFiles / runs.referenceMedian();
+        fprintf(stderr, "medians of %zu rounds: ours %.0f files/s, mpd %.0f files/s, ours / mpd %.2fx\n", runs.ours.size(),
+                ours, theirs, 1.0 / runs.ratioMedian());
+        cwbench::rowAtLeast(QStringLiteral("library scan of %1 files, ours vs MPD's update (medians of %2)")
+                                .arg(kFiles)
+                                .arg(runs.ours.size()),
+                            ours, theirs, QStringLiteral("files/s"), 0);
+    } else {
         cwbench::row(QStringLiteral("library scan of %1 files").arg(kFiles), QStringLiteral("MPD's rate"),
-                     QStringLiteral("%1 files/s (MPD not run)").arg(kFiles / ours.seconds, 0, 'f', 0), cwbench::Aim::None);
-    cwbench::rowBelow(QStringLiteral("main thread held up during the scan"), double(ours.worstGapMs), 50,
-                      QStringLiteral("ms"), 0);
+                     QStringLiteral("%1 files/s (MPD not run)").arg(ours, 0, 'f', 0), cwbench::Aim::None);
+    }
+    cwbench::rowBelow(QStringLiteral("main thread held up during the scan (worst of %1)").arg(oursRuns.size()),
+                      double(worstGapMs), 50, QStringLiteral("ms"), 0);
     // The exit status carries every aim: all rows stored, the main thread free, MPD's rate.
-    const bool rateMet = !theirs.ran || ours.seconds <= theirs.seconds;
-    if (ours.stored != kFiles)
-        fprintf(stderr, "aim missed: %lld of %d files stored\n", static_cast<long long>(ours.stored), kFiles);
+    const bool rateMet = !theyRan || runs.oursMedian() <= runs.referenceMedian();
+    if (!allStored)
+        fprintf(stderr, "aim missed: not every run stored all %d files\n", kFiles);
     if (!rateMet)
         fprintf(stderr, "aim missed: slower than MPD\n");
-    const bool ok = ours.stored == kFiles && ours.worstGapMs <= 50 && rateMet;
+    const bool ok = allStored && worstGapMs <= 50 && rateMet;
     return ok ? 0 : 2;
 }

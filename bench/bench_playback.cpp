@@ -23,6 +23,7 @@
 #include <QTest>
 #include <algorithm>
 #include <ctime>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -119,13 +120,14 @@ int main(int argc, char *argv[])
     TQApplication app(argc, argv);
     QDir().mkpath(TQAppConfig::streamCachePath());
     cwaudio::AudioDevice::setNominalSampleRateOverride(96000);
-    LocalService service;
-    SliceServer slices(nullptr);
-    if (!LocalServiceStack::start(service, slices)) {
+    // In this process for the first-frame figures; gone before the CPU is counted.
+    auto service = std::make_unique<LocalService>();
+    auto slices = std::make_unique<SliceServer>(nullptr);
+    if (!LocalServiceStack::start(*service, *slices)) {
         printf("local service did not start\n");
         return 1;
     }
-    NSUserDefaults::standardUserDefaults()->setObject(service.baseUrl(), QStringLiteral("APIBaseURL"));
+    NSUserDefaults::standardUserDefaults()->setObject(service->baseUrl(), QStringLiteral("APIBaseURL"));
     TQUserManager::shared()->saveUserInfo(QJsonObject{{"coraWaveId", "bench"}});
     TQPlayerVC vc;
 
@@ -135,11 +137,11 @@ int main(int argc, char *argv[])
     // Each series of runs, with how often slice 0 came from the slice server meanwhile.
     auto series = [&](bool cached) {
         QTest::qWait(200);
-        slices.clearHits();
+        slices->clearHits();
         QList<double> ms;
         for (int i = 0; i < kRuns; ++i)
             ms << firstFrameMs(vc, kTrack, cached);
-        const QList<SliceServer::Hit> hits = slices.hits();
+        const QList<SliceServer::Hit> hits = slices->hits();
         printf("slice 0 fetched during the %s runs: %d times\n", cached ? "cached" : "uncached",
                int(std::count_if(hits.begin(), hits.end(), [](const SliceServer::Hit &h) { return h.slice == 0; })));
         return ms;
@@ -153,7 +155,11 @@ int main(int argc, char *argv[])
     cwbench::rowBelow(QStringLiteral("play to first PCM frame, not cached (median)"), median(cold), 300, QStringLiteral("ms"));
     cwbench::rowBelow(QStringLiteral("play to first PCM frame, cached (median)"), median(warm), 100, QStringLiteral("ms"));
 
-    // The player against the service in a process of its own, so that this process's CPU is the player's.
+    // The player against the service in a process of its own, so that this process's CPU is the
+    // player's: the in-process service and slice server are closed first.
+    service->stop();
+    slices.reset();
+    service.reset();
     QProcess program;
     const quint16 port = startServiceProgram(program);
     if (!port) {

@@ -7,7 +7,6 @@
 #include "platform/TQPrivateFolder.h"
 #include "window/TQMainWindowController.h"
 
-#include "db/TQDBHelper.h"
 #include "platform/NSUserDefaults.h"
 #include "player/TQPlayerVC.h"
 
@@ -32,6 +31,13 @@ public:
 
 void AppDelegate::applicationDidFinishLaunching()
 {
+    // What the launch stores (a repaired volume) is written once the window is shown.
+    const NSUserDefaults::HeldWrites writtenWhenShown;
+    // The player bar's queue is the first to read the database, as the window is built. Opening
+    // it (with its check of the whole file and, on a first launch, its tables) needs nothing of
+    // the window, so it starts now on a thread of its own; the queue waits for it only if it is
+    // not done by then.
+    m_databaseOpening = std::jthread([] { TQDBHelper::shared(); });
     repairPlayerVolume();
     createStreamCacheFolder();
     mainWindowController = TQMainWindowController::shared();

@@ -4,6 +4,7 @@
 #include <QObject>
 
 #include <memory>
+#include <thread>
 
 class TQMainWindowController;
 
@@ -23,4 +24,6 @@ public:
 private:
     // Ends the program when the main window closes: there is nothing to bring it back by.
     std::unique_ptr<QObject> m_closeWatcher;
+    // Opens the database while the window is built (see applicationDidFinishLaunching).
+    std::jthread m_databaseOpening;
 };

@@ -7,8 +7,16 @@
 #include <QDBusConnection>
 #include <QThreadPool>
 
+#include <fontconfig/fontconfig.h>
+
+#include <thread>
+
 int NSApplicationMain(int argc, char *argv[], const std::function<std::unique_ptr<NSApplicationDelegate>()> &makeDelegate)
 {
+    // Reading the font configuration (dozens of files) is most of what the window's first line
+    // of text costs. It needs nothing of Qt, so it is read on a thread of its own while Qt loads
+    // its platform; Qt's own call later finds it made.
+    std::jthread fontConfiguration([] { FcInit(); });
     TQApplication app(argc, argv);
     // The accessibility bridge connects to the session bus at the first change of a widget it
     // hears of, and waits for it there (longer where the bus has to be started first). Asked

@@ -196,6 +196,15 @@ QVariantMap NSUserDefaults::dictionaryForKey(const QString &key) const
 bool NSUserDefaults::synchronize()
 {
     QMutexLocker lock(&m_mutex);
+    if (m_holds > 0 && m_settings) {
+        m_heldWrite = true;
+        return true;
+    }
+    return writeLocked();
+}
+
+bool NSUserDefaults::writeLocked()
+{
     if (m_settings)
         m_settings->sync();
     if (!m_settings || m_settings->status() != QSettings::NoError) {
@@ -203,6 +212,23 @@ bool NSUserDefaults::synchronize()
         return false;
     }
     return true;
+}
+
+NSUserDefaults::HeldWrites::HeldWrites()
+{
+    NSUserDefaults *d = standardUserDefaults();
+    QMutexLocker lock(&d->m_mutex);
+    ++d->m_holds;
+}
+
+NSUserDefaults::HeldWrites::~HeldWrites()
+{
+    NSUserDefaults *d = standardUserDefaults();
+    QMutexLocker lock(&d->m_mutex);
+    if (--d->m_holds == 0 && d->m_heldWrite) {
+        d->m_heldWrite = false;
+        d->writeLocked();
+    }
 }
 
 QString NSUserDefaults::filePath() const

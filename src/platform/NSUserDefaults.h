@@ -28,13 +28,28 @@ public:
     // Writes pending changes to disk; returns false when the file could not be written.
     bool synchronize();
 
+    // While one is alive, synchronize() on the standard domain only keeps the changes for
+    // writing; when the last one ends they are written in one go. The launch holds one until its
+    // window is shown, so that what it stores costs the first frame no writes to disk.
+    class HeldWrites
+    {
+    public:
+        HeldWrites();
+        ~HeldWrites();
+        HeldWrites(const HeldWrites &) = delete;
+        HeldWrites &operator=(const HeldWrites &) = delete;
+    };
+
     QString filePath() const;
     // Where the domain's file lives: the user's config folder.
     static QString defaultFilePath();
 
 private:
     NSUserDefaults();
+    bool writeLocked();
     mutable QMutex m_mutex;
+    int m_holds = 0;
+    bool m_heldWrite = false;
     QString m_path;
     std::unique_ptr<QSettings> m_settings;   // null: the values live in m_memory only
     QVariantMap m_memory;

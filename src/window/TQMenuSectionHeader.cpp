@@ -22,6 +22,9 @@ TQMenuSectionHeader::TQMenuSectionHeader(QWidget *parent) : QWidget(parent)
                                                [this](TQButton *) { playFreeTrail(); }, false);
     m_freeTrailBtn->setParent(this);
     m_freeTrailBtn->hide();
+    // Sized before it is first shown: a widget shown unsized is first fitted to its text, which
+    // measures it in a font that is then loaded ahead of the window's first frame.
+    m_freeTrailBtn->resize(64, 24);
     resize(240, 40);
 }
 

@@ -90,6 +90,7 @@ private slots:
         // The sidebar fetched and shows the membership.
         QTRY_COMPARE_WITH_TIMEOUT(TQMainMenuView::shared()->memberLb()->stringValue(), QStringLiteral("Corawave会员"), 20000);
         QVERIFY(!TQMainMenuView::shared()->plusImage()->isHidden());
+        QVERIFY(!TQMainMenuView::shared()->plusImage()->pixmap().isNull());
         QTRY_VERIFY(TQUserManager::shared()->getUserMembership());
         QCOMPARE(TQUserManager::shared()->getUserMembership()->gradeName, QStringLiteral("会员"));
         QCOMPARE(TQMainMenuView::shared()->nameLb()->stringValue(), QStringLiteral("用户2222"));

@@ -1,11 +1,12 @@
-# Fails when the program would load one of the libraries it opens only on first use.
+# Fails when the program would load one of the libraries it opens only on first use: FFmpeg, the
+# web engine, and Qt's multimedia library with the sound server's client.
 execute_process(COMMAND ldd ${PROGRAM} OUTPUT_VARIABLE libs RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "ldd ${PROGRAM} failed (${rc})")
 endif()
-foreach(lib libavformat libavcodec libavutil libswresample libQt6WebEngineCore)
+foreach(lib libavformat libavcodec libavutil libswresample libQt6WebEngineCore libQt6Multimedia libpulse)
   if(libs MATCHES "${lib}\\.so")
     message(FATAL_ERROR "${PROGRAM} loads ${lib} at launch:\n${libs}")
   endif()
 endforeach()
-message(STATUS "launch loads no FFmpeg and no web engine")
+message(STATUS "launch loads no FFmpeg, no web engine and no multimedia library")

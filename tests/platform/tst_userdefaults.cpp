@@ -57,6 +57,25 @@ private slots:
         QCOMPARE(d->dictionaryForKey("user").value("coraWaveId").toString(), QString("abc"));
     }
 
+    void heldWritesGoOutWhenTheLastHoldEnds()
+    {
+        auto *d = NSUserDefaults::standardUserDefaults();
+        d->setObject(1, "held");
+        QVERIFY(d->synchronize());
+        {
+            const NSUserDefaults::HeldWrites outer;
+            d->setObject(2, "held");
+            {
+                const NSUserDefaults::HeldWrites inner;
+                d->setObject(3, "held");
+                QVERIFY(d->synchronize());
+            }
+            QCOMPARE(fileContents().value("held").toInt(), 1);
+            QCOMPARE(d->integerForKey("held"), 3);
+        }
+        QCOMPARE(fileContents().value("held").toInt(), 3);
+    }
+
     void nullsOfAReplyAreDroppedNotStored()
     {
         auto *d = NSUserDefaults::standardUserDefaults();

@@ -1,6 +1,5 @@
 #include "platform/audio/AudioDevice.h"
-#include <QAudioDevice>
-#include <QMediaDevices>
+#include "platform/audio/AudioOutput.h"
 #include <atomic>
 
 namespace cwaudio {
@@ -14,11 +13,8 @@ double AudioDevice::defaultNominalSampleRate()
     const double o = g_override.load();
     if (o > 0)
         return o;
-    const QAudioDevice dev = QMediaDevices::defaultAudioOutput();
-    if (dev.isNull())
-        return -1;
-    const int rate = dev.preferredFormat().sampleRate();
-    return rate > 0 ? rate : -1;
+    const AudioOutputEntry *output = audioOutputModule();
+    return output ? output->defaultSampleRate() : -1;
 }
 
 void AudioDevice::setNominalSampleRateOverride(double rate)

@@ -1,10 +1,7 @@
 #include "platform/audio/QtAudioQueue.h"
 #include "platform/TQQueuedCall.h"
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
+#include "platform/audio/AudioOutput.h"
 #include <QIODevice>
-#include <QMediaDevices>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
@@ -32,31 +29,20 @@ void raiseFeedingThread()
 
 QtAudioQueue::QtAudioQueue(const PcmFormat &format) : AudioQueue(format)
 {
-    const QAudioDevice dev = QMediaDevices::defaultAudioOutput();
-    if (dev.isNull() || format.sampleRate <= 0)
+    const AudioOutputEntry *module = audioOutputModule();
+    if (!module || format.sampleRate <= 0)
         return;
-    QAudioFormat f;
-    f.setSampleRate(format.sampleRate);
-    f.setChannelCount(format.channels);
-    f.setSampleFormat(QAudioFormat::Int16);
-    if (!dev.isFormatSupported(f))
+    output_.reset(module->open(format.sampleRate, format.channels));
+    if (!output_)
         return;
     thread_ = new QThread;
     thread_->setObjectName(QStringLiteral("audio output"));
     thread_->start();
     context_ = new QObject;
     context_->moveToThread(thread_);
-    TQQueuedCall::block(context_, [this, dev, f] {
+    TQQueuedCall::block(context_, [this] {
         raiseFeedingThread();
-        // Each device stream gets a sink of its own: a stopped sink started again now and then
-        // never starts playing (the server waits for more than the sink writes).
-        makeSink_ = [this, dev, f] {
-            auto *sink = new QAudioSink(dev, f, context_);
-            sink->setBufferSize(qsizetype(f.bytesForDuration(qint64(kDeviceBufferMs) * 1000)));
-            sink->setVolume(double(volume()));
-            return sink;
-        };
-        sink_ = makeSink_();
+        sink_.reset(output_->makeSink(kDeviceBufferMs, double(volume())));
         // The device is fed here, at its start and then on this clock, and its clock (and with
         // it the end of a stop after playing out) read as often: a sink that pulls for itself
         // starts one of its periods late and pulls in bursts, at times a few hundred ms apart.
@@ -78,6 +64,7 @@ QtAudioQueue::~QtAudioQueue()
     TQQueuedCall::block(context_, [this] {
         if (sink_)
             sink_->stop();
+        sink_.reset();
         delete context_;
         context_ = nullptr;
     });
@@ -165,12 +152,12 @@ void QtAudioQueue::deviceStart()
     if (!valid_)
         return;
     TQQueuedCall::post(context_, [this] {
-        if (sink_->state() != QAudio::StoppedState)
+        if (!sink_->isStopped())
             return;
-        if (sinkUsed_) {
-            delete sink_;
-            sink_ = makeSink_();
-        }
+        // Each device stream gets a sink of its own: a stopped sink started again now and then
+        // never starts playing (the server waits for more than the sink writes).
+        if (sinkUsed_)
+            sink_.reset(output_->makeSink(kDeviceBufferMs, double(volume())));
         sinkUsed_ = true;
         leadIn_ = qint64(format().sampleRate) * kLeadInMs / 1000;
         streamFrames_ = 0;
@@ -196,7 +183,7 @@ void QtAudioQueue::deviceStop()
         clock_->stop();
         push_ = nullptr;
         carry_.clear();
-        if (sink_->state() != QAudio::StoppedState)
+        if (!sink_->isStopped())
             sink_->stop();
     });
 }

@@ -3,17 +3,19 @@
 #include <QObject>
 #include <atomic>
 #include <deque>
-#include <functional>
+#include <memory>
 
 class QThread;
-class QAudioSink;
 class QIODevice;
 class QTimer;
 
 namespace cwaudio {
 
+class AudioOutput;
+class AudioSink;
+
 // The output queue on the default device: a thread of its own writes the enqueued buffers
-// to a QAudioSink (as much as it has room for, at its start and every few ms); when they run
+// to a sink of the audio output module (as much as it has room for, at its start and every few ms); when they run
 // dry (or the queue is paused) it is given silence, so the device never starves and picks
 // up again on the very next frame.
 // Each fresh start of the device leads in with silence (the sound server drops the first
@@ -68,10 +70,10 @@ private:
     };
     std::deque<Chunk> chunks_;
 
+    std::unique_ptr<AudioOutput> output_;
     QThread *thread_ = nullptr;
-    QObject *context_ = nullptr;   // lives on thread_, owns sink and device
-    QAudioSink *sink_ = nullptr;
-    std::function<QAudioSink *()> makeSink_;
+    QObject *context_ = nullptr;   // lives on thread_, with the sink
+    std::unique_ptr<AudioSink> sink_;
     bool sinkUsed_ = false;        // sink_ has played a stream (audio thread)
     QTimer *clock_ = nullptr;      // reads the device clock while a stream is open
     QIODevice *push_ = nullptr;     // the open stream's input (audio thread)
