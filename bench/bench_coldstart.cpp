@@ -1,5 +1,6 @@
 // Cold and warm start of the built player on an X display of its own (Xvfb), against a bare Qt
-// Widgets main window of the same size started on the same display in the same run.
+// Widgets main window of the same size started on the same display in the same run. Both find a
+// session bus of the bench's own, as the programs of a desktop session do.
 //
 // Each launch runs in a fresh HOME ("cold", a first launch) or again in the HOME of the launch
 // before ("warm"); the time runs from exec until the X server maps a window of that process. The
@@ -131,6 +132,64 @@ long rssKb(pid_t pid)
     return -1;
 }
 
+// In an argument list, stands for the descriptor a server is told to write its first line to.
+const char *const kToldFd = "{told}";
+
+// Spawns a server that writes a line once it is ready (its display number, its address) to the
+// descriptor given in place of kToldFd; that line, empty when none came within 10 s.
+std::string spawnTold(std::vector<std::string> argv, const std::string &log, pid_t *pid)
+{
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return {};
+    // The server must inherit the write end.
+    const int wfd = ::fcntl(fds[1], F_DUPFD, 10);
+    ::close(fds[1]);
+    for (std::string &a : argv)
+        if (const std::size_t at = a.find(kToldFd); at != std::string::npos)
+            a.replace(at, std::strlen(kToldFd), std::to_string(wfd));
+    std::vector<std::string> env;
+    for (char **e = environ; *e; ++e)
+        env.emplace_back(*e);
+    *pid = spawn(argv, env, log);
+    ::close(wfd);
+    std::string line;
+    if (*pid > 0) {
+        pollfd p{fds[0], POLLIN, 0};
+        char c = 0;
+        while (::poll(&p, 1, 10000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
+            line += c;
+    }
+    ::close(fds[0]);
+    return line;
+}
+
+// A session bus of its own, as a desktop session has: without one, every launch's first use of
+// the bus (Qt's accessibility bridge) would start the X11 autolaunch of one, which no desktop does.
+class SessionBus
+{
+public:
+    ~SessionBus()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    bool start(const std::string &log)
+    {
+        m_address = spawnTold({"/usr/bin/dbus-daemon", "--session", "--nofork", "--nopidfile",
+                               std::string("--print-address=") + kToldFd},
+                              log, &m_pid);
+        return !m_address.empty();
+    }
+    const std::string &address() const { return m_address; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_address;
+};
+
 // An X server of its own, and a connection that watches top-level windows being mapped.
 class XServer
 {
@@ -147,33 +206,13 @@ public:
 
     bool start(const std::string &log)
     {
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0)
-            return false;
-        // The server writes its display number to the pipe's write end, which it must inherit.
-        const int wfd = ::fcntl(fds[1], F_DUPFD, 10);
-        ::close(fds[1]);
-        std::vector<std::string> env;
-        for (char **e = environ; *e; ++e)
-            env.emplace_back(*e);
         // CW_BENCH_DISPLAY (a number) puts the server on that display; otherwise it takes a free one.
         const QByteArray asked = qgetenv("CW_BENCH_DISPLAY");
-        std::vector<std::string> argv{"/usr/bin/Xvfb", "-displayfd", std::to_string(wfd), "-screen", "0", "1920x1080x24",
+        std::vector<std::string> argv{"/usr/bin/Xvfb", "-displayfd", kToldFd, "-screen", "0", "1920x1080x24",
                                       "-nolisten", "tcp"};
         if (!asked.isEmpty())
             argv.insert(argv.begin() + 1, ":" + asked.toStdString());
-        m_pid = spawn(argv, env, log);
-        ::close(wfd);
-        if (m_pid <= 0) {
-            ::close(fds[0]);
-            return false;
-        }
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        char c = 0;
-        while (::poll(&p, 1, 10000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        ::close(fds[0]);
+        const std::string number = spawnTold(argv, log, &m_pid);
         if (number.empty())
             return false;
         m_display = ":" + number;
@@ -280,7 +319,10 @@ struct Launch
 class Bench
 {
 public:
-    Bench(XServer &x, const QString &logs, int closedPort) : m_x(x), m_logs(logs), m_closedPort(closedPort) {}
+    Bench(XServer &x, std::string busAddress, const QString &logs, int closedPort)
+        : m_x(x), m_busAddress(std::move(busAddress)), m_logs(logs), m_closedPort(closedPort)
+    {
+    }
 
     // A fresh HOME: the player's settings only point it at a port that refuses connections, so
     // the launch goes without network and never reaches a service that happens to be running.
@@ -315,7 +357,7 @@ public:
         std::vector<std::string> env;
         static const char *const replaced[] = {"HOME=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "XDG_CACHE_HOME=",
                                                "XDG_RUNTIME_DIR=", "DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=",
-                                               "CW_LAUNCH_EPOCH="};
+                                               "CW_LAUNCH_EPOCH=", "DBUS_SESSION_BUS_ADDRESS="};
         for (char **e = environ; *e; ++e)
             if (std::none_of(std::begin(replaced), std::end(replaced), [e](const char *r) { return std::strncmp(*e, r, std::strlen(r)) == 0; }))
                 env.emplace_back(*e);
@@ -323,6 +365,8 @@ public:
         env.push_back("XDG_RUNTIME_DIR=" + home.toStdString() + "/run");
         env.push_back("DISPLAY=" + m_x.display());
         env.push_back("QT_QPA_PLATFORM=xcb");
+        if (!m_busAddress.empty())
+            env.push_back("DBUS_SESSION_BUS_ADDRESS=" + m_busAddress);
         return env;
     }
 
@@ -417,6 +461,7 @@ public:
 
 private:
     XServer &m_x;
+    std::string m_busAddress;
     QString m_logs;
     int m_closedPort;
     std::vector<std::unique_ptr<QTemporaryDir>> m_homes;
@@ -468,13 +513,17 @@ int main()
         std::fprintf(stderr, "bench_coldstart: no port to refuse connections on\n");
         return 1;
     }
-    Bench bench(x, logs, ntohs(addr.sin_port));
+    SessionBus bus;
+    if (!bus.start((logs + QStringLiteral("/coldstart-bus.log")).toStdString()))
+        std::printf("bench_coldstart: no session bus of its own (dbus-daemon did not start); the launches go without\n");
+    Bench bench(x, bus.address(), logs, ntohs(addr.sin_port));
 
     const int rounds = envInt("CW_COLDSTART_ROUNDS", 10);
     Side bare{"bare", {CW_BARE_WINDOW}, {}, {}, {}, {}, {}};
     Side player{"player", {CW_PLAYER}, {}, {}, {}, {}, {}};
     Side bareGl{"bare-shared-gl", {CW_BARE_WINDOW, "--share-gl-contexts"}, {}, {}, {}, {}, {}};
-    std::printf("bench_coldstart: on Xvfb %s, %d rounds after one not counted; exec -> window mapped, ms\n",
+    std::printf("bench_coldstart: on Xvfb %s with a session bus of its own, %d rounds after one not counted; "
+                "exec -> window mapped, ms\n",
                 x.display().c_str(), rounds);
     const QByteArray compared = qgetenv("CW_COLDSTART_COMPARE");
     Side other{"compared", {compared.toStdString()}, {}, {}, {}, {}, {}};
