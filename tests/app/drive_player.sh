@@ -2,7 +2,7 @@
 # are drawn from the map it keeps (CW_WIDGET_MAP=<file>: class, object name, x, y, width, height,
 # text, window's object name; one shown widget a line). The sourcing script sets W (its work
 # folder), MAP to the map's file and PLAYER to the player's process, adds what it starts to
-# PIDS, and defines fail.
+# PIDS, and defines fail. What is heard is read at the default sink's monitor (null_sink).
 
 PIDS=()
 # drive_cleanup: ends what the script started, then Xvfb, and removes the work folder.
@@ -48,4 +48,50 @@ click_on() {
   local at
   at=$(find "$1" "$2" "$3" "$4") || fail "no $5 on the screen"
   click $at
+}
+
+# scroll_to CLASS NAME TEXT WINDOW AREA-CLASS AREA-NAME: turns the wheel over the area until the
+# widget is in sight, whole enough to click.
+scroll_to() {
+  local i area
+  area=$(find "$5" "$6" "" "$4") || return 1
+  xdotool mousemove --sync $area
+  for i in $(seq 1 40); do
+    shown "$1" "$2" "$3" "$4" >/dev/null && { sleep 0.5; return 0; }
+    xdotool click 5
+    sleep 0.3
+  done
+  return 1
+}
+
+# null_sink: sets SINK to the sound server's default sink when it is a null sink, whose monitor
+# holds only what was played; else fails with the reason in SINK_WHY.
+null_sink() {
+  SINK=
+  if ! command -v pactl >/dev/null || ! command -v parec >/dev/null; then
+    SINK_WHY="pactl and parec are not installed (bash scripts/setup installs them)"
+    return 1
+  fi
+  if ! pactl info >/dev/null 2>&1; then
+    SINK_WHY="no PulseAudio server (scripts/test starts one with a null sink)"
+    return 1
+  fi
+  local s
+  s=$(pactl get-default-sink 2>/dev/null)
+  if ! pactl list short sinks | awk -v s="$s" '$2 == s && /null/ { f = 1 } END { exit !f }'; then
+    SINK_WHY="the default sink '$s' is no null sink"
+    return 1
+  fi
+  SINK=$s
+}
+# Sound at the null sink's monitor: some samples well above silence within 2 s.
+sounds() {
+  timeout 2 parec -d "$SINK.monitor" --raw --format=s16le --channels=2 --rate=44100 >"$W/heard" 2>/dev/null
+  od -An -v -td2 "$W/heard" | awk '{ for (i = 1; i <= NF; i++) if ($i > 300 || $i < -300) n++ } END { exit !(n > 2000) }'
+}
+# wait_sound: until something is heard, at most about 30 s, while the player runs.
+wait_sound() {
+  local i
+  for i in $(seq 1 15); do sounds && return 0; kill -0 "$PLAYER" 2>/dev/null || return 1; done
+  return 1
 }

@@ -3,7 +3,7 @@
 # prefix (install.cmake checks the files a desktop needs), the tree is moved to another prefix,
 # and the moved copy is started with the build tree out of reach and driven with X input: the
 # avatar, 手机号码登录, the local service's login page drawn in the web window, a phone number
-# typed into it, the logged-in user in the sidebar.
+# typed into it, the logged-in user in the sidebar, a home album's track heard.
 # The build tree is hidden from the copy behind an empty folder, in a mount namespace of its own
 # where the system gives one. Either way the dynamic loader's trace must show the web module
 # loaded from the moved tree and nothing looked for in the build tree, and the installed
@@ -113,9 +113,26 @@ xdotool key Return
 find TQBaseTextField nameLb "用户1234" >/dev/null || fail "the sidebar does not show the user logged in through the page"
 echo "install: logged in through the page: the sidebar shows 用户1234"
 
-# Where the loader looked for and found the web module.
-cat "$W"/ld.* >"$W/ld.all" 2>/dev/null
-grep -q "calling init: $P/[^ ]*libcw_web.so" "$W/ld.all" || fail "the loader's trace shows no web module of the moved tree"
-if grep -F -e "$BUILD" -e "$GIVEN_BUILD" "$W/ld.all" | head -n 3 | grep .; then fail "the installed copy looked in the build tree"; fi
-echo "install: the web module came from $(grep -o "calling init: $P/[^ ]*libcw_web.so" "$W/ld.all" | head -n1 | sed 's/^calling init: //')"
+# A home album's first track, played through the audio output module of the moved tree: heard
+# at the null sink where there is one.
+scroll_to TQAlbumItem "" "" "" TQRecommendView "" || fail "the home page shows no album tile"
+click_on TQAlbumItem "" "" "" "home album tile"
+at=$(find TQAlbumDetailSIngleItem "" "") || fail "the album page shows no track row"
+click $at
+if null_sink; then
+  wait_sound || fail "no sound at the null sink from the installed copy"
+  echo "install: the moved copy plays: sound at the null sink"
+else
+  echo "install: $SINK_WHY: nothing is listened to, the loader's trace tells whether the audio module came"
+fi
+
+# Where the loader looked for and found the modules (the audio one once playing starts).
+loaded() { cat "$W"/ld.* 2>/dev/null | grep -o "calling init: $P/[^ ]*$1" | head -n1 | sed 's/^calling init: //'; }
+for _ in $(seq 1 100); do [ -n "$(loaded libcw_audio_output.so)" ] && break; sleep 0.2; done
+for module in libcw_web.so libcw_audio_output.so; do
+  from=$(loaded $module)
+  [ -n "$from" ] || fail "the loader's trace shows no $module of the moved tree"
+  echo "install: $module came from $from"
+done
+if cat "$W"/ld.* | grep -F -e "$BUILD" -e "$GIVEN_BUILD" | head -n 3 | grep .; then fail "the installed copy looked in the build tree"; fi
 echo "install: the moved copy is the whole program"

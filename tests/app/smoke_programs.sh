@@ -19,14 +19,10 @@ skip() { echo "smoke: SKIPPED: $*"; exit $SKIP; }
 for tool in Xvfb xdotool xdpyinfo import pactl parec ffmpeg; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (bash scripts/setup installs it)"
 done
-pactl info >/dev/null 2>&1 || skip "no PulseAudio server (scripts/test starts one with a null sink)"
-SINK=$(pactl get-default-sink 2>/dev/null)
-pactl list short sinks | awk -v s="$SINK" '$2 == s && /null/ { f = 1 } END { exit !f }' ||
-  skip "the default sink '$SINK' is no null sink"
-
 HERE="$(cd "$(dirname "$0")" && pwd)"
 source "$HERE/../../scripts/xvfb"
 source "$HERE/drive_player.sh"
+null_sink || skip "$SINK_WHY"
 mkdir -p "$OUT"
 rm -f "$OUT"/*.png
 W=$(mktemp -d /tmp/cw-smoke-XXXXXX)
@@ -79,29 +75,6 @@ alive() {
   echo "smoke: ok: $1"
 }
 
-# scroll_to CLASS NAME TEXT WINDOW AREA-CLASS AREA-NAME: turns the wheel over the area until the
-# widget is in sight, whole enough to click.
-scroll_to() {
-  local i area
-  area=$(find "$5" "$6" "" "$4") || return 1
-  xdotool mousemove --sync $area
-  for i in $(seq 1 40); do
-    shown "$1" "$2" "$3" "$4" >/dev/null && { sleep 0.5; return 0; }
-    xdotool click 5
-    sleep 0.3
-  done
-  return 1
-}
-# Sound at the null sink's monitor: some samples well above silence within 2 s.
-sounds() {
-  timeout 2 parec -d "$SINK.monitor" --raw --format=s16le --channels=2 --rate=44100 >"$W/heard" 2>/dev/null
-  od -An -v -td2 "$W/heard" | awk '{ for (i = 1; i <= NF; i++) if ($i > 300 || $i < -300) n++ } END { exit !(n > 2000) }'
-}
-wait_sound() {
-  local i
-  for i in $(seq 1 15); do sounds && return 0; kill -0 "$PLAYER" 2>/dev/null || return 1; done
-  return 1
-}
 shot() { import -display "$DISPLAY" -window root "$OUT/$1.png" && echo "smoke: screenshot $OUT/$1.png"; }
 
 # 1. The home page with covers from the service.
