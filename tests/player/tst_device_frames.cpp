@@ -364,7 +364,8 @@ void TestDeviceFrames::everyFrameIsHeard()
     QVERIFY2(action == JustPlay || (own >= 0 && other.at(own).stray == 0), qPrintable(report));
     // The device was given every frame of the case once: all of it, less what the seek skips.
     const qint64 frames = c.reference.size() / 4;
-    QCOMPARE(ourAudio, frames - (action == SeekTo60Percent ? other.at(own).lost : 0));
+    const qint64 toGive = frames - (action == SeekTo60Percent ? other.at(own).lost : 0);
+    QCOMPARE(ourAudio, toGive);
     // Any other break is not ours: our output gave every frame and no silence that could be in
     // it (what it gave went to the joins), so the sound server or the recorder lost or delayed
     // frames on a loaded machine. A frame heard twice or a stray one is never theirs.
