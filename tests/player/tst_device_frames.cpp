@@ -352,13 +352,14 @@ void TestDeviceFrames::everyFrameIsHeard()
     // Our output ran dry in the middle of the audio only where a late slice keeps it waiting.
     QVERIFY2(ourGaps == 0 || slowLink, qPrintable(report));
 
-    // The break the action itself makes away from the joins: the pause's silence, with nothing
-    // lost, or the seek's jump to its frame.
+    // The break the action itself makes away from the joins: the pause's silence (the longest,
+    // with nothing lost), or the seek's jump to its frame.
     const QList<devicerec::Break> other = r.elsewhere(c.joins, kJoinRadius);
     qsizetype own = -1;
-    for (qsizetype i = 0; i < other.size() && own < 0 && action != JustPlay; ++i) {
+    for (qsizetype i = 0; i < other.size() && action != JustPlay; ++i) {
         const devicerec::Break &b = other.at(i);
-        if (action == PauseResume ? b.lost == 0 && b.silence > 0 : b.refFrame + b.lost == seekFrame)
+        if (action == PauseResume ? b.lost == 0 && b.silence > (own < 0 ? 0 : other.at(own).silence)
+                                  : own < 0 && b.refFrame + b.lost == seekFrame)
             own = i;
     }
     QVERIFY2(action == JustPlay || (own >= 0 && other.at(own).stray == 0), qPrintable(report));
