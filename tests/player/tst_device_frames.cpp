@@ -377,7 +377,7 @@ void TestDeviceFrames::everyFrameIsHeard()
         const devicerec::Break &b = other.at(i);
         QVERIFY2(b.stray == 0 && b.lost >= 0 && (b.silence == 0 || ourGaps <= joinSilence), qPrintable(report));
         qInfo("%s: the break @%lld (lost %lld, silence %lld) is the sound server's or the recorder's: our output gave "
-              "all %lld frames and %lld of silence, at the joins", QTest::currentDataTag(),
+              "all %lld frames, with silence between them at joins only (%lld frames)", QTest::currentDataTag(),
               static_cast<long long>(b.refFrame), static_cast<long long>(b.lost), static_cast<long long>(b.silence),
               static_cast<long long>(ourAudio), static_cast<long long>(ourGaps));
         theirs += b.lost;
