@@ -2,6 +2,9 @@
 // into the PulseAudio null sink, the sink's monitor recorded and compared frame by frame
 // with what should have been heard, at the start, at every slice and track join and at the end.
 // Streamed tracks also over slow links: a slice that comes late may only add silence.
+// A break away from the joins that our output did not cause (it gave the device every frame
+// and no silence that could be in it) is the sound server's or the recorder's, on a loaded
+// machine: it is reported, not failed.
 #include "TestHome.h"
 #include "helper_AudioFixtures.h"
 #include "helper_DeviceRecording.h"
