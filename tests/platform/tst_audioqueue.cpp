@@ -285,6 +285,8 @@ private slots:
         const qint64 frames = qint64(rate) / 4;
         for (int i = 0; i < 3; ++i)
             q.enqueueBuffer(filled(q, frames, qint16(i)));
+        const qint64 audioBefore = AudioQueue::framesOfAudioGiven();
+        const qint64 gapsBefore = AudioQueue::framesOfSilenceWhilePlaying();
         q.setVolume(0.5f);
         QCOMPARE(q.volume(), 0.5f);
         q.start();
@@ -300,6 +302,16 @@ private slots:
         q.start();
         QTRY_COMPARE_WITH_TIMEOUT(l.back().size(), 3, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(played(q), double(3 * frames), 5000);
+        // The lead-in and the pause are no gap in the audio.
+        QCOMPARE(AudioQueue::framesOfSilenceWhilePlaying(), gapsBefore);
+        // Run dry while playing, for an eighth of a second of the device's clock, then go on:
+        // that silence is a gap.
+        const qint64 dryFrom = q.heardFrames();
+        QTRY_VERIFY_WITH_TIMEOUT(q.heardFrames() >= dryFrom + frames / 2, 5000);
+        q.enqueueBuffer(filled(q, frames, 3));
+        QTRY_COMPARE_WITH_TIMEOUT(l.back().size(), 4, 5000);
+        QCOMPARE(AudioQueue::framesOfAudioGiven() - audioBefore, 4 * frames);
+        QVERIFY(AudioQueue::framesOfSilenceWhilePlaying() - gapsBefore >= frames / 2);
         QVERIFY(q.stop(true));
         QVERIFY(!q.isRunning());
         QCOMPARE(l.runs(), (QList<bool>{true, false}));

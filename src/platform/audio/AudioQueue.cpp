@@ -1,12 +1,15 @@
 #include "platform/audio/AudioQueue.h"
 #include "platform/audio/QtAudioQueue.h"
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <QString>
 
 namespace cwaudio {
 
 namespace {
+std::atomic<qint64> g_audioGiven{0};
+std::atomic<qint64> g_silenceWhilePlaying{0};
 std::mutex g_factoryMutex;
 AudioQueue::Factory &factoryRef()
 {
@@ -137,6 +140,8 @@ void AudioQueue::dropQueued()
         endHeld_ = false;
         headOffset_ = 0;
         queuedBytes_ = 0;
+        hadAudio_ = false;
+        dryFrames_ = 0;
         cb = outputCb_;
     }
     if (cb) {
@@ -263,6 +268,16 @@ qint64 AudioQueue::queuedEndFrame() const
     return (clockValid_ ? framesPlayed_ : 0) + queuedBytes_ / format_.bytesPerFrame();
 }
 
+qint64 AudioQueue::framesOfAudioGiven()
+{
+    return g_audioGiven.load();
+}
+
+qint64 AudioQueue::framesOfSilenceWhilePlaying()
+{
+    return g_silenceWhilePlaying.load();
+}
+
 bool AudioQueue::wantsData() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -306,6 +321,15 @@ qint64 AudioQueue::render(char *dst, qint64 maxBytes)
             }
         }
         framesPlayed_ += written / bpf;
+        if (written > 0) {
+            g_audioGiven += written / bpf;
+            // The silence before this audio was a gap in it.
+            g_silenceWhilePlaying += dryFrames_;
+            dryFrames_ = 0;
+            hadAudio_ = true;
+        }
+        if (hadAudio_ && written < maxBytes && fillsWithSilence())
+            dryFrames_ += (maxBytes - written) / bpf;
         cb = outputCb_;
         endOfStop = stopping_ && queued_.empty() && !endHeld_;
     }
@@ -377,6 +401,8 @@ void AudioQueue::endStopLocked()
     endHeld_ = false;
     clockValid_ = false;
     framesPlayed_ = 0;
+    hadAudio_ = false;
+    dryFrames_ = 0;
     heardFrame_ = 0;
     ++epoch_;
     pieces_.clear();

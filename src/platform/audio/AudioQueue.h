@@ -90,12 +90,21 @@ public:
     // Where the end of what is enqueued falls on the clock of currentTime, in frames.
     qint64 queuedEndFrame() const;
 
+    // Over every queue of the process: frames of audio given to the backends, and frames of
+    // silence a device was given while its queue played and had run dry, between two frames of
+    // audio (the lead-in, a pause, the wait for the first audio after a start or a reset and the
+    // play-out of the end are none). An underrun of ours shows in the second.
+    static qint64 framesOfAudioGiven();
+    static qint64 framesOfSilenceWhilePlaying();
+
 protected:
     explicit AudioQueue(const PcmFormat &format);
 
     // Called by the backend thread: fills up to `maxBytes` from the enqueued buffers.
     // Returns the bytes of audio written (the rest is the backend's silence).
     qint64 render(char *dst, qint64 maxBytes);
+    // The backend gives its device silence for what a render leaves unfilled.
+    virtual bool fillsWithSilence() const { return false; }
     // True while the backend should pull (started, not paused).
     bool wantsData() const;
 
@@ -154,6 +163,8 @@ private:
     qint64 framesPlayed_ = 0;
     float volume_ = 1.0f;
     PlayHead head_;
+    bool hadAudio_ = false;       // audio given since the last start, reset or stop
+    qint64 dryFrames_ = 0;        // silence given since that audio's last frame
     // What was given out, by clock frame, until the device has played it (only for a backend
     // that tells what it has played).
     struct Piece {

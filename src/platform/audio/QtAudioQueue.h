@@ -48,6 +48,7 @@ public:
 
 protected:
     bool tellsHeard() const override { return valid_; }
+    bool fillsWithSilence() const override { return true; }
     void deviceStart() override;
     void deviceStop() override;
     void deviceVolume(float v) override;
