@@ -331,25 +331,30 @@ void TestDeviceFrames::everyFrameIsHeard()
     QVERIFY2(r.found, qPrintable(report));
     // The server's own start-up loss for a new stream (the yardstick) is no excuse: ours leads in.
     QVERIFY2(r.lostAtStart == 0, qPrintable(report));
-    qint64 joinSilence = 0;
+    qint64 joinSilence = 0, longestJoinSilence = 0;
     for (qint64 j : c.joins) {
         const devicerec::Break b = r.at(j, kJoinRadius);
         QVERIFY2(b.lost == 0 && b.stray == 0 && (b.silence == 0 || slowLink), qPrintable(report));
         joinSilence += b.silence;
+        longestJoinSilence = std::max(longestJoinSilence, b.silence);
     }
     if (kind == Streamed) {
         // One request per slice: none asked for again while its fetch was under way.
         const QString asked = streamedlinks::askedOnce(slices_);
         QVERIFY2(asked.isEmpty(), qPrintable(asked));
     }
-    if (joinSilence > 0) {
-        // The wait for a slice is shown as such, after playing began.
+    // The road looks at the output at least every 100 ms while it waits for a slice: a wait that
+    // long is shown as such, after playing began. A shorter one may end, on a busy machine, before
+    // the road's look comes round, which then finds the slice and plays on.
+    if (longestJoinSilence >= rate_ / 10) {
         const qsizetype playing = statuses.indexOf(TQPlayerStatusPlaying);
         QStringList seq;
         for (quint64 st : std::as_const(statuses))
             seq << QString::number(st);
         QVERIFY2(playing >= 0 && statuses.indexOf(TQPlayerStatusWaiting, playing) > playing,
-                 qPrintable(QStringLiteral("statuses %1").arg(seq.join(QLatin1Char(' ')))));
+                 qPrintable(QStringLiteral("statuses %1 with %2 frames of silence at a join")
+                                .arg(seq.join(QLatin1Char(' ')))
+                                .arg(longestJoinSilence)));
     }
     QVERIFY2(r.lostAtEnd == 0, qPrintable(report));
     // Our output ran dry in the middle of the audio only where a late slice keeps it waiting.
