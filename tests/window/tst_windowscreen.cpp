@@ -96,6 +96,9 @@ private slots:
         if (insideWindow)
             QVERIFY2(w->frameGeometry().contains(shown), qPrintable(where));
         popover->close();
+        // The offscreen platform follows a popup's hide with an enter at where the pointer was
+        // then (on the avatar): taken before the pointer leaves, or it would count as a new hover.
+        QCoreApplication::processEvents();
         QTest::mouseMove(w, QPoint(w->width() / 2, w->height() / 2));
     }
 };
