@@ -12,7 +12,10 @@ TQBubbleView::TQBubbleView(const QStringList &titles, CallBack popCallBack, QWid
     m_table = new TQTableView;
     m_table->setDataSource(this);
     m_table->setBackgroundColor(QColor(59, 59, 59));
-    // The table scrolls, so rows below the popover's height can still be reached.
+    // The table scrolls, so rows below the popover's height can still be reached, by the wheel:
+    // callers give 32 a row for rows of 33, and a bar shown for those few pixels would take its
+    // width from every row's text.
+    m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ViewConstraints::pinEdges(m_table, this, QMargins(0, 0, 0, -2));
     m_table->reloadData();
 }

@@ -125,6 +125,9 @@ void TestListPopover::rowsBelowTheHeightCanBeReached()
     QList<int> picks;
     show(5, QSize(190, 5 * 32), 0, false, [&](int i, const QString &) { picks << i; });
     TQTableView *table = list()->bubbleView();
+    // No bar takes its width from the rows' text for the overflow.
+    QCOMPARE(table->viewport()->width(), 190);
+    QCOMPARE(qobject_cast<TQBubbleCell *>(table->viewAtRow(0))->title()->width(), 190 - 2 * 12);
     QCOMPARE(table->rectOfRow(4), QRect(0, 132, table->viewport()->width(), 33));
     QVERIFY(table->rectOfRow(4).bottom() >= table->viewport()->height());
     QVERIFY(table->verticalScrollBar()->maximum() > 0);
