@@ -55,7 +55,7 @@ void report(const char *what, const cwbench::Paired &ms)
     const double bare = ms.referenceMedian(), ours = ms.oursMedian();
     const double ratio = 1.0 / ms.ratioMedian();
     std::printf("%-22s bare %8.1f req/s (%6.3f ms/req)   ours %8.1f req/s (%6.3f ms/req)   ours / bare %.2fx"
-                "   overhead %+.3f ms/req   (medians of %zu rounds)\n",
+                "   overhead %+.3f ms/req   (medians of %zu rounds; the ratio is that of the rounds' own ratios)\n",
                 what, kRequests * 1000.0 / bare, bare / kRequests, kRequests * 1000.0 / ours, ours / kRequests, ratio,
                 (ours - bare) / kRequests, ms.ours.size());
     cwbench::rowAtLeast(QStringLiteral("requests/s, ours vs bare client, %1").arg(QLatin1String(what)), ratio, 0.8,
@@ -96,8 +96,9 @@ int main(int argc, char *argv[])
     };
 
     // Each round times both, the side that goes first changing every round; the first round
-    // (connections, first-use set-up) is not counted.
-    constexpr int kRounds = 5;
+    // (connections, first-use set-up) is not counted. A round is a fraction of a second, so one
+    // that the machine interrupts moves its ratio a lot: many rounds keep the median still.
+    constexpr int kRounds = 15;
     std::printf("bench_http: %d POSTs of streaming/album/brand to %s per side and round\n", kRequests, qPrintable(service.baseUrl()));
     report("one at a time", cwbench::alternate(kRounds, [&] { return run(1, oursSend); }, [&] { return run(1, bareSend); }));
     report("six in flight", cwbench::alternate(kRounds, [&] { return run(6, oursSend); }, [&] { return run(6, bareSend); }));
