@@ -7,6 +7,7 @@
 #include <QLabel>
 
 #include "app/AppDelegate.h"
+#include "platform/NSApplicationMain.h"
 #include "platform/TQApplication.h"
 #include "platform/TQSingleInstanceChannel.h"
 #include "window/TQMainWindowController.h"
@@ -20,7 +21,10 @@ int main(int argc, char *argv[])
 {
     QElapsedTimer clock;
     clock.start();
+    // As the program's own start: the threads it starts ahead of the window.
+    const std::jthread fontConfiguration = startReadingFontConfiguration();
     TQApplication app(argc, argv);
+    startConnectingSessionBus();
     QApplication::setApplicationName(QStringLiteral("Music"));
     QApplication::setQuitOnLastWindowClosed(false);
     const qint64 appMs = clock.elapsed();

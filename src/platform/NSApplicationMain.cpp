@@ -9,20 +9,28 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <thread>
-
-int NSApplicationMain(int argc, char *argv[], const std::function<std::unique_ptr<NSApplicationDelegate>()> &makeDelegate)
+std::jthread startReadingFontConfiguration()
 {
     // Reading the font configuration (dozens of files) is most of what the window's first line
     // of text costs. It needs nothing of Qt, so it is read on a thread of its own while Qt loads
     // its platform; Qt's own call later finds it made.
-    std::jthread fontConfiguration([] { FcInit(); });
-    TQApplication app(argc, argv);
+    return std::jthread([] { FcInit(); });
+}
+
+void startConnectingSessionBus()
+{
     // The accessibility bridge connects to the session bus at the first change of a widget it
     // hears of, and waits for it there (longer where the bus has to be started first). Asked
     // for now on a worker thread, the connection is made while the window is being built.
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         QThreadPool::globalInstance()->start([] { QDBusConnection::sessionBus(); });
+}
+
+int NSApplicationMain(int argc, char *argv[], const std::function<std::unique_ptr<NSApplicationDelegate>()> &makeDelegate)
+{
+    const std::jthread fontConfiguration = startReadingFontConfiguration();
+    TQApplication app(argc, argv);
+    startConnectingSessionBus();
     QApplication::setApplicationName(QStringLiteral("Music"));
     QApplication::setQuitOnLastWindowClosed(false);
 
