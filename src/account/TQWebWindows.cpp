@@ -3,13 +3,12 @@
 #include "account/TQWindowOnce.h"
 #include "foundation/TQTool.h"
 #include "platform/TQApplication.h"
+#include "platform/TQProgramModule.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <dlfcn.h>
 
 namespace TQWebWindows {
 
@@ -19,24 +18,12 @@ QString moduleFileName()
 }
 
 namespace {
-// Opened from here, inside the program: a bare name is looked up in the program's own library
-// path (its run path), not in that of the Qt library that QLibrary would open it from.
 TQWebWindowFactory *open(const QString &nameOrPath, QString *why)
 {
     // The web engine checks for its shared OpenGL context as it is loaded.
     TQApplication::shareOpenGLContexts();
-    // Every symbol bound now: a module that does not fit the program fails here, not mid-use.
-    void *handle = dlopen(QFile::encodeName(nameOrPath).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        *why = QString::fromLocal8Bit(dlerror());
-        return nullptr;
-    }
-    const auto entry = reinterpret_cast<TQWebWindowFactoryEntry>(dlsym(handle, TQ_WEB_WINDOW_FACTORY_ENTRY));
-    if (TQWebWindowFactory *f = entry ? entry() : nullptr)
-        return f; // never closed: its windows and their pages live until the program ends
-    *why = QStringLiteral("%1 has no web window factory").arg(nameOrPath);
-    dlclose(handle);
-    return nullptr;
+    return TQProgramModule::open<TQWebWindowFactory>(QFile::encodeName(nameOrPath), TQ_WEB_WINDOW_FACTORY_ENTRY,
+                                                     QStringLiteral("web window factory"), why);
 }
 } // namespace
 
