@@ -471,7 +471,7 @@ void ratioRow(const QString &figure, const std::vector<double> &player, const st
 {
     const double ratio = cwbench::Paired{player, bare}.ratioMedian();
     cwbench::row(figure, QStringLiteral("< %1x").arg(aim, 0, 'f', 1),
-                 QStringLiteral("%1 ms / %2 ms = %3x").arg(median(player), 0, 'f', 0).arg(median(bare), 0, 'f', 0).arg(ratio, 0, 'f', 2),
+                 QStringLiteral("%1 ms / %2 ms = %3x").arg(median(player), 0, 'f', 1).arg(median(bare), 0, 'f', 1).arg(ratio, 0, 'f', 2),
                  ratio < aim ? cwbench::Aim::Met : cwbench::Aim::Missed);
 }
 
@@ -479,9 +479,9 @@ void printSeries(const char *what, const std::vector<double> &v)
 {
     std::printf("  %-34s", what);
     for (double x : v)
-        std::printf(" %4.0f", x);
+        std::printf(" %5.1f", x);
     if (!v.empty())
-        std::printf("   median %4.0f  min %4.0f  max %4.0f", median(v), *std::min_element(v.begin(), v.end()),
+        std::printf("   median %5.1f  min %5.1f  max %5.1f", median(v), *std::min_element(v.begin(), v.end()),
                     *std::max_element(v.begin(), v.end()));
     std::printf("\n");
 }

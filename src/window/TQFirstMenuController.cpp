@@ -7,6 +7,7 @@
 #include "songlists/TQSongMenuController.h"
 
 #include <QEvent>
+#include <QTimer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <mutex>
@@ -41,15 +42,27 @@ void TQFirstMenuController::setUI()
     m_song = std::make_shared<TQSongMenuController>();
     m_category = std::make_shared<TQCategoryGridVC>();
     m_rank = std::make_shared<TQRankController>();
-    const QList<NSViewController *> pages{m_recommend.get(), m_song.get(), m_category.get(), m_rank.get()};
-    for (NSViewController *vc : pages) {
-        QWidget *v = vc->view(); // every page sends its first requests as its view loads
-        v->setParent(page);
-        v->show();
-        m_views.append(v);
-    }
-    m_views.first()->raise();
+    addPage(m_recommend.get());
     page->installEventFilter(this);
+    layoutPages();
+}
+
+void TQFirstMenuController::addPage(NSViewController *vc)
+{
+    QWidget *v = vc->view(); // every page sends its first requests as its view loads
+    v->setParent(view());
+    v->show();
+    v->lower(); // under the page at the front and any page opened over the tabs
+    m_views.append(v);
+}
+
+void TQFirstMenuController::loadHiddenPages()
+{
+    if (m_hiddenLoaded || !m_recommend)
+        return;
+    m_hiddenLoaded = true;
+    for (NSViewController *vc : QList<NSViewController *>{m_song.get(), m_category.get(), m_rank.get()})
+        addPage(vc);
     layoutPages();
 }
 
@@ -57,6 +70,10 @@ bool TQFirstMenuController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == view() && event->type() == QEvent::Resize)
         layoutPages();
+    // The three hidden tabs are built once the first frame is drawn: nothing of theirs is on it.
+    // Whatever reaches for them sooner builds them then.
+    if (watched == view() && event->type() == QEvent::Paint && !m_hiddenLoaded)
+        QTimer::singleShot(0, view(), [this] { loadHiddenPages(); });
     return TQMenuViewController::eventFilter(watched, event);
 }
 
@@ -67,6 +84,30 @@ void TQFirstMenuController::layoutPages()
     for (const QPointer<QWidget> &v : m_views)
         if (v)
             v->setGeometry(0, 48, page->width(), qMax(0, page->height() - 48));
+}
+
+QList<QPointer<QWidget>> TQFirstMenuController::views() const
+{
+    const_cast<TQFirstMenuController *>(this)->loadHiddenPages();
+    return m_views;
+}
+
+TQSongMenuController *TQFirstMenuController::songController() const
+{
+    const_cast<TQFirstMenuController *>(this)->loadHiddenPages();
+    return m_song.get();
+}
+
+TQCategoryGridVC *TQFirstMenuController::categoryGridController() const
+{
+    const_cast<TQFirstMenuController *>(this)->loadHiddenPages();
+    return m_category.get();
+}
+
+TQRankController *TQFirstMenuController::rankController() const
+{
+    const_cast<TQFirstMenuController *>(this)->loadHiddenPages();
+    return m_rank.get();
 }
 
 QWidget *TQFirstMenuController::frontView() const
@@ -82,6 +123,7 @@ QWidget *TQFirstMenuController::frontView() const
 
 void TQFirstMenuController::switchOptionalIndex(qint64 index)
 {
+    loadHiddenPages();
     if (index < 0 || index >= m_views.size() || !m_views.at(index))
         return;
     m_views.at(index)->raise();

@@ -24,10 +24,10 @@ public:
 
     TQOptionalView *optionView() const { return m_optionView; }
     TQRecommendController *recommendController() const { return m_recommend.get(); }
-    TQSongMenuController *songController() const { return m_song.get(); }
-    TQCategoryGridVC *categoryGridController() const { return m_category.get(); }
-    TQRankController *rankController() const { return m_rank.get(); }
-    QList<QPointer<QWidget>> views() const { return m_views; }
+    TQSongMenuController *songController() const;
+    TQCategoryGridVC *categoryGridController() const;
+    TQRankController *rankController() const;
+    QList<QPointer<QWidget>> views() const;
     // The page view at the front.
     QWidget *frontView() const;
 
@@ -37,6 +37,8 @@ protected:
 private:
     void setUI();
     void layoutPages();
+    void addPage(NSViewController *vc);
+    void loadHiddenPages();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     TQOptionalView *m_optionView = nullptr;
@@ -45,4 +47,5 @@ private:
     std::shared_ptr<TQCategoryGridVC> m_category;
     std::shared_ptr<TQRankController> m_rank;
     QList<QPointer<QWidget>> m_views;
+    bool m_hiddenLoaded = false;
 };
