@@ -161,7 +161,7 @@ void compareDecoders(const QString &ffmpeg, const QString &dir)
                " %lld and %lld bytes out\n",
                in.label, ours, bare, ratio, ratio >= 0.9 ? "met" : "MISSED", static_cast<long long>(oursBytes),
                static_cast<long long>(bareBytes));
-        cwbench::rowAtLeast(QStringLiteral("decode %1, throughput vs bare FFmpeg loop").arg(QLatin1String(in.label)), ratio,
+        cwbench::rowAtLeast(QStringLiteral("decode %1, throughput vs bare FFmpeg loop").arg(QLatin1String(in.label).trimmed()), ratio,
                             0.9, QStringLiteral("x"));
     }
 }

@@ -127,7 +127,7 @@ void report(const char *what, const QList<double> &ms, int aim)
     const double m = median(sorted);
     printf("play to first frame heard at the device, %s: median %.1f ms, worst %.1f ms of %d, %d never heard in 10 s"
            " (aim < %d ms): %s\n", what, m, worst, int(ms.size()), never, aim, m < aim ? "met" : "MISSED");
-    cwbench::rowBelow(QStringLiteral("play to first frame at the device, %1 (median)").arg(QLatin1String(what)), m, aim,
+    cwbench::rowBelow(QStringLiteral("play to first frame at the device, %1 (median)").arg(QLatin1String(what).trimmed()), m, aim,
                       QStringLiteral("ms"));
 }
 } // namespace
