@@ -15,9 +15,8 @@ void runHeadlessWithoutDisplay()
 void row(const QString &figure, const QString &aim, const QString &result, Aim met)
 {
     const char *verdict = met == Aim::Met ? "met" : met == Aim::Missed ? "MISSED" : "-";
-    // Tabs separate the columns, so none may stand inside one; the padding that lines up a
-    // benchmark's own log has no place in the table.
-    auto clean = [](QString s) { return s.replace(QLatin1Char('\t'), QLatin1Char(' ')).simplified().toUtf8(); };
+    // Tabs separate the columns, so none may stand inside one.
+    auto clean = [](QString s) { return s.replace(QLatin1Char('\t'), QLatin1Char(' ')).toUtf8(); };
     std::printf("BENCHROW\t%s\t%s\t%s\t%s\n", clean(figure).constData(), clean(aim).constData(),
                 clean(result).constData(), verdict);
     std::fflush(stdout);
