@@ -157,8 +157,18 @@ void TQMainWindowController::setViewController()
     for (QWidget *v : {content->nav, content->sidebar, content->content, content->player})
         v->show();
 
+    window()->setContentView(content);
+    // The QR image and the messages view are hidden at launch: they are built once the first
+    // frame is drawn (the top bar's strip is on every frame), or when first asked for.
+    content->nav->installEventFilter(this);
+}
+
+void TQMainWindowController::loadHiddenViews()
+{
+    if (m_notiVC)
+        return;
     // Its image is drawn when it is first shown (QRCodeShow).
-    m_QRCode = new QLabel(content);
+    m_QRCode = new QLabel(window()->contentView());
     m_QRCode->setObjectName(QStringLiteral("QRCode"));
     m_QRCode->setScaledContents(true);
     m_QRCode->setGeometry(190, 200, 200, 200);
@@ -169,8 +179,20 @@ void TQMainWindowController::setViewController()
     QWidget *noti = m_notiVC->view();
     ViewConstraints::pinEdges(noti, m_mainVC->view());
     noti->hide();
+}
 
-    window()->setContentView(content);
+TQNotiVC *TQMainWindowController::notiVC()
+{
+    window();
+    loadHiddenViews();
+    return m_notiVC.get();
+}
+
+QLabel *TQMainWindowController::QRCode()
+{
+    window();
+    loadHiddenViews();
+    return m_QRCode;
 }
 
 void TQMainWindowController::setPlayerRoutes()
@@ -218,6 +240,8 @@ void TQMainWindowController::setPlayerRoutes()
 
 bool TQMainWindowController::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Paint && m_navVC && watched == m_navVC->view() && !m_notiVC)
+        QTimer::singleShot(0, this, [this] { loadHiddenViews(); });
     if (watched == window() && event->type() == QEvent::Resize) {
         const QSize proposed = static_cast<QResizeEvent *>(event)->size();
         const QSize snapped = windowWillResize(proposed);
@@ -275,6 +299,7 @@ void TQMainWindowController::showNotiView()
         TQTool::showAlertWithMsg(QStringLiteral("请登录"));
         return;
     }
+    loadHiddenViews();
     if (m_notiVC->isHidden()) {
         m_notiVC->showNotiView();
         m_notiVC->view()->raise();
@@ -285,6 +310,7 @@ void TQMainWindowController::showNotiView()
 
 void TQMainWindowController::QRCodeShow(const QVariantMap &info)
 {
+    loadHiddenViews();
     if (!m_QRCode)
         return;
     const bool hidden = info.value(QStringLiteral("isShow")).toBool();

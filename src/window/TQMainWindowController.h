@@ -55,8 +55,9 @@ public:
     QWidget *playerView() const { return m_playerView; }
     // The queue panel: null until the first showPlayList.
     TQPlayListView *playListView() const { return m_playListView; }
-    TQNotiVC *notiVC() const { return m_notiVC.get(); }
-    QLabel *QRCode() const { return m_QRCode; }
+    // Both are built on first use or once the first frame is drawn.
+    TQNotiVC *notiVC();
+    QLabel *QRCode();
 
     // Applies the size limits for the current main screen.
     void applySizeLimits(int screenWidth);
@@ -70,6 +71,7 @@ private:
     TQMainWindowController();
     void setViewController();
     void setPlayerRoutes();
+    void loadHiddenViews();
     void keepOnScreen();
 
     TQNavController *m_navVC = nullptr;

@@ -120,9 +120,11 @@ private slots:
 
     void discoverPageSendsItsFirstRequests()
     {
+        // The hidden tabs and the hidden messages view are built after the first frame, with
+        // nothing asking for them: their requests go out all the same.
         const QStringList endpoints{"streaming/home/get", "streaming/musiclist/find_by_category",
                                     "streaming/musiclist/get_categories", "streaming/album/get_allcategories",
-                                    "streaming/music/find_hot_snapshoot"};
+                                    "streaming/music/find_hot_snapshoot", "streaming/internal_message/find"};
         for (const QString &e : endpoints)
             QTRY_VERIFY2(!svc.requests(e).isEmpty(), qPrintable(e));
         QCOMPARE(svc.requests("streaming/music/find_hot_snapshoot").first().content().value("type").toString(),
