@@ -5,8 +5,11 @@
 #include <QMutex>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QResource>
 #include <QSet>
 #include <QSvgRenderer>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -26,10 +29,39 @@ void reportMissing(const QString &name)
     }
 }
 
-QPixmap render(const QString &path, const QSize &requested)
+// An SVG icon drawn at build time at its own size for this pixel ratio (see IconRaster.cpp);
+// null when there is none for the ratio, or `requested` asks for another size.
+QPixmap drawnAtBuild(const QString &name, const QSize &requested, qreal ratio)
+{
+    if (ratio != 1.0 && ratio != 2.0)
+        return {};
+    const QResource raster(QStringLiteral(":/icons-raster/%1@%2x.argb").arg(name).arg(int(ratio)));
+    if (!raster.isValid())
+        return {};
+    const QByteArray data = raster.uncompressedData();
+    std::uint32_t size[2] = {0, 0};
+    if (data.size() < qsizetype(sizeof size))
+        return {}; // drawn from its SVG (a large one)
+    std::memcpy(size, data.constData(), sizeof size);
+    const qsizetype pixels = qsizetype(size[0]) * size[1];
+    if (pixels <= 0 || data.size() != qsizetype(sizeof size) + pixels * 4 || size[0] % int(ratio) || size[1] % int(ratio))
+        return {};
+    if (requested.isValid() && requested != QSize(size[0], size[1]) / int(ratio))
+        return {};
+    const QImage image(reinterpret_cast<const uchar *>(data.constData()) + sizeof size, int(size[0]), int(size[1]),
+                       int(size[0]) * 4, QImage::Format_ARGB32_Premultiplied);
+    QPixmap pm = QPixmap::fromImage(image.copy());
+    pm.setDevicePixelRatio(ratio);
+    return pm;
+}
+
+QPixmap render(const QString &name, const QString &path, const QSize &requested)
 {
     const qreal ratio = pixelRatio();
     if (path.endsWith(QLatin1String(".svg"))) {
+        QPixmap drawn = drawnAtBuild(name, requested, ratio);
+        if (!drawn.isNull())
+            return drawn;
         QSvgRenderer renderer(path);
         if (!renderer.isValid())
             return {};
@@ -82,7 +114,7 @@ QPixmap NSImage::imageNamed(const QString &name, const QSize &size)
         return pm;
     const QString path = resourcePath(name);
     if (!path.isEmpty())
-        pm = render(path, size);
+        pm = render(name, path, size);
     if (pm.isNull()) {
         reportMissing(name);
         return placeholder(size.isValid() ? size : QSize(16, 16));
