@@ -32,6 +32,8 @@ public:
 
     // The title's width in the application font at 18 within 999 x 50.
     static int titleWidth(const QString &title);
+    // This tab's titleWidth, measured as it was made.
+    int textWidth() const { return m_textWidth; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

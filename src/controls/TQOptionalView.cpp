@@ -15,7 +15,7 @@ TQOptionalView::TQOptionalView(const QStringList &menus, QWidget *parent)
         tab->setParent(this);
         tab->show();
         m_optionButtons.append(tab);
-        m_widths.append(TQOptionalButton::titleWidth(menus.at(i)) + 6);
+        m_widths.append(tab->textWidth() + 6);
         if (i == 0)
             tab->setIsSelected(true); // the host shows its first child itself
     }

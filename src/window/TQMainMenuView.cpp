@@ -116,8 +116,7 @@ void TQMainMenuView::setUI()
     m_nameLb->setFont(TQTool::FontSize(18));
     m_nameLb->setTextColor(Qt::white);
     m_nameLb->setGeometry(nameLeft, areaTop + 24, kWidth - nameLeft, 18);
-    m_plusImage = new QLabel(this);
-    m_plusImage->setPixmap(NSImage::imageNamed(QStringLiteral("icn_indicator_album_pro"), QSize(12, 12)));
+    m_plusImage = new QLabel(this); // hidden until a member logs in: drawn when first shown
     m_plusImage->setGeometry(nameLeft, areaTop + 24 + 18 + 10, 12, 12);
     m_plusImage->hide();
     m_memberLb = TQTool::unBorderEditTextField(this);
@@ -382,6 +381,8 @@ void TQMainMenuView::changeUserViewWithinfo(const TQUserMembershipModelPtr &msm)
         return;
     }
     m_memberLb->setStringValue(membershipLabel(msm->grade, msm->gradeName, m_memberLb->stringValue()));
+    if (m_plusImage->pixmap().isNull())
+        m_plusImage->setPixmap(NSImage::imageNamed(QStringLiteral("icn_indicator_album_pro"), QSize(12, 12)));
     m_plusImage->show();
     m_memberLb->setGeometry(nameLeft + 12, labelTop, width() - nameLeft - 12 - kTextClearance, 16);
     fitMemberLabel();
