@@ -31,7 +31,7 @@ int main(int argc, char *argv[])
 
     // As the program's own start: become the one instance, then finish launching.
     TQSingleInstanceChannel channel;
-    if (!channel.becomePrimary()) {
+    if (!channel.becomePrimary(TQSingleInstanceChannel::Listen::Later)) {
         std::fprintf(stderr, "cw_coldstart_phases: another instance answered\n");
         return 1;
     }
@@ -44,6 +44,7 @@ int main(int argc, char *argv[])
 
     AppDelegate delegate;
     delegate.applicationDidFinishLaunching();
+    channel.startListening();
     const qint64 launchedMs = clock.elapsed();
     NSWindow *window = delegate.mainWindowController->window();
     if (!QTest::qWaitForWindowExposed(window, 10000)) {

@@ -34,8 +34,9 @@ int NSApplicationMain(int argc, char *argv[], const std::function<std::unique_pt
     QApplication::setApplicationName(QStringLiteral("Music"));
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // The lock decides now; later launches are listened for once the window is shown.
     TQSingleInstanceChannel channel;
-    if (!channel.becomePrimary())
+    if (!channel.becomePrimary(TQSingleInstanceChannel::Listen::Later))
         return 0; // the running instance brings its window back
 
     std::unique_ptr<NSApplicationDelegate> delegate = makeDelegate();
@@ -50,6 +51,7 @@ int NSApplicationMain(int argc, char *argv[], const std::function<std::unique_pt
     // window is built and shown at once, ahead of the event loop, whose start would first wait
     // for the accessibility bridge's session bus.
     delegate->applicationDidFinishLaunching();
+    channel.startListening();
     const int rc = QApplication::exec();
     return rc;
 }

@@ -94,7 +94,8 @@ bool TQSingleInstanceChannel::peerIsThisUser(const QLocalSocket &socket)
 void TQSingleInstanceChannel::askRunningInstance()
 {
     // The holder may be busy for a while: the request waits in the socket until it reads it.
-    // The holder listens right after it takes the lock, so a launch in between tries again.
+    // The holder listens after it takes the lock (a launching program once its window is
+    // shown), so a launch in between tries again.
     QLocalSocket socket;
     QElapsedTimer elapsed;
     elapsed.start();
@@ -127,7 +128,7 @@ void TQSingleInstanceChannel::askRunningInstance()
         qInfo() << "TQSingleInstanceChannel: the running instance has the request and will come forward when it can";
 }
 
-bool TQSingleInstanceChannel::becomePrimary()
+bool TQSingleInstanceChannel::becomePrimary(Listen when)
 {
     if (m_server || m_lockFd >= 0)
         return true;
@@ -150,8 +151,15 @@ bool TQSingleInstanceChannel::becomePrimary()
         return true; // run, unguarded
     }
     m_lockFd = fd;
-    listen();
+    if (when == Listen::Now)
+        listen();
     return true;
+}
+
+void TQSingleInstanceChannel::startListening()
+{
+    if (m_lockFd >= 0 && !m_server)
+        listen();
 }
 
 bool TQSingleInstanceChannel::listen()

@@ -23,9 +23,15 @@ public:
     explicit TQSingleInstanceChannel(const QString &name = defaultName(), QObject *parent = nullptr);
     ~TQSingleInstanceChannel() override;
 
+    // When the one instance starts listening for later launches: as it takes the lock, or once
+    // startListening() is called (the program: after its window is shown; a launch in between
+    // keeps trying to reach it).
+    enum class Listen { Now, Later };
     // True when this process is now the one instance. False when another instance holds the
     // lock; it has then been asked to reopen.
-    bool becomePrimary();
+    bool becomePrimary(Listen when = Listen::Now);
+    // Listens, when this process holds the lock and does not listen yet.
+    void startListening();
     bool isPrimary() const { return m_server != nullptr; }
     QString name() const { return m_name; }
 

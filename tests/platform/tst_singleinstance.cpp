@@ -11,6 +11,7 @@
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QUuid>
 
 #include <sys/stat.h>
@@ -175,6 +176,35 @@ private slots:
         TQSingleInstanceChannel launch(name);
         QVERIFY(launch.becomePrimary());
         QVERIFY(launch.isPrimary());
+    }
+
+    // The program takes the lock as it starts and listens once its window is shown: a launch
+    // in between steps aside and keeps trying until it reaches the instance.
+    void aLaunchBeforeTheInstanceListensReachesItLater()
+    {
+        const QString name = TQSingleInstanceChannel::channelFolder() + "/" + uniqueName();
+        QThread holderThread;
+        holderThread.start();
+        QObject inHolder;
+        inHolder.moveToThread(&holderThread);
+        TQSingleInstanceChannel *holder = nullptr;
+        std::atomic<int> reopened{0};
+        bool primary = false;
+        QMetaObject::invokeMethod(&inHolder, [&] {
+            holder = new TQSingleInstanceChannel(name);
+            primary = holder->becomePrimary(TQSingleInstanceChannel::Listen::Later);
+            connect(holder, &TQSingleInstanceChannel::reopenRequested, holder, [&] { reopened.fetch_add(1); });
+            QTimer::singleShot(300, holder, [&] { holder->startListening(); });
+        }, Qt::BlockingQueuedConnection);
+        QVERIFY(primary);
+        QVERIFY(!QFileInfo::exists(name)); // not listening yet
+
+        TQSingleInstanceChannel launch(name);
+        QVERIFY(!launch.becomePrimary());
+        QTRY_COMPARE(reopened.load(), 1);
+        QMetaObject::invokeMethod(&inHolder, [&] { delete holder; }, Qt::BlockingQueuedConnection);
+        holderThread.quit();
+        holderThread.wait();
     }
 
     // An instance whose main thread is held (a long save) holds the lock all the while: a launch
