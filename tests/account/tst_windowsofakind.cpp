@@ -8,15 +8,18 @@
 #include "foundation/TQPopoverManager.h"
 #include "foundation/TQTableView.h"
 #include "foundation/TQUserManager.h"
+#include "net/HTTPWorker.h"
 #include "platform/NSNotificationCenter.h"
 #include "platform/TQAlertPresenter.h"
 #include "player/TQPlayerVC.h"
 #include "player/bar/TQPlayerBarView.h"
+#include "window/TQFirstMenuController.h"
 #include "window/TQMainMenuView.h"
 #include "window/TQMainWindowController.h"
 #include "window/TQUserAvatar.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -96,6 +99,19 @@ class TestWindowsOfAKind : public QObject
             break;
         }
     }
+    // Every request out has been answered and its answer handled: the pages the log-in and the
+    // launch refresh are done with before a row opens windows over them.
+    static bool repliesHandled()
+    {
+        // An answer handled may send the next request (the log-in's chain): until none is left.
+        QDeadlineTimer deadline(20000);
+        do {
+            if (!QTest::qWaitFor([] { return HTTPWorker::shared()->inFlight() == 0; }, int(deadline.remainingTime())))
+                return false;
+            QCoreApplication::processEvents();
+        } while (HTTPWorker::shared()->inFlight() != 0);
+        return true;
+    }
     static void closeAll()
     {
         TQPopoverManager::shared()->hidePopover();
@@ -117,6 +133,11 @@ private slots:
         mainWindow()->resize(1400, 900);
         mainWindow()->show();
         QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
+        // What the launch builds after its first frame (the discover page's other tabs, the
+        // messages view) is built now, not in the middle of a row.
+        TQFirstMenuController::shared()->views();
+        TQMainWindowController::shared()->notiVC();
+        QVERIFY(repliesHandled());
     }
     void cleanup() { closeAll(); }
 
@@ -140,6 +161,7 @@ private slots:
         } else {
             NSNotificationCenter::defaultCenter()->postNotificationName(QStringLiteral("LogoutSuccess"));
         }
+        QVERIFY(repliesHandled());
         const auto shown = [member]() -> QWidget * {
             if (!member)
                 return loginWindow();
