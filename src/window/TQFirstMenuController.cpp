@@ -2,12 +2,12 @@
 
 #include "catalogue/TQCategoryGridVC.h"
 #include "catalogue/TQRankController.h"
+#include "foundation/TQFirstFrame.h"
 #include "foundation/ViewLayer.h"
 #include "home/TQRecommendController.h"
 #include "songlists/TQSongMenuController.h"
 
 #include <QEvent>
-#include <QTimer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <mutex>
@@ -44,6 +44,9 @@ void TQFirstMenuController::setUI()
     m_rank = std::make_shared<TQRankController>();
     addPage(m_recommend.get());
     page->installEventFilter(this);
+    // The three hidden tabs are built once the first frame is drawn: nothing of theirs is on it.
+    // Whatever reaches for them sooner builds them then.
+    TQFirstFrame::then(page, page, [this] { loadHiddenPages(); });
     layoutPages();
 }
 
@@ -70,10 +73,6 @@ bool TQFirstMenuController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == view() && event->type() == QEvent::Resize)
         layoutPages();
-    // The three hidden tabs are built once the first frame is drawn: nothing of theirs is on it.
-    // Whatever reaches for them sooner builds them then.
-    if (watched == view() && event->type() == QEvent::Paint && !m_hiddenLoaded)
-        QTimer::singleShot(0, view(), [this] { loadHiddenPages(); });
     return TQMenuViewController::eventFilter(watched, event);
 }
 

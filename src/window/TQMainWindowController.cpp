@@ -4,6 +4,7 @@
 #include "account/TQWebWindows.h"
 #include "account/TQNotiVC.h"
 #include "album/TQAlbumDetailVC.h"
+#include "foundation/TQFirstFrame.h"
 #include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQMainViewController.h"
 #include "foundation/TQTool.h"
@@ -160,7 +161,7 @@ void TQMainWindowController::setViewController()
     window()->setContentView(content);
     // The QR image and the messages view are hidden at launch: they are built once the first
     // frame is drawn (the top bar's strip is on every frame), or when first asked for.
-    content->nav->installEventFilter(this);
+    TQFirstFrame::then(content->nav, this, [this] { loadHiddenViews(); });
 }
 
 void TQMainWindowController::loadHiddenViews()
@@ -240,8 +241,6 @@ void TQMainWindowController::setPlayerRoutes()
 
 bool TQMainWindowController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Paint && m_navVC && watched == m_navVC->view() && !m_notiVC)
-        QTimer::singleShot(0, this, [this] { loadHiddenViews(); });
     if (watched == window() && event->type() == QEvent::Resize) {
         const QSize proposed = static_cast<QResizeEvent *>(event)->size();
         const QSize snapped = windowWillResize(proposed);

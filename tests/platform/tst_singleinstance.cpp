@@ -8,6 +8,7 @@
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThread>
@@ -17,6 +18,8 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 
 namespace {
 QString uniqueName()
@@ -36,6 +39,40 @@ struct RuntimeDirGuard
     QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
     bool had = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
     ~RuntimeDirGuard() { had ? qputenv("XDG_RUNTIME_DIR", saved) : qunsetenv("XDG_RUNTIME_DIR"); }
+};
+
+// The instance that holds the channel, on a thread of its own (a program's busy main thread).
+struct HolderThread
+{
+    QThread thread;
+    QObject inHolder;
+    TQSingleInstanceChannel *holder = nullptr;
+    std::atomic<int> reopened{0};
+
+    // Becomes the instance on its thread; `then` runs there next, with the channel.
+    bool start(const QString &name, TQSingleInstanceChannel::Listen when,
+               const std::function<void(TQSingleInstanceChannel *)> &then = {})
+    {
+        thread.start();
+        inHolder.moveToThread(&thread);
+        bool primary = false;
+        QMetaObject::invokeMethod(&inHolder, [&] {
+            holder = new TQSingleInstanceChannel(name);
+            primary = holder->becomePrimary(when);
+            QObject::connect(holder, &TQSingleInstanceChannel::reopenRequested, holder, [this] { reopened.fetch_add(1); });
+            if (then)
+                then(holder);
+        }, Qt::BlockingQueuedConnection);
+        return primary;
+    }
+    ~HolderThread()
+    {
+        if (thread.isRunning()) {
+            QMetaObject::invokeMethod(&inHolder, [this] { delete holder; }, Qt::BlockingQueuedConnection);
+            thread.quit();
+            thread.wait();
+        }
+    }
 };
 } // namespace
 
@@ -183,28 +220,15 @@ private slots:
     void aLaunchBeforeTheInstanceListensReachesItLater()
     {
         const QString name = TQSingleInstanceChannel::channelFolder() + "/" + uniqueName();
-        QThread holderThread;
-        holderThread.start();
-        QObject inHolder;
-        inHolder.moveToThread(&holderThread);
-        TQSingleInstanceChannel *holder = nullptr;
-        std::atomic<int> reopened{0};
-        bool primary = false;
-        QMetaObject::invokeMethod(&inHolder, [&] {
-            holder = new TQSingleInstanceChannel(name);
-            primary = holder->becomePrimary(TQSingleInstanceChannel::Listen::Later);
-            connect(holder, &TQSingleInstanceChannel::reopenRequested, holder, [&] { reopened.fetch_add(1); });
-            QTimer::singleShot(300, holder, [&] { holder->startListening(); });
-        }, Qt::BlockingQueuedConnection);
-        QVERIFY(primary);
+        HolderThread h;
+        QVERIFY(h.start(name, TQSingleInstanceChannel::Listen::Later, [](TQSingleInstanceChannel *holder) {
+            QTimer::singleShot(300, holder, [holder] { holder->startListening(); });
+        }));
         QVERIFY(!QFileInfo::exists(name)); // not listening yet
 
         TQSingleInstanceChannel launch(name);
         QVERIFY(!launch.becomePrimary());
-        QTRY_COMPARE(reopened.load(), 1);
-        QMetaObject::invokeMethod(&inHolder, [&] { delete holder; }, Qt::BlockingQueuedConnection);
-        holderThread.quit();
-        holderThread.wait();
+        QTRY_COMPARE(h.reopened.load(), 1);
     }
 
     // An instance whose main thread is held (a long save) holds the lock all the while: a launch
@@ -212,35 +236,23 @@ private slots:
     void aBusyInstanceIsAskedNotTakenOver()
     {
         const QString name = TQSingleInstanceChannel::channelFolder() + "/" + uniqueName();
-        QThread holderThread;
-        holderThread.start();
-        QObject inHolder;
-        inHolder.moveToThread(&holderThread);
-        TQSingleInstanceChannel *holder = nullptr;
-        std::atomic<int> reopened{0};
-        bool primary = false;
-        QMetaObject::invokeMethod(&inHolder, [&] {
-            holder = new TQSingleInstanceChannel(name);
-            primary = holder->becomePrimary();
-            connect(holder, &TQSingleInstanceChannel::reopenRequested, holder, [&] { reopened.fetch_add(1); });
-        }, Qt::BlockingQueuedConnection);
-        QVERIFY(primary);
+        auto h = std::make_unique<HolderThread>();
+        QVERIFY(h->start(name, TQSingleInstanceChannel::Listen::Now));
         QSemaphore busy;
-        QMetaObject::invokeMethod(&inHolder, [&] { busy.acquire(); }, Qt::QueuedConnection);
+        const auto freed = qScopeGuard([&] { busy.release(); }); // before the holder stops, however the case ends
+        QMetaObject::invokeMethod(&h->inHolder, [&] { busy.acquire(); }, Qt::QueuedConnection);
 
         TQSingleInstanceChannel launch(name);
         QVERIFY(!launch.becomePrimary());
         QVERIFY(!launch.isPrimary());
         QVERIFY(QFileInfo::exists(name));
-        QCOMPARE(reopened.load(), 0);
+        QCOMPARE(h->reopened.load(), 0);
         TQSingleInstanceChannel another(name);
         QVERIFY(!another.becomePrimary());
 
         busy.release();
-        QTRY_COMPARE(reopened.load(), 2);
-        QMetaObject::invokeMethod(&inHolder, [&] { delete holder; }, Qt::BlockingQueuedConnection);
-        holderThread.quit();
-        holderThread.wait();
+        QTRY_COMPARE(h->reopened.load(), 2);
+        h.reset();
         // Once it has gone, the next launch is the instance.
         TQSingleInstanceChannel next(name);
         QVERIFY(next.becomePrimary());
