@@ -36,6 +36,8 @@ public:
     void stop();
     void playStop();
     double progress();
+    // Files chained so far, counted before the position moves to the chained one.
+    quint64 chainsTaken() const { return chainsTaken_.load(); }
     void setProgress(double fraction);
     double duration();
     void setPlayerVolume(float volume);
@@ -124,6 +126,7 @@ private:
     std::atomic<double> seekTime_{0};
     std::atomic<double> timingOffset_{0};
     std::atomic<double> lastPlayTime_{0};
+    std::atomic<quint64> chainsTaken_{0};
     std::atomic<float> playerVolume_{1.0f};
     std::mutex mutex_;                  // the pause wait
     std::condition_variable cond_;

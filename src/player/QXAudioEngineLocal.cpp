@@ -397,6 +397,7 @@ void QXAudioEngine::takeChainedFileWhenHeard(QXAudioOutputQueue &queue, bool now
             const Chained c = chained_.front();
             chained_.pop_front();
             token = c.token;
+            chainsTaken_.fetch_add(1);
             // Taken at once for a seek (which sets the position itself) or at the end.
             if (!now) {
                 lastPlayTime_.store(c.start);

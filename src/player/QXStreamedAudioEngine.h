@@ -21,6 +21,8 @@ public:
     void playStop();
     void clearPlaylist() { playStop(); }
     double progress();
+    // Both roads' chained tracks.
+    quint64 chainsTaken() const { return m_road.chainsTaken() + QXAudioEngine::chainsTaken(); }
     void setProgress(double fraction);
     double duration();
     void setPlayerVolume(float volume);

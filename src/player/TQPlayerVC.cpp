@@ -260,8 +260,9 @@ void TQPlayerVC::playMusicByIndexId(qint64 indexId, bool hasMusicInfo)
                         if (!d)
                             return;
                         m_musicModel = d;
-                        changeUIByMusicModel(d);
-                        // The track sounds already: its time goes on from where it is.
+                        // The track sounds already: its time goes on from where it is, never
+                        // back to 00:00 for a moment.
+                        changeUIByMusicModel(d, m_player->isPlayingOrWaiting());
                         progressMove();
                         TQPlayListInstance::sharedInstance()->noteStarted(m_localMusicModel);
                         recordRecentIfSounding();
@@ -313,13 +314,14 @@ void TQPlayerVC::stopPlayAndResetUI(bool reset)
         });
 }
 
-void TQPlayerVC::changeUIByMusicModel(const TQStreamingMusicModelPtr &d)
+void TQPlayerVC::changeUIByMusicModel(const TQStreamingMusicModelPtr &d, bool sounding)
 {
     if (!d)
         return;
     m_bar.songName = d->musicName;
     m_bar.songArtist = d->singer;
-    m_bar.currentTime = m_bar.durationTime = QStringLiteral("00:00");
+    if (!sounding)
+        m_bar.currentTime = m_bar.durationTime = QStringLiteral("00:00");
     m_bar.hiResVisible = d->isHiRes;
     m_bar.favouriteSelected = d->isFollow;
     m_bar.favouriteEnabled = true;
@@ -436,6 +438,7 @@ void TQPlayerVC::futureFromSliceIndex(quint64 token, qint64 indexId, const TQLoc
 
 void TQPlayerVC::changeUIByNextSongInfo(quint64 token)
 {
+    ++m_chainsShown;
     const Future f = m_futures.take(token);
     m_futures.clear(); // older look-aheads can no longer be chained
     if (!f.slices)
@@ -468,6 +471,7 @@ void TQPlayerVC::offerNextLocalFile(quint64 token, quint64 after)
 
 void TQPlayerVC::changeUIByNextLocalFile(quint64 token)
 {
+    ++m_chainsShown;
     const TQLocalMusicModelPtr entry = m_localFutures.take(token);
     // Earlier look-aheads can no longer be chained.
     m_localFutures.removeIf([token](const auto &it) { return it.key() < token; });
@@ -601,6 +605,10 @@ void TQPlayerVC::progressMove()
         return;
     const double p = m_player->progress();
     const double d = m_player->duration();
+    // Chained already, but the next track's title is still on its way here: its time waits for it,
+    // so the bar never shows this track's title with the next one's time.
+    if (m_player->chainsTaken() != m_chainsShown)
+        return;
     m_bar.sliderValue = d > 0 ? float(p / d) : 0;
     m_bar.currentTime = GetTime(qint64(p));
     m_bar.durationTime = GetTime(qint64(d));

@@ -89,7 +89,8 @@ public:
     void playMusicByIndexId(qint64 indexId, bool hasMusicInfo);
     void stopPlayNow();
     void stopPlayAndResetUI(bool reset);
-    void changeUIByMusicModel(const TQStreamingMusicModelPtr &details);
+    // `sounding`: the track plays already (its details came late), so its time stays as played.
+    void changeUIByMusicModel(const TQStreamingMusicModelPtr &details, bool sounding = false);
     void changeUIByLocalMusicModel(const TQLocalMusicModelPtr &entry, const TQLocalFileFacts &facts = {});
 
     // Continuous play.
@@ -162,6 +163,7 @@ private:
     quint64 m_start = 0;                   // changes with every start; late replies are dropped
     QHash<quint64, Future> m_futures;      // look-aheads by the engine's track token
     QHash<quint64, TQLocalMusicModelPtr> m_localFutures; // local files chained, by the engine's token
+    quint64 m_chainsShown = 0; // chains of either road this bar has taken up
     QSet<const TQLocalMusicModel *> m_missingTried; // missing local files tried in this run of skips
     bool m_skipping = false;
     // The track recorded in recently played once it sounds.

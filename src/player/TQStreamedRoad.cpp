@@ -293,6 +293,7 @@ void TQStreamedRoad::putNextSongInfo(const SliceInfoModelPtr &song, quint64 toke
 TQStreamedRoad::Chain TQStreamedRoad::chainNextLocked()
 {
     Chain c;
+    m_chainsTaken.fetch_add(1);
     m_hasgetFutureData = false;
     m_curTrackEndCount += m_songInfo->sliceFilePaths().size();
     m_songInfo = m_nextsongInfo;

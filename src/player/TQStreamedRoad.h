@@ -2,6 +2,7 @@
 #include "player/TQSliceWorker.h"
 
 #include <QSet>
+#include <atomic>
 #include <chrono>
 
 // The engine's road for streamed tracks: a worker hands the first slice file to the audio file
@@ -26,6 +27,8 @@ public:
     void playStop();
 
     double progress() const;
+    // Tracks chained so far, counted before the position moves to the chained one.
+    quint64 chainsTaken() const { return m_chainsTaken.load(); }
     void setProgress(double fraction);
     double duration() const;
     void setPlayerVolume(float volume);
@@ -87,6 +90,7 @@ private:
     bool m_bWantFutureSongInfo = true;
     bool m_futurePending = false; // asked, no answer yet
     quint64 m_trackToken = 1;     // changes with every track that starts or is chained
+    std::atomic<quint64> m_chainsTaken{0};
     bool m_gaveUp = false;
     QSet<QString> m_refetched; // slices of this track deleted once for not decoding
     bool m_trackEndPending = false; // the last slice is read; report the end once it is heard

@@ -40,6 +40,7 @@
 #include <QTextDocument>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -769,9 +770,21 @@ void TestBarActions::localFilesFollowInOneOutput()
     QSignalSpy chained(engine, &QXAudioEngine::localFileChained);
     QSignalSpy ended(engine, &QXAudioEngine::playNextRequested);
     QSignalSpy status(engine, &QXAudioEngine::statusChanged);
+    // Held on the engine's thread once the second file is taken, before the bar hears of it.
+    QSemaphore taken, checked;
+    QObject context;
+    connect(engine, &QXAudioEngine::localFileChained, &context, [&] { taken.release(); checked.acquire(); },
+            Qt::DirectConnection);
+    const auto go = qScopeGuard([&] { checked.release(); });
     TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
     queue->addSongs({first, second}, 0, true);
     QTRY_COMPARE(vc->bar().songName, QStringLiteral("first"));
+    QVERIFY(taken.tryAcquire(1, 10000));
+    // A tick now must not show the first title with the second file's time.
+    QSignalSpy barChanges(vc.get(), &TQPlayerVC::barChanged);
+    vc->progressMove();
+    QCOMPARE(barChanges.count(), 0);
+    checked.release();
     QTRY_COMPARE_WITH_TIMEOUT(vc->localMusicModel(), second, 5000);
     QCOMPARE(chained.count(), 1);
     QCOMPARE(queue->currentPlayingIndex(), 1);
