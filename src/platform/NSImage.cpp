@@ -7,7 +7,7 @@
 #include <QPixmapCache>
 #include <QResource>
 #include <QSet>
-#include <QSvgRenderer>
+#include <QImageReader>
 #include <cstdint>
 #include <cstring>
 
@@ -62,15 +62,16 @@ QPixmap render(const QString &name, const QString &path, const QSize &requested)
         QPixmap drawn = drawnAtBuild(name, requested, ratio);
         if (!drawn.isNull())
             return drawn;
-        QSvgRenderer renderer(path);
-        if (!renderer.isValid())
+        // Through Qt's image plugin, which loads the SVG library when an SVG is first drawn
+        // here, not at launch (the launch's icons were drawn at build time).
+        QImageReader reader(path, "svg");
+        const QSize logical = requested.isValid() ? requested : reader.size();
+        if (logical.isEmpty())
             return {};
-        const QSize logical = requested.isValid() ? requested : renderer.defaultSize();
-        QPixmap pm(logical * ratio);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        renderer.render(&p);
-        p.end();
+        reader.setScaledSize(logical * ratio);
+        QPixmap pm = QPixmap::fromImage(reader.read());
+        if (pm.isNull())
+            return {};
         pm.setDevicePixelRatio(ratio);
         return pm;
     }
