@@ -2,7 +2,6 @@
 
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QNetworkReply>
 
 const QByteArrayList &HTTPReplyReader::acceptedContentTypes()
 {
@@ -38,7 +37,7 @@ HTTPError HTTPReplyReader::read(const HTTPTransferResult &r, QJsonObject *reply)
         e.description = QStringLiteral("Request failed: HTTP status %1").arg(r.httpStatus);
         return e;
     }
-    if (r.networkError != QNetworkReply::NoError) {
+    if (r.networkError != cwnet::kNoError) {
         e.code = HTTPError::Network;
         e.description = r.errorString;
         return e;

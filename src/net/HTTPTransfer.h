@@ -1,7 +1,8 @@
 #pragma once
 // One transfer as the worker thread runs it, and what came back.
+#include "platform/network/NetworkAccess.h"
+
 #include <QByteArray>
-#include <QNetworkRequest>
 #include <QString>
 #include <functional>
 
@@ -18,7 +19,7 @@ struct HTTPTransferResult
 
 struct HTTPTransfer
 {
-    QNetworkRequest request;
+    cwnet::NetworkRequest request;
     QByteArray verb;           // "GET" or "POST"
     QByteArray body;
     int timeoutMs = 30000;     // whole request, send to last byte
@@ -30,7 +31,7 @@ struct HTTPTransfer
 
 struct HTTPDownload
 {
-    QNetworkRequest request;
+    cwnet::NetworkRequest request;
     QString destinationPath;
     int idleTimeoutMs = 30000; // without a byte for this long the download fails
     std::function<void(qint64 received, qint64 total)> progress; // worker thread
