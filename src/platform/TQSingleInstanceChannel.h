@@ -1,9 +1,12 @@
 #pragma once
+#include "platform/TQDescriptor.h"
+
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
-class QLocalSocket;
+#include <memory>
+
+class QSocketNotifier;
 
 // Keeps one running instance per user and home folder. The instance holds an exclusive lock on a
 // file beside its local socket, in a folder only the user can enter ($XDG_RUNTIME_DIR, else a
@@ -32,22 +35,29 @@ public:
     bool becomePrimary(Listen when = Listen::Now);
     // Listens, when this process holds the lock and does not listen yet.
     void startListening();
-    bool isPrimary() const { return m_server != nullptr; }
+    bool isPrimary() const { return m_listener.isValid(); }
     QString name() const { return m_name; }
 
-    // Whether the process at the other end of a connected socket runs as this user.
-    static bool peerIsThisUser(const QLocalSocket &socket);
+    // Whether the process at the other end of a connected unix socket runs as this user.
+    static bool peerIsThisUser(int socket);
 
 signals:
     // Another launch asked the running instance to bring its window back.
     void reopenRequested();
 
 private:
+    struct Connection;
+
+    QString socketPath() const;
     void askRunningInstance();
     bool listen();
-    void readRequest(QLocalSocket *socket);
+    void acceptLaunches();
+    void readRequest(Connection *connection);
+    bool sendAnswers(Connection *connection);
+    void hangUp(Connection *connection);
 
     QString m_name;
-    QLocalServer *m_server = nullptr;
-    int m_lockFd = -1;
+    TQDescriptor::Owned m_lock;
+    TQDescriptor::Owned m_listener;
+    std::unique_ptr<QSocketNotifier> m_accepting; // after m_listener: goes before its descriptor
 };

@@ -1,5 +1,6 @@
 #include "TestHome.h"
 
+#include "platform/TQDescriptor.h"
 #include "platform/TQSingleInstanceChannel.h"
 
 #include <QDir>
@@ -15,9 +16,13 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 
 #include <atomic>
+#include <csignal>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -40,6 +45,21 @@ struct RuntimeDirGuard
     bool had = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
     ~RuntimeDirGuard() { had ? qputenv("XDG_RUNTIME_DIR", saved) : qunsetenv("XDG_RUNTIME_DIR"); }
 };
+
+// A blocking connection to the channel's socket that reads only when asked to.
+TQDescriptor::Owned rawConnection(const QString &path)
+{
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const QByteArray encoded = QFile::encodeName(path);
+    if (size_t(encoded.size()) >= sizeof(address.sun_path))
+        return {};
+    std::memcpy(address.sun_path, encoded.constData(), size_t(encoded.size()));
+    TQDescriptor::Owned socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!socket.isValid() || ::connect(socket.get(), reinterpret_cast<const sockaddr *>(&address), sizeof(address)) != 0)
+        return {};
+    return socket;
+}
 
 // The instance that holds the channel, on a thread of its own (a program's busy main thread).
 struct HolderThread
@@ -127,6 +147,97 @@ private slots:
         QTRY_VERIFY(stranger.canReadLine());
         QCOMPARE(reopen.size(), 1);
         QCOMPARE(stranger.readAll(), QByteArray("reopened\n"));
+    }
+
+    // A launch that sends what no launch sends, or hangs up before its answer, loses its
+    // connection or nothing at all; the instance goes on serving the next.
+    void aMisbehavingLaunchIsCutOffAndTheNextIsServed_data()
+    {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<bool>("hangsUp"); // at once, before the instance reads and answers
+        QTest::addColumn<int>("reopens");
+        QTest::newRow("a line longer than 64 bytes") << QByteArray(70, 'x') + "\nreopen\n" << false << 0;
+        QTest::newRow("more than 64 bytes and no line end") << QByteArray(65, 'x') << false << 0;
+        QTest::newRow("hangs up after asking") << QByteArray("reopen\n") << true << 1;
+    }
+    void aMisbehavingLaunchIsCutOffAndTheNextIsServed()
+    {
+        QFETCH(QByteArray, sent);
+        QFETCH(bool, hangsUp);
+        QFETCH(int, reopens);
+        // The program does not have Qt's sockets turn the signal off: an answer to a launch
+        // that has gone must not end the instance.
+        struct sigaction previous {};
+        struct sigaction byDefault {};
+        byDefault.sa_handler = SIG_DFL;
+        QVERIFY(::sigaction(SIGPIPE, &byDefault, &previous) == 0);
+        const auto restore = qScopeGuard([&] { ::sigaction(SIGPIPE, &previous, nullptr); });
+
+        const QString name = TQSingleInstanceChannel::channelFolder() + "/" + uniqueName();
+        TQSingleInstanceChannel first(name);
+        QVERIFY(first.becomePrimary());
+        QSignalSpy reopen(&first, &TQSingleInstanceChannel::reopenRequested);
+
+        TQDescriptor::Owned bad = rawConnection(name);
+        QVERIFY(bad.isValid());
+        QCOMPARE(::send(bad.get(), sent.constData(), size_t(sent.size()), MSG_NOSIGNAL), ssize_t(sent.size()));
+        if (hangsUp) {
+            bad.reset();
+        } else {
+            const auto hungUpOn = [&] {
+                char byte;
+                return ::recv(bad.get(), &byte, 1, MSG_DONTWAIT) == 0;
+            };
+            QTRY_VERIFY(hungUpOn());
+        }
+        QTRY_COMPARE(reopen.size(), reopens);
+
+        QLocalSocket next;
+        next.connectToServer(name);
+        QVERIFY(next.waitForConnected(2000));
+        next.write("reopen\n");
+        QTRY_VERIFY(next.canReadLine());
+        QCOMPARE(next.readAll(), QByteArray("reopened\n"));
+        QCOMPARE(reopen.size(), reopens + 1);
+    }
+
+    // A launch that asks many times before it reads: more answers than a socket holds at once
+    // wait for it, the instance meanwhile serves another launch, and every answer arrives.
+    void answersWaitForALaunchThatDoesNotRead()
+    {
+        const QString name = TQSingleInstanceChannel::channelFolder() + "/" + uniqueName();
+        TQSingleInstanceChannel first(name);
+        QVERIFY(first.becomePrimary());
+        QSignalSpy reopen(&first, &TQSingleInstanceChannel::reopenRequested);
+
+        TQDescriptor::Owned flood = rawConnection(name);
+        QVERIFY(flood.isValid());
+        // The requests all fit the sender's buffer, so it need not wait for the instance;
+        // their answers do not fit the instance's.
+        const int size = 1 << 20;
+        QVERIFY(::setsockopt(flood.get(), SOL_SOCKET, SO_SNDBUF, &size, sizeof(size)) == 0);
+        const int asks = 30000;
+        const QByteArray requests = QByteArray("reopen\n").repeated(asks);
+        QCOMPARE(::send(flood.get(), requests.constData(), size_t(requests.size()), MSG_NOSIGNAL | MSG_DONTWAIT),
+                 ssize_t(requests.size()));
+
+        QLocalSocket other;
+        other.connectToServer(name);
+        QVERIFY(other.waitForConnected(2000));
+        other.write("reopen\n");
+        QTRY_VERIFY(other.canReadLine());
+        QCOMPARE(other.readAll(), QByteArray("reopened\n"));
+
+        QByteArray answers;
+        const auto take = [&] {
+            char chunk[65536];
+            for (ssize_t got; (got = ::recv(flood.get(), chunk, sizeof(chunk), MSG_DONTWAIT)) > 0;)
+                answers.append(chunk, got);
+            return answers.size();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(take(), QByteArray("reopened\n").size() * asks, 10000);
+        QCOMPARE(answers.count("reopened\n"), asks);
+        QCOMPARE(reopen.size(), asks + 1);
     }
 
     // The channel never sits under a name anyone can guess in the shared temporary folder.
