@@ -7,7 +7,7 @@ set(CW_PCH_HEADER ${CMAKE_SOURCE_DIR}/cmake/pch.h)
 # One precompiled header for the whole tree, built once and reused by every target.
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/cw_pch.cpp CONTENT "// carries the shared precompiled header\n")
 add_library(cw_pch STATIC ${CMAKE_BINARY_DIR}/cw_pch.cpp)
-target_link_libraries(cw_pch PUBLIC Qt6::Widgets Qt6::Network)
+target_link_libraries(cw_pch PUBLIC Qt6::Widgets)
 target_compile_definitions(cw_pch PUBLIC
   CW_API_BASE_URL="${CW_API_BASE_URL}"
   CW_WEBSITE_URL="${CW_WEBSITE_URL}"
