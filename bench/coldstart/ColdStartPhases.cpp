@@ -24,7 +24,6 @@ int main(int argc, char *argv[])
     // As the program's own start: the threads it starts ahead of the window.
     const std::jthread fontConfiguration = startReadingFontConfiguration();
     TQApplication app(argc, argv);
-    startReadingFontList();
     startConnectingSessionBus();
     QApplication::setApplicationName(QStringLiteral("Music"));
     QApplication::setQuitOnLastWindowClosed(false);

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QDBusConnection>
-#include <QFontDatabase>
 #include <QThreadPool>
 
 #include <fontconfig/fontconfig.h>
@@ -16,14 +15,6 @@ std::jthread startReadingFontConfiguration()
     // of text costs. It needs nothing of Qt, so it is read on a thread of its own while Qt loads
     // its platform; Qt's own call later finds it made.
     return std::jthread([] { FcInit(); });
-}
-
-void startReadingFontList()
-{
-    // Qt lists every installed font the first time a font is looked up, which the window's first
-    // text would wait for. The list is shared by all threads (its functions are thread-safe), so
-    // it is made on a worker while the window is being built.
-    QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
 }
 
 void startConnectingSessionBus()
@@ -39,7 +30,6 @@ int NSApplicationMain(int argc, char *argv[], const std::function<std::unique_pt
 {
     const std::jthread fontConfiguration = startReadingFontConfiguration();
     TQApplication app(argc, argv);
-    startReadingFontList();
     startConnectingSessionBus();
     QApplication::setApplicationName(QStringLiteral("Music"));
     QApplication::setQuitOnLastWindowClosed(false);

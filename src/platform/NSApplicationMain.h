@@ -11,8 +11,7 @@
 int NSApplicationMain(int argc, char *argv[], const std::function<std::unique_ptr<NSApplicationDelegate>()> &makeDelegate);
 
 // What the launch starts on threads of its own ahead of the window (the font configuration,
-// before the application object; the font list and the session bus, after it). The cold start
-// bench's phases start them as the program does.
+// before the application object; the session bus, after it). The cold start bench's phases
+// start them as the program does.
 std::jthread startReadingFontConfiguration();
-void startReadingFontList();
 void startConnectingSessionBus();
