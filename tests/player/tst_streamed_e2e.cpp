@@ -109,6 +109,7 @@ private:
     LocalService service;
     SliceServer slices{nullptr};
     std::unique_ptr<TQPlayerVC> vc;
+    std::unique_ptr<cwtest::NetworkWatch> watch; // from each test's start
     QStringList alerts;
     QString answer; // the button the next alert gets
 };
@@ -134,6 +135,7 @@ void TestStreamedE2E::initTestCase()
 
 void TestStreamedE2E::init()
 {
+    watch = std::make_unique<cwtest::NetworkWatch>();
     TQUserManager::shared()->saveUserInfo(QJsonObject{{"coraWaveId", "u-e2e"}, {"userName", "tester"}});
     service.clearRequests();
     service.withContext([](ServiceContext &ctx) { ctx.state.clearDevices(); });
@@ -147,6 +149,9 @@ void TestStreamedE2E::init()
 
 void TestStreamedE2E::cleanup()
 {
+    // A reply still on its way could start what this test began after the stop below, in the
+    // next test: every one is taken first.
+    QVERIFY(watch->waitAllDelivered());
     vc->stopPlayNow();
     QTRY_VERIFY(vc->player()->status() == TQPlayerStatusStopped);
     // The audio file player has carried out the stop: nothing of this test reaches the next one's output.

@@ -37,6 +37,13 @@ public:
         return all;
     }
     int delivered(const QString &endpoint) const { return m_delivered.value(endpoint); }
+    int deliveredToAny() const
+    {
+        int all = 0;
+        for (const int n : m_delivered)
+            all += n;
+        return all;
+    }
 
     // Until at least `count` requests to the endpoint went out since the watch was made and the
     // reply of every one of them reached its callbacks (or was dropped for want of an owner).
@@ -44,6 +51,13 @@ public:
     {
         return QTest::qWaitFor([&] { return sent(endpoint) >= count && delivered(endpoint) >= sent(endpoint); },
                                timeoutMs);
+    }
+
+    // Until the reply of every request sent since the watch was made has reached its callbacks,
+    // including requests those callbacks sent.
+    [[nodiscard]] bool waitAllDelivered(int timeoutMs = 20000) const
+    {
+        return QTest::qWaitFor([&] { return deliveredToAny() >= sentToAny(); }, timeoutMs);
     }
 
     static QString endpointOf(const QUrl &url) { return ServiceRouter::endpointOf(url.path()); }
