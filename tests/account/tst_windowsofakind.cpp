@@ -2,13 +2,13 @@
 // whichever control opens them, stay the same window while open and come to the front again.
 #include "TestHome.h"
 #include "helper_WebFixture.h"
+#include "NetworkWatch.h"
 
 #include "account/TQLoginTypeWC.h"
 #include "controls/TQButton.h"
 #include "foundation/TQPopoverManager.h"
 #include "foundation/TQTableView.h"
 #include "foundation/TQUserManager.h"
-#include "net/HTTPWorker.h"
 #include "platform/NSNotificationCenter.h"
 #include "platform/TQAlertPresenter.h"
 #include "player/TQPlayerVC.h"
@@ -19,7 +19,6 @@
 #include "window/TQUserAvatar.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -33,6 +32,7 @@ class TestWindowsOfAKind : public QObject
 {
     Q_OBJECT
     LocalService service;
+    std::unique_ptr<cwtest::NetworkWatch> net; // every request the tests and the launch send
     QStringList alerts;
 
     static QWidget *mainWindow() { return TQMainWindowController::shared()->window(); }
@@ -101,17 +101,6 @@ class TestWindowsOfAKind : public QObject
     }
     // Every request out has been answered and its answer handled: the pages the log-in and the
     // launch refresh are done with before a row opens windows over them.
-    static bool repliesHandled()
-    {
-        // An answer handled may send the next request (the log-in's chain): until none is left.
-        QDeadlineTimer deadline(20000);
-        do {
-            if (!QTest::qWaitFor([] { return HTTPWorker::shared()->inFlight() == 0; }, int(deadline.remainingTime())))
-                return false;
-            QCoreApplication::processEvents();
-        } while (HTTPWorker::shared()->inFlight() != 0);
-        return true;
-    }
     static void closeAll()
     {
         TQPopoverManager::shared()->hidePopover();
@@ -125,6 +114,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(webtest::startService(service));
+        // From before the launch, so its replies are waited for too.
+        net = std::make_unique<cwtest::NetworkWatch>();
         TQAlertPresenter::setTestHook([this](TQAlertPresenter *a) {
             alerts << a->messageText();
             a->buttons().first()->click();
@@ -137,7 +128,7 @@ private slots:
         // messages view) is built now, not in the middle of a row.
         TQFirstMenuController::shared()->views();
         TQMainWindowController::shared()->notiVC();
-        QVERIFY(repliesHandled());
+        QVERIFY(net->waitAllDelivered());
     }
     void cleanup() { closeAll(); }
 
@@ -161,7 +152,7 @@ private slots:
         } else {
             NSNotificationCenter::defaultCenter()->postNotificationName(QStringLiteral("LogoutSuccess"));
         }
-        QVERIFY(repliesHandled());
+        QVERIFY(net->waitAllDelivered());
         const auto shown = [member]() -> QWidget * {
             if (!member)
                 return loginWindow();

@@ -61,6 +61,19 @@ TQDescriptor::Owned rawConnection(const QString &path)
     return socket;
 }
 
+// A launch as the program makes one: asks the instance at `name` and gives back its answer.
+QByteArray askAsALaunch(const QString &name)
+{
+    QLocalSocket launch;
+    launch.connectToServer(name);
+    if (!launch.waitForConnected(2000))
+        return {};
+    launch.write("reopen\n");
+    if (!QTest::qWaitFor([&] { return launch.canReadLine(); }))
+        return {};
+    return launch.readAll();
+}
+
 // The instance that holds the channel, on a thread of its own (a program's busy main thread).
 struct HolderThread
 {
@@ -192,12 +205,7 @@ private slots:
         }
         QTRY_COMPARE(reopen.size(), reopens);
 
-        QLocalSocket next;
-        next.connectToServer(name);
-        QVERIFY(next.waitForConnected(2000));
-        next.write("reopen\n");
-        QTRY_VERIFY(next.canReadLine());
-        QCOMPARE(next.readAll(), QByteArray("reopened\n"));
+        QCOMPARE(askAsALaunch(name), QByteArray("reopened\n"));
         QCOMPARE(reopen.size(), reopens + 1);
     }
 
@@ -221,12 +229,7 @@ private slots:
         QCOMPARE(::send(flood.get(), requests.constData(), size_t(requests.size()), MSG_NOSIGNAL | MSG_DONTWAIT),
                  ssize_t(requests.size()));
 
-        QLocalSocket other;
-        other.connectToServer(name);
-        QVERIFY(other.waitForConnected(2000));
-        other.write("reopen\n");
-        QTRY_VERIFY(other.canReadLine());
-        QCOMPARE(other.readAll(), QByteArray("reopened\n"));
+        QCOMPARE(askAsALaunch(name), QByteArray("reopened\n"));
 
         QByteArray answers;
         const auto take = [&] {
