@@ -1,5 +1,4 @@
 #include "db/TQDBHelper.h"
-#include "db/SQLiteLibrary.h"
 
 #include "db/TQDBSchema.h"
 #include "foundation/TQAppConfig.h"
@@ -18,12 +17,12 @@ QString damage(TQDatabase &db)
 {
     // On the handle itself: the file's state is the answer here, not a failure to log.
     sqlite3_stmt *raw = nullptr;
-    int rc = sq::sqlite3_prepare_v2(db.handle(), "pragma quick_check", -1, &raw, nullptr);
+    int rc = sqlite3_prepare_v2(db.handle(), "pragma quick_check", -1, &raw, nullptr);
     TQSqliteStatement check(raw);
     QStringList problems;
     if (rc == SQLITE_OK)
-        while ((rc = sq::sqlite3_step(raw)) == SQLITE_ROW)
-            problems << QString::fromUtf8(reinterpret_cast<const char *>(sq::sqlite3_column_text(raw, 0)));
+        while ((rc = sqlite3_step(raw)) == SQLITE_ROW)
+            problems << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(raw, 0)));
     if (rc != SQLITE_OK && rc != SQLITE_DONE) {
         const int code = rc & 0xff;
         return code == SQLITE_NOTADB || code == SQLITE_CORRUPT ? db.lastErrorMessage() : QString();

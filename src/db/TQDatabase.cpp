@@ -1,5 +1,4 @@
 #include "db/TQDatabase.h"
-#include "db/SQLiteLibrary.h"
 #include "platform/TQDescriptor.h"
 
 #include <QDebug>
@@ -42,23 +41,23 @@ bool TQDatabase::open(const QString &path)
     sqlite3 *raw = nullptr;
     const QByteArray file = QFile::encodeName(path);
     keepPrivate(file);
-    const int rc = sq::sqlite3_open_v2(file.constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+    const int rc = sqlite3_open_v2(file.constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
                                                                | SQLITE_OPEN_FULLMUTEX,
                                    nullptr);
     TQSqliteConnection db(raw);
     if (rc != SQLITE_OK) {
         if (m_logsErrors)
             qWarning().noquote() << "db: cannot open" << path << ":"
-                                 << (raw ? sq::sqlite3_errmsg(raw) : sq::sqlite3_errstr(rc));
+                                 << (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
         return false;
     }
-    if (sq::sqlite3_db_readonly(raw, "main") == 1 && !QFile::exists(path + QStringLiteral("-shm"))) {
+    if (sqlite3_db_readonly(raw, "main") == 1 && !QFile::exists(path + QStringLiteral("-shm"))) {
         // A file we may only read: a write-ahead-log file could not set up its shared index, so
         // read it as it stands on disk.
         db.reset();
         raw = nullptr;
         const QByteArray uri = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded).toUtf8() + "?immutable=1";
-        if (sq::sqlite3_open_v2(uri.constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX,
+        if (sqlite3_open_v2(uri.constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX,
                             nullptr)
             != SQLITE_OK) {
             TQSqliteConnection failed(raw);
@@ -70,8 +69,8 @@ bool TQDatabase::open(const QString &path)
         if (m_logsErrors)
             qWarning().noquote() << "db:" << path << "is read-only; changes will not be saved";
     }
-    sq::sqlite3_extended_result_codes(raw, 1);
-    sq::sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
     m_db = std::move(db);
     return true;
 }
@@ -93,7 +92,7 @@ void TQDatabase::logFailure(const char *what, const QString &sql) const
 
 bool TQDatabase::bind(sqlite3_stmt *stmt, const QVariantList &arguments, const QString &sql)
 {
-    const int expected = sq::sqlite3_bind_parameter_count(stmt);
+    const int expected = sqlite3_bind_parameter_count(stmt);
     if (expected != arguments.size()) {
         if (m_logsErrors)
             qWarning().noquote() << "db: statement takes" << expected << "values, got" << arguments.size()
@@ -107,15 +106,15 @@ bool TQDatabase::bind(sqlite3_stmt *stmt, const QVariantList &arguments, const Q
         switch (v.typeId()) {
         case QMetaType::UnknownType:
         case QMetaType::Nullptr:
-            rc = sq::sqlite3_bind_null(stmt, index);
+            rc = sqlite3_bind_null(stmt, index);
             break;
         case QMetaType::QString: {
             const QString s = v.toString();
             if (s.isNull()) {
-                rc = sq::sqlite3_bind_null(stmt, index);
+                rc = sqlite3_bind_null(stmt, index);
             } else {
                 const QByteArray utf8 = s.toUtf8();
-                rc = sq::sqlite3_bind_text64(stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()),
+                rc = sqlite3_bind_text64(stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()),
                                          SQLITE_TRANSIENT, SQLITE_UTF8);
             }
             break;
@@ -123,11 +122,11 @@ bool TQDatabase::bind(sqlite3_stmt *stmt, const QVariantList &arguments, const Q
         case QMetaType::QByteArray: {
             const QByteArray b = v.toByteArray();
             if (b.isNull())
-                rc = sq::sqlite3_bind_null(stmt, index);
+                rc = sqlite3_bind_null(stmt, index);
             else if (b.isEmpty())
-                rc = sq::sqlite3_bind_zeroblob(stmt, index, 0);
+                rc = sqlite3_bind_zeroblob(stmt, index, 0);
             else
-                rc = sq::sqlite3_bind_blob64(stmt, index, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+                rc = sqlite3_bind_blob64(stmt, index, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
             break;
         }
         case QMetaType::Bool:
@@ -140,19 +139,19 @@ bool TQDatabase::bind(sqlite3_stmt *stmt, const QVariantList &arguments, const Q
         case QMetaType::Char:
         case QMetaType::SChar:
         case QMetaType::UChar:
-            rc = sq::sqlite3_bind_int64(stmt, index, sqlite3_int64(v.toLongLong()));
+            rc = sqlite3_bind_int64(stmt, index, sqlite3_int64(v.toLongLong()));
             break;
         case QMetaType::ULong:
         case QMetaType::ULongLong:
-            rc = sq::sqlite3_bind_int64(stmt, index, sqlite3_int64(v.toULongLong()));
+            rc = sqlite3_bind_int64(stmt, index, sqlite3_int64(v.toULongLong()));
             break;
         case QMetaType::Double:
         case QMetaType::Float:
-            rc = sq::sqlite3_bind_double(stmt, index, v.toDouble());
+            rc = sqlite3_bind_double(stmt, index, v.toDouble());
             break;
         default: {
             const QByteArray utf8 = v.toString().toUtf8();
-            rc = sq::sqlite3_bind_text64(stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()),
+            rc = sqlite3_bind_text64(stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()),
                                      SQLITE_TRANSIENT, SQLITE_UTF8);
             break;
         }
@@ -182,8 +181,8 @@ sqlite3_stmt *TQDatabase::prepare(const QString &sql, const QVariantList &argume
     } else {
         const QByteArray text = sql.toUtf8();
         sqlite3_stmt *raw = nullptr;
-        if (sq::sqlite3_prepare_v2(m_db.get(), text.constData(), int(text.size()), &raw, nullptr) != SQLITE_OK || !raw) {
-            sq::sqlite3_finalize(raw);
+        if (sqlite3_prepare_v2(m_db.get(), text.constData(), int(text.size()), &raw, nullptr) != SQLITE_OK || !raw) {
+            sqlite3_finalize(raw);
             logFailure("preparing", sql);
             return nullptr;
         }
@@ -198,8 +197,8 @@ sqlite3_stmt *TQDatabase::prepare(const QString &sql, const QVariantList &argume
         stmt = raw;
     }
     if (!bind(stmt, arguments, sql)) {
-        sq::sqlite3_reset(stmt);
-        sq::sqlite3_clear_bindings(stmt);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
         owned->reset();
         *cached = nullptr;
         return nullptr;
@@ -216,14 +215,14 @@ bool TQDatabase::executeUpdate(const QString &sql, const QVariantList &arguments
     sqlite3_stmt *stmt = prepare(sql, arguments, &cached, &owned);
     if (!stmt)
         return false;
-    int rc = sq::sqlite3_step(stmt);
+    int rc = sqlite3_step(stmt);
     while (rc == SQLITE_ROW)
-        rc = sq::sqlite3_step(stmt);
+        rc = sqlite3_step(stmt);
     const bool ok = rc == SQLITE_DONE;
     if (!ok)
         logFailure("statement", sql);
-    sq::sqlite3_reset(stmt);
-    sq::sqlite3_clear_bindings(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
     if (cached)
         cached->inUse = false;
     return ok;
@@ -240,8 +239,8 @@ TQResultSet TQDatabase::executeQuery(const QString &sql, const QVariantList &arg
     std::shared_ptr<CachedStatement> keep = cached ? m_cache.value(sql) : nullptr;
     return TQResultSet(stmt,
                        [stmt, keep, owned] {
-                           sq::sqlite3_reset(stmt);
-                           sq::sqlite3_clear_bindings(stmt);
+                           sqlite3_reset(stmt);
+                           sqlite3_clear_bindings(stmt);
                            if (keep)
                                keep->inUse = false;
                        },
@@ -257,12 +256,12 @@ bool TQDatabase::executeStatements(const QString &sql)
     }
     char *error = nullptr;
     const QByteArray text = sql.toUtf8();
-    const int rc = sq::sqlite3_exec(m_db.get(), text.constData(), nullptr, nullptr, &error);
+    const int rc = sqlite3_exec(m_db.get(), text.constData(), nullptr, nullptr, &error);
     if (rc != SQLITE_OK) {
         if (m_logsErrors)
-            qWarning().noquote() << "db: statement failed:" << (error ? error : sq::sqlite3_errstr(rc)) << "in" << sql
+            qWarning().noquote() << "db: statement failed:" << (error ? error : sqlite3_errstr(rc)) << "in" << sql
                                  << "on" << m_path;
-        sq::sqlite3_free(error);
+        sqlite3_free(error);
         return false;
     }
     return true;
@@ -279,13 +278,13 @@ bool TQDatabase::rollback()
     return executeStatements(QStringLiteral("rollback transaction"));
 }
 
-bool TQDatabase::inTransaction() const { return m_db && !sq::sqlite3_get_autocommit(m_db.get()); }
+bool TQDatabase::inTransaction() const { return m_db && !sqlite3_get_autocommit(m_db.get()); }
 
 QString TQDatabase::lastErrorMessage() const
 {
-    return m_db ? QString::fromUtf8(sq::sqlite3_errmsg(m_db.get())) : QStringLiteral("not open");
+    return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db.get())) : QStringLiteral("not open");
 }
 
-int TQDatabase::lastErrorCode() const { return m_db ? sq::sqlite3_extended_errcode(m_db.get()) : SQLITE_CANTOPEN; }
+int TQDatabase::lastErrorCode() const { return m_db ? sqlite3_extended_errcode(m_db.get()) : SQLITE_CANTOPEN; }
 
-qint64 TQDatabase::lastInsertRowId() const { return m_db ? qint64(sq::sqlite3_last_insert_rowid(m_db.get())) : 0; }
+qint64 TQDatabase::lastInsertRowId() const { return m_db ? qint64(sqlite3_last_insert_rowid(m_db.get())) : 0; }

@@ -1,5 +1,4 @@
 #include "db/TQResultSet.h"
-#include "db/SQLiteLibrary.h"
 
 #include "db/TQBlobPool.h"
 
@@ -47,12 +46,12 @@ bool TQResultSet::next()
 {
     if (!m_stmt)
         return false;
-    const int rc = sq::sqlite3_step(m_stmt);
+    const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
     if (rc != SQLITE_DONE) {
         m_failed = true;
-        qWarning().noquote() << "db: reading rows failed:" << sq::sqlite3_errmsg(sq::sqlite3_db_handle(m_stmt))
+        qWarning().noquote() << "db: reading rows failed:" << sqlite3_errmsg(sqlite3_db_handle(m_stmt))
                              << "in" << m_sql;
     }
     close();
@@ -71,9 +70,9 @@ int TQResultSet::columnIndex(const QString &name) const
     if (!m_stmt)
         return -1;
     if (m_columns.isEmpty()) {
-        const int n = sq::sqlite3_column_count(m_stmt);
+        const int n = sqlite3_column_count(m_stmt);
         for (int i = 0; i < n; ++i) {
-            const QString column = QString::fromUtf8(sq::sqlite3_column_name(m_stmt, i));
+            const QString column = QString::fromUtf8(sqlite3_column_name(m_stmt, i));
             m_columns.insert(column, i);
             m_columns.insert(column.toLower(), i);
         }
@@ -88,38 +87,38 @@ int TQResultSet::columnIndex(const QString &name) const
 bool TQResultSet::columnIsNull(const QString &name) const
 {
     const int i = columnIndex(name);
-    return i < 0 || sq::sqlite3_column_type(m_stmt, i) == SQLITE_NULL;
+    return i < 0 || sqlite3_column_type(m_stmt, i) == SQLITE_NULL;
 }
 
 QString TQResultSet::stringForColumn(const QString &name) const
 {
     const int i = columnIndex(name);
-    if (i < 0 || sq::sqlite3_column_type(m_stmt, i) == SQLITE_NULL)
+    if (i < 0 || sqlite3_column_type(m_stmt, i) == SQLITE_NULL)
         return {};
-    const auto *text = reinterpret_cast<const char *>(sq::sqlite3_column_text(m_stmt, i));
-    const int bytes = sq::sqlite3_column_bytes(m_stmt, i);
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i));
+    const int bytes = sqlite3_column_bytes(m_stmt, i);
     return text ? QString::fromUtf8(text, bytes) : QString(QLatin1String(""));
 }
 
 qint64 TQResultSet::longLongIntForColumn(const QString &name) const
 {
     const int i = columnIndex(name);
-    return i < 0 ? 0 : static_cast<qint64>(sq::sqlite3_column_int64(m_stmt, i));
+    return i < 0 ? 0 : static_cast<qint64>(sqlite3_column_int64(m_stmt, i));
 }
 
 int TQResultSet::intForColumn(const QString &name) const
 {
     const int i = columnIndex(name);
-    return i < 0 ? 0 : sq::sqlite3_column_int(m_stmt, i);
+    return i < 0 ? 0 : sqlite3_column_int(m_stmt, i);
 }
 
 QByteArray TQResultSet::dataForColumn(const QString &name, TQBlobPool *pool) const
 {
     const int i = columnIndex(name);
-    if (i < 0 || sq::sqlite3_column_type(m_stmt, i) == SQLITE_NULL)
+    if (i < 0 || sqlite3_column_type(m_stmt, i) == SQLITE_NULL)
         return {};
-    const void *blob = sq::sqlite3_column_blob(m_stmt, i);
-    const int bytes = sq::sqlite3_column_bytes(m_stmt, i);
+    const void *blob = sqlite3_column_blob(m_stmt, i);
+    const int bytes = sqlite3_column_bytes(m_stmt, i);
     if (!blob || bytes <= 0)
         return QByteArray("");
     const QByteArrayView view(static_cast<const char *>(blob), bytes);
