@@ -155,6 +155,8 @@ endfunction()
 function(cw_test_moc exe src out_list)
   get_filename_component(name ${src} NAME_WE)
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/${exe}_moc)
+  # Ninja makes an output's folder itself; Make does not.
+  file(MAKE_DIRECTORY ${dir})
   set(defs "$<TARGET_PROPERTY:${exe},COMPILE_DEFINITIONS>")
   add_custom_command(OUTPUT ${dir}/${name}.moc
     COMMAND Qt6::moc --include ${CW_MOC_PREDEFS} "$<$<BOOL:${defs}>:-D$<JOIN:${defs},;-D>>"
