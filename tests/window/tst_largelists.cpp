@@ -4,7 +4,7 @@
 // and to its end. Each step is measured: the main thread's longest hold (its own, less the time it
 // waited for a processor), reported against its aim and held to a bound a loaded machine keeps
 // to, and the peak growth of the resident memory per entry. A list holds views only for the rows
-// in sight, however long it is.
+// in sight (and, opened, none far from it), however long it is.
 #include "LargeCatalogue.h"
 #include "LocalService.h"
 #include "MainThreadHold.h"
@@ -83,6 +83,21 @@ int shownChildren(const QWidget *content)
     int n = 0;
     for (const QWidget *w : content->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         n += w->isVisibleTo(content) ? 1 : 0;
+    return n;
+}
+
+// The shown widgets among `content`'s own children that lie wholly more than a screenful above or
+// below what `scroll` shows.
+int farFromSight(const QWidget *content, const QScrollArea *scroll)
+{
+    const int screen = scroll->viewport()->height();
+    int n = 0;
+    for (const QWidget *w : content->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!w->isVisibleTo(content))
+            continue;
+        const QRect at(w->mapTo(scroll->viewport(), QPoint()), w->size());
+        n += at.bottom() < -screen || at.top() > 2 * screen ? 1 : 0;
+    }
     return n;
 }
 
@@ -507,6 +522,9 @@ void TestLargeLists::listOpensAndScrolls()
     QScrollArea *scroll = c.scroll();
     QVERIFY(scroll && scroll->isVisible());
     fewViews("opened");
+    // Opened, nothing is made for rows the user has not come near.
+    if (const int far = farFromSight(c.rows(), scroll))
+        faults << QStringLiteral("opened: %1 row views over a screenful out of sight").arg(far);
 
     // One notch of the wheel over the rows moves them.
     QScrollBar *bar = scroll->verticalScrollBar();
