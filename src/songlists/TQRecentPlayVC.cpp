@@ -1,6 +1,7 @@
 #include "songlists/TQRecentPlayVC.h"
 
 #include "controls/TQButton.h"
+#include "db/TQDBHelper.h"
 #include "db/TQRecentListDB.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQTool.h"
@@ -91,6 +92,8 @@ void TQRecentPlayVC::viewDidLoad()
 
 void TQRecentPlayVC::setData()
 {
-    if (m_recentPlayView)
-        m_recentPlayView->setSingleArray(TQRecentListDB::GetAllRecentPlayLists());
+    // Read on the database's thread; the list shows once it is there.
+    if (TQRecentPlayView *view = m_recentPlayView)
+        TQDBHelper::answer(view, &TQRecentListDB::GetAllRecentPlayLists,
+                           [view](const QList<TQLocalMusicModelPtr> &records) { view->setSingleArray(records); });
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The one "最近播放" page: the tracks the player has recorded, newest first, read again each time
-// the page is shown.
+// The one "最近播放" page: the tracks the player has recorded, newest first, read again (on the
+// database's thread) each time the page is shown.
 #include "foundation/TQBaseView.h"
 #include "foundation/TQTableView.h"
 #include "net/models/TQLocalMusicModel.h"

@@ -80,7 +80,7 @@ void TestRecentPlay::newestFirstAndReadOnEachShowing()
     QVERIFY(TQRecentListDB::SaveRecentPlayName("Old", "A", 3000000002, QString(), QString(), {}, 0));
     QVERIFY(TQRecentListDB::SaveRecentPlayName("New", "B", 3000000003, QString(), QString(), {}, 0));
     TQRecentPlayView *v = showPage();
-    QCOMPARE(v->singleView()->numberOfRows(), 2);
+    QTRY_COMPARE(v->singleView()->numberOfRows(), 2);
     auto *first = qobject_cast<TQCollectionSingCell *>(v->singleView()->viewAtRow(0));
     QCOMPARE(first->name()->stringValue(), QStringLiteral("New"));
     QCOMPARE(first->sortNum()->stringValue(), QStringLiteral("01"));
@@ -93,8 +93,8 @@ void TestRecentPlay::newestFirstAndReadOnEachShowing()
     QVERIFY(TQRecentListDB::SaveRecentPlayName("Old", "A", 3000000002, QString(), QString(), {}, 0));
     QCOMPARE(v->singleArray().first()->title, QStringLiteral("New"));
     showPage();
+    QTRY_COMPARE(v->singleArray().first()->title, QStringLiteral("Old"));
     QCOMPARE(v->singleView()->numberOfRows(), 2); // one row per track
-    QCOMPARE(v->singleArray().first()->title, QStringLiteral("Old"));
 }
 
 void TestRecentPlay::playAllQueuesInShownOrder()
@@ -102,12 +102,13 @@ void TestRecentPlay::playAllQueuesInShownOrder()
     QVERIFY(TQRecentListDB::SaveRecentPlayName("Stream", "A", 3000000002, QString(), QString(), {}, 0));
     QVERIFY(TQRecentListDB::SaveRecentPlayName("Local", "me", 0, "file:///tmp/none.flac", QString(), {}, 0));
     TQRecentPlayView *v = showPage();
+    QTRY_COMPARE(v->singleArray().size(), 2);
     v->playAllButton()->click();
     QCOMPARE(queueTitles(), (QStringList{"Local", "Stream"}));
     QCOMPARE(TQPlayListInstance::sharedInstance()->songsArr().first().get(), v->singleArray().first().get());
     TQRecentListDB::DeleteAllRecentPlayLists();
     showPage();
-    QCOMPARE(v->singleView()->numberOfRows(), 0);
+    QTRY_COMPARE(v->singleView()->numberOfRows(), 0);
     v->playAll(); // nothing to play: the queue stays
     QCOMPARE(queueTitles(), (QStringList{"Local", "Stream"}));
 }
@@ -142,12 +143,12 @@ void TestRecentPlay::realPlayLandsOnTop()
 {
     QVERIFY(TQRecentListDB::SaveRecentPlayName("Earlier", "A", 3000000003, QString(), QString(), {}, 0));
     TQRecentPlayView *v = showPage();
-    QCOMPARE(v->singleArray().size(), 1);
+    QTRY_COMPARE(v->singleArray().size(), 1);
     TQHomePlay::playList({TQHomePlay::streamedRecord("Aria", "Lin", 3000000001)}, 0);
     QTRY_VERIFY_WITH_TIMEOUT(!service.requests("streaming/play/get_segment_index").isEmpty(), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(TQRecentListDB::GetAllRecentPlayLists().size(), 2, 5000);
     showPage();
-    QCOMPARE(v->singleArray().size(), 2);
+    QTRY_COMPARE(v->singleArray().size(), 2);
     QCOMPARE(v->singleArray().first()->musicId, 3000000001LL);
     auto *top = qobject_cast<TQCollectionSingCell *>(v->singleView()->viewAtRow(0));
     QVERIFY(!top->name()->stringValue().isEmpty());
