@@ -37,7 +37,16 @@ private slots:
     void realPlayLandsOnTop();
 
 private:
+    // The page reads the list on the database's thread as it shows: what it shows meanwhile is
+    // the list of its last showing.
     TQRecentPlayView *showPage();
+    static QStringList shownTitles(const TQRecentPlayView *v)
+    {
+        QStringList titles;
+        for (const TQLocalMusicModelPtr &m : v->singleArray())
+            titles << m->title;
+        return titles;
+    }
     LocalService service;
     SliceServer slices{nullptr};
 };
@@ -80,7 +89,8 @@ void TestRecentPlay::newestFirstAndReadOnEachShowing()
     QVERIFY(TQRecentListDB::SaveRecentPlayName("Old", "A", 3000000002, QString(), QString(), {}, 0));
     QVERIFY(TQRecentListDB::SaveRecentPlayName("New", "B", 3000000003, QString(), QString(), {}, 0));
     TQRecentPlayView *v = showPage();
-    QTRY_COMPARE(v->singleView()->numberOfRows(), 2);
+    QTRY_COMPARE(shownTitles(v), (QStringList{"New", "Old"}));
+    QCOMPARE(v->singleView()->numberOfRows(), 2);
     auto *first = qobject_cast<TQCollectionSingCell *>(v->singleView()->viewAtRow(0));
     QCOMPARE(first->name()->stringValue(), QStringLiteral("New"));
     QCOMPARE(first->sortNum()->stringValue(), QStringLiteral("01"));
@@ -102,7 +112,7 @@ void TestRecentPlay::playAllQueuesInShownOrder()
     QVERIFY(TQRecentListDB::SaveRecentPlayName("Stream", "A", 3000000002, QString(), QString(), {}, 0));
     QVERIFY(TQRecentListDB::SaveRecentPlayName("Local", "me", 0, "file:///tmp/none.flac", QString(), {}, 0));
     TQRecentPlayView *v = showPage();
-    QTRY_COMPARE(v->singleArray().size(), 2);
+    QTRY_COMPARE(shownTitles(v), (QStringList{"Local", "Stream"}));
     v->playAllButton()->click();
     QCOMPARE(queueTitles(), (QStringList{"Local", "Stream"}));
     QCOMPARE(TQPlayListInstance::sharedInstance()->songsArr().first().get(), v->singleArray().first().get());
@@ -143,7 +153,7 @@ void TestRecentPlay::realPlayLandsOnTop()
 {
     QVERIFY(TQRecentListDB::SaveRecentPlayName("Earlier", "A", 3000000003, QString(), QString(), {}, 0));
     TQRecentPlayView *v = showPage();
-    QTRY_COMPARE(v->singleArray().size(), 1);
+    QTRY_COMPARE(shownTitles(v), QStringList{"Earlier"});
     TQHomePlay::playList({TQHomePlay::streamedRecord("Aria", "Lin", 3000000001)}, 0);
     QTRY_VERIFY_WITH_TIMEOUT(!service.requests("streaming/play/get_segment_index").isEmpty(), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(TQRecentListDB::GetAllRecentPlayLists().size(), 2, 5000);
