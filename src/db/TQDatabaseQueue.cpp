@@ -320,29 +320,28 @@ bool TQDatabaseQueue::waitForBackground(std::chrono::milliseconds bound)
 
 bool TQDatabaseQueue::finishPending(std::chrono::milliseconds bound)
 {
-    bool already = false;
+    bool gaveUp = false;
     {
         std::lock_guard lock(m_jobsMutex);
-        already = m_finished;
-        m_finished = true;
+        gaveUp = m_gaveUpWaiting;
     }
-    const bool done = waitForBackground(already ? std::chrono::milliseconds(0) : bound);
-    if (done) {
+    if (waitForBackground(gaveUp ? std::chrono::milliseconds(0) : bound)) {
         flush();
         return true;
     }
     // The connection may be waiting for a lock: the scan's batch is committed only if it is free.
     if (std::unique_lock lock(m_mutex, std::try_to_lock); lock.owns_lock())
         commitBatch();
-    if (!already) {
-        qsizetype left = 0;
-        {
-            std::lock_guard lock(m_jobsMutex);
-            left = qsizetype(m_jobs.size()) + (m_runningSeq != 0 ? 1 : 0);
-        }
-        qWarning().noquote() << "db:" << left << "changes are not written at the end:" << m_path
-                             << "is locked by another program";
+    qsizetype left = 0;
+    {
+        std::lock_guard lock(m_jobsMutex);
+        if (m_gaveUpWaiting)
+            return false;
+        m_gaveUpWaiting = true;
+        left = qsizetype(m_jobs.size()) + (m_runningSeq != 0 ? 1 : 0);
     }
+    qWarning().noquote() << "db:" << left << "changes are not written at the end:" << m_path
+                         << "is locked by another program";
     return false;
 }
 

@@ -85,7 +85,7 @@ public:
     bool waitForBackground(std::chrono::milliseconds bound);
     // For the end of the process: waits up to `bound` for what was handed over and commits the
     // scan's open batch. What is still waiting then (the file locked by another program) is
-    // reported in one log line; a later call returns at once. False when something is left.
+    // reported in one log line, and later calls do not wait again. False when something is left.
     bool finishPending(std::chrono::milliseconds bound = kExitBound);
 
     // One statement that changes rows, in a transaction of its own (see inTransaction). False
@@ -168,7 +168,7 @@ private:
     quint64 m_lastSeq = 0;
     quint64 m_runningSeq = 0; // 0: none running
     bool m_stopJobs = false;
-    bool m_finished = false;
+    bool m_gaveUpWaiting = false; // finishPending waited its bound once: it does not wait again
     int m_lostWrites = 0;
     std::atomic<std::thread::id> m_queueThread{};
     std::thread m_jobsThread;

@@ -99,6 +99,19 @@ bool rawExec(const QString &path, const QString &sql)
     return ok;
 }
 
+// A fresh database file and a second connection to it that holds its write lock, as another
+// program would, from `begin` on; null when that failed.
+sqlite3 *lockedByAnother(const QString &path, const char *begin)
+{
+    { TQDBHelper create(path); }
+    sqlite3 *locker = nullptr;
+    if (sqlite3_open(QFile::encodeName(path).constData(), &locker) == SQLITE_OK
+        && sqlite3_exec(locker, begin, nullptr, nullptr, nullptr) == SQLITE_OK)
+        return locker;
+    sqlite3_close_v2(locker);
+    return nullptr;
+}
+
 } // namespace
 
 int dbtest::childMain(const QStringList &args)
@@ -251,14 +264,9 @@ private slots:
     // again; then every write is there, and a read handed over after them sees them.
     void lockedFile()
     {
-        const QString home = dbtest::makeHome(QStringLiteral("locked"));
-        const QString path = dbtest::dbPathIn(home);
-        { TQDBHelper create(path); }
-        sqlite3 *locker = nullptr;
-        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &locker), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(locker, "begin exclusive; insert into SearchHistoryDB (history) values('x');",
-                              nullptr, nullptr, nullptr),
-                 SQLITE_OK);
+        const QString path = dbtest::dbPathIn(dbtest::makeHome(QStringLiteral("locked")));
+        sqlite3 *locker = lockedByAnother(path, "begin exclusive; insert into SearchHistoryDB (history) values('x');");
+        QVERIFY(locker);
 
         dbtest::DbLogCounter log;
         {
@@ -309,12 +317,9 @@ private slots:
     // still kept, and stored if the lock goes after all.
     void lockNeverReleasedAtTheEnd()
     {
-        const QString home = dbtest::makeHome(QStringLiteral("locked-end"));
-        const QString path = dbtest::dbPathIn(home);
-        { TQDBHelper create(path); }
-        sqlite3 *locker = nullptr;
-        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &locker), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(locker, "begin immediate", nullptr, nullptr, nullptr), SQLITE_OK);
+        const QString path = dbtest::dbPathIn(dbtest::makeHome(QStringLiteral("locked-end")));
+        sqlite3 *locker = lockedByAnother(path, "begin immediate");
+        QVERIFY(locker);
 
         dbtest::DbLogCounter log;
         TQDBHelper helper(path);

@@ -4,6 +4,7 @@
 // (its own, less the time it waited for a processor), held to the bound a loaded machine keeps
 // to and reported against its aim. The queue stored and the tracks recorded as played while the
 // lock was held are in the file once it is free, and the log says once that it was locked.
+#include "DbLogCounter.h"
 #include "LocalService.h"
 #include "LocalServiceStack.h"
 #include "MainThreadHold.h"
@@ -28,7 +29,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonObject>
-#include <QMutex>
 #include <QTest>
 #include <QThread>
 
@@ -49,25 +49,6 @@ TQLocalMusicModelPtr streamed(qint64 musicId)
     auto m = std::make_shared<TQLocalMusicModel>();
     m->musicId = musicId;
     return m;
-}
-
-// The database's log lines, kept out of the test log.
-QMutex logMutex;
-QStringList logLines;
-QtMessageHandler previousHandler = nullptr;
-void keepDbLines(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (message.startsWith(QLatin1String("db:"))) {
-        QMutexLocker lock(&logMutex);
-        logLines << message;
-    }
-    if (previousHandler)
-        previousHandler(type, context, message);
-}
-QStringList dbLines(const QString &containing)
-{
-    QMutexLocker lock(&logMutex);
-    return logLines.filter(containing);
 }
 
 // A second connection to the file, as another program would hold it.
@@ -140,7 +121,6 @@ private:
 
 void TestLockedDatabase::initTestCase()
 {
-    previousHandler = qInstallMessageHandler(keepDbLines);
     QVERIFY(QDir().mkpath(TQAppConfig::dataPath()));
     QVERIFY(QDir().mkpath(TQAppConfig::streamCachePath()));
     // At the real pace, so a started track is still playing when the next button is pressed.
@@ -172,12 +152,13 @@ void TestLockedDatabase::cleanupTestCase()
     QMetaObject::invokeMethod(&m_onSliceThread, [this] { delete m_slices; }, Qt::BlockingQueuedConnection);
     m_sliceThread.quit();
     m_sliceThread.wait();
-    qInstallMessageHandler(previousHandler);
 }
 
 void TestLockedDatabase::playNextPreviousWhileLocked()
 {
     TQRecentListDB::DeleteAllRecentPlayLists();
+    DbLogCounter log;
+    const auto logged = [&log](const char *text) { return int(log.lines().filter(QLatin1String(text)).size()); };
     OtherProgram other(TQDBHelper::shared()->dbPath());
     QVERIFY(other.lock());
     QElapsedTimer locked;
@@ -222,7 +203,7 @@ void TestLockedDatabase::playNextPreviousWhileLocked()
 
     // Nothing was written past the lock, and nothing was dropped: it all waits.
     QVERIFY(other.ids("select musicId from RecentList").isEmpty());
-    QCOMPARE(dbLines(QStringLiteral("is locked by another program")).size(), 1);
+    QCOMPARE(logged("is locked by another program"), 1);
     other.release();
 
     QTRY_COMPARE_WITH_TIMEOUT(other.ids("select musicId from PlayListDB order by id"),
@@ -231,9 +212,9 @@ void TestLockedDatabase::playNextPreviousWhileLocked()
     QTRY_VERIFY_WITH_TIMEOUT((played = other.ids("select musicId from RecentList order by musicId")).size() == 2,
                              10000);
     QCOMPARE(played, (QList<qint64>{kAria, kVariatio1}));
-    QTRY_COMPARE(dbLines(QStringLiteral("is free again")).size(), 1);
+    QTRY_COMPARE(logged("is free again"), 1);
     // Waited out, not failed: no statement reported the lock.
-    QCOMPARE(dbLines(QStringLiteral("database is locked")).size(), 0);
+    QCOMPARE(logged("database is locked"), 0);
 }
 
 CW_TEST_MAIN(TestLockedDatabase)
