@@ -1,5 +1,6 @@
 #include "songlists/TQRecentPlayVC.h"
 
+#include "db/TQDBHelper.h"
 #include "db/TQRecentListDB.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQTool.h"
@@ -52,9 +53,8 @@ void TQRecentPlayVC::setData()
 {
     if (!m_recentPlayView)
         return;
-    m_reads.read([] { return TQRecentListDB::GetAllRecentPlayLists(); },
-                 [this](const QList<TQLocalMusicModelPtr> &records) {
-                     m_recentPlayView->setSingleArray(records);
-                     emit listShown();
-                 });
+    TQDBHelper::answer(this, &TQRecentListDB::GetAllRecentPlayLists, [this](const QList<TQLocalMusicModelPtr> &records) {
+        m_recentPlayView->setSingleArray(records);
+        emit listShown();
+    });
 }

@@ -1,8 +1,7 @@
 #pragma once
 // The one "最近播放" page: the tracks the player has recorded, newest first, read again each time
-// the page is shown. The table may hold tens of thousands of tracks: it is read on the thread
-// pool, and the list shows what it read once the read is done.
-#include "foundation/TQOffMainThread.h"
+// the page is shown. The table may hold tens of thousands of tracks: it is read on the database's
+// thread, after every write handed over before, and the list shows what it read once it is there.
 #include "net/models/TQLocalMusicModel.h"
 #include "songlists/TQAppearController.h"
 #include "songlists/TQPlayAllListView.h"
@@ -41,5 +40,4 @@ protected:
 
 private:
     TQRecentPlayView *m_recentPlayView = nullptr;
-    TQOffMainThread::Latest<QList<TQLocalMusicModelPtr>> m_reads{this};
 };

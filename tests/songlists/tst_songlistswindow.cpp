@@ -185,7 +185,8 @@ void TestSongListsWindow::favouritesThenRecentlyPlayed()
     TQMainMenuView::shared()->didSelectItem(0, 0);
     QVERIFY(shown.wait(10000));
     TQRecentPlayView *recent = TQRecentPlayVC::shared()->recentPlayView();
-    QCOMPARE(recent->singleArray().first()->musicId, 3000000001LL);
+    // Read on the database's thread as the page shows.
+    QTRY_VERIFY(!recent->singleArray().isEmpty() && recent->singleArray().first()->musicId == 3000000001LL);
     shot("recently-played");
     TQPlayerVC::shared()->stopPlayNow();
 }
