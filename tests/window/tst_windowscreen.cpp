@@ -24,6 +24,15 @@
 
 using namespace cwtest;
 
+// Where a popover came out, beside what it was placed against, for a failing check's message.
+static QString placed(const QRect &shown, const char *against, const QRect &other)
+{
+    return QStringLiteral("popover %1,%2 %3x%4, %5 %6,%7 %8x%9")
+        .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
+        .arg(QLatin1String(against))
+        .arg(other.x()).arg(other.y()).arg(other.width()).arg(other.height());
+}
+
 class WindowScreenTest : public QObject
 {
     Q_OBJECT
@@ -95,9 +104,7 @@ private slots:
         QTRY_VERIFY((popover = TQPopoverManager::shared()->popover()) && popover->isShown());
         const QRect shown = popover->frameView()->frameGeometry();
         const QRect below(avatar->mapToGlobal(QPoint(0, 0)), avatar->size());
-        const QString where = QStringLiteral("popover %1,%2 %3x%4, window at %5,%6")
-                                  .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
-                                  .arg(w->frameGeometry().x()).arg(w->frameGeometry().y());
+        const QString where = placed(shown, "window", w->frameGeometry());
         QVERIFY2(shown.top() == below.bottom() + 1, qPrintable(where));
         QVERIFY2(shown.left() <= below.center().x() && shown.right() >= below.center().x(), qPrintable(where));
         QVERIFY2(w->screen()->availableGeometry().contains(shown), qPrintable(where));
@@ -146,9 +153,7 @@ private slots:
         QTRY_VERIFY((popover = TQPopoverManager::shared()->popover()) && popover->isShown());
         const QRect shown = popover->frameView()->frameGeometry();
         const QRect b(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
-        const QString where = QStringLiteral("popover %1,%2 %3x%4, button %5,%6 %7x%8")
-                                  .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
-                                  .arg(b.x()).arg(b.y()).arg(b.width()).arg(b.height());
+        const QString where = placed(shown, "button", b);
         if (above)
             QVERIFY2(shown.bottom() == b.top() - 1, qPrintable(where));
         else
