@@ -161,7 +161,10 @@ void NSPopover::showRelativeToRect(const QRect &rect, QWidget *view, int edge)
 {
     if (!view || !m_content)
         return;
-    if (m_shown)
+    // A shown tooltip moves along with its anchor: hidden and shown again, it would tell the
+    // window under the pointer that the pointer came back, on every move.
+    const bool moving = m_shown && m_passive && m_frame;
+    if (m_shown && !moving)
         close();
     auto *frame = static_cast<PopoverFrame *>(m_frame.data());
     if (!frame) {
@@ -169,7 +172,8 @@ void NSPopover::showRelativeToRect(const QRect &rect, QWidget *view, int edge)
         m_frame = frame;
     }
     QWidget *content = m_content->view();
-    content->setParent(frame);
+    if (content->parentWidget() != frame)
+        content->setParent(frame);
     content->move(0, 0);
     content->show();
     const QSize size = content->size();
@@ -204,6 +208,8 @@ void NSPopover::showRelativeToRect(const QRect &rect, QWidget *view, int edge)
     frame->move(r.topLeft());
 
     m_anchorWindow = view->window();
+    if (moving)
+        return;
     m_selfWhileShown = shared_from_this();
     m_shown = true;
     frame->show();
