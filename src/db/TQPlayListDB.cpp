@@ -44,6 +44,15 @@ bool TQPlayListDB::SavePlayName(const QString &title, const QString &artist, qin
     return queue()->inTransaction([&](TQDatabase &db) { return save(db, title, artist, musicId, url, indexId, now); });
 }
 
+void TQPlayListDB::SavePlayNameLater(const QString &title, const QString &artist, qint64 musicId, const QString &url,
+                                     qint64 indexId)
+{
+    const QString now = TQTrackTable::currentTime();
+    TQDBHelper::shared()->queue()->inBackground(
+        [title, artist, musicId, url, indexId, now](TQDatabase &db) { save(db, title, artist, musicId, url, indexId, now); },
+        table());
+}
+
 bool TQPlayListDB::touch(TQDatabase &db, const TQTrackTable::Identity &identity, const QString &now)
 {
     bool ok = false;

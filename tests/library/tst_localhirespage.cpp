@@ -520,7 +520,8 @@ private slots:
         QTRY_COMPARE(albumNames(view->albums()), (QStringList{"Album 0", "Album 1"}));
         QCOMPARE(view->artistDetail()->model()->rowCount(), 2);
         QCOMPARE(view->localMusics().size(), 6);
-        QCOMPARE(view->detailTop()->albumName()->stringValue(), QStringLiteral("Solo"));
+        QCOMPARE(view->detailTop()->albumArtist()->stringValue(), QStringLiteral("Solo"));
+        QCOMPARE(view->detailTop()->albumName()->stringValue(), QString());
         view->TQArtistDetailTopViewPlayAll();
         QCOMPARE(TQPlayListInstance::sharedInstance()->songsArr().size(), 6);
         view->openAlbumAt(1);
