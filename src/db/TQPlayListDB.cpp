@@ -48,8 +48,10 @@ void TQPlayListDB::SavePlayNameLater(const QString &title, const QString &artist
                                      qint64 indexId)
 {
     const QString now = TQTrackTable::currentTime();
-    TQDBHelper::shared()->queue()->inBackground(
-        [title, artist, musicId, url, indexId, now](TQDatabase &db) { save(db, title, artist, musicId, url, indexId, now); },
+    queue()->inBackground(
+        [title, artist, musicId, url, indexId, now](TQDatabase &db) {
+            return save(db, title, artist, musicId, url, indexId, now);
+        },
         table());
 }
 
