@@ -224,7 +224,7 @@ private slots:
         TQLocalAlbumDetailTopView *top = album->detailTop();
         QVERIFY(top);
         QTRY_VERIFY(top->isVisible());
-        QCOMPARE(top->albumName()->stringValue(), QStringLiteral("Blue Hours"));
+        QTRY_COMPARE(top->albumName()->stringValue(), QStringLiteral("Blue Hours")); // read on the database's thread
         const int left = 32 + 160 + 32;
         QCOMPARE(top->albumName()->x(), left);
         QCOMPARE(top->albumName()->geometry().center().y(), lineCentre(24, 24));
@@ -251,9 +251,9 @@ private slots:
         TQArtistDetailTopView *top = artist->artistDetailView()->detailTop();
         QVERIFY(top);
         QTRY_VERIFY(top->isVisible());
-        QCOMPARE(top->albumName()->stringValue(), QString());
         TQBaseTextField *name = top->albumArtist();
-        QCOMPARE(name->stringValue(), QStringLiteral("Anna Berg"));
+        QTRY_COMPARE(name->stringValue(), QStringLiteral("Anna Berg")); // read on the database's thread
+        QCOMPARE(top->albumName()->stringValue(), QString());
         QVERIFY(name->isVisible());
         QCOMPARE(name->textColor(), QColor(171, 171, 171));
         QCOMPARE(name->font(), TQTool::FontSize(18));
