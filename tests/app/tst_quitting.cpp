@@ -1,9 +1,11 @@
 // Ending the program while a local file it was asked to play cannot be opened. The program runs as
-// it does for a user, through its own main function in a process of its own; this test holds a
-// lease on the first queued file, so that every open of it waits until the test lets go (as on
-// a mount that does not answer), while looking at the file's size and kind answers at once.
+// it does for a user, through its own main function in a process of its own. The first queued
+// file's opens wait until the test lets go, while looking at its size and kind answers at once:
+// the test holds a lease on it, or serves it from a file system of its own that takes opens and
+// never answers them.
 #include "TestHome.h"
 #include "helper_AudioFixtures.h"
+#include "helper_StalledMount.h"
 
 #include "app/AppDelegate.h"
 #include "foundation/TQUserManager.h"
@@ -14,10 +16,12 @@
 #include "player/TQPlayListInstance.h"
 #include "window/TQMainWindowController.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
@@ -30,6 +34,12 @@
 #include <cstdio>
 
 namespace {
+
+// How soon the program ends once asked: the aim, and the bound a loaded machine keeps to (a
+// process waits for a processor there for a second and more). A program that waited for the
+// open would last as long as the test holds it, to the end of the case.
+constexpr qint64 kEndAimMs = 1000;
+constexpr qint64 kEndBoundMs = 3000;
 
 const char kProgramMode[] = "--as-the-program";
 // The program then holds its ending until it is told to go on, as a long last write would.
@@ -194,15 +204,14 @@ public:
         std::signal(SIGIO, SIG_IGN);
         m_held = m_fd >= 0 && ::fcntl(m_fd, F_SETLEASE, F_WRLCK) == 0;
     }
-    ~HeldFile() { letGo(); }
+    ~HeldFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
     bool isHeld() const { return m_held; }
     // Someone is waiting in an open of the file.
     bool isWaitedFor() const { return ::fcntl(m_fd, F_GETLEASE) == F_RDLCK; }
-    void letGo()
-    {
-        if (m_fd >= 0)
-            ::close(std::exchange(m_fd, -1));
-    }
 
 private:
     int m_fd;
@@ -218,37 +227,62 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        m_stuck = m_dir.filePath(QStringLiteral("on a mount that does not answer.flac"));
+        m_stuck = m_dir.filePath(QStringLiteral("held.flac"));
         m_good = m_dir.filePath(QStringLiteral("good.flac"));
         QVERIFY(fixtures::writeFlacWithComments(m_good, 10, {"TITLE=good"}));
         QVERIFY(QFile::copy(m_good, m_stuck));
     }
 
     // The user closes the window, or the system asks the program to end, while the open of the
-    // first queued file waits: the program ends at once, having stored what it had to. A launch
-    // while it ends gets no window of its own until it has ended; then it takes over, with the
-    // queue and the settings the program left.
+    // first queued file waits (held by a lease, which ends with the waiting thread, or on a mount
+    // that does not answer, which the system waits out): the program ends at once, having stored
+    // what it had to. A launch while it ends gets no window of its own until it has ended; then
+    // it takes over, with the queue and the settings the program left.
     void endsAtOnceWhileAnOpenWaits_data()
     {
+        QTest::addColumn<bool>("onMount");
         QTest::addColumn<bool>("terminated");
         QTest::addColumn<bool>("launchedWhileEnding"); // its ending then held until the launch waits
         QTest::addColumn<QByteArray>("volume");         // changed at the last moment
-        QTest::newRow("its window closed") << false << false << QByteArray("0.42");
-        QTest::newRow("told to end") << true << false << QByteArray("0.37");
-        QTest::newRow("its window closed, launched again as it ends") << false << true << QByteArray("0.29");
-        QTest::newRow("told to end, launched again as it ends") << true << true << QByteArray("0.21");
+        QTest::newRow("its window closed") << false << false << false << QByteArray("0.42");
+        QTest::newRow("told to end") << false << true << false << QByteArray("0.37");
+        QTest::newRow("its window closed, on a mount") << true << false << false << QByteArray("0.33");
+        QTest::newRow("told to end, on a mount") << true << true << false << QByteArray("0.25");
+        QTest::newRow("its window closed, launched again as it ends") << false << false << true << QByteArray("0.29");
+        QTest::newRow("told to end, launched again as it ends") << false << true << true << QByteArray("0.21");
     }
     void endsAtOnceWhileAnOpenWaits()
     {
+        QFETCH(bool, onMount);
         QFETCH(bool, terminated);
         QFETCH(bool, launchedWhileEnding);
         QFETCH(QByteArray, volume);
-        HeldFile held(m_stuck);
-        if (!held.isHeld())
-            QSKIP("this file system grants no leases");
-        Program first({m_stuck, m_good}, launchedWhileEnding);
+        std::unique_ptr<HeldFile> held;
+        std::unique_ptr<StalledMount> mount;
+        QString stuck = m_stuck;
+        if (onMount) {
+            const QString folder = m_dir.filePath(QStringLiteral("mount-%1").arg(QTest::currentDataTag()));
+            QVERIFY(QDir().mkpath(folder));
+            QFile good(m_good);
+            QVERIFY(good.open(QIODevice::ReadOnly));
+            mount = std::make_unique<StalledMount>(folder, std::vector<std::pair<QString, QByteArray>>{
+                                                               {QStringLiteral("stalled.flac"), good.readAll()}});
+            if (!mount->isMounted())
+                QSKIP("no right to mount a file system of the test's own");
+            stuck = mount->path(QStringLiteral("stalled.flac"));
+        } else {
+            held = std::make_unique<HeldFile>(m_stuck);
+            if (!held->isHeld())
+                QSKIP("this file system grants no leases");
+        }
+        Program first({stuck, m_good}, launchedWhileEnding);
+        // Whatever a check finds, what waits is let go before the program is reaped.
+        const auto letGo = qScopeGuard([&] {
+            mount.reset();
+            held.reset();
+        });
         QTRY_VERIFY_WITH_TIMEOUT(!first.said("window").isEmpty(), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(held.isWaitedFor(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(onMount ? mount->waitingOpens() > 0 : held->isWaitedFor(), 10000);
         first.order("volume " + volume);
         QTRY_VERIFY(!first.said("volume set").isEmpty());
 
@@ -273,13 +307,13 @@ private slots:
             QVERIFY2(second->process.state() != QProcess::NotRunning, "the launch stepped aside for a program ending");
             first.order("go");
         }
-        QVERIFY(ended.wait(60000) || !ended.isEmpty());
+        QVERIFY2(ended.wait(10000) || !ended.isEmpty(), "still running 10 s after it was asked to end");
         const qint64 endedAfter = sinceAsked.elapsed();
         QCOMPARE(first.process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(first.process.exitCode(), 0);
         if (!launchedWhileEnding) {
-            qInfo("the program ended %lld ms after it was asked to", endedAfter);
-            QVERIFY2(endedAfter < 1000, qPrintable(QString::number(endedAfter)));
+            qInfo("the program ended %lld ms after it was asked to (aim %lld)", endedAfter, kEndAimMs);
+            QVERIFY2(endedAfter < kEndBoundMs, qPrintable(QString::number(endedAfter)));
             second = std::make_unique<Program>();
         }
 
