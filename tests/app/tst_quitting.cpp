@@ -241,20 +241,21 @@ private slots:
     void endsAtOnceWhileAnOpenWaits_data()
     {
         QTest::addColumn<bool>("onMount");
-        QTest::addColumn<bool>("terminated");
+        QTest::addColumn<int>("signal");               // the request to end; none: its window is closed
         QTest::addColumn<bool>("launchedWhileEnding"); // its ending then held until the launch waits
         QTest::addColumn<QByteArray>("volume");         // changed at the last moment
-        QTest::newRow("its window closed") << false << false << false << QByteArray("0.42");
-        QTest::newRow("told to end") << false << true << false << QByteArray("0.37");
-        QTest::newRow("its window closed, on a mount") << true << false << false << QByteArray("0.33");
-        QTest::newRow("told to end, on a mount") << true << true << false << QByteArray("0.25");
-        QTest::newRow("its window closed, launched again as it ends") << false << false << true << QByteArray("0.29");
-        QTest::newRow("told to end, launched again as it ends") << false << true << true << QByteArray("0.21");
+        QTest::newRow("its window closed") << false << 0 << false << QByteArray("0.42");
+        QTest::newRow("told to end") << false << SIGTERM << false << QByteArray("0.37");
+        QTest::newRow("its terminal hung up") << false << SIGHUP << false << QByteArray("0.31");
+        QTest::newRow("its window closed, on a mount") << true << 0 << false << QByteArray("0.33");
+        QTest::newRow("told to end, on a mount") << true << SIGTERM << false << QByteArray("0.25");
+        QTest::newRow("its window closed, launched again as it ends") << false << 0 << true << QByteArray("0.29");
+        QTest::newRow("interrupted, launched again as it ends") << false << SIGINT << true << QByteArray("0.21");
     }
     void endsAtOnceWhileAnOpenWaits()
     {
         QFETCH(bool, onMount);
-        QFETCH(bool, terminated);
+        QFETCH(int, signal);
         QFETCH(bool, launchedWhileEnding);
         QFETCH(QByteArray, volume);
         std::unique_ptr<HeldFile> held;
@@ -289,8 +290,8 @@ private slots:
         QSignalSpy ended(&first.process, &QProcess::finished);
         QElapsedTimer sinceAsked;
         sinceAsked.start();
-        if (terminated)
-            first.process.terminate();
+        if (signal)
+            ::kill(pid_t(first.process.processId()), signal);
         else
             first.order("close");
         std::unique_ptr<Program> second;
