@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <QJsonDocument>
+#include <QNetworkReply>
+#include <QSslConfiguration>
 #include <QUrl>
 #include <QUrlQuery>
 #include <atomic>
@@ -52,14 +54,13 @@ struct Delivery
     }
 };
 
-cwnet::NetworkRequest makeRequest(const QUrl &url)
+QNetworkRequest makeRequest(const QUrl &url)
 {
-    cwnet::NetworkRequest request;
-    request.url = url;
+    QNetworkRequest request(url);
     // The system CA store; plain http (the local service) need not load the TLS stack for it.
-    request.systemTls = url.scheme() == QLatin1String("https");
-    request.rawHeaders.append(std::pair<QByteArray, QByteArray>(
-        "Accept", "application/json, text/json, text/javascript, text/plain, text/html"));
+    if (url.scheme() == QLatin1String("https"))
+        request.setSslConfiguration(QSslConfiguration::defaultConfiguration());
+    request.setRawHeader("Accept", "application/json, text/json, text/javascript, text/plain, text/html");
     return request;
 }
 
@@ -111,10 +112,10 @@ void HTTPTool::POST(const QString &url, const std::optional<QJsonObject> &parame
     Delivery d = makeDelivery(showHUD, std::move(success), std::move(failure), context);
     HTTPTransfer t;
     t.request = makeRequest(QUrl(url));
-    d.url = t.request.url;
-    t.request.contentType = "application/json";
+    d.url = t.request.url();
+    t.request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
     // The body carries the user's id: it follows a redirect only to the same scheme, host and port.
-    t.request.redirectPolicy = cwnet::RedirectPolicy::SameOrigin;
+    t.request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     t.verb = "POST";
     t.body = envelope(parameters);
     t.timeoutMs = requestTimeout();
@@ -167,8 +168,8 @@ void HTTPTool::downloadWithurl(const QString &url, const QString &destinationPat
                 });
         };
     }
-    d.done = [success, failure, ctx, hasContext, path, asked = d.request.url](const HTTPTransferResult &r,
-                                                                                const QString &fileError) {
+    d.done = [success, failure, ctx, hasContext, path, asked = d.request.url()](const HTTPTransferResult &r,
+                                                                                  const QString &fileError) {
         QCoreApplication *app = QCoreApplication::instance();
         if (!app)
             return;
@@ -186,7 +187,7 @@ void HTTPTool::downloadWithurl(const QString &url, const QString &destinationPat
             } else if (r.httpStatus != 0 && (r.httpStatus < 200 || r.httpStatus > 299)) {
                 e.code = HTTPError::HttpStatus;
                 e.description = QStringLiteral("Download failed: HTTP status %1").arg(r.httpStatus);
-            } else if (r.networkError != cwnet::kNoError) {
+            } else if (r.networkError != QNetworkReply::NoError) {
                 e.code = HTTPError::Network;
                 e.description = r.errorString;
             } else if (!fileError.isEmpty()) {
