@@ -7,6 +7,7 @@
 #include "platform/TQQueuedCall.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QJsonDocument>
 #include <QNetworkReply>
 #include <QSslConfiguration>
@@ -17,6 +18,14 @@
 namespace {
 
 std::atomic<int> g_timeoutMs{30000};
+
+// One line for each failed request or download, whoever asked for it: where it went (without the
+// query, which may carry what the user typed) and why.
+void logFailure(const char *what, const QUrl &url, const HTTPError &error)
+{
+    qWarning().noquote() << what << url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery) << "failed:"
+                         << error.description;
+}
 
 // Where a request's callbacks go: always the main thread, later, and never to a destroyed caller.
 struct Delivery
@@ -39,6 +48,8 @@ struct Delivery
         const HTTPError error = HTTPReplyReader::read(result, &reply);
         Delivery d = *this;
         TQQueuedCall::post(app, [d, error, reply] {
+            if (error.isError())
+                logFailure("request to", d.url, error);
             if (!d.hasContext || d.context) {
                 if (error.isError()) {
                     if (d.failure)
@@ -174,10 +185,6 @@ void HTTPTool::downloadWithurl(const QString &url, const QString &destinationPat
         if (!app)
             return;
         TQQueuedCall::post(app, [=] {
-            if (hasContext && !ctx) {
-                emit HTTPWorker::shared()->delivered(asked);
-                return;
-            }
             HTTPError e;
             e.httpStatus = r.httpStatus;
             e.networkError = r.networkError;
@@ -194,11 +201,15 @@ void HTTPTool::downloadWithurl(const QString &url, const QString &destinationPat
                 e.code = HTTPError::File;
                 e.description = fileError;
             }
-            if (e.isError()) {
-                if (failure)
-                    failure(e);
-            } else if (success) {
-                success(path);
+            if (e.isError())
+                logFailure("download of", asked, e);
+            if (!hasContext || ctx) {
+                if (e.isError()) {
+                    if (failure)
+                        failure(e);
+                } else if (success) {
+                    success(path);
+                }
             }
             emit HTTPWorker::shared()->delivered(asked);
         });
