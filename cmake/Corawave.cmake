@@ -19,6 +19,18 @@ function(cw_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
+# The program's modules (the web windows, the audio output: shared libraries it opens when first
+# needed) lie beside the program in the build tree, and every program built here finds them there
+# by its run path. The installed program has a run path of its own (src/app/CMakeLists.txt).
+set(CW_MODULE_DIR ${CMAKE_BINARY_DIR}/src/app)
+set(CMAKE_BUILD_RPATH ${CW_MODULE_DIR})
+
+# A module is built as it is installed: it needs no run path of its own.
+function(cw_module target)
+  set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CW_MODULE_DIR} BUILD_WITH_INSTALL_RPATH ON)
+  cw_warnings(${target})
+endfunction()
+
 # Programs that are not tests (benchmarks, screenshot drivers): built by cw_extras, and by all
 # unless CW_EXTRAS_IN_ALL is off.
 add_custom_target(cw_extras)
