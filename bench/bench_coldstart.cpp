@@ -650,6 +650,8 @@ int main()
     printSeries("bare window + shared GL contexts", bareGl.cold);
     printSeries("bare window, cold, CPU until mapped", bare.coldMappedCpu);
     printSeries("player, cold, CPU until mapped", player.coldMappedCpu);
+    if (!compared.isEmpty())
+        printSeries("compared player, cold, CPU until mapped", other.coldMappedCpu);
     printSeries("bare window, cold, settled", bare.coldSettled);
     printSeries("player, cold, settled", player.coldSettled);
     printSeries("bare window, cold, CPU until settled", bare.coldCpu);
