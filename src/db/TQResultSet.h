@@ -34,8 +34,8 @@ public:
     bool isValid() const { return m_stmt != nullptr; }
 
     bool columnIsNull(const QString &name) const;
-    // NULL reads as a null QString.
-    QString stringForColumn(const QString &name) const;
+    // NULL reads as a null QString. With a pool, equal texts read earlier are shared.
+    QString stringForColumn(const QString &name, TQBlobPool *pool = nullptr) const;
     qint64 longLongIntForColumn(const QString &name) const;
     int intForColumn(const QString &name) const;
     // NULL reads as a null QByteArray; a zero-length blob as an empty, non-null one. With a

@@ -19,6 +19,7 @@ TQLocalMusicModelPtr TQTrackTable::readRow(const TQResultSet &rows, Columns colu
         Column column;
         QString name;
         QString M::*field;
+        bool repeats;   // the same text stands on many rows (an album's, a folder's)
     };
     struct IdField
     {
@@ -27,16 +28,16 @@ TQLocalMusicModelPtr TQTrackTable::readRow(const TQResultSet &rows, Columns colu
         qint64 M::*field;
     };
     static const TextField texts[] = {
-        {Url, QStringLiteral("url"), &M::url},
-        {Artist, QStringLiteral("artist"), &M::artist},
-        {Album, QStringLiteral("album"), &M::album},
-        {Title, QStringLiteral("title"), &M::title},
-        {ParentUrl, QStringLiteral("parentUrl"), &M::parentUrl},
-        {Initials, QStringLiteral("initials"), &M::initials},
-        {Bitrate, QStringLiteral("bitrate"), &M::bitrate},
-        {Samplerate, QStringLiteral("samplerate"), &M::samplerate},
-        {Track, QStringLiteral("track"), &M::track},
-        {Icon, QStringLiteral("icon"), &M::icon},
+        {Url, QStringLiteral("url"), &M::url, false},
+        {Artist, QStringLiteral("artist"), &M::artist, true},
+        {Album, QStringLiteral("album"), &M::album, true},
+        {Title, QStringLiteral("title"), &M::title, false},
+        {ParentUrl, QStringLiteral("parentUrl"), &M::parentUrl, true},
+        {Initials, QStringLiteral("initials"), &M::initials, true},
+        {Bitrate, QStringLiteral("bitrate"), &M::bitrate, true},
+        {Samplerate, QStringLiteral("samplerate"), &M::samplerate, true},
+        {Track, QStringLiteral("track"), &M::track, true},
+        {Icon, QStringLiteral("icon"), &M::icon, true},
     };
     static const IdField ids[] = {
         {MusicId, QStringLiteral("musicId"), &M::musicId},
@@ -46,7 +47,7 @@ TQLocalMusicModelPtr TQTrackTable::readRow(const TQResultSet &rows, Columns colu
     auto m = std::make_shared<M>();
     for (const TextField &f : texts)
         if (columns.testFlag(f.column))
-            (*m).*f.field = rows.stringForColumn(f.name);
+            (*m).*f.field = rows.stringForColumn(f.name, f.repeats ? pool : nullptr);
     for (const IdField &f : ids)
         if (columns.testFlag(f.column))
             (*m).*f.field = rows.longLongIntForColumn(f.name);

@@ -48,7 +48,8 @@ public:
     };
     Q_DECLARE_FLAGS(Columns, Column)
 
-    // With a pool, rows with the same image bytes share one copy of them.
+    // With a pool, rows with the same image bytes share one copy of them, and so do rows with the
+    // same text in a column whose texts repeat (all but the url and the title).
     static TQLocalMusicModelPtr readRow(const TQResultSet &rows, Columns columns, TQBlobPool *pool = nullptr);
     // Every row of the query on the shared database, as records; empty when it failed.
     static QList<TQLocalMusicModelPtr> readAll(const QString &sql, const QVariantList &arguments, Columns columns);

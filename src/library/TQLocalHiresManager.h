@@ -21,7 +21,8 @@ public:
     static void setFinder(std::function<QUrl()> finder);
 
     // Appends the music files under `folder` (".mp3", ".dsf", ".flac" in any case) to `urls`,
-    // depth first in listing order, hidden entries skipped; symlinked folders are not entered,
+    // depth first, each folder in name order as a file manager lists it (numbers by their value,
+    // letters without regard to case), hidden entries skipped; symlinked folders are not entered,
     // so no link can make the walk loop. Returns `urls`.
     static QList<QUrl> &doAddFolderTask(const QUrl &folder, QList<QUrl> &urls);
 

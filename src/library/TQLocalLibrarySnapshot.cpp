@@ -6,7 +6,8 @@
 
 TQLocalLibrarySnapshot TQLocalLibrarySnapshot::read()
 {
-    return of(TQLocalHiresDB::GetAllLocalHires());
+    // Without covers: the views read the ones they show as they show them.
+    return of(TQLocalHiresDB::GetAllLocalHiresWithoutCovers());
 }
 
 TQLocalLibrarySnapshot TQLocalLibrarySnapshot::of(const QList<TQLocalMusicModelPtr> &rows)

@@ -15,7 +15,7 @@ struct TQLocalLibrarySnapshot
     QList<QList<TQLocalMusicModelPtr>> artistGroups;   // by initial, one record per artist
     QList<TQLocalAlbumModelPtr> localAlbums;           // albums with their tracks in track order
 
-    // Reads the table once and groups it; any thread.
+    // Reads the table once (without the cover bytes) and groups it; any thread.
     static TQLocalLibrarySnapshot read();
     static TQLocalLibrarySnapshot of(const QList<TQLocalMusicModelPtr> &rows);
 };

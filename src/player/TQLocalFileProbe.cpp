@@ -10,7 +10,7 @@
 #include <mutex>
 #include <thread>
 
-TQLocalFileFacts TQLocalFileProbe::read(const QString &path)
+TQLocalFileFacts TQLocalFileProbe::read(const QString &path, bool withCover)
 {
     TQLocalFileFacts facts;
     const QByteArray native = TQFilePath::toNative(path);
@@ -19,11 +19,13 @@ TQLocalFileFacts TQLocalFileProbe::read(const QString &path)
     facts.readable = true;
     facts.seconds = TQFFmpeg::fethchDuration(native.constData());
     facts.label = TQFFmpeg::readMusicBasicInfo(native.constData());
+    if (withCover)
+        facts.cover = TQFFmpeg::readMusicCover(native.constData());
     return facts;
 }
 
 void TQLocalFileProbe::probe(const QString &path, QObject *context, std::function<void(const TQLocalFileFacts &)> done,
-                             int timeoutMs)
+                             int timeoutMs, bool withCover)
 {
     // The relay lives on the asking thread; the worker reaches it only while it exists.
     struct Shared
@@ -49,8 +51,8 @@ void TQLocalFileProbe::probe(const QString &path, QObject *context, std::functio
     };
     QTimer::singleShot(timeoutMs, relay, [finish] { finish(TQLocalFileFacts{}); });
     // Not joined: a read stuck in the kernel keeps only its own thread.
-    std::thread([path, shared, finish] {
-        const TQLocalFileFacts facts = read(path);
+    std::thread([path, shared, finish, withCover] {
+        const TQLocalFileFacts facts = read(path, withCover);
         std::lock_guard lock(shared->mutex);
         if (shared->relay)
             TQQueuedCall::post(shared->relay, [finish, facts] { finish(facts); });

@@ -25,4 +25,10 @@ const Library &library();
 bool writeFlac(const QString &path, const QList<QPair<QString, QString>> &tags, qint64 frames = 4410,
                const fixtures::Signal &signal = {});
 
+// `count` small tagged files without covers, as a large library holds them: one second each,
+// three FLAC files to one MP3, twelve tracks to an album folder under its artist's folder, every
+// file's tags its own ("Song <n>", "Album <n / 12>", "Artist <n / 120>", track n % 12 + 1). Written
+// from two templates, so a hundred thousand take seconds.
+bool writePlainLibrary(const QString &root, int count, QString *error = nullptr);
+
 } // namespace libfixtures

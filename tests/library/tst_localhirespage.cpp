@@ -244,6 +244,37 @@ private slots:
         TQPlayListInstance::sharedInstance()->removeAllSongs();
     }
 
+    // The parts of a work in their own folder play in the order of their files' names, whatever
+    // order the file system keeps them in.
+    void playAllFollowsTheFileNames()
+    {
+        const QList<TQLocalMusicModelPtr> kept = TQLocalHiresDB::GetAllLocalHires();
+        QTemporaryDir dir;
+        const QStringList made{"03 part c.flac", "01 part a.flac", "06 part f.flac",
+                               "02 part b.flac", "05 part e.flac", "04 part d.flac"};
+        QVERIFY(QDir().mkpath(dir.filePath("Work")));
+        for (const QString &name : made)
+            QVERIFY(libfixtures::writeFlac(dir.filePath("Work/" + name),
+                                           {{"TITLE", name.section('.', 0, 0).mid(3)}, {"ALBUM", "Work"}}));
+        QVERIFY(syncNow({dir.path()}));
+        auto page = loadedPage();
+        QVERIFY(page);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        QTest::mouseClick(page->optionalView()->optionButtons().at(2)->button(), Qt::LeftButton);
+        QTest::mouseClick(page->playAllBtn(), Qt::LeftButton);
+        QStringList played;
+        for (const TQLocalMusicModelPtr &m : TQPlayListInstance::sharedInstance()->songsArr())
+            played << m->title;
+        QCOMPARE(played, (QStringList{"part a", "part b", "part c", "part d", "part e", "part f"}));
+        TQPlayListInstance::sharedInstance()->removeAllSongs();
+        // The library the other cases read is put back.
+        TQLocalHiresDB::DeleteAllLocalHires();
+        for (const TQLocalMusicModelPtr &m : kept)
+            QVERIFY(TQLocalHiresDB::SaveLocalHiresModel(m));
+        TQDBHelper::shared()->queue()->flush();
+    }
+
     // "全部播放" on a large library, stored and read by the page as the program does: the window
     // answers at once while the queue of every track is stored (on the database's own thread),
     // and the stored queue is the whole library.
