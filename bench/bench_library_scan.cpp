@@ -214,8 +214,8 @@ struct MpdRun
 };
 
 // MPD on loopback with its own configuration, database and log in a temporary folder; the
-// generated folder moves into its (empty, already scanned) music folder, then "update". The end
-// of the update is the protocol's idle answer for the database, not a poll.
+// generated folder moves into its (empty, already scanned) music folder, then "update", its end
+// seen by asking for the status every 5 ms (as "mpc update --wait" waits for it).
 MpdRun runMpd(const QString &generated)
 {
     MpdRun r;
@@ -285,7 +285,7 @@ MpdRun runMpd(const QString &generated)
     };
     // Its own first scan of the empty folder ends before the timed one starts.
     while (updating())
-        mpdCommand(sock, "idle database", 60000);
+        QThread::msleep(20);
     const QString target = music + QStringLiteral("/library");
     if (!QDir().rename(generated, target)) {
         r.why = QStringLiteral("cannot move the library into mpd's folder");
@@ -295,9 +295,8 @@ MpdRun runMpd(const QString &generated)
     QElapsedTimer t;
     t.start();
     mpdCommand(sock, "update");
-    // "idle database" answers once the update has changed the database, at its end.
     while (updating())
-        mpdCommand(sock, "idle database", 600000);
+        QThread::msleep(5);
     r.seconds = t.nsecsElapsed() / 1e9;
     for (const QString &l : mpdCommand(sock, "stats"))
         if (l.startsWith(QLatin1String("songs:")))

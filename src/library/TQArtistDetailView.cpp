@@ -3,6 +3,7 @@
 #include "db/TQLocalHiresDB.h"
 #include "foundation/TQTool.h"
 #include "foundation/ViewLayer.h"
+#include "library/TQBackgroundRead.h"
 #include "library/TQLocalAlbumDetailVC.h"
 #include "library/TQLocalAlbumItem.h"
 #include "library/TQLocalGridView.h"
@@ -57,31 +58,59 @@ const QList<TQLocalMusicModelPtr> &TQArtistDetailView::albums() const
     return m_model->records();
 }
 
+namespace {
+// The artist's tracks album by album, and one record per album (its first track).
+struct ArtistTracks
+{
+    QList<TQLocalMusicModelPtr> albums;
+    QList<TQLocalMusicModelPtr> tracks;
+    TQLocalMusicModelPtr first;   // in track order, for the header
+};
+
+ArtistTracks readArtist(const QString &artist)
+{
+    ArtistTracks out;
+    const QList<TQLocalMusicModelPtr> tracks =
+        TQLocalHiresDB::GetAllLocalHiresCondition({{QStringLiteral("artist"), artist}});
+    // One tile per album, in the order the albums first appear in track order.
+    QStringList order;
+    QHash<QString, QList<TQLocalMusicModelPtr>> byAlbum;
+    for (const TQLocalMusicModelPtr &t : tracks) {
+        auto it = byAlbum.find(t->album);
+        if (it == byAlbum.end()) {
+            order.append(t->album);
+            it = byAlbum.insert(t->album, {});
+        }
+        it->append(t);
+    }
+    for (const QString &album : order) {
+        const QList<TQLocalMusicModelPtr> &of = byAlbum[album];
+        out.albums.append(of.constFirst());
+        out.tracks.append(of);
+    }
+    out.first = tracks.value(0);
+    return out;
+}
+} // namespace
+
 void TQArtistDetailView::setLocalMusicModel(const TQLocalMusicModelPtr &model)
 {
     m_searchMode = false;
     if (!model)
         return;
-    const QList<TQLocalMusicModelPtr> tracks =
-        TQLocalHiresDB::GetAllLocalHiresCondition({{QStringLiteral("artist"), model->artist}});
-    // One tile per album, in the order the albums first appear in track order.
-    QStringList order;
-    QHash<QString, QList<TQLocalMusicModelPtr>> byAlbum;
-    for (const TQLocalMusicModelPtr &t : tracks) {
-        if (!byAlbum.contains(t->album))
-            order.append(t->album);
-        byAlbum[t->album].append(t);
-    }
-    QList<TQLocalMusicModelPtr> albums;
-    m_localMusics.clear();
-    for (const QString &album : order) {
-        albums.append(byAlbum.value(album).constFirst());
-        m_localMusics.append(byAlbum.value(album));
-    }
-    m_model->setRecords(albums);
-    layoutContent();
-    if (!tracks.isEmpty())
-        m_detailTop->setMusicModel(tracks.constFirst());
+    // Read and grouped off the main thread: an artist may have thousands of tracks.
+    const quint64 asked = ++m_reads;
+    TQBackgroundRead::start(this, [artist = model->artist] { return readArtist(artist); },
+                            [this, asked](ArtistTracks read) {
+                                if (asked != m_reads)
+                                    return;
+                                m_localMusics = std::move(read.tracks);
+                                m_model->setRecords(read.albums);
+                                layoutContent();
+                                if (read.first)
+                                    m_detailTop->setMusicModel(read.first);
+                                emit tracksRead();
+                            });
 }
 
 void TQArtistDetailView::openAlbumAt(int row)

@@ -3,6 +3,7 @@
 #include "db/TQLocalHiresDB.h"
 #include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQTool.h"
+#include "library/TQBackgroundRead.h"
 #include "foundation/ViewLayer.h"
 #include "home/TQCollectionGrid.h"
 #include "home/TQSingleSongItem.h"
@@ -30,6 +31,8 @@ void TQLocalAlbumDetailVC::viewDidLoad()
     m_albumDetailView->setMinimumInteritemSpacing(0);
     m_albumDetailView->setItemSize(QSize(900, 60));
     m_albumDetailView->setBackgroundColor(QColor(40, 40, 40));
+    // An album of any length: rows exist only while they are in sight.
+    m_albumDetailView->setMakesItemsInSight(true);
     // A row shows its track number in place of a cover; a click plays the album from that row.
     m_albumDetailView->setItems<TQSingleSongItem>(
         QLatin1String(TQSingleSongItem::kIdentity), [this] { return int(m_localMusics.size()); },
@@ -72,8 +75,17 @@ void TQLocalAlbumDetailVC::open(const QString &album)
 void TQLocalAlbumDetailVC::setAlbum(const QString &album)
 {
     m_album = album;
-    m_localMusics = TQLocalHiresDB::GetAllLocalHiresCondition({{QStringLiteral("album"), album}});
-    reload();
+    // Read off the main thread: an album may hold thousands of tracks. Only the latest read counts.
+    const quint64 asked = ++m_reads;
+    TQBackgroundRead::start(
+        this, [album] { return TQLocalHiresDB::GetAllLocalHiresCondition({{QStringLiteral("album"), album}}); },
+        [this, asked](QList<TQLocalMusicModelPtr> tracks) {
+            if (asked != m_reads)
+                return;
+            m_localMusics = std::move(tracks);
+            reload();
+            emit tracksRead();
+        });
 }
 
 void TQLocalAlbumDetailVC::reload()

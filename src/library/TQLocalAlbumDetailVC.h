@@ -16,7 +16,8 @@ public:
     // A new page of `album` above the current page.
     static void open(const QString &album);
 
-    // Reads the album's tracks (every track whose album text is `album`) and shows them.
+    // Reads the album's tracks (every track whose album text is `album`) off the main thread and
+    // shows them when they are there (tracksRead).
     void setAlbum(const QString &album);
     QString album() const { return m_album; }
     const QList<TQLocalMusicModelPtr> &localMusics() const { return m_localMusics; }
@@ -28,6 +29,10 @@ public:
     TQLocalAlbumDetailTopView *detailTop() const { return m_detailTop; }
     TQCollectionGrid *albumDetailView() const { return m_albumDetailView; }
 
+signals:
+    // The tracks asked for by setAlbum are shown.
+    void tracksRead();
+
 protected:
     void viewDidLoad() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -38,6 +43,7 @@ private:
 
     QString m_album;
     QList<TQLocalMusicModelPtr> m_localMusics;
+    quint64 m_reads = 0;
     QScrollArea *m_scroll = nullptr;
     TQCollectionGrid *m_albumDetailView = nullptr;
     TQLocalAlbumDetailTopView *m_detailTop = nullptr;

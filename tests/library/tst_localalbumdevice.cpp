@@ -173,7 +173,7 @@ private slots:
         page.localAlbumView()->openAlbumAt(0);
         auto album = std::dynamic_pointer_cast<TQLocalAlbumDetailVC>(TQInterfaceSkipManager::shared()->upVcs().last());
         QVERIFY(album);
-        QCOMPARE(album->localMusics().size(), tracks);
+        QTRY_COMPARE(album->localMusics().size(), qsizetype(tracks));
 
         TQPlayerVC *player = TQPlayerVC::shared();
         player->player()->setPlayerVolume(1.0f);

@@ -17,13 +17,16 @@
 #include "library/TQArtistDetailView.h"
 #include "library/TQFilePathView.h"
 #include "library/TQLocalAlbumDetailVC.h"
+#include "library/TQLocalAlbumItem.h"
 #include "library/TQLocalAlbumView.h"
 #include "library/TQLocalArtistView.h"
 #include "library/TQLocalArtistsModel.h"
+#include "library/TQLocalCoverLoader.h"
 #include "library/TQLocalGridView.h"
 #include "library/TQLocalHiresManager.h"
 #include "library/TQLocalHiresView.h"
 #include "library/TQLocalRecordListModel.h"
+#include "library/TQLocalSingleCell.h"
 #include "library/TQLocalSingleView.h"
 #include "library/TQLocalSongsModel.h"
 #include "library/TQSingleMusicViewCell.h"
@@ -242,6 +245,66 @@ private slots:
         QCOMPARE(TQPlayListInstance::sharedInstance()->currentPlayingIndex(), 0);
         QCOMPARE(queue.constFirst()->url, TQLocalHiresDB::GetAllLocalHires().constFirst()->url);
         TQPlayListInstance::sharedInstance()->removeAllSongs();
+    }
+
+    // The tabs hold their tracks without cover bytes; each cover is read as it is drawn: the
+    // album's tile and its row on the songs tab show the picture once it is there, and an album
+    // without one keeps the default picture (the tile) or the red square (the row).
+    void coversAreReadAsTheyAreDrawn_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("album");
+        QTest::addColumn<bool>("pictured");
+        QTest::newRow("album tile with a cover") << 0 << "Alpha" << true;
+        QTest::newRow("album tile without one") << 0 << "Mpeg" << false;
+        QTest::newRow("songs tab's album row with a cover") << 2 << "Alpha" << true;
+        QTest::newRow("songs tab's album row without one") << 2 << "Mpeg" << false;
+    }
+    void coversAreReadAsTheyAreDrawn()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, album);
+        QFETCH(bool, pictured);
+        QVERIFY(syncNow({library().root}));
+        auto page = loadedPage();
+        QVERIFY(page);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        for (const TQLocalMusicModelPtr &m : page->localAlbumView()->localMusics())
+            QVERIFY(m->image.isNull());
+        QTest::mouseClick(page->optionalView()->optionButtons().at(tab)->button(), Qt::LeftButton);
+        QWidget *viewport = nullptr;
+        QPoint cover;
+        if (tab == 0) {
+            TQLocalGridView *grid = page->localAlbumView()->album();
+            const int row = int(albumNames(page->localAlbumView()->localMusics()).indexOf(album));
+            QVERIFY(row >= 0);
+            viewport = grid->viewport();
+            cover = grid->cellRect(row).topLeft() + QPoint(TQLocalAlbumItem::kCover / 2, TQLocalAlbumItem::kCover / 2);
+        } else {
+            page->localSingleView()->viewDidAppear();
+            TQLocalSongsModel *songs = page->localSingleView()->songsModel();
+            int a = 0;
+            while (a < songs->albumCount() && songs->albumIndex(a).data(Qt::DisplayRole) != album)
+                ++a;
+            QVERIFY(a < songs->albumCount());
+            TQOutlineView *outline = page->localSingleView()->outlineV();
+            viewport = outline->viewport();
+            const QRect row = outline->visualRect(songs->albumIndex(a));
+            cover = QPoint(row.left() + TQLocalSingleCell::kIndent + 32 + 25, row.center().y());
+        }
+        const QColor picture(215, 171, 114);   // the fixture's cover
+        const auto shown = [&] { return viewport->grab().toImage().pixelColor(cover); };
+        if (pictured) {
+            QTRY_COMPARE(shown().rgb(), picture.rgb());
+        } else {
+            QTRY_COMPARE(TQLocalCoverLoader::shared()->pendingCount(), 0);
+            QVERIFY(cwtest::waitPainted(viewport));
+            if (tab == 0)
+                QVERIFY(shown().rgb() != picture.rgb());
+            else
+                QCOMPARE(shown().rgb(), QColor(255, 59, 48).rgb());
+        }
     }
 
     // The parts of a work in their own folder play in the order of their files' names, whatever
@@ -502,10 +565,11 @@ private slots:
         root->show();
         QVERIFY(QTest::qWaitForWindowExposed(root));
         QScrollBar *bar = root->findChild<QScrollArea *>()->verticalScrollBar();
+        // The album's tracks are read off the main thread.
+        QTRY_COMPARE(detail->albumDetailView()->itemCount(), 3);
         QTRY_VERIFY(bar->maximum() > 0);
         QCoreApplication::processEvents();   // a scroller is shown or hidden by a posted call
         QVERIFY(!bar->isVisible());
-        QCOMPARE(detail->albumDetailView()->itemCount(), 3);
         QCOMPARE(detail->detailTop()->albumName()->stringValue(), QStringLiteral("Alpha"));
         QCOMPARE(detail->detailTop()->albumRate()->stringValue(), QStringLiteral("FLAC|96.0khz/24bit"));
         QVERIFY(!detail->detailTop()->albumImage()->pixmap().isNull());
@@ -548,7 +612,8 @@ private slots:
         auto artist = std::dynamic_pointer_cast<TQArtistDetailVC>(TQInterfaceSkipManager::shared()->upVcs().last());
         QVERIFY(artist);
         TQArtistDetailView *view = artist->artistDetailView();
-        QCOMPARE(albumNames(view->albums()), (QStringList{"Album 0", "Album 1"}));
+        // The artist's tracks are read off the main thread.
+        QTRY_COMPARE(albumNames(view->albums()), (QStringList{"Album 0", "Album 1"}));
         QCOMPARE(view->artistDetail()->model()->rowCount(), 2);
         QCOMPARE(view->localMusics().size(), 6);
         QCOMPARE(view->detailTop()->albumName()->stringValue(), QStringLiteral("Solo"));
@@ -558,7 +623,7 @@ private slots:
         auto album = std::dynamic_pointer_cast<TQLocalAlbumDetailVC>(TQInterfaceSkipManager::shared()->upVcs().last());
         QVERIFY(album);
         QCOMPARE(album->album(), QStringLiteral("Album 1"));
-        QCOMPARE(album->localMusics().size(), 3);
+        QTRY_COMPARE(album->localMusics().size(), 3);
         TQPlayListInstance::sharedInstance()->removeAllSongs();
         TQInterfaceSkipManager::shared()->removeAllAboverVC();
     }
@@ -644,7 +709,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(root));
         TQArtistDetailView *view = artist->artistDetailView();
         TQLocalGridView *grid = view->artistDetail();
-        QCOMPARE(grid->model()->rowCount(), 16);
+        QTRY_COMPARE(grid->model()->rowCount(), 16);
 
         // 32 in from the page's left and 17 from its right; tiles 140 x 200, 10 apart each way.
         QScrollArea *scroll = view->scrollView();

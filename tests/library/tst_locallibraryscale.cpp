@@ -46,6 +46,8 @@ namespace {
 // What a step may cost in memory, and what a library may cost by the track once shown.
 constexpr double kGrowthAimMB = 100;
 constexpr double kBytesPerTrackAim = 1024;
+// Row views a list of widgets may hold at once: a screenful and its margins, whatever its length.
+constexpr int kMostLive = 120;
 
 // A track as the scan stores it, under a music folder of the user's.
 TQLocalMusicModelPtr track(int n, const QString &album, const QString &artist, const QByteArray &cover)
@@ -201,8 +203,8 @@ private slots:
         std::unique_ptr<TQFilePathView> panel;
         QWidget *scrolled = nullptr;    // what the wheel moves, with its scroll bar
         std::function<void()> open;
-        std::function<bool()> opened;
         std::function<int()> count;     // the view's rows, tiles or folders
+        std::function<int()> live = [] { return 0; };   // row widgets that exist (none: painted rows)
         int expected = 0;
         const auto pageReady = [&] {
             page = std::make_unique<TQLocalHiresView>();
@@ -218,13 +220,11 @@ private slots:
                 page->resize(1200, 800);
                 page->show();
             };
-            opened = [&] { return page && page->readCount() > 0 && page->isVisible(); };
-            count = [&] { return page->localAlbumView()->album()->model()->rowCount(); };
+            count = [&] { return page ? page->localAlbumView()->album()->model()->rowCount() : -1; };
             expected = kHalf + 1;
         } else if (view == "artists") {
             QVERIFY(pageReady());
             open = [&] { page->optionalView()->clickOptionalIndex(1); };
-            opened = [] { return true; };
             count = [&] { return int(page->localArtistView()->artistModel()->rowCount()); };
             expected = page->localArtistView()->artistGroups().size() + kHalf + 1;
         } else if (view == "songs") {
@@ -233,7 +233,6 @@ private slots:
                 page->optionalView()->clickOptionalIndex(2);
                 page->localSingleView()->viewDidAppear();
             };
-            opened = [] { return true; };
             count = [&] { return page->localSingleView()->songsModel()->rowCount(); };
             expected = 3 * kHalf + 1;
         } else if (view == "album" || view == "artist") {
@@ -255,8 +254,13 @@ private slots:
                 root->resize(1200, 800);
                 root->show();
             };
-            opened = [] { return !TQInterfaceSkipManager::shared()->upVcs().isEmpty(); };
+            live = [] {
+                auto album = std::dynamic_pointer_cast<TQLocalAlbumDetailVC>(TQInterfaceSkipManager::shared()->upVcs().last());
+                return album ? album->albumDetailView()->liveItemCount() : 0;
+            };
             count = [view] {
+                if (TQInterfaceSkipManager::shared()->upVcs().isEmpty())
+                    return -1;
                 const NSViewControllerPtr top = TQInterfaceSkipManager::shared()->upVcs().last();
                 if (auto album = std::dynamic_pointer_cast<TQLocalAlbumDetailVC>(top))
                     return album->albumDetailView()->itemCount();
@@ -274,18 +278,20 @@ private slots:
                 panel->resize(486, 800);
                 panel->show();
             };
-            opened = [&] { return panel && panel->isVisible(); };
-            count = [&] { return panel->filePathView()->model()->rowCount() - 1; };
+            count = [&] { return panel ? panel->filePathView()->model()->rowCount() - 1 : -1; };
+            live = [&] { return int(panel->findChildren<TQFileCell *>().size()); };
             expected = int(folders.size());
         }
 
-        const HoldFigures f = measureHold(open, settled(opened), 120000);
+        // Open once every row or tile is there, and whatever follows has been drawn.
+        const HoldFigures f = measureHold(open, settled([&] { return count() == expected; }), 120000);
         report(qPrintable(QTest::currentDataTag() + QStringLiteral(", opening")), f);
         NSUserDefaults::standardUserDefaults()->removeObjectForKey(TQFilePathView::kFoldersKey);
         QVERIFY(f.done);
         QVERIFY2(f.longestOwnHoldMs < kHoldBoundMs, qPrintable(QString::number(f.longestOwnHoldMs)));
         QVERIFY2(f.peakGrowthMB < kGrowthAimMB, qPrintable(QString::number(f.peakGrowthMB)));
-        QTRY_COMPARE_WITH_TIMEOUT(count(), expected, 30000);
+        QCOMPARE(count(), expected);
+        QVERIFY2(live() <= kMostLive, qPrintable(QString::number(live())));
 
         // To the end, as the wheel takes it there, and back to the top.
         if (view == "albums")
@@ -307,6 +313,7 @@ private slots:
             report(toEnd ? "scrolled to the end" : "scrolled back", s);
             QVERIFY2(s.longestOwnHoldMs < kHoldBoundMs, qPrintable(QString::number(s.longestOwnHoldMs)));
             QVERIFY2(s.peakGrowthMB < kGrowthAimMB, qPrintable(QString::number(s.peakGrowthMB)));
+            QVERIFY2(live() <= kMostLive, qPrintable(QString::number(live())));
         }
     }
 };

@@ -151,7 +151,7 @@ private slots:
         QVERIFY(album);
         QTRY_VERIFY(album->view()->isVisible());
         QCOMPARE(album->album(), QStringLiteral("Blue Hours"));
-        QCOMPARE(album->albumDetailView()->itemCount(), 4);
+        QTRY_COMPARE(album->albumDetailView()->itemCount(), 4);
         shot(window, QStringLiteral("local-album-page.png"));
         TQInterfaceSkipManager::shared()->removeAllAboverVC();
         QTRY_VERIFY(page->isVisible());
@@ -170,7 +170,7 @@ private slots:
         auto artist = std::dynamic_pointer_cast<TQArtistDetailVC>(TQInterfaceSkipManager::shared()->upVcs().value(0));
         QVERIFY(artist);
         QTRY_VERIFY(artist->view()->isVisible());
-        QCOMPARE(artist->artistDetailView()->detailTop()->albumName()->stringValue(), QStringLiteral("Anna Berg"));
+        QTRY_COMPARE(artist->artistDetailView()->detailTop()->albumName()->stringValue(), QStringLiteral("Anna Berg"));
         QCOMPARE(artist->artistDetailView()->artistDetail()->model()->rowCount(), 2);   // Blue Hours, Night Lines
         shot(window, QStringLiteral("local-artist-page.png"));
         TQInterfaceSkipManager::shared()->removeAllAboverVC();
