@@ -11,6 +11,7 @@
 
 #include "db/TQDBHelper.h"
 #include "db/TQLocalHiresDB.h"
+#include "db/TQResultSet.h"
 #include "foundation/TQAppConfig.h"
 #include "library/TQFilePathView.h"
 #include "library/TQLocalHiresManager.h"
@@ -35,6 +36,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+#if defined(__linux__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -123,11 +128,22 @@ bool waitForLastRead(TQLocalHiresView &page, int quietMs = 1500)
     return ok;
 }
 
+// The time the calling thread has run on a CPU, in nanoseconds.
+qint64 threadCpuNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
 struct OurRun
 {
     double seconds = 0;
     qint64 stored = 0;
     qint64 worstGapMs = 0;
+    // How much of the worst gap the main thread spent running: a gap it spent waiting for a CPU
+    // (a loaded machine) is not work of its own.
+    double worstGapCpuMs = 0;
     int reads = 0;
 };
 
@@ -143,8 +159,15 @@ OurRun runOurs(const QString &root, int files, const QString &shot)
     QElapsedTimer sinceTick;
     QTimer ticker;
     ticker.setInterval(5);
+    qint64 cpuAtTick = threadCpuNs();
     QObject::connect(&ticker, &QTimer::timeout, [&] {
-        r.worstGapMs = std::max(r.worstGapMs, sinceTick.elapsed() - 5);
+        const qint64 gap = sinceTick.elapsed() - 5;
+        const qint64 cpu = threadCpuNs();
+        if (gap > r.worstGapMs) {
+            r.worstGapMs = gap;
+            r.worstGapCpuMs = (cpu - cpuAtTick) / 1e6;
+        }
+        cpuAtTick = cpu;
         sinceTick.restart();
     });
     QEventLoop loop;
@@ -323,13 +346,17 @@ bool compareWithMpd(const QString &mix, const QString &root, int files, const QS
             return theirsRuns.back().ran ? theirsRuns.back().seconds : -1;
         });
     qint64 worstGapMs = 0;
+    double worstGapCpuMs = 0;
     bool allStored = true;
     for (const OurRun &r : oursRuns) {
-        fprintf(stderr, "%s, ours: %lld files stored in %.2f s, %.0f files/s; main thread held up at most %lld ms; "
-                        "%d page reads\n",
+        fprintf(stderr, "%s, ours: %lld files stored in %.2f s, %.0f files/s; main thread held up at most %lld ms "
+                        "(%.1f ms of it running); %d page reads\n",
                 qPrintable(mix), static_cast<long long>(r.stored), r.seconds, files / r.seconds,
-                static_cast<long long>(r.worstGapMs), r.reads);
-        worstGapMs = std::max(worstGapMs, r.worstGapMs);
+                static_cast<long long>(r.worstGapMs), r.worstGapCpuMs, r.reads);
+        if (r.worstGapMs >= worstGapMs) {
+            worstGapMs = r.worstGapMs;
+            worstGapCpuMs = r.worstGapCpuMs;
+        }
         allStored = allStored && r.stored == files;
     }
     const bool theyRan = std::all_of(theirsRuns.begin(), theirsRuns.end(), [](const MpdRun &r) { return r.ran; });
@@ -361,10 +388,13 @@ bool compareWithMpd(const QString &mix, const QString &root, int files, const QS
         cwbench::row(figure, QStringLiteral(">= 1.00x"), QStringLiteral("%1 files/s (MPD not run)").arg(ours, 0, 'f', 0),
                      cwbench::Aim::None);
     }
-    cwbench::rowBelow(QStringLiteral("main thread held up during the scan of the %1 files (worst of %2)")
-                          .arg(mix)
-                          .arg(oursRuns.size()),
-                      double(worstGapMs), 50, QStringLiteral("ms"), 0);
+    // The thread's own running time in that gap tells work from waiting for a CPU on a busy machine.
+    cwbench::row(QStringLiteral("main thread held up during the scan of the %1 files (worst of %2)")
+                     .arg(mix)
+                     .arg(oursRuns.size()),
+                 QStringLiteral("< 50 ms"),
+                 QStringLiteral("%1 ms (%2 ms of it running)").arg(worstGapMs).arg(worstGapCpuMs, 0, 'f', 1),
+                 worstGapMs < 50 ? cwbench::Aim::Met : cwbench::Aim::Missed);
     if (!allStored)
         fprintf(stderr, "aim missed: not every run stored all %d %s files\n", files, qPrintable(mix));
     return allStored && worstGapMs < 50 && rateMet;
@@ -380,6 +410,17 @@ qint64 statusKB(const char *key)
         if (line.startsWith(wanted))
             return line.mid(wanted.size()).trimmed().split(' ').first().toLongLong();
     return 0;
+}
+
+// What the allocator has handed out and not had back (glibc's count; 0 where there is none).
+qint64 heapInUseKB()
+{
+#if defined(__GLIBC__)
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd) / 1024;
+#else
+    return 0;
+#endif
 }
 
 void resetPeak()
@@ -402,6 +443,7 @@ int memoryRun(const QString &folder)
     waitFor([&] { return page->readCount() > 0; }, 20000);
     waitFor([] { return false; }, 500);
     const qint64 baseKB = statusKB("VmRSS");
+    const qint64 baseHeapKB = heapInUseKB();
     resetPeak();
     bool finished = false;
     QObject::connect(page->pathView(), &TQFilePathView::syncFinished, [&] { finished = true; });
@@ -417,13 +459,18 @@ int memoryRun(const QString &folder)
     }
     const qint64 peakKB = statusKB("VmHWM");
     const qint64 heldKB = statusKB("VmRSS");
-    const qint64 stored = TQLocalHiresDB::GetAllLocalHires().size();
+    const qint64 heldHeapKB = heapInUseKB();
+    const QList<qint64> counted = TQDBHelper::shared()->queue()->queryRows(
+        QStringLiteral("select count(*) as n from LocalHiresDB"), {},
+        [](const TQResultSet &rows) { return rows.longLongIntForColumn(QStringLiteral("n")); });
+    const qint64 stored = counted.value(0);
     page->playAll();
     TQDBHelper::shared()->queue()->waitForBackground();
     waitFor([] { return false; }, 500);
     const qint64 playAllKB = statusKB("VmRSS");
-    printf("MEMORY %lld %lld %lld %lld %lld\n", static_cast<long long>(stored), static_cast<long long>(baseKB),
-           static_cast<long long>(peakKB), static_cast<long long>(heldKB), static_cast<long long>(playAllKB));
+    printf("MEMORY %lld %lld %lld %lld %lld %lld %lld\n", static_cast<long long>(stored), static_cast<long long>(baseKB),
+           static_cast<long long>(peakKB), static_cast<long long>(heldKB), static_cast<long long>(playAllKB),
+           static_cast<long long>(baseHeapKB), static_cast<long long>(heldHeapKB));
     fflush(stdout);
     return 0;
 }
@@ -448,13 +495,14 @@ bool measureMemory(const QString &work)
     for (const QByteArray &line : child.readAllStandardOutput().split('\n'))
         if (line.startsWith("MEMORY "))
             f = line.split(' ');
-    if (f.size() < 6)
+    if (f.size() < 8)
         return false;
     const double tracks = f.at(1).toDouble(), base = f.at(2).toDouble(), peak = f.at(3).toDouble(),
-                 held = f.at(4).toDouble(), playAll = f.at(5).toDouble();
+                 held = f.at(4).toDouble(), playAll = f.at(5).toDouble(), baseHeap = f.at(6).toDouble(),
+                 heldHeap = f.at(7).toDouble();
     fprintf(stderr, "memory: %.0f tracks; RSS %.0f MB at the start, %.0f MB at the sync's peak, %.0f MB held once shown, "
-                    "%.0f MB after play all\n",
-            tracks, base / 1024, peak / 1024, held / 1024, playAll / 1024);
+                    "%.0f MB after play all; heap in use %.0f MB at the start, %.0f MB once shown\n",
+            tracks, base / 1024, peak / 1024, held / 1024, playAll / 1024, baseHeap / 1024, heldHeap / 1024);
     const QString of = QStringLiteral("library of %1 tracks: ").arg(kMemoryTracks);
     const double peakKB = (peak - base) / tracks, heldKB = (held - base) / tracks;
     cwbench::row(of + QStringLiteral("memory held once every tab has shown it, per track"),
@@ -497,7 +545,7 @@ int main(int argc, char **argv)
     QString error;
     QElapsedTimer gen;
     gen.start();
-    if (!writeMixedLibrary(mixed, &error) || !libfixtures::writePlainLibrary(plain, kPlainFiles, &error)) {
+    if (!writeMixedLibrary(mixed, &error) || !libfixtures::writePlainLibrary(plain, kPlainFiles, &error, true)) {
         fprintf(stderr, "could not write the libraries: %s\n", qPrintable(error));
         return 1;
     }

@@ -101,14 +101,15 @@ bool TQLocalHiresDB::SaveLocalHiresModel(const TQLocalMusicModelPtr &model)
     return result;
 }
 
-QList<TQLocalMusicModelPtr> TQLocalHiresDB::readAll(const QString &sql, const QVariantList &arguments, bool covers)
+QList<TQLocalMusicModelPtr> TQLocalHiresDB::readAll(const QString &sql, const QVariantList &arguments, bool covers,
+                                                    const QList<TQLocalMusicModelPtr> &earlier)
 {
     using C = TQTrackTable::Column;
     TQTrackTable::Columns columns =
         C::Url | C::Artist | C::Album | C::Title | C::ParentUrl | C::Initials | C::Samplerate | C::Bitrate | C::Track;
     if (covers)
         columns |= C::Image;
-    return TQTrackTable::readAll(sql, arguments, columns);
+    return TQTrackTable::readAll(sql, arguments, columns, earlier);
 }
 
 QList<TQLocalMusicModelPtr> TQLocalHiresDB::GetAllLocalHires()
@@ -116,12 +117,12 @@ QList<TQLocalMusicModelPtr> TQLocalHiresDB::GetAllLocalHires()
     return readAll(QStringLiteral("select * from %1").arg(table()), {});
 }
 
-QList<TQLocalMusicModelPtr> TQLocalHiresDB::GetAllLocalHiresWithoutCovers()
+QList<TQLocalMusicModelPtr> TQLocalHiresDB::GetAllLocalHiresWithoutCovers(const QList<TQLocalMusicModelPtr> &earlier)
 {
     // In table order, as "select *" reads them.
     return readAll(QStringLiteral("select url,artist,album,title,parentUrl,initials,bitrate,samplerate,track from %1 order by id")
                        .arg(table()),
-                   {}, false);
+                   {}, false, earlier);
 }
 
 QByteArray TQLocalHiresDB::coverOfUrl(const QString &url)

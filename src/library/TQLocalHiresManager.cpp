@@ -144,6 +144,15 @@ void TQLocalHiresManager::ScanFinder(const UrlCallback &callback)
 
 QList<QUrl> &TQLocalHiresManager::doAddFolderTask(const QUrl &folder, QList<QUrl> &urls)
 {
+    walkFolder(folder, [&urls](const QString &path) {
+        urls.append(QUrl::fromLocalFile(path));
+        return true;
+    });
+    return urls;
+}
+
+bool TQLocalHiresManager::walkFolder(const QUrl &folder, const std::function<bool(const QString &path)> &visit)
+{
     // Depth first, pre-order, without recursion: a deep tree cannot exhaust the stack.
     struct Frame
     {
@@ -171,10 +180,10 @@ QList<QUrl> &TQLocalHiresManager::doAddFolderTask(const QUrl &folder, QList<QUrl
         // The name's bytes as they are, which need not be UTF-8.
         const QString path = TQFilePath::fromNative(QByteArray::fromStdString(entry.path().string()));
         // Only regular files (links followed): a FIFO or a device would block the scan.
-        if (isMusicName(path.section(QLatin1Char('/'), -1)) && entry.is_regular_file(ec))
-            urls.append(QUrl::fromLocalFile(path));
+        if (isMusicName(path.section(QLatin1Char('/'), -1)) && entry.is_regular_file(ec) && !visit(path))
+            return false;
     }
-    return urls;
+    return true;
 }
 
 void TQLocalHiresManager::Sycn(const QList<QUrl> &folders, const Callback &success, const Callback &finished)

@@ -9,6 +9,7 @@
 #include "library/TQLocalArtistView.h"
 #include "library/TQLocalSingleView.h"
 #include "platform/NSImage.h"
+#include "platform/TQFreedMemory.h"
 #include "player/TQPlayListInstance.h"
 
 #include <QCoreApplication>
@@ -106,7 +107,7 @@ QWidget *TQLocalHiresView::frontView() const
 
 void TQLocalHiresView::setData()
 {
-    apply(TQLocalLibrarySnapshot::read());
+    apply(TQLocalLibrarySnapshot::read(m_all));
 }
 
 void TQLocalHiresView::apply(const TQLocalLibrarySnapshot &s)
@@ -135,10 +136,10 @@ void TQLocalHiresView::startRead()
     }
     m_reading = true;
     QPointer<TQLocalHiresView> self(this);
-    QThreadPool::globalInstance()->start([self] {
+    QThreadPool::globalInstance()->start([self, shown = m_all] {
         QElapsedTimer took;
         took.start();
-        auto snapshot = std::make_shared<TQLocalLibrarySnapshot>(TQLocalLibrarySnapshot::read());
+        auto snapshot = std::make_shared<TQLocalLibrarySnapshot>(TQLocalLibrarySnapshot::read(shown));
         const qint64 readMs = took.elapsed();
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
@@ -150,6 +151,8 @@ void TQLocalHiresView::startRead()
                 // database the sync writes to, take at most a quarter of its time.
                 self->m_reloadTimer.setInterval(int(std::clamp<qint64>(3 * readMs, kReloadDelayMs, 10000)));
                 self->apply(*snapshot);
+                // The tracks of the snapshot before, no longer held but by the allocator.
+                TQFreedMemory::giveBackSoon();
                 if (self->m_readAgain) {
                     self->m_readAgain = false;
                     self->m_reloadTimer.start();
@@ -175,6 +178,7 @@ void TQLocalHiresView::removeHires()
     m_localAlbumView->setLocalMusics({});
     m_localArtistView->setArtistGroups({});
     m_localSingleView->setList({});
+    TQFreedMemory::giveBackSoon();
 }
 
 void TQLocalHiresView::sycn()

@@ -114,12 +114,12 @@ QByteArray withoutId3(const QByteArray &mp3)
 }
 } // namespace
 
-bool writePlainLibrary(const QString &root, int count, QString *error)
+bool writePlainLibrary(const QString &root, int count, QString *error, bool sounding)
 {
     QTemporaryDir templates;
     fixtures::Spec s;
     s.frames = 44100;
-    s.signal = [](qint64, int, int) { return 0; };
+    s.signal = sounding ? fixtures::sweep(s.frames, 44100) : fixtures::Signal([](qint64, int, int) { return 0; });
     const QString flacPath = templates.filePath(QStringLiteral("t.flac"));
     const QString mp3Path = templates.filePath(QStringLiteral("t.mp3"));
     if (!fixtures::writeAudio(flacPath, s, error))
