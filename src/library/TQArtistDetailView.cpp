@@ -1,9 +1,9 @@
 #include "library/TQArtistDetailView.h"
 
+#include "db/TQDBHelper.h"
 #include "db/TQLocalHiresDB.h"
 #include "foundation/TQTool.h"
 #include "foundation/ViewLayer.h"
-#include "library/TQBackgroundRead.h"
 #include "library/TQLocalAlbumDetailVC.h"
 #include "library/TQLocalAlbumItem.h"
 #include "library/TQLocalGridView.h"
@@ -98,19 +98,19 @@ void TQArtistDetailView::setLocalMusicModel(const TQLocalMusicModelPtr &model)
     m_searchMode = false;
     if (!model)
         return;
-    // Read and grouped off the main thread: an artist may have thousands of tracks.
-    const quint64 asked = ++m_reads;
-    TQBackgroundRead::start(this, [artist = model->artist] { return readArtist(artist); },
-                            [this, asked](ArtistTracks read) {
-                                if (asked != m_reads)
-                                    return;
-                                m_localMusics = std::move(read.tracks);
-                                m_model->setRecords(read.albums);
-                                layoutContent();
-                                if (read.first)
-                                    m_detailTop->setMusicModel(read.first);
-                                emit tracksRead();
-                            });
+    // Read and grouped on the database's thread: an artist may have thousands of tracks. The
+    // tiles show once they are there.
+    const QString artist = model->artist;
+    m_artist = artist;
+    TQDBHelper::answer(this, [artist] { return readArtist(artist); }, [this, artist](ArtistTracks read) {
+        if (artist != m_artist)
+            return; // another artist was asked for since
+        m_localMusics = std::move(read.tracks);
+        m_model->setRecords(read.albums);
+        layoutContent();
+        if (read.first)
+            m_detailTop->setMusicModel(read.first);
+    });
 }
 
 void TQArtistDetailView::openAlbumAt(int row)

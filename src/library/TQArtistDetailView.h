@@ -16,8 +16,7 @@ class TQArtistDetailView : public TQBaseView, public TQArtistDetailTopViewDelega
 public:
     explicit TQArtistDetailView(QWidget *parent = nullptr);
 
-    // Local mode: every track whose artist text equals the record's artist, read off the main
-    // thread and shown when it is there (tracksRead).
+    // Local mode: every track whose artist text equals the record's artist, shown once read.
     void setLocalMusicModel(const TQLocalMusicModelPtr &model);
     void TQArtistDetailTopViewPlayAll() override;
 
@@ -35,10 +34,6 @@ public:
 
     void openAlbumAt(int row);
 
-signals:
-    // The tracks asked for by setLocalMusicModel are shown.
-    void tracksRead();
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -50,7 +45,7 @@ private:
     TQLocalGridView *m_artistDetail = nullptr;
     TQLocalRecordListModel *m_model = nullptr;
     QList<TQLocalMusicModelPtr> m_localMusics;
-    quint64 m_reads = 0;
+    QString m_artist;
     bool m_searchMode = false;
     TQArtistDetailTopView *m_detailTop = nullptr;
 };

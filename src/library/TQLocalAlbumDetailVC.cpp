@@ -1,9 +1,9 @@
 #include "library/TQLocalAlbumDetailVC.h"
 
+#include "db/TQDBHelper.h"
 #include "db/TQLocalHiresDB.h"
 #include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQTool.h"
-#include "library/TQBackgroundRead.h"
 #include "foundation/ViewLayer.h"
 #include "home/TQCollectionGrid.h"
 #include "home/TQSingleSongItem.h"
@@ -75,16 +75,14 @@ void TQLocalAlbumDetailVC::open(const QString &album)
 void TQLocalAlbumDetailVC::setAlbum(const QString &album)
 {
     m_album = album;
-    // Read off the main thread: an album may hold thousands of tracks. Only the latest read counts.
-    const quint64 asked = ++m_reads;
-    TQBackgroundRead::start(
+    // Read on the database's thread; the rows show once they are there.
+    TQDBHelper::answer(
         this, [album] { return TQLocalHiresDB::GetAllLocalHiresCondition({{QStringLiteral("album"), album}}); },
-        [this, asked](QList<TQLocalMusicModelPtr> tracks) {
-            if (asked != m_reads)
-                return;
-            m_localMusics = std::move(tracks);
+        [this, album](const QList<TQLocalMusicModelPtr> &tracks) {
+            if (album != m_album)
+                return; // another album was asked for since
+            m_localMusics = tracks;
             reload();
-            emit tracksRead();
         });
 }
 

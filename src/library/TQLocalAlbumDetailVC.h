@@ -16,8 +16,8 @@ public:
     // A new page of `album` above the current page.
     static void open(const QString &album);
 
-    // Reads the album's tracks (every track whose album text is `album`) off the main thread and
-    // shows them when they are there (tracksRead).
+    // Reads the album's tracks (every track whose album text is `album`) and shows them once
+    // they are read.
     void setAlbum(const QString &album);
     QString album() const { return m_album; }
     const QList<TQLocalMusicModelPtr> &localMusics() const { return m_localMusics; }
@@ -29,10 +29,6 @@ public:
     TQLocalAlbumDetailTopView *detailTop() const { return m_detailTop; }
     TQCollectionGrid *albumDetailView() const { return m_albumDetailView; }
 
-signals:
-    // The tracks asked for by setAlbum are shown.
-    void tracksRead();
-
 protected:
     void viewDidLoad() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -43,7 +39,6 @@ private:
 
     QString m_album;
     QList<TQLocalMusicModelPtr> m_localMusics;
-    quint64 m_reads = 0;
     QScrollArea *m_scroll = nullptr;
     TQCollectionGrid *m_albumDetailView = nullptr;
     TQLocalAlbumDetailTopView *m_detailTop = nullptr;

@@ -565,7 +565,6 @@ private slots:
         root->show();
         QVERIFY(QTest::qWaitForWindowExposed(root));
         QScrollBar *bar = root->findChild<QScrollArea *>()->verticalScrollBar();
-        // The album's tracks are read off the main thread.
         QTRY_COMPARE(detail->albumDetailView()->itemCount(), 3);
         QTRY_VERIFY(bar->maximum() > 0);
         QCoreApplication::processEvents();   // a scroller is shown or hidden by a posted call
@@ -612,11 +611,11 @@ private slots:
         auto artist = std::dynamic_pointer_cast<TQArtistDetailVC>(TQInterfaceSkipManager::shared()->upVcs().last());
         QVERIFY(artist);
         TQArtistDetailView *view = artist->artistDetailView();
-        // The artist's tracks are read off the main thread.
         QTRY_COMPARE(albumNames(view->albums()), (QStringList{"Album 0", "Album 1"}));
         QCOMPARE(view->artistDetail()->model()->rowCount(), 2);
         QCOMPARE(view->localMusics().size(), 6);
-        QCOMPARE(view->detailTop()->albumName()->stringValue(), QStringLiteral("Solo"));
+        QCOMPARE(view->detailTop()->albumArtist()->stringValue(), QStringLiteral("Solo"));
+        QCOMPARE(view->detailTop()->albumName()->stringValue(), QString());
         view->TQArtistDetailTopViewPlayAll();
         QCOMPARE(TQPlayListInstance::sharedInstance()->songsArr().size(), 6);
         view->openAlbumAt(1);
