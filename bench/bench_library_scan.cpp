@@ -475,12 +475,12 @@ int memoryRun(const QString &folder)
     return 0;
 }
 
-// The library's memory rows, from a process of its own on a library of kMemoryTracks files.
-bool measureMemory(const QString &work)
+// The library's memory rows, from a process of its own on a library of `files` files.
+bool measureMemory(const QString &work, int files)
 {
     const QString root = work + QStringLiteral("/memory");
     QString error;
-    if (!libfixtures::writePlainLibrary(root, kMemoryTracks, &error)) {
+    if (!libfixtures::writePlainLibrary(root, files, &error)) {
         fprintf(stderr, "could not write the library: %s\n", qPrintable(error));
         return false;
     }
@@ -503,7 +503,7 @@ bool measureMemory(const QString &work)
     fprintf(stderr, "memory: %.0f tracks; RSS %.0f MB at the start, %.0f MB at the sync's peak, %.0f MB held once shown, "
                     "%.0f MB after play all; heap in use %.0f MB at the start, %.0f MB once shown\n",
             tracks, base / 1024, peak / 1024, held / 1024, playAll / 1024, baseHeap / 1024, heldHeap / 1024);
-    const QString of = QStringLiteral("library of %1 tracks: ").arg(kMemoryTracks);
+    const QString of = QStringLiteral("library of %1 tracks: ").arg(files);
     const double peakKB = (peak - base) / tracks, heldKB = (held - base) / tracks;
     cwbench::row(of + QStringLiteral("memory held once every tab has shown it, per track"),
                  QStringLiteral("<= %1 KB").arg(kHeldAimKB, 0, 'f', 1),
@@ -518,7 +518,7 @@ bool measureMemory(const QString &work)
                      .arg((playAll - base) / tracks, 0, 'f', 2)
                      .arg((playAll - base) / 1024, 0, 'f', 0),
                  cwbench::Aim::None);
-    return tracks == kMemoryTracks && heldKB <= kHeldAimKB && peakKB <= kPeakAimKB;
+    return tracks == files && heldKB <= kHeldAimKB && peakKB <= kPeakAimKB;
 }
 
 } // namespace
@@ -540,6 +540,9 @@ int main(int argc, char **argv)
         return memoryRun(args.value(2));
 
     QTemporaryDir work;
+    // --memory-only N: the memory rows alone, on a library of N files.
+    if (args.value(1) == QLatin1String("--memory-only"))
+        return measureMemory(work.path(), args.value(2).toInt()) ? 0 : 2;
     const QString mixed = work.path() + QStringLiteral("/mixed");
     const QString plain = work.path() + QStringLiteral("/plain");
     QString error;
@@ -560,6 +563,6 @@ int main(int argc, char **argv)
     ok = compareWithMpd(QStringLiteral("mixed (covers, DSF)"), mixed, kMixedFiles, shot) && ok;
     QDir(plain).removeRecursively();
     QDir(mixed).removeRecursively();
-    ok = measureMemory(work.path()) && ok;
+    ok = measureMemory(work.path(), kMemoryTracks) && ok;
     return ok ? 0 : 2;
 }

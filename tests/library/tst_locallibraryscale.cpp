@@ -6,6 +6,7 @@
 #include "MainThreadHold.h"
 #include "Painted.h"
 #include "TestHome.h"
+#include "helper_LibraryFixtures.h"
 
 #include "db/TQDBHelper.h"
 #include "db/TQLocalHiresDB.h"
@@ -35,6 +36,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <malloc.h>
@@ -46,6 +48,8 @@ namespace {
 // What a step may cost in memory, and what a library may cost by the track once shown.
 constexpr double kGrowthAimMB = 100;
 constexpr double kBytesPerTrackAim = 1024;
+// What a sync may cost by the track at its peak, the page showing the library as it grows.
+constexpr double kSyncPeakBytesPerTrackAim = 1536;
 // Row views a list of widgets may hold at once: a screenful and its margins, whatever its length.
 constexpr int kMostLive = 120;
 
@@ -170,6 +174,38 @@ private slots:
         const double perTrack = double(heapInUse() - empty) / kTracks;
         qInfo("%d tracks shown: %.0f bytes a track (aim %.0f)", kTracks, perTrack, kBytesPerTrackAim);
         QVERIFY2(perTrack <= kBytesPerTrackAim, qPrintable(QString::number(perTrack)));
+    }
+
+    // A sync of small tagged files through the folder panel, as a user starts it, the page
+    // showing the library as it grows: the resident memory rises at its peak by about one and a
+    // half kilobytes a track at most, and the window keeps answering.
+    void syncPeakCostsLittleByTheTrack()
+    {
+        constexpr int kFiles = 20000;
+        QTemporaryDir dir;
+        QString error;
+        QVERIFY2(libfixtures::writePlainLibrary(dir.path(), kFiles, &error), qPrintable(error));
+        QVERIFY(storeAll({}));
+        NSUserDefaults::standardUserDefaults()->setObject(QStringList{TQLocalHiresManager::urlText(dir.path())},
+                                                          TQFilePathView::kFoldersKey);
+        TQLocalHiresView page;
+        page.resize(1200, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTRY_VERIFY(page.readCount() > 0);
+        QSignalSpy finished(page.pathView(), &TQFilePathView::syncFinished);
+        const int albums = (kFiles + 11) / 12;   // twelve tracks to an album
+        const HoldFigures f = measureHold(
+            [&page] { page.pathView()->sycn(); },
+            settled([&] { return !finished.isEmpty() && page.localAlbumView()->album()->model()->rowCount() == albums; }),
+            240000);
+        NSUserDefaults::standardUserDefaults()->removeObjectForKey(TQFilePathView::kFoldersKey);
+        report("sync", f);
+        QVERIFY(f.done);
+        const double perTrack = f.peakGrowthMB * 1024 * 1024 / kFiles;
+        qInfo("%d files synced: peak %.0f bytes a track (aim %.0f)", kFiles, perTrack, kSyncPeakBytesPerTrackAim);
+        QVERIFY2(perTrack <= kSyncPeakBytesPerTrackAim, qPrintable(QString::number(perTrack)));
+        QVERIFY2(f.longestOwnHoldMs < kHoldBoundMs, qPrintable(QString::number(f.longestOwnHoldMs)));
     }
 
     // 50,000 tracks: 25,000 of one artist, each on an album of its own, and 25,000 on one album,
