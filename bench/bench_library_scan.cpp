@@ -1,15 +1,24 @@
-// Library scan: our sync of 5,000 generated files against MPD's database update of the same
-// folder, in turns over several rounds (medians), files per second for both, and how long the
-// main thread was held up during ours.
+// The local library: our sync against MPD's database update of the same folder on two mixes of
+// files (the bench's own: FLAC, MP3 and DSF, half the FLAC files with a cover; and plain small
+// tagged FLAC and MP3 files without covers, as a large library of a user holds them), in turns
+// over several rounds (medians of each round's ratio), with how long the main thread was held up
+// during ours; and what a library of 50,000 tracks costs in memory, measured in a process of its
+// own: the peak during its sync, what is held once every tab has shown it, and after play all.
 #include "BenchReport.h"
 #include "TestHome.h"
 #include "helper_AudioFixtures.h"
+#include "helper_LibraryFixtures.h"
 
+#include "db/TQDBHelper.h"
 #include "db/TQLocalHiresDB.h"
+#include "db/TQResultSet.h"
 #include "foundation/TQAppConfig.h"
+#include "library/TQFilePathView.h"
 #include "library/TQLocalHiresManager.h"
 #include "library/TQLocalHiresView.h"
 #include "library/TQLocalSingleView.h"
+#include "platform/NSUserDefaults.h"
+#include "player/TQPlayListInstance.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,13 +37,23 @@
 #include <cstdio>
 #include <vector>
 
+#if defined(__linux__)
+#include <malloc.h>
+#endif
+
 namespace {
 
-constexpr int kFiles = 5000;
+constexpr int kMixedFiles = 5000;
+constexpr int kPlainFiles = 20000;
+constexpr int kMemoryTracks = 50000;
 constexpr int kPerFolder = 50;
+constexpr int kRounds = 3;
+// At most about 1 KB a track once shown, and half as much again at the sync's peak.
+constexpr double kHeldAimKB = 1.0;
+constexpr double kPeakAimKB = 1.5;
 
 // Fifty different files (FLAC, MP3 and DSF, ten albums), copied to 5,000 names in 100 folders.
-bool writeLibrary(const QString &root, QString *error)
+bool writeMixedLibrary(const QString &root, QString *error)
 {
     QTemporaryDir templates;
     QStringList sources;
@@ -64,7 +83,7 @@ bool writeLibrary(const QString &root, QString *error)
             return false;
         sources << path;
     }
-    for (int i = 0; i < kFiles; ++i) {
+    for (int i = 0; i < kMixedFiles; ++i) {
         const QString folder = root + QStringLiteral("/folder%1").arg(i / kPerFolder, 3, 10, QLatin1Char('0'));
         QDir().mkpath(folder);
         const QString &src = sources.at(i % sources.size());
@@ -74,17 +93,63 @@ bool writeLibrary(const QString &root, QString *error)
     return true;
 }
 
+// Waits in the event loop, as the program's main thread does, until `done` or `timeoutMs`.
+// (processEvents with a time limit drops WaitForMoreEvents and spins, taking a core.)
+bool waitFor(const std::function<bool()> &done, int timeoutMs)
+{
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    poll.start();
+    if (!done())
+        loop.exec();
+    return done();
+}
+
+// Waits until the page has applied a read asked for now and no further read has come for
+// `quietMs`: the library as the tabs show it once the reloads a sync asks for are over.
+bool waitForLastRead(TQLocalHiresView &page, int quietMs = 1500)
+{
+    int applied = 0;
+    QElapsedTimer since;
+    since.start();
+    const QMetaObject::Connection c = QObject::connect(&page, &TQLocalHiresView::dataApplied, [&] {
+        ++applied;
+        since.restart();
+    });
+    page.reloadHires();
+    const bool ok = waitFor([&] { return applied > 0 && since.elapsed() >= quietMs; }, 300000);
+    QObject::disconnect(c);
+    return ok;
+}
+
+// The time the calling thread has run on a CPU, in nanoseconds.
+qint64 threadCpuNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
 struct OurRun
 {
     double seconds = 0;
     qint64 stored = 0;
     qint64 worstGapMs = 0;
+    // How much of the worst gap the main thread spent running: a gap it spent waiting for a CPU
+    // (a loaded machine) is not work of its own.
+    double worstGapCpuMs = 0;
     int reads = 0;
 };
 
 // The sync through the local music page, as the user starts it; a 5 ms timer on the main
 // thread measures how long the thread was held up between two of its ticks.
-OurRun runOurs(const QString &root, const QString &shot)
+OurRun runOurs(const QString &root, int files, const QString &shot)
 {
     OurRun r;
     TQLocalHiresDB::DeleteAllLocalHires();
@@ -94,12 +159,17 @@ OurRun runOurs(const QString &root, const QString &shot)
     QElapsedTimer sinceTick;
     QTimer ticker;
     ticker.setInterval(5);
+    qint64 cpuAtTick = threadCpuNs();
     QObject::connect(&ticker, &QTimer::timeout, [&] {
-        r.worstGapMs = std::max(r.worstGapMs, sinceTick.elapsed() - 5);
+        const qint64 gap = sinceTick.elapsed() - 5;
+        const qint64 cpu = threadCpuNs();
+        if (gap > r.worstGapMs) {
+            r.worstGapMs = gap;
+            r.worstGapCpuMs = (cpu - cpuAtTick) / 1e6;
+        }
+        cpuAtTick = cpu;
         sinceTick.restart();
     });
-    // The main thread sleeps in its event loop as it does in the program. (processEvents with a
-    // time limit drops WaitForMoreEvents and spins, taking a core from the scan.)
     QEventLoop loop;
     QElapsedTimer t;
     t.start();
@@ -109,8 +179,7 @@ OurRun runOurs(const QString &root, const QString &shot)
     loop.exec();
     r.seconds = t.nsecsElapsed() / 1e9;
     // The page's last read after the end.
-    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
-    loop.exec();
+    waitForLastRead(page);
     ticker.stop();
     r.stored = TQLocalHiresDB::GetAllLocalHires().size();
     r.reads = page.readCount();
@@ -121,10 +190,12 @@ OurRun runOurs(const QString &root, const QString &shot)
             page.optionalView()->clickOptionalIndex(tab);
             if (tab == 2)
                 page.localSingleView()->viewDidAppear();
-            QCoreApplication::processEvents();
+            waitFor([] { return false; }, 300);   // the covers, loaded off the main thread
             page.grab().save(QString(shot).replace(QStringLiteral(".png"), QStringLiteral("-%1.png").arg(names[tab])));
         }
     }
+    if (r.stored != files)
+        fprintf(stderr, "ours: %lld of %d files stored\n", static_cast<long long>(r.stored), files);
     return r;
 }
 
@@ -136,14 +207,13 @@ int freePort()
 }
 
 // One MPD command on the protocol connection; the reply lines up to "OK" (empty on ACK).
-QStringList mpdCommand(QTcpSocket &sock, const QByteArray &command)
+QStringList mpdCommand(QTcpSocket &sock, const QByteArray &command, int timeoutMs = 30000)
 {
     sock.write(command + '\n');
     QStringList lines;
-    QByteArray pending;
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 30000) {
+    while (t.elapsed() < timeoutMs) {
         if (!sock.canReadLine() && !sock.waitForReadyRead(1000))
             continue;
         while (sock.canReadLine()) {
@@ -167,13 +237,14 @@ struct MpdRun
 };
 
 // MPD on loopback with its own configuration, database and log in a temporary folder; the
-// generated folder moves into its (empty, already scanned) music folder, then "update".
+// generated folder moves into its (empty, already scanned) music folder, then "update", its end
+// seen by asking for the status every 5 ms (as "mpc update --wait" waits for it).
 MpdRun runMpd(const QString &generated)
 {
     MpdRun r;
     const QString mpd = QStandardPaths::findExecutable(QStringLiteral("mpd"));
     if (mpd.isEmpty()) {
-        r.why = QStringLiteral("mpd not installed (scripts/setup installs it)");
+        r.why = QStringLiteral("mpd not installed (scripts/setup --bench installs it)");
         return r;
     }
     QTemporaryDir home;
@@ -235,7 +306,8 @@ MpdRun runMpd(const QString &generated)
                 return true;
         return false;
     };
-    while (updating())   // its own first scan of the empty folder
+    // Its own first scan of the empty folder ends before the timed one starts.
+    while (updating())
         QThread::msleep(20);
     const QString target = music + QStringLiteral("/library");
     if (!QDir().rename(generated, target)) {
@@ -247,7 +319,7 @@ MpdRun runMpd(const QString &generated)
     t.start();
     mpdCommand(sock, "update");
     while (updating())
-        QThread::msleep(5);   // the protocol's idle command would do; polling keeps it simple and cheap
+        QThread::msleep(5);
     r.seconds = t.nsecsElapsed() / 1e9;
     for (const QString &l : mpdCommand(sock, "stats"))
         if (l.startsWith(QLatin1String("songs:")))
@@ -256,6 +328,197 @@ MpdRun runMpd(const QString &generated)
     stop();
     QDir().rename(target, generated);
     return r;
+}
+
+// One mix, ours and MPD's in turns: the ratio's row and the main thread's row.
+bool compareWithMpd(const QString &mix, const QString &root, int files, const QString &shot)
+{
+    std::vector<OurRun> oursRuns;
+    std::vector<MpdRun> theirsRuns;
+    const cwbench::Paired runs = cwbench::alternate(
+        kRounds,
+        [&] {
+            oursRuns.push_back(runOurs(root, files, oursRuns.empty() ? shot : QString()));
+            return oursRuns.back().seconds;
+        },
+        [&] {
+            theirsRuns.push_back(runMpd(root));
+            return theirsRuns.back().ran ? theirsRuns.back().seconds : -1;
+        });
+    qint64 worstGapMs = 0;
+    double worstGapCpuMs = 0;
+    bool allStored = true;
+    for (const OurRun &r : oursRuns) {
+        fprintf(stderr, "%s, ours: %lld files stored in %.2f s, %.0f files/s; main thread held up at most %lld ms "
+                        "(%.1f ms of it running); %d page reads\n",
+                qPrintable(mix), static_cast<long long>(r.stored), r.seconds, files / r.seconds,
+                static_cast<long long>(r.worstGapMs), r.worstGapCpuMs, r.reads);
+        if (r.worstGapMs >= worstGapMs) {
+            worstGapMs = r.worstGapMs;
+            worstGapCpuMs = r.worstGapCpuMs;
+        }
+        allStored = allStored && r.stored == files;
+    }
+    const bool theyRan = std::all_of(theirsRuns.begin(), theirsRuns.end(), [](const MpdRun &r) { return r.ran; });
+    for (const MpdRun &r : theirsRuns) {
+        if (r.ran)
+            fprintf(stderr, "%s, mpd:  %lld songs in %.2f s, %.0f files/s\n", qPrintable(mix),
+                    static_cast<long long>(r.songs), r.seconds, files / r.seconds);
+        else
+            fprintf(stderr, "%s, mpd:  not run (%s)\n", qPrintable(mix), qPrintable(r.why));
+    }
+    const double ours = files / runs.oursMedian();
+    const QString figure = QStringLiteral("scan of %1 %2 files, rate ours / MPD's update (median of %3 rounds)")
+                               .arg(files)
+                               .arg(mix)
+                               .arg(runs.ours.size());
+    bool rateMet = true;
+    if (theyRan) {
+        const double ratio = 1.0 / runs.ratioMedian();
+        fprintf(stderr, "%s: medians ours %.0f files/s, mpd %.0f files/s, ours / mpd %.2fx\n", qPrintable(mix), ours,
+                files / runs.referenceMedian(), ratio);
+        cwbench::row(figure, QStringLiteral(">= 1.00x"),
+                     QStringLiteral("%1x (%2 against %3 files/s)")
+                         .arg(ratio, 0, 'f', 2)
+                         .arg(ours, 0, 'f', 0)
+                         .arg(files / runs.referenceMedian(), 0, 'f', 0),
+                     ratio >= 1.0 ? cwbench::Aim::Met : cwbench::Aim::Missed);
+        rateMet = ratio >= 1.0;
+    } else {
+        cwbench::row(figure, QStringLiteral(">= 1.00x"), QStringLiteral("%1 files/s (MPD not run)").arg(ours, 0, 'f', 0),
+                     cwbench::Aim::None);
+    }
+    // The thread's own running time in that gap tells work from waiting for a CPU on a busy machine.
+    cwbench::row(QStringLiteral("main thread held up during the scan of the %1 files (worst of %2)")
+                     .arg(mix)
+                     .arg(oursRuns.size()),
+                 QStringLiteral("< 50 ms"),
+                 QStringLiteral("%1 ms (%2 ms of it running)").arg(worstGapMs).arg(worstGapCpuMs, 0, 'f', 1),
+                 worstGapMs < 50 ? cwbench::Aim::Met : cwbench::Aim::Missed);
+    if (!allStored)
+        fprintf(stderr, "aim missed: not every run stored all %d %s files\n", files, qPrintable(mix));
+    return allStored && worstGapMs < 50 && rateMet;
+}
+
+qint64 statusKB(const char *key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray wanted = QByteArray(key) + ':';
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(wanted))
+            return line.mid(wanted.size()).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
+// What the allocator has handed out and not had back (glibc's count; 0 where there is none).
+qint64 heapInUseKB()
+{
+#if defined(__GLIBC__)
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd) / 1024;
+#else
+    return 0;
+#endif
+}
+
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// The process of its own: the page shown on an empty library, the folder synced through the
+// folder panel as a user syncs it, every tab shown, then play all. Prints one line of figures.
+int memoryRun(const QString &folder)
+{
+    TQLocalHiresDB::DeleteAllLocalHires();
+    NSUserDefaults::standardUserDefaults()->setObject(QStringList{TQLocalHiresManager::urlText(folder)},
+                                                      TQFilePathView::kFoldersKey);
+    auto *page = new TQLocalHiresView;
+    page->resize(1200, 800);
+    page->show();
+    waitFor([&] { return page->readCount() > 0; }, 20000);
+    waitFor([] { return false; }, 500);
+    const qint64 baseKB = statusKB("VmRSS");
+    const qint64 baseHeapKB = heapInUseKB();
+    resetPeak();
+    bool finished = false;
+    QObject::connect(page->pathView(), &TQFilePathView::syncFinished, [&] { finished = true; });
+    page->pathView()->sycn();
+    waitFor([&] { return finished; }, 1800000);
+    // The last read after the end reaches the tabs; each tab is then shown in turn.
+    waitForLastRead(*page);
+    for (int tab : {1, 2, 0}) {
+        page->optionalView()->clickOptionalIndex(tab);
+        if (tab == 2)
+            page->localSingleView()->viewDidAppear();
+        waitFor([] { return false; }, 500);
+    }
+    const qint64 peakKB = statusKB("VmHWM");
+    const qint64 heldKB = statusKB("VmRSS");
+    const qint64 heldHeapKB = heapInUseKB();
+    const QList<qint64> counted = TQDBHelper::shared()->queue()->queryRows(
+        QStringLiteral("select count(*) as n from LocalHiresDB"), {},
+        [](const TQResultSet &rows) { return rows.longLongIntForColumn(QStringLiteral("n")); });
+    const qint64 stored = counted.value(0);
+    page->playAll();
+    TQDBHelper::shared()->queue()->waitForBackground();
+    waitFor([] { return false; }, 500);
+    const qint64 playAllKB = statusKB("VmRSS");
+    printf("MEMORY %lld %lld %lld %lld %lld %lld %lld\n", static_cast<long long>(stored), static_cast<long long>(baseKB),
+           static_cast<long long>(peakKB), static_cast<long long>(heldKB), static_cast<long long>(playAllKB),
+           static_cast<long long>(baseHeapKB), static_cast<long long>(heldHeapKB));
+    fflush(stdout);
+    return 0;
+}
+
+// The library's memory rows, from a process of its own on a library of `files` files.
+bool measureMemory(const QString &work, int files)
+{
+    const QString root = work + QStringLiteral("/memory");
+    QString error;
+    if (!libfixtures::writePlainLibrary(root, files, &error)) {
+        fprintf(stderr, "could not write the library: %s\n", qPrintable(error));
+        return false;
+    }
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory"), root});
+    if (!child.waitForFinished(3600000) || child.exitCode() != 0) {
+        fprintf(stderr, "the memory run failed\n");
+        return false;
+    }
+    QList<QByteArray> f;
+    for (const QByteArray &line : child.readAllStandardOutput().split('\n'))
+        if (line.startsWith("MEMORY "))
+            f = line.split(' ');
+    if (f.size() < 8)
+        return false;
+    const double tracks = f.at(1).toDouble(), base = f.at(2).toDouble(), peak = f.at(3).toDouble(),
+                 held = f.at(4).toDouble(), playAll = f.at(5).toDouble(), baseHeap = f.at(6).toDouble(),
+                 heldHeap = f.at(7).toDouble();
+    fprintf(stderr, "memory: %.0f tracks; RSS %.0f MB at the start, %.0f MB at the sync's peak, %.0f MB held once shown, "
+                    "%.0f MB after play all; heap in use %.0f MB at the start, %.0f MB once shown\n",
+            tracks, base / 1024, peak / 1024, held / 1024, playAll / 1024, baseHeap / 1024, heldHeap / 1024);
+    const QString of = QStringLiteral("library of %1 tracks: ").arg(files);
+    const double peakKB = (peak - base) / tracks, heldKB = (held - base) / tracks;
+    cwbench::row(of + QStringLiteral("memory held once every tab has shown it, per track"),
+                 QStringLiteral("<= %1 KB").arg(kHeldAimKB, 0, 'f', 1),
+                 QStringLiteral("%1 KB (+%2 MB)").arg(heldKB, 0, 'f', 2).arg((held - base) / 1024, 0, 'f', 0),
+                 heldKB <= kHeldAimKB ? cwbench::Aim::Met : cwbench::Aim::Missed);
+    cwbench::row(of + QStringLiteral("peak memory during its sync, per track"),
+                 QStringLiteral("<= %1 KB").arg(kPeakAimKB, 0, 'f', 1),
+                 QStringLiteral("%1 KB (+%2 MB)").arg(peakKB, 0, 'f', 2).arg((peak - base) / 1024, 0, 'f', 0),
+                 peakKB <= kPeakAimKB ? cwbench::Aim::Met : cwbench::Aim::Missed);
+    cwbench::row(of + QStringLiteral("memory after play all, per track (the queue's own share included)"), QStringLiteral("-"),
+                 QStringLiteral("%1 KB (+%2 MB)")
+                     .arg((playAll - base) / tracks, 0, 'f', 2)
+                     .arg((playAll - base) / 1024, 0, 'f', 0),
+                 cwbench::Aim::None);
+    return tracks == files && heldKB <= kHeldAimKB && peakKB <= kPeakAimKB;
 }
 
 } // namespace
@@ -272,77 +535,34 @@ int main(int argc, char **argv)
         if (type >= QtWarningMsg)
             fprintf(stderr, "%s\n", qPrintable(msg));
     });
+    const QStringList args = QCoreApplication::arguments();
+    if (args.value(1) == QLatin1String("--memory"))
+        return memoryRun(args.value(2));
 
     QTemporaryDir work;
-    const QString root = work.path() + QStringLiteral("/generated");
+    // --memory-only N: the memory rows alone, on a library of N files.
+    if (args.value(1) == QLatin1String("--memory-only"))
+        return measureMemory(work.path(), args.value(2).toInt()) ? 0 : 2;
+    const QString mixed = work.path() + QStringLiteral("/mixed");
+    const QString plain = work.path() + QStringLiteral("/plain");
     QString error;
     QElapsedTimer gen;
     gen.start();
-    if (!writeLibrary(root, &error)) {
-        fprintf(stderr, "could not write the library: %s\n", qPrintable(error));
+    if (!writeMixedLibrary(mixed, &error) || !libfixtures::writePlainLibrary(plain, kPlainFiles, &error, true)) {
+        fprintf(stderr, "could not write the libraries: %s\n", qPrintable(error));
         return 1;
     }
-    printf("library: %d files written in %.1f s\n", kFiles, gen.elapsed() / 1000.0);
+    printf("libraries: %d + %d files written in %.1f s\n", kMixedFiles, kPlainFiles, gen.elapsed() / 1000.0);
     fflush(stdout);
 
     // The tag reader prints every tag; the figures go to stderr so stdout can be dropped.
-    // --shot out.png: pictures of the page after the scan (out-albums.png, ...).
-    const int shotAt = QCoreApplication::arguments().indexOf(QStringLiteral("--shot"));
-    const QString shot = shotAt > 0 ? QCoreApplication::arguments().value(shotAt + 1) : QString();
-    // The sides in turn, the one that goes first changing every round; the first round (a cold
-    // page cache for the files) is not counted.
-    constexpr int kRounds = 3;
-    std::vector<OurRun> oursRuns;
-    std::vector<MpdRun> theirsRuns;
-    const cwbench::Paired runs = cwbench::alternate(
-        kRounds,
-        [&] {
-            oursRuns.push_back(runOurs(root, oursRuns.empty() ? shot : QString()));
-            return oursRuns.back().seconds;
-        },
-        [&] {
-            theirsRuns.push_back(runMpd(root));
-            return theirsRuns.back().ran ? theirsRuns.back().seconds : -1;
-        });
-    qint64 worstGapMs = 0;
-    bool allStored = true;
-    for (const OurRun &r : oursRuns) {
-        fprintf(stderr, "ours: %lld files stored in %.2f s, %.0f files/s; main thread held up at most %lld ms; "
-                        "%d page reads\n",
-                static_cast<long long>(r.stored), r.seconds, kFiles / r.seconds, static_cast<long long>(r.worstGapMs),
-                r.reads);
-        worstGapMs = std::max(worstGapMs, r.worstGapMs);
-        allStored = allStored && r.stored == kFiles;
-    }
-    const bool theyRan = std::all_of(theirsRuns.begin(), theirsRuns.end(), [](const MpdRun &r) { return r.ran; });
-    for (const MpdRun &r : theirsRuns) {
-        if (r.ran)
-            fprintf(stderr, "mpd:  %lld songs in %.2f s, %.0f files/s\n", static_cast<long long>(r.songs), r.seconds,
-                    kFiles / r.seconds);
-        else
-            fprintf(stderr, "mpd:  not run (%s)\n", qPrintable(r.why));
-    }
-    const double ours = kFiles / runs.oursMedian();
-    if (theyRan) {
-        const double theirs = kFiles / runs.referenceMedian();
-        fprintf(stderr, "medians of %zu rounds: ours %.0f files/s, mpd %.0f files/s, ours / mpd %.2fx\n", runs.ours.size(),
-                ours, theirs, 1.0 / runs.ratioMedian());
-        cwbench::rowAtLeast(QStringLiteral("library scan of %1 files, ours vs MPD's update (medians of %2)")
-                                .arg(kFiles)
-                                .arg(runs.ours.size()),
-                            ours, theirs, QStringLiteral("files/s"), 0);
-    } else {
-        cwbench::row(QStringLiteral("library scan of %1 files").arg(kFiles), QStringLiteral("MPD's rate"),
-                     QStringLiteral("%1 files/s (MPD not run)").arg(ours, 0, 'f', 0), cwbench::Aim::None);
-    }
-    cwbench::rowBelow(QStringLiteral("main thread held up during the scan (worst of %1)").arg(oursRuns.size()),
-                      double(worstGapMs), 50, QStringLiteral("ms"), 0);
-    // The exit status carries every aim: all rows stored, the main thread free, MPD's rate.
-    const bool rateMet = !theyRan || runs.oursMedian() <= runs.referenceMedian();
-    if (!allStored)
-        fprintf(stderr, "aim missed: not every run stored all %d files\n", kFiles);
-    if (!rateMet)
-        fprintf(stderr, "aim missed: slower than MPD\n");
-    const bool ok = allStored && worstGapMs <= 50 && rateMet;
+    // --shot out.png: pictures of the page after the scan of the bench's mix (out-albums.png, ...).
+    const int shotAt = args.indexOf(QStringLiteral("--shot"));
+    const QString shot = shotAt > 0 ? args.value(shotAt + 1) : QString();
+    bool ok = compareWithMpd(QStringLiteral("plain small"), plain, kPlainFiles, QString());
+    ok = compareWithMpd(QStringLiteral("mixed (covers, DSF)"), mixed, kMixedFiles, shot) && ok;
+    QDir(plain).removeRecursively();
+    QDir(mixed).removeRecursively();
+    ok = measureMemory(work.path(), kMemoryTracks) && ok;
     return ok ? 0 : 2;
 }

@@ -101,17 +101,39 @@ bool TQLocalHiresDB::SaveLocalHiresModel(const TQLocalMusicModelPtr &model)
     return result;
 }
 
-QList<TQLocalMusicModelPtr> TQLocalHiresDB::readAll(const QString &sql, const QVariantList &arguments)
+QList<TQLocalMusicModelPtr> TQLocalHiresDB::readAll(const QString &sql, const QVariantList &arguments, bool covers,
+                                                    const QList<TQLocalMusicModelPtr> &earlier)
 {
     using C = TQTrackTable::Column;
-    return TQTrackTable::readAll(sql, arguments,
-                                 C::Url | C::Artist | C::Album | C::Title | C::Image | C::ParentUrl | C::Initials
-                                     | C::Samplerate | C::Bitrate | C::Track);
+    TQTrackTable::Columns columns =
+        C::Url | C::Artist | C::Album | C::Title | C::ParentUrl | C::Initials | C::Samplerate | C::Bitrate | C::Track;
+    if (covers)
+        columns |= C::Image;
+    return TQTrackTable::readAll(sql, arguments, columns, earlier);
 }
 
 QList<TQLocalMusicModelPtr> TQLocalHiresDB::GetAllLocalHires()
 {
     return readAll(QStringLiteral("select * from %1").arg(table()), {});
+}
+
+QList<TQLocalMusicModelPtr> TQLocalHiresDB::GetAllLocalHiresWithoutCovers(const QList<TQLocalMusicModelPtr> &earlier)
+{
+    // In table order, as "select *" reads them.
+    return readAll(QStringLiteral("select url,artist,album,title,parentUrl,initials,bitrate,samplerate,track from %1 order by id")
+                       .arg(table()),
+                   {}, false, earlier);
+}
+
+QByteArray TQLocalHiresDB::coverOfUrl(const QString &url)
+{
+    const QList<QByteArray> covers = TQDBHelper::shared()->queue()->queryRows(
+        QStringLiteral("select image from %1 where url=? limit 1").arg(table()), {url},
+        [](const TQResultSet &rows) {
+            const QByteArray bytes = rows.dataForColumn(QStringLiteral("image"));
+            return bytes.isNull() ? QByteArray("") : bytes;
+        });
+    return covers.isEmpty() ? QByteArray() : covers.constFirst();
 }
 
 namespace {

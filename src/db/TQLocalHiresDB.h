@@ -19,6 +19,12 @@ public:
     // album becomes "未知" and a missing track "1", in the caller's record too.
     static bool SaveLocalHiresModel(const TQLocalMusicModelPtr &model);
     static QList<TQLocalMusicModelPtr> GetAllLocalHires();
+    // Every row as GetAllLocalHires reads it but for the cover bytes, which stay null (not read):
+    // what the library's views hold, which load the covers they show one by one (coverOfUrl).
+    // Rows unchanged since `earlier` (an earlier read of this) give its records again.
+    static QList<TQLocalMusicModelPtr> GetAllLocalHiresWithoutCovers(const QList<TQLocalMusicModelPtr> &earlier = {});
+    // The cover bytes of the stored file `url`: empty when it has none, null when no row has the url.
+    static QByteArray coverOfUrl(const QString &url);
     // One album per distinct album name, its tracks in track order.
     static QList<TQLocalAlbumModelPtr> GetAllLocalHireLocalAlbums();
     // The first row of each distinct album name.
@@ -51,5 +57,6 @@ public:
 
 private:
     static bool insertRow(TQDatabase &db, const TQLocalMusicModel &model);
-    static QList<TQLocalMusicModelPtr> readAll(const QString &sql, const QVariantList &arguments);
+    static QList<TQLocalMusicModelPtr> readAll(const QString &sql, const QVariantList &arguments, bool covers = true,
+                                               const QList<TQLocalMusicModelPtr> &earlier = {});
 };

@@ -90,14 +90,27 @@ bool TQResultSet::columnIsNull(const QString &name) const
     return i < 0 || sqlite3_column_type(m_stmt, i) == SQLITE_NULL;
 }
 
-QString TQResultSet::stringForColumn(const QString &name) const
+QString TQResultSet::stringForColumn(const QString &name, TQBlobPool *pool) const
 {
     const int i = columnIndex(name);
     if (i < 0 || sqlite3_column_type(m_stmt, i) == SQLITE_NULL)
         return {};
     const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i));
     const int bytes = sqlite3_column_bytes(m_stmt, i);
-    return text ? QString::fromUtf8(text, bytes) : QString(QLatin1String(""));
+    if (!text)
+        return QString(QLatin1String(""));
+    return pool ? pool->internText(QByteArrayView(text, bytes)) : QString::fromUtf8(text, bytes);
+}
+
+bool TQResultSet::columnEquals(const QString &name, const QString &text) const
+{
+    const int i = columnIndex(name);
+    if (i < 0 || sqlite3_column_type(m_stmt, i) == SQLITE_NULL)
+        return text.isNull();
+    if (text.isNull())
+        return false;
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i));
+    return QAnyStringView::equal(QUtf8StringView(bytes, bytes ? sqlite3_column_bytes(m_stmt, i) : 0), text);
 }
 
 qint64 TQResultSet::longLongIntForColumn(const QString &name) const

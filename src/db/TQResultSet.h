@@ -34,8 +34,11 @@ public:
     bool isValid() const { return m_stmt != nullptr; }
 
     bool columnIsNull(const QString &name) const;
-    // NULL reads as a null QString.
-    QString stringForColumn(const QString &name) const;
+    // NULL reads as a null QString. With a pool, equal texts read earlier are shared.
+    QString stringForColumn(const QString &name, TQBlobPool *pool = nullptr) const;
+    // True when stringForColumn(name) reads a text equal to `text`, nullness included; reads
+    // nothing into a string of its own.
+    bool columnEquals(const QString &name, const QString &text) const;
     qint64 longLongIntForColumn(const QString &name) const;
     int intForColumn(const QString &name) const;
     // NULL reads as a null QByteArray; a zero-length blob as an empty, non-null one. With a

@@ -11,43 +11,113 @@ TQTrackTable::Identity TQTrackTable::identityOf(const TQLocalMusicModel &model)
     return Identity{model.musicId, model.indexId, model.url};
 }
 
+namespace {
+
+struct TrackTextField
+{
+    TQTrackTable::Column column;
+    QString name;
+    QString TQLocalMusicModel::*field;
+    bool repeats;   // the same text stands on many rows (an album's, a folder's)
+};
+
+struct TrackIdField
+{
+    TQTrackTable::Column column;
+    QString name;
+    qint64 TQLocalMusicModel::*field;
+};
+
+const TrackTextField (&textFields())[10]
+{
+    static const TrackTextField texts[] = {
+        {TQTrackTable::Url, QStringLiteral("url"), &TQLocalMusicModel::url, false},
+        {TQTrackTable::Artist, QStringLiteral("artist"), &TQLocalMusicModel::artist, true},
+        {TQTrackTable::Album, QStringLiteral("album"), &TQLocalMusicModel::album, true},
+        {TQTrackTable::Title, QStringLiteral("title"), &TQLocalMusicModel::title, false},
+        {TQTrackTable::ParentUrl, QStringLiteral("parentUrl"), &TQLocalMusicModel::parentUrl, true},
+        {TQTrackTable::Initials, QStringLiteral("initials"), &TQLocalMusicModel::initials, true},
+        {TQTrackTable::Bitrate, QStringLiteral("bitrate"), &TQLocalMusicModel::bitrate, true},
+        {TQTrackTable::Samplerate, QStringLiteral("samplerate"), &TQLocalMusicModel::samplerate, true},
+        {TQTrackTable::Track, QStringLiteral("track"), &TQLocalMusicModel::track, true},
+        {TQTrackTable::Icon, QStringLiteral("icon"), &TQLocalMusicModel::icon, true},
+    };
+    return texts;
+}
+
+const TrackIdField (&idFields())[3]
+{
+    static const TrackIdField ids[] = {
+        {TQTrackTable::MusicId, QStringLiteral("musicId"), &TQLocalMusicModel::musicId},
+        {TQTrackTable::IndexId, QStringLiteral("indexId"), &TQLocalMusicModel::indexId},
+        {TQTrackTable::AlbumId, QStringLiteral("albumId"), &TQLocalMusicModel::albumId},
+    };
+    return ids;
+}
+
+// True when reading the row would give a record equal to `m` in every field: the columns read
+// equal, every other field as a new record has it. Covers are never compared (no reuse).
+bool rowEqualsRecord(const TQResultSet &rows, TQTrackTable::Columns columns, const TQLocalMusicModel &m)
+{
+    if (columns.testFlag(TQTrackTable::Image) || !m.image.isNull() || m.bFreeTrial)
+        return false;
+    for (const TrackTextField &f : textFields()) {
+        const QString &value = m.*f.field;
+        if (columns.testFlag(f.column) ? !rows.columnEquals(f.name, value) : !value.isNull())
+            return false;
+    }
+    for (const TrackIdField &f : idFields())
+        if (m.*f.field != (columns.testFlag(f.column) ? rows.longLongIntForColumn(f.name) : 0))
+            return false;
+    return true;
+}
+
+// The records of an earlier read, found again by url: in the same order as the rows come,
+// but for rows gone or updated since.
+class EarlierRecords
+{
+public:
+    explicit EarlierRecords(const QList<TQLocalMusicModelPtr> &records) : m_records(records) {}
+
+    TQLocalMusicModelPtr find(const TQResultSet &rows)
+    {
+        if (m_records.isEmpty())
+            return nullptr;
+        qsizetype at = -1;
+        if (m_next < m_records.size() && m_records.at(m_next) &&
+            rows.columnEquals(QStringLiteral("url"), m_records.at(m_next)->url)) {
+            at = m_next;
+        } else {
+            if (!m_indexed) {
+                m_indexed = true;
+                for (qsizetype i = 0; i < m_records.size(); ++i)
+                    if (m_records.at(i))
+                        m_byUrl.insert(m_records.at(i)->url, i);
+            }
+            at = m_byUrl.value(rows.stringForColumn(QStringLiteral("url")), -1);
+        }
+        if (at < 0)
+            return nullptr;
+        m_next = at + 1;
+        return m_records.at(at);
+    }
+
+private:
+    const QList<TQLocalMusicModelPtr> &m_records;
+    qsizetype m_next = 0;
+    bool m_indexed = false;
+    QHash<QString, qsizetype> m_byUrl;
+};
+
+} // namespace
+
 TQLocalMusicModelPtr TQTrackTable::readRow(const TQResultSet &rows, Columns columns, TQBlobPool *pool)
 {
-    using M = TQLocalMusicModel;
-    struct TextField
-    {
-        Column column;
-        QString name;
-        QString M::*field;
-    };
-    struct IdField
-    {
-        Column column;
-        QString name;
-        qint64 M::*field;
-    };
-    static const TextField texts[] = {
-        {Url, QStringLiteral("url"), &M::url},
-        {Artist, QStringLiteral("artist"), &M::artist},
-        {Album, QStringLiteral("album"), &M::album},
-        {Title, QStringLiteral("title"), &M::title},
-        {ParentUrl, QStringLiteral("parentUrl"), &M::parentUrl},
-        {Initials, QStringLiteral("initials"), &M::initials},
-        {Bitrate, QStringLiteral("bitrate"), &M::bitrate},
-        {Samplerate, QStringLiteral("samplerate"), &M::samplerate},
-        {Track, QStringLiteral("track"), &M::track},
-        {Icon, QStringLiteral("icon"), &M::icon},
-    };
-    static const IdField ids[] = {
-        {MusicId, QStringLiteral("musicId"), &M::musicId},
-        {IndexId, QStringLiteral("indexId"), &M::indexId},
-        {AlbumId, QStringLiteral("albumId"), &M::albumId},
-    };
-    auto m = std::make_shared<M>();
-    for (const TextField &f : texts)
+    auto m = std::make_shared<TQLocalMusicModel>();
+    for (const TrackTextField &f : textFields())
         if (columns.testFlag(f.column))
-            (*m).*f.field = rows.stringForColumn(f.name);
-    for (const IdField &f : ids)
+            (*m).*f.field = rows.stringForColumn(f.name, f.repeats ? pool : nullptr);
+    for (const TrackIdField &f : idFields())
         if (columns.testFlag(f.column))
             (*m).*f.field = rows.longLongIntForColumn(f.name);
     if (columns.testFlag(Image))
@@ -55,11 +125,18 @@ TQLocalMusicModelPtr TQTrackTable::readRow(const TQResultSet &rows, Columns colu
     return m;
 }
 
-QList<TQLocalMusicModelPtr> TQTrackTable::readAll(const QString &sql, const QVariantList &arguments, Columns columns)
+QList<TQLocalMusicModelPtr> TQTrackTable::readAll(const QString &sql, const QVariantList &arguments, Columns columns,
+                                                  const QList<TQLocalMusicModelPtr> &earlier)
 {
     TQBlobPool covers;
-    return TQDBHelper::shared()->queue()->queryRows(
-        sql, arguments, [&](const TQResultSet &rows) { return readRow(rows, columns, &covers); });
+    EarlierRecords before(earlier);
+    const bool reuse = !earlier.isEmpty() && columns.testFlag(Url) && !columns.testFlag(Image);
+    return TQDBHelper::shared()->queue()->queryRows(sql, arguments, [&](const TQResultSet &rows) {
+        if (reuse)
+            if (TQLocalMusicModelPtr same = before.find(rows); same && rowEqualsRecord(rows, columns, *same))
+                return same;
+        return readRow(rows, columns, &covers);
+    });
 }
 
 bool TQTrackTable::save(TQDatabase &db, const QString &table, const Identity &identity, const QString &now,

@@ -48,10 +48,15 @@ public:
     };
     Q_DECLARE_FLAGS(Columns, Column)
 
-    // With a pool, rows with the same image bytes share one copy of them.
+    // With a pool, rows with the same image bytes share one copy of them, and so do rows with the
+    // same text in a column whose texts repeat (all but the url and the title).
     static TQLocalMusicModelPtr readRow(const TQResultSet &rows, Columns columns, TQBlobPool *pool = nullptr);
-    // Every row of the query on the shared database, as records; empty when it failed.
-    static QList<TQLocalMusicModelPtr> readAll(const QString &sql, const QVariantList &arguments, Columns columns);
+    // Every row of the query on the shared database, as records; empty when it failed. A row
+    // read into a record equal to one of `earlier` (an earlier read of the same rows, found by
+    // url) gives that record itself: reading a large table again holds one copy of it, not two.
+    // Rows read with their covers are always read afresh.
+    static QList<TQLocalMusicModelPtr> readAll(const QString &sql, const QVariantList &arguments, Columns columns,
+                                               const QList<TQLocalMusicModelPtr> &earlier = {});
 
     // The values of a new row besides its identity and time stamp, by column.
     using Values = QList<std::pair<QString, QVariant>>;

@@ -58,42 +58,59 @@ const QList<TQLocalMusicModelPtr> &TQArtistDetailView::albums() const
     return m_model->records();
 }
 
+namespace {
+// The artist's tracks album by album, and one record per album (its first track).
+struct ArtistTracks
+{
+    QList<TQLocalMusicModelPtr> albums;
+    QList<TQLocalMusicModelPtr> tracks;
+    TQLocalMusicModelPtr first;   // in track order, for the header
+};
+
+ArtistTracks readArtist(const QString &artist)
+{
+    ArtistTracks out;
+    const QList<TQLocalMusicModelPtr> tracks =
+        TQLocalHiresDB::GetAllLocalHiresCondition({{QStringLiteral("artist"), artist}});
+    // One tile per album, in the order the albums first appear in track order.
+    QStringList order;
+    QHash<QString, QList<TQLocalMusicModelPtr>> byAlbum;
+    for (const TQLocalMusicModelPtr &t : tracks) {
+        auto it = byAlbum.find(t->album);
+        if (it == byAlbum.end()) {
+            order.append(t->album);
+            it = byAlbum.insert(t->album, {});
+        }
+        it->append(t);
+    }
+    for (const QString &album : order) {
+        const QList<TQLocalMusicModelPtr> &of = byAlbum[album];
+        out.albums.append(of.constFirst());
+        out.tracks.append(of);
+    }
+    out.first = tracks.value(0);
+    return out;
+}
+} // namespace
+
 void TQArtistDetailView::setLocalMusicModel(const TQLocalMusicModelPtr &model)
 {
     m_searchMode = false;
     if (!model)
         return;
-    // Read on the database's thread; the tiles show once they are there.
+    // Read and grouped on the database's thread: an artist may have thousands of tracks. The
+    // tiles show once they are there.
     const QString artist = model->artist;
     m_artist = artist;
-    TQDBHelper::answer(
-        this, [artist] { return TQLocalHiresDB::GetAllLocalHiresCondition({{QStringLiteral("artist"), artist}}); },
-        [this, artist](const QList<TQLocalMusicModelPtr> &tracks) {
-            if (artist == m_artist)
-                showTracks(tracks);
-        });
-}
-
-void TQArtistDetailView::showTracks(const QList<TQLocalMusicModelPtr> &tracks)
-{
-    // One tile per album, in the order the albums first appear in track order.
-    QStringList order;
-    QHash<QString, QList<TQLocalMusicModelPtr>> byAlbum;
-    for (const TQLocalMusicModelPtr &t : tracks) {
-        if (!byAlbum.contains(t->album))
-            order.append(t->album);
-        byAlbum[t->album].append(t);
-    }
-    QList<TQLocalMusicModelPtr> albums;
-    m_localMusics.clear();
-    for (const QString &album : order) {
-        albums.append(byAlbum.value(album).constFirst());
-        m_localMusics.append(byAlbum.value(album));
-    }
-    m_model->setRecords(albums);
-    layoutContent();
-    if (!tracks.isEmpty())
-        m_detailTop->setMusicModel(tracks.constFirst());
+    TQDBHelper::answer(this, [artist] { return readArtist(artist); }, [this, artist](ArtistTracks read) {
+        if (artist != m_artist)
+            return; // another artist was asked for since
+        m_localMusics = std::move(read.tracks);
+        m_model->setRecords(read.albums);
+        layoutContent();
+        if (read.first)
+            m_detailTop->setMusicModel(read.first);
+    });
 }
 
 void TQArtistDetailView::openAlbumAt(int row)

@@ -40,7 +40,6 @@ protected:
 private:
     // Header and grid stacked at the scroll view's width, the grid as tall as its lines.
     void layoutContent();
-    void showTracks(const QList<TQLocalMusicModelPtr> &tracks);
 
     QScrollArea *m_scroll = nullptr;
     TQLocalGridView *m_artistDetail = nullptr;

@@ -47,13 +47,11 @@ void TQFileCell::setFolder(const QString &folder)
 
 void TQFileCell::remove()
 {
-    if (!m_delegate || !m_list)
+    if (!m_delegate || !m_list || !m_item)
         return;
-    for (int row = 0; row < m_list->count(); ++row)
-        if (m_list->itemWidget(m_list->item(row)) == this) {
-            m_delegate->deleteFilePath(row - 1);
-            return;
-        }
+    const int row = m_list->row(m_item);
+    if (row > 0)
+        m_delegate->deleteFilePath(row - 1);
 }
 
 void TQAddFileCell::resizeEvent(QResizeEvent *event)

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QListWidget;
+class QListWidgetItem;
 class TQBaseTextField;
 class TQButton;
 
@@ -46,7 +47,11 @@ public:
     void setDelegate(TQFileDeleteDelegate *delegate) { m_delegate = delegate; }
     // The folder's position, taken from the row the cell stands in when it is clicked, so rows
     // that moved up after a removal still remove their own folder.
-    void setList(QListWidget *list) { m_list = list; }
+    void setItem(QListWidget *list, QListWidgetItem *item)
+    {
+        m_list = list;
+        m_item = item;
+    }
     TQBaseTextField *filePath() const { return m_filePath; }
     TQButton *deleteBtn() const { return m_deleteBtn; }
     void remove();
@@ -59,4 +64,5 @@ private:
     TQButton *m_deleteBtn = nullptr;
     TQFileDeleteDelegate *m_delegate = nullptr;
     QListWidget *m_list = nullptr;
+    QListWidgetItem *m_item = nullptr;
 };

@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGraphicsDropShadowEffect>
+#include <QEvent>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -56,6 +58,11 @@ TQFilePathView::TQFilePathView(QWidget *parent) : TQBaseView(parent)
     layout->addLayout(top);
 
     m_filePathView = new QListWidget(this);
+    // Rows of one height, scrolled by the pixel; only the rows in sight carry their cells.
+    m_filePathView->setUniformItemSizes(true);
+    m_filePathView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    connect(m_filePathView->verticalScrollBar(), &QScrollBar::valueChanged, this, &TQFilePathView::placeCells);
+    m_filePathView->viewport()->installEventFilter(this);
     m_filePathView->setSelectionMode(QAbstractItemView::NoSelection);
     m_filePathView->setFocusPolicy(Qt::NoFocus);
     m_filePathView->setFrameShape(QFrame::NoFrame);
@@ -111,7 +118,10 @@ void TQFilePathView::deleteFilePath(qint64 index)
         return;
     m_files.removeAt(index);
     store();
-    delete m_filePathView->takeItem(int(index + 1));
+    QListWidgetItem *item = m_filePathView->takeItem(int(index + 1));
+    m_celled.remove(item);
+    delete item;
+    placeCells();
 }
 
 void TQFilePathView::sycn()
@@ -152,19 +162,58 @@ void TQFilePathView::store()
 
 void TQFilePathView::reloadTable()
 {
+    m_celled.clear();
     m_filePathView->clear();
+    // Row 0 is the add row; row r the folder r - 1. The folder is the item's text, which a
+    // row's cell shows.
     auto *addItem = new QListWidgetItem(m_filePathView);
-    addItem->setSizeHint(QSize(0, 60));
-    auto *add = new TQAddFileCell;
-    add->setDelegate(this);
-    m_filePathView->setItemWidget(addItem, add);
-    for (const QString &folder : m_files) {
+    addItem->setSizeHint(QSize(0, kRowHeight));
+    for (const QString &folder : std::as_const(m_files)) {
         auto *item = new QListWidgetItem(m_filePathView);
-        item->setSizeHint(QSize(0, 60));
-        auto *cell = new TQFileCell;
-        cell->setFolder(folder);
-        cell->setDelegate(this);
-        cell->setList(m_filePathView);
-        m_filePathView->setItemWidget(item, cell);
+        item->setSizeHint(QSize(0, kRowHeight));
+        item->setData(Qt::UserRole, folder);
     }
+    placeCells();
+}
+
+void TQFilePathView::placeCells()
+{
+    QListWidget *list = m_filePathView;
+    const int rows = list->count();
+    const int top = list->verticalScrollBar()->value();
+    const int first = qMax(0, top / kRowHeight - kRowsBeyondSight);
+    const int last = qMin(rows - 1, (top + list->viewport()->height()) / kRowHeight + kRowsBeyondSight);
+    for (auto it = m_celled.begin(); it != m_celled.end();) {
+        const int row = list->row(*it);
+        if (row >= first && row <= last) {
+            ++it;
+            continue;
+        }
+        list->removeItemWidget(*it);
+        it = m_celled.erase(it);
+    }
+    for (int row = first; row <= last; ++row) {
+        QListWidgetItem *item = list->item(row);
+        if (m_celled.contains(item))
+            continue;
+        if (row == 0) {
+            auto *add = new TQAddFileCell;
+            add->setDelegate(this);
+            list->setItemWidget(item, add);
+        } else {
+            auto *cell = new TQFileCell;
+            cell->setFolder(item->data(Qt::UserRole).toString());
+            cell->setDelegate(this);
+            cell->setItem(list, item);
+            list->setItemWidget(item, cell);
+        }
+        m_celled.insert(item);
+    }
+}
+
+bool TQFilePathView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_filePathView->viewport() && event->type() == QEvent::Resize)
+        placeCells();
+    return TQBaseView::eventFilter(watched, event);
 }

@@ -4,9 +4,11 @@
 #include "foundation/TQBaseView.h"
 #include "library/TQFileCell.h"
 
+#include <QSet>
 #include <QStringList>
 
 class QListWidget;
+class QListWidgetItem;
 class TQBaseTextField;
 class TQButton;
 
@@ -41,19 +43,28 @@ public:
     TQButton *exitBtn() const { return m_exit; }
 
     static const QString kFoldersKey;
+    static constexpr int kRowHeight = 60;
+    // Cells made above and below the rows in sight, so a wheel step finds them there.
+    static constexpr int kRowsBeyondSight = 3;
 
 signals:
     // The sync started by the panel has walked every folder.
     void syncFinished();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void reloadTable();
+    // Cells for the rows in sight, none for the others: a list of any length holds a screenful.
+    void placeCells();
     void store();
 
     TQReloadLocalHiresDelegate *m_delegate = nullptr;
     TQBaseTextField *m_title = nullptr;
     TQButton *m_exit = nullptr;
     QListWidget *m_filePathView = nullptr;
+    QSet<QListWidgetItem *> m_celled;   // the rows that carry their cell now
     QStringList m_files;
     TQButton *m_sycnBtn = nullptr;
 };

@@ -31,6 +31,8 @@ void TQLocalAlbumDetailVC::viewDidLoad()
     m_albumDetailView->setMinimumInteritemSpacing(0);
     m_albumDetailView->setItemSize(QSize(900, 60));
     m_albumDetailView->setBackgroundColor(QColor(40, 40, 40));
+    // An album of any length: rows exist only while they are in sight.
+    m_albumDetailView->setMakesItemsInSight(true);
     // A row shows its track number in place of a cover; a click plays the album from that row.
     m_albumDetailView->setItems<TQSingleSongItem>(
         QLatin1String(TQSingleSongItem::kIdentity), [this] { return int(m_localMusics.size()); },

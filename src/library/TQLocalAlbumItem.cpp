@@ -12,7 +12,8 @@ void TQLocalAlbumItem::paint(QPainter *painter, const QStyleOptionViewItem &opti
     painter->save();
     const QRect r = option.rect;
     const QRect cover(r.left(), r.top(), kCover, kCover);
-    QPixmap pix = TQLocalCoverCache::pixmap(index.data(TQLocalRecordListModel::CoverRole).toByteArray(), cover.size());
+    QPixmap pix = TQLocalCoverCache::pixmap(index.data(TQLocalRecordListModel::CoverRole).toByteArray(),
+                                            index.data(TQLocalRecordListModel::UrlRole).toString(), cover.size());
     if (pix.isNull())
         pix = NSImage::imageNamed(QStringLiteral("music-default"), cover.size());
     painter->drawPixmap(cover, pix);

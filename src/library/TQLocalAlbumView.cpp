@@ -4,6 +4,7 @@
 #include "foundation/TQTool.h"
 #include "library/TQLocalAlbumDetailVC.h"
 #include "library/TQLocalAlbumItem.h"
+#include "library/TQLocalCoverLoader.h"
 #include "library/TQLocalGridView.h"
 #include "library/TQLocalRecordListModel.h"
 
@@ -47,6 +48,9 @@ TQLocalAlbumView::TQLocalAlbumView(QWidget *parent) : TQBaseView(parent)
     m_album->hide();
     layout->addWidget(m_album, 1);
 
+    // Covers come one by one as they are read.
+    connect(TQLocalCoverLoader::shared(), &TQLocalCoverLoader::coverLoaded, m_album->viewport(),
+            qOverload<>(&QWidget::update));
     connect(m_album, &QListView::clicked, this, [this](const QModelIndex &index) {
         m_album->clearSelection();
         openAlbumAt(index.row());

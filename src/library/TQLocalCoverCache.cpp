@@ -1,5 +1,7 @@
 #include "library/TQLocalCoverCache.h"
 
+#include "library/TQLocalCoverLoader.h"
+
 #include <QCache>
 #include <QImage>
 
@@ -43,4 +45,11 @@ QPixmap TQLocalCoverCache::pixmap(const QByteArray &bytes, const QSize &size)
     const QPixmap result = entry->pixmap;
     cache.insert(key, entry);
     return result;
+}
+
+QPixmap TQLocalCoverCache::pixmap(const QByteArray &bytes, const QString &url, const QSize &size, bool *reading)
+{
+    if (reading)
+        *reading = false;
+    return bytes.isNull() ? TQLocalCoverLoader::shared()->cover(url, size, reading) : pixmap(bytes, size);
 }

@@ -33,22 +33,78 @@ bool isMusicName(const QString &name)
     return suffix == QLatin1String(".mp3") || suffix == QLatin1String(".dsf") || suffix == QLatin1String(".flac");
 }
 
-// The entries of one folder in listing order, hidden ones left out; empty when it cannot be read.
+// Name order as a file manager lists a folder: runs of digits by their number ("2" before "10",
+// "07" with "7"), the text between them without regard to case.
+int compareNames(const QString &a, const QString &b)
+{
+    const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (isDigit(a.at(i)) && isDigit(b.at(j))) {
+            while (i < a.size() - 1 && a.at(i) == QLatin1Char('0') && isDigit(a.at(i + 1)))
+                ++i;
+            while (j < b.size() - 1 && b.at(j) == QLatin1Char('0') && isDigit(b.at(j + 1)))
+                ++j;
+            qsizetype ei = i, ej = j;
+            while (ei < a.size() && isDigit(a.at(ei)))
+                ++ei;
+            while (ej < b.size() && isDigit(b.at(ej)))
+                ++ej;
+            // More significant digits is the larger number; as many, the first differing digit.
+            if (ei - i != ej - j)
+                return ei - i < ej - j ? -1 : 1;
+            const int digits = QStringView(a).sliced(i, ei - i).compare(QStringView(b).sliced(j, ej - j));
+            if (digits != 0)
+                return digits;
+            i = ei;
+            j = ej;
+            continue;
+        }
+        const char32_t x = QChar::toCaseFolded(a.at(i).unicode()), y = QChar::toCaseFolded(b.at(j).unicode());
+        if (x != y)
+            return x < y ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    if (i < a.size() || j < b.size())
+        return i < a.size() ? 1 : -1;
+    return 0;
+}
+
+// The entries of one folder in name order (compareNames), hidden ones left out; empty when it
+// cannot be read. The file system's own order is no order at all (hashes of the names on most of
+// them), and it is the order in which a folder's tracks are stored and played.
 std::vector<fs::directory_entry> listFolder(const fs::path &folder)
 {
-    std::vector<fs::directory_entry> entries;
+    struct Listed
+    {
+        fs::directory_entry entry;
+        std::string bytes;
+        QString name;
+    };
+    std::vector<Listed> listed;
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
     if (ec)
-        return entries;
+        return {};
     for (const fs::directory_iterator end; it != end; it.increment(ec)) {
         if (ec)
             break;
-        const std::string name = it->path().filename().string();
-        if (!name.empty() && name.front() == '.')
+        std::string bytes = it->path().filename().string();
+        if (bytes.empty() || bytes.front() == '.')
             continue;
-        entries.push_back(*it);
+        QString name = TQFilePath::fromNative(QByteArray::fromStdString(bytes));
+        listed.push_back({*it, std::move(bytes), std::move(name)});
     }
+    std::sort(listed.begin(), listed.end(), [](const Listed &a, const Listed &b) {
+        const int order = compareNames(a.name, b.name);
+        // Names equal to the order ("a.flac" and "A.flac") keep one fixed order.
+        return order != 0 ? order < 0 : a.bytes < b.bytes;
+    });
+    std::vector<fs::directory_entry> entries;
+    entries.reserve(listed.size());
+    for (Listed &l : listed)
+        entries.push_back(std::move(l.entry));
     return entries;
 }
 
@@ -88,6 +144,15 @@ void TQLocalHiresManager::ScanFinder(const UrlCallback &callback)
 
 QList<QUrl> &TQLocalHiresManager::doAddFolderTask(const QUrl &folder, QList<QUrl> &urls)
 {
+    walkFolder(folder, [&urls](const QString &path) {
+        urls.append(QUrl::fromLocalFile(path));
+        return true;
+    });
+    return urls;
+}
+
+bool TQLocalHiresManager::walkFolder(const QUrl &folder, const std::function<bool(const QString &path)> &visit)
+{
     // Depth first, pre-order, without recursion: a deep tree cannot exhaust the stack.
     struct Frame
     {
@@ -115,10 +180,10 @@ QList<QUrl> &TQLocalHiresManager::doAddFolderTask(const QUrl &folder, QList<QUrl
         // The name's bytes as they are, which need not be UTF-8.
         const QString path = TQFilePath::fromNative(QByteArray::fromStdString(entry.path().string()));
         // Only regular files (links followed): a FIFO or a device would block the scan.
-        if (isMusicName(path.section(QLatin1Char('/'), -1)) && entry.is_regular_file(ec))
-            urls.append(QUrl::fromLocalFile(path));
+        if (isMusicName(path.section(QLatin1Char('/'), -1)) && entry.is_regular_file(ec) && !visit(path))
+            return false;
     }
-    return urls;
+    return true;
 }
 
 void TQLocalHiresManager::Sycn(const QList<QUrl> &folders, const Callback &success, const Callback &finished)

@@ -21,9 +21,13 @@ public:
     static void setFinder(std::function<QUrl()> finder);
 
     // Appends the music files under `folder` (".mp3", ".dsf", ".flac" in any case) to `urls`,
-    // depth first in listing order, hidden entries skipped; symlinked folders are not entered,
+    // depth first, each folder in name order as a file manager lists it (numbers by their value,
+    // letters without regard to case), hidden entries skipped; symlinked folders are not entered,
     // so no link can make the walk loop. Returns `urls`.
     static QList<QUrl> &doAddFolderTask(const QUrl &folder, QList<QUrl> &urls);
+    // The same walk, one file path at a time, without a list of the whole tree: stops, false,
+    // as soon as `visit` answers false.
+    static bool walkFolder(const QUrl &folder, const std::function<bool(const QString &path)> &visit);
 
     // Syncs the library with `folders` in the background: every tagged file found is stored
     // (or brought up to date), `success` runs on the main thread after each one, and when the

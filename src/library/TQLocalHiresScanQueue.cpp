@@ -3,6 +3,7 @@
 #include "db/TQDBHelper.h"
 #include "db/TQLocalHiresDB.h"
 #include "library/TQLocalHiresManager.h"
+#include "platform/TQFreedMemory.h"
 #include "platform/TQTrace.h"
 
 #include <QCoreApplication>
@@ -140,7 +141,10 @@ void TQLocalHiresScanQueue::runJob(const Job &job)
 {
     onMainThread([this] { startDeliveries(); });
     bool complete = false;
-    const auto end = qScopeGuard([&] { endReports(complete ? job.finished : Callback()); });
+    const auto end = qScopeGuard([&] {
+        endReports(complete ? job.finished : Callback());
+        TQFreedMemory::giveBackSoon();
+    });
     QSet<QString> found;
     QStringList unreachable;
     for (const QUrl &folder : job.folders) {
@@ -151,20 +155,20 @@ void TQLocalHiresScanQueue::runJob(const Job &job)
         // A folder that is not there now (an unplugged drive) keeps its tracks.
         if (!info.isDir() || !info.isReadable())
             unreachable.append(parentUrl);
-        QList<QUrl> files;
-        TQLocalHiresManager::doAddFolderTask(folder, files);
-        for (const QUrl &file : files) {
+        const bool walked = TQLocalHiresManager::walkFolder(folder, [&](const QString &path) {
             if (superseded(job))
-                return;
-            const QString path = file.toLocalFile();
+                return false;
             qCDebug(cwTrace).noquote() << "library: scan" << path;
             const TQLocalMusicModelPtr model = TQLocalHiresManager::recordOfFile(path, parentUrl);
             if (!model)
-                continue;
+                return true;
             found.insert(model->url);
             TQLocalHiresDB::StoreLocalHiresModel(model);
             report(job.success);
-        }
+            return true;
+        });
+        if (!walked)
+            return;
     }
     if (superseded(job))
         return;

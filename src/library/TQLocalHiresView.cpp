@@ -6,17 +6,23 @@
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQTool.h"
 #include "library/TQLocalAlbumView.h"
+#include "library/TQLocalCoverLoader.h"
 #include "library/TQLocalArtistView.h"
 #include "library/TQLocalSingleView.h"
 #include "platform/NSImage.h"
+#include "platform/TQFreedMemory.h"
 #include "player/TQPlayListInstance.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QStackedLayout>
 #include <QThreadPool>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
 
 TQLocalHiresView::TQLocalHiresView(QWidget *parent) : TQBaseView(parent)
 {
@@ -81,6 +87,8 @@ TQLocalHiresView::TQLocalHiresView(QWidget *parent) : TQBaseView(parent)
     m_pathView = new TQFilePathView(this);
     m_pathView->setDelegate(this);
     m_pathView->hide();
+    // A sync may have changed covers already shown; the read after its end shows them anew.
+    connect(m_pathView, &TQFilePathView::syncFinished, this, [this] { m_coversChanged = true; });
 
     m_reloadTimer.setSingleShot(true);
     m_reloadTimer.setInterval(kReloadDelayMs);
@@ -100,12 +108,14 @@ QWidget *TQLocalHiresView::frontView() const
 
 void TQLocalHiresView::setData()
 {
-    apply(TQLocalLibrarySnapshot::read());
+    apply(TQLocalLibrarySnapshot::read(m_all));
 }
 
 void TQLocalHiresView::apply(const TQLocalLibrarySnapshot &s)
 {
     const bool first = m_readCount++ == 0;
+    if (std::exchange(m_coversChanged, false))
+        TQLocalCoverLoader::shared()->clear();
     m_all = s.all;
     m_pathView->setParentUrls(s.parents);
     m_localAlbumView->setTrackCount(s.all.size());
@@ -127,15 +137,23 @@ void TQLocalHiresView::startRead()
     }
     m_reading = true;
     QPointer<TQLocalHiresView> self(this);
-    QThreadPool::globalInstance()->start([self] {
-        auto snapshot = std::make_shared<TQLocalLibrarySnapshot>(TQLocalLibrarySnapshot::read());
+    QThreadPool::globalInstance()->start([self, shown = m_all] {
+        QElapsedTimer took;
+        took.start();
+        auto snapshot = std::make_shared<TQLocalLibrarySnapshot>(TQLocalLibrarySnapshot::read(shown));
+        const qint64 readMs = took.elapsed();
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, snapshot] {
+            [self, snapshot, readMs] {
                 if (!self)
                     return;
                 self->m_reading = false;
+                // A sync asks again and again: the reads of a large library, which hold the
+                // database the sync writes to, take at most a quarter of its time.
+                self->m_reloadTimer.setInterval(int(std::clamp<qint64>(3 * readMs, kReloadDelayMs, 10000)));
                 self->apply(*snapshot);
+                // The tracks of the snapshot before, no longer held but by the allocator.
+                TQFreedMemory::giveBackSoon();
                 if (self->m_readAgain) {
                     self->m_readAgain = false;
                     self->m_reloadTimer.start();
@@ -156,10 +174,12 @@ void TQLocalHiresView::reloadHires()
 void TQLocalHiresView::removeHires()
 {
     TQDBHelper::later([] { TQLocalHiresDB::DeleteAllLocalHires(); });
+    TQLocalCoverLoader::shared()->clear();
     m_all.clear();
     m_localAlbumView->setLocalMusics({});
     m_localArtistView->setArtistGroups({});
     m_localSingleView->setList({});
+    TQFreedMemory::giveBackSoon();
 }
 
 void TQLocalHiresView::sycn()

@@ -29,7 +29,8 @@ public:
     void sycn();
     void playAll();
     void switchOptionalIndex(qint64 index) override;
-    // Asks for a fresh read; reads asked for within kReloadDelayMs, or while one runs, are one.
+    // Asks for a fresh read; reads asked for within kReloadDelayMs (three times the last read's
+    // time, when that is longer), or while one runs, are one.
     void reloadHires() override;
     void removeHires() override;
 
@@ -72,5 +73,6 @@ private:
     bool m_reading = false;
     bool m_readAgain = false;
     int m_readCount = 0;
+    bool m_coversChanged = false;
     QList<TQLocalMusicModelPtr> m_all;   // the tracks shown, in table order
 };

@@ -4,9 +4,10 @@
 
 #include <algorithm>
 
-TQLocalLibrarySnapshot TQLocalLibrarySnapshot::read()
+TQLocalLibrarySnapshot TQLocalLibrarySnapshot::read(const QList<TQLocalMusicModelPtr> &earlier)
 {
-    return of(TQLocalHiresDB::GetAllLocalHires());
+    // Without covers: the views read the ones they show as they show them.
+    return of(TQLocalHiresDB::GetAllLocalHiresWithoutCovers(earlier));
 }
 
 TQLocalLibrarySnapshot TQLocalLibrarySnapshot::of(const QList<TQLocalMusicModelPtr> &rows)

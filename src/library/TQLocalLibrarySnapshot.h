@@ -15,7 +15,9 @@ struct TQLocalLibrarySnapshot
     QList<QList<TQLocalMusicModelPtr>> artistGroups;   // by initial, one record per artist
     QList<TQLocalAlbumModelPtr> localAlbums;           // albums with their tracks in track order
 
-    // Reads the table once and groups it; any thread.
-    static TQLocalLibrarySnapshot read();
+    // Reads the table once (without the cover bytes) and groups it; any thread. The tracks of
+    // `earlier` (the tracks of the snapshot shown) that are still as stored are held again
+    // instead of copies.
+    static TQLocalLibrarySnapshot read(const QList<TQLocalMusicModelPtr> &earlier = {});
     static TQLocalLibrarySnapshot of(const QList<TQLocalMusicModelPtr> &rows);
 };

@@ -37,6 +37,8 @@ QVariant TQLocalRecordListModel::recordData(const TQLocalMusicModel &m, int role
         return m.image;
     case TrackRole:
         return m.track;
+    case UrlRole:
+        return m.url;
     default:
         return {};
     }

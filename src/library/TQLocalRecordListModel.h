@@ -8,7 +8,7 @@ class TQLocalRecordListModel : public QAbstractListModel
 {
     Q_OBJECT
 public:
-    enum Role { RecordRole = Qt::UserRole + 1, ArtistRole, AlbumRole, TitleRole, CoverRole, TrackRole };
+    enum Role { RecordRole = Qt::UserRole + 1, ArtistRole, AlbumRole, TitleRole, CoverRole, TrackRole, UrlRole };
 
     explicit TQLocalRecordListModel(QObject *parent = nullptr);
 

@@ -41,12 +41,14 @@ void TQLocalSingleCell::paint(QPainter *painter, const QStyleOptionViewItem &opt
             paintDisclosure(painter, disclosureRect(option.rect), index.data(TQLocalSongsModel::ExpandedRole).toBool());
         const QRect r = option.rect.adjusted(kIndent, 0, 0, 0);
         const QRect icon(r.left() + 32, mid - 25, 50, 50);
-        const QPixmap cover =
-            TQLocalCoverCache::pixmap(index.data(TQLocalRecordListModel::CoverRole).toByteArray(), icon.size());
-        if (cover.isNull())
-            painter->fillRect(icon, QColor(255, 59, 48));   // the system red shows where no cover is drawn
-        else
+        bool reading = false;
+        const QPixmap cover = TQLocalCoverCache::pixmap(index.data(TQLocalRecordListModel::CoverRole).toByteArray(),
+                                                        index.data(TQLocalRecordListModel::UrlRole).toString(),
+                                                        icon.size(), &reading);
+        if (!cover.isNull())
             painter->drawPixmap(icon, cover);
+        else if (!reading)
+            painter->fillRect(icon, QColor(255, 59, 48));   // the system red shows where no cover is drawn
         const QRect album(icon.right() + 11, mid - 15, 300, 30);
         drawText(painter, album, index.data(TQLocalRecordListModel::AlbumRole).toString(), Qt::white);
         const QRect artist(album.right() + 201, mid - 15, qMax(0, r.right() - album.right() - 200), 30);

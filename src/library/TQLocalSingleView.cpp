@@ -1,6 +1,7 @@
 #include "library/TQLocalSingleView.h"
 
 #include "controls/TQOutlineView.h"
+#include "library/TQLocalCoverLoader.h"
 #include "library/TQLocalSingleCell.h"
 #include "library/TQLocalSongsModel.h"
 #include "player/TQPlayListInstance.h"
@@ -34,6 +35,9 @@ TQLocalSingleView::TQLocalSingleView(QWidget *parent) : TQBaseView(parent)
     m_outlineV->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_outlineV->setStyleSheet(QStringLiteral("QTreeView { background: rgb(40,40,40); border: none; }"));
     layout->addWidget(m_outlineV);
+    // Covers come one by one as they are read.
+    connect(TQLocalCoverLoader::shared(), &TQLocalCoverLoader::coverLoaded, m_outlineV->viewport(),
+            qOverload<>(&QWidget::update));
     connect(cell, &TQLocalSingleCell::playClicked, this, &TQLocalSingleView::playTrack);
     connect(cell, &TQLocalSingleCell::disclosureClicked, this, &TQLocalSingleView::toggleAlbum);
 }

@@ -122,6 +122,9 @@ QVariant TQLocalSongsModel::data(const QModelIndex &index, int role) const
             return album->artist;
         case TQLocalRecordListModel::CoverRole:
             return album->image;
+        case TQLocalRecordListModel::UrlRole:
+            // The album's cover is its first track's.
+            return album->localMusics.isEmpty() ? QString() : album->localMusics.constFirst()->url;
         default:
             return {};
         }

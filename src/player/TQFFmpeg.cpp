@@ -261,6 +261,17 @@ QString cutTag(QString text)
     return text;
 }
 
+// The bytes of the file's attached picture; empty when it has none.
+QByteArray attachedPicture(const AVFormatContext *fmt)
+{
+    for (unsigned i = 0; i < fmt->nb_streams; ++i) {
+        const AVStream *st = fmt->streams[i];
+        if (st->disposition & AV_DISPOSITION_ATTACHED_PIC)
+            return QByteArray(reinterpret_cast<const char *>(st->attached_pic.data), st->attached_pic.size);
+    }
+    return QByteArray();
+}
+
 } // namespace
 
 QString TQFFmpeg::basicInfoLabel(int codecId, int sampleRate, int bits)
@@ -340,15 +351,7 @@ QVariantMap TQFFmpeg::ReadMusicInfo(const char *path)
         // place of the artist.
         dict.insert(QString::fromUtf8(tag->key).toLower(), cutTag(QString::fromUtf8(tag->value)));
     }
-    QByteArray cover;
-    for (unsigned i = 0; i < fmt->nb_streams; ++i) {
-        const AVStream *st = fmt->streams[i];
-        if (st->disposition & AV_DISPOSITION_ATTACHED_PIC) {
-            cover = QByteArray(reinterpret_cast<const char *>(st->attached_pic.data), st->attached_pic.size);
-            break;
-        }
-    }
-    dict.insert(QStringLiteral("cover"), cover);
+    dict.insert(QStringLiteral("cover"), attachedPicture(fmt));
     // The same facts readMusicSampleRate and readMusicBitRate give, from the context already
     // open: a library scan reads thousands of files.
     if (!known) {
@@ -359,6 +362,12 @@ QVariantMap TQFFmpeg::ReadMusicInfo(const char *path)
     dict.insert(QStringLiteral("samplerate"), QString::asprintf("%.01f", rate / 1000));
     dict.insert(QStringLiteral("bitrate"), QString::asprintf("%lld", bits));
     return dict;
+}
+
+QByteArray TQFFmpeg::readMusicCover(const char *path)
+{
+    const TagInput input(path);
+    return input.get() ? attachedPicture(input.get()) : QByteArray();
 }
 
 TQFFmpeg::TQFFmpeg()

@@ -21,6 +21,8 @@ public:
     static qint64 readMusicBitRate(const char *path);
     // "FLAC|44.1khz/16bit", "DSD|2.8Mhz/1bit", ...; "" for other codecs or errors.
     static QString readMusicBasicInfo(const char *path);
+    // The bytes of the file's attached picture; empty when it has none or cannot be opened.
+    static QByteArray readMusicCover(const char *path);
     // Whole seconds, or -1 when the file cannot be opened or has no known length.
     static qint64 fethchDuration(const char *path);
 

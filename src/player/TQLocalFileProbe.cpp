@@ -11,7 +11,7 @@
 #include <mutex>
 #include <thread>
 
-TQLocalFileFacts TQLocalFileProbe::read(const QString &path)
+TQLocalFileFacts TQLocalFileProbe::read(const QString &path, bool withCover)
 {
     TQLocalFileFacts facts;
     const QByteArray native = TQFilePath::toNative(path);
@@ -20,11 +20,13 @@ TQLocalFileFacts TQLocalFileProbe::read(const QString &path)
     facts.readable = true;
     facts.seconds = TQFFmpeg::fethchDuration(native.constData());
     facts.label = TQFFmpeg::readMusicBasicInfo(native.constData());
+    if (withCover)
+        facts.cover = TQFFmpeg::readMusicCover(native.constData());
     return facts;
 }
 
 void TQLocalFileProbe::probe(const QString &path, QObject *context, std::function<void(const TQLocalFileFacts &)> done,
-                             int timeoutMs)
+                             int timeoutMs, bool withCover)
 {
     // The relay lives on the asking thread; the worker reaches it only while it exists.
     struct Shared
@@ -51,9 +53,9 @@ void TQLocalFileProbe::probe(const QString &path, QObject *context, std::functio
     QTimer::singleShot(timeoutMs, relay, [finish] { finish(TQLocalFileFacts{}); });
     // Not joined: a read stuck in the kernel keeps only its own thread. The file is first
     // reached from a child process, so that a disk that does not answer holds that child alone.
-    std::thread([path, shared, finish] {
+    std::thread([path, shared, finish, withCover] {
         TQFileReach::waitForAnswer(TQFilePath::toNative(path));
-        const TQLocalFileFacts facts = read(path);
+        const TQLocalFileFacts facts = read(path, withCover);
         std::lock_guard lock(shared->mutex);
         if (shared->relay)
             TQQueuedCall::post(shared->relay, [finish, facts] { finish(facts); });

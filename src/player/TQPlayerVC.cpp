@@ -156,10 +156,15 @@ void TQPlayerVC::playLocalMusic(const TQLocalMusicModelPtr &entry)
     // The file is looked at off this thread: a FIFO, a device or a stalled drive never holds
     // the window. A later start drops the answer.
     const quint64 start = m_start;
-    TQLocalFileProbe::probe(entry->localPath(), this, [this, entry, start](const TQLocalFileFacts &facts) {
-        if (start == m_start)
-            startLocalFile(entry, facts);
-    });
+    // A record of the library's lists carries no cover bytes (they are read as they are shown):
+    // the bar takes the file's own picture.
+    TQLocalFileProbe::probe(
+        entry->localPath(), this,
+        [this, entry, start](const TQLocalFileFacts &facts) {
+            if (start == m_start)
+                startLocalFile(entry, facts);
+        },
+        TQLocalFileProbe::kTimeoutMs, entry->image.isNull());
 }
 
 void TQPlayerVC::startLocalFile(const TQLocalMusicModelPtr &entry, const TQLocalFileFacts &facts)
@@ -354,7 +359,7 @@ void TQPlayerVC::changeUIByLocalMusicModel(const TQLocalMusicModelPtr &e, const 
     m_bar.infoEnabled = false;
     m_bar.sliderDuration = facts.seconds;
     m_bar.iconUrl.clear();
-    m_bar.coverBytes = e->image;
+    m_bar.coverBytes = e->image.isNull() ? facts.cover : e->image;
     ++m_bar.coverGeneration;
     m_bar.typeLabel = facts.label;
     touchBar();
@@ -490,12 +495,19 @@ void TQPlayerVC::changeUIByNextLocalFile(quint64 token)
     TQLocalFileFacts known;
     known.seconds = qint64(m_player->dsdDuration());
     changeUIByLocalMusicModel(entry, known);
-    TQLocalFileProbe::probe(entry->localPath(), this, [this, entry](const TQLocalFileFacts &facts) {
-        if (m_localMusicModel != entry)
-            return;
-        m_bar.typeLabel = facts.label;
-        touchBar();
-    });
+    TQLocalFileProbe::probe(
+        entry->localPath(), this,
+        [this, entry](const TQLocalFileFacts &facts) {
+            if (m_localMusicModel != entry)
+                return;
+            m_bar.typeLabel = facts.label;
+            if (entry->image.isNull()) {
+                m_bar.coverBytes = facts.cover;
+                ++m_bar.coverGeneration;
+            }
+            touchBar();
+        },
+        TQLocalFileProbe::kTimeoutMs, entry->image.isNull());
 }
 
 void TQPlayerVC::setSongSliderDuration(qint64 seconds)

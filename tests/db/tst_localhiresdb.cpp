@@ -122,6 +122,92 @@ private slots:
         QCOMPARE(TQLocalHiresDB::GetAllLocalHires().at(0)->image, cover);
     }
 
+    // What the library's views read: every row and field but the cover bytes, which are read one
+    // by one by url.
+    void readWithoutCoversAndCoverOfUrl()
+    {
+        const QList<QByteArray> images{QByteArray("cover"), QByteArray(""), QByteArray()};
+        for (int i = 0; i < images.size(); ++i) {
+            auto f = file(QStringLiteral("file:///m/w%1").arg(i), "Al", QString::number(i + 1), "Ar");
+            f->image = images.at(i);
+            QVERIFY(TQLocalHiresDB::SaveLocalHiresModel(f));
+        }
+        const auto full = TQLocalHiresDB::GetAllLocalHires();
+        const auto bare = TQLocalHiresDB::GetAllLocalHiresWithoutCovers();
+        QCOMPARE(bare.size(), full.size());
+        for (int i = 0; i < full.size(); ++i) {
+            const TQLocalMusicModel &a = *full.at(i), &b = *bare.at(i);
+            QCOMPARE(QStringList({b.url, b.artist, b.album, b.title, b.parentUrl, b.initials, b.bitrate, b.samplerate, b.track}),
+                     QStringList({a.url, a.artist, a.album, a.title, a.parentUrl, a.initials, a.bitrate, a.samplerate, a.track}));
+            QVERIFY(b.image.isNull());
+            const QByteArray cover = TQLocalHiresDB::coverOfUrl(a.url);
+            QCOMPARE(cover, images.at(i));
+            QVERIFY(!cover.isNull());   // a row without a cover: empty, not null
+        }
+        QVERIFY(TQLocalHiresDB::coverOfUrl(QStringLiteral("file:///m/none")).isNull());
+    }
+
+    // Reading the library again with the records of the read before: a row still as it was gives
+    // the same record, one that changed (or a record changed since it was read) a new one.
+    void readAgainKeepsUnchangedRecords_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("titles");   // of the second read, in table order
+        QTest::addColumn<QStringList>("kept");     // the titles whose record is the earlier one
+        const QStringList all{"a", "b", "c", "d"};
+        QTest::newRow("nothing") << "none" << all << all;
+        QTest::newRow("a title edited") << "retitle c" << QStringList{"a", "b", "c2", "d"} << QStringList{"a", "b", "d"};
+        QTest::newRow("a row gone in the middle") << "delete b" << QStringList{"a", "c", "d"} << QStringList{"a", "c", "d"};
+        QTest::newRow("the first row gone") << "delete a" << QStringList{"b", "c", "d"} << QStringList{"b", "c", "d"};
+        QTest::newRow("a row added") << "add e" << QStringList{"a", "b", "c", "d", "e"} << all;
+        QTest::newRow("a record changed after its read") << "touch d" << all << QStringList{"a", "b", "c"};
+        QTest::newRow("the earlier read had covers") << "covers" << all << QStringList{};
+    }
+
+    void readAgainKeepsUnchangedRecords()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, titles);
+        QFETCH(QStringList, kept);
+        const auto stored = [](const QString &name, const QString &title) {
+            auto f = file("file:///m/" + name, "Al", "1", "Ar");
+            f->title = title;
+            return f;
+        };
+        for (const QString &name : QStringList{"a", "b", "c", "d"})
+            QVERIFY(TQLocalHiresDB::StoreLocalHiresModel(stored(name, name)));
+        const QList<TQLocalMusicModelPtr> earlier = change == QLatin1String("covers")
+                                                        ? TQLocalHiresDB::GetAllLocalHires()
+                                                        : TQLocalHiresDB::GetAllLocalHiresWithoutCovers();
+        const QString what = change.section(' ', 0, 0), which = change.section(' ', 1);
+        if (what == QLatin1String("retitle")) {
+            QVERIFY(TQLocalHiresDB::StoreLocalHiresModel(stored(which, which + "2")));
+        } else if (what == QLatin1String("delete")) {
+            QSet<QString> keep;
+            for (const auto &m : earlier)
+                if (m->title != which)
+                    keep.insert(m->url);
+            QCOMPARE(TQLocalHiresDB::DeleteLocalHiresExcept(keep), 1);
+        } else if (what == QLatin1String("add")) {
+            QVERIFY(TQLocalHiresDB::StoreLocalHiresModel(stored(which, which)));
+        } else if (what == QLatin1String("touch")) {
+            for (const auto &m : earlier)
+                if (m->title == which)
+                    m->track = QStringLiteral("7");
+        }
+        const auto again = TQLocalHiresDB::GetAllLocalHiresWithoutCovers(earlier);
+        QCOMPARE(::titles(again), titles);
+        QStringList same;
+        for (const auto &m : again) {
+            if (earlier.contains(m))
+                same << m->title;
+            // Whatever record it is, it holds what the row holds.
+            QCOMPARE(m->track, QStringLiteral("1"));
+            QVERIFY(m->image.isNull());
+        }
+        QCOMPARE(same, kept);
+    }
+
     void albumGrouping_data()
     {
         // Each file as "name|album|track|artist", saved in this order.

@@ -96,4 +96,69 @@ const Library &library()
     return lib;
 }
 
+namespace {
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The MP3 frames of a file without the ID3v2 tag the muxer puts before them.
+QByteArray withoutId3(const QByteArray &mp3)
+{
+    if (!mp3.startsWith("ID3") || mp3.size() < 10)
+        return mp3;
+    const auto *h = reinterpret_cast<const uchar *>(mp3.constData());
+    const qsizetype size = qsizetype(h[6]) << 21 | qsizetype(h[7]) << 14 | qsizetype(h[8]) << 7 | h[9];
+    return mp3.mid(10 + size + ((h[5] & 0x10) ? 10 : 0));
+}
+} // namespace
+
+bool writePlainLibrary(const QString &root, int count, QString *error, bool sounding)
+{
+    QTemporaryDir templates;
+    fixtures::Spec s;
+    s.frames = 44100;
+    s.signal = sounding ? fixtures::sweep(s.frames, 44100) : fixtures::Signal([](qint64, int, int) { return 0; });
+    const QString flacPath = templates.filePath(QStringLiteral("t.flac"));
+    const QString mp3Path = templates.filePath(QStringLiteral("t.mp3"));
+    if (!fixtures::writeAudio(flacPath, s, error))
+        return false;
+    s.codec = QStringLiteral("libmp3lame");
+    if (!fixtures::writeAudio(mp3Path, s, error))
+        return false;
+    const QByteArray flac = readAll(flacPath);
+    const QByteArray mp3 = withoutId3(readAll(mp3Path));
+    if (flac.isEmpty() || mp3.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("the templates could not be read");
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        const QString title = QStringLiteral("Song %1").arg(i);
+        const QString artist = QStringLiteral("Artist %1").arg(i / 120);
+        const QString album = QStringLiteral("Album %1").arg(i / 12);
+        const QString track = QString::number(i % 12 + 1);
+        const QString folder = QStringLiteral("%1/%2/%3").arg(root, artist, album);
+        if (i % 12 == 0 && !QDir().mkpath(folder)) {
+            if (error)
+                *error = QStringLiteral("cannot make ") + folder;
+            return false;
+        }
+        const bool isMp3 = i % 4 == 3;
+        const QByteArray bytes = isMp3
+            ? fixtures::id3v2({{"TIT2", title}, {"TPE1", artist}, {"TALB", album}, {"TRCK", track}}) + mp3
+            : fixtures::withVorbisComments(flac, {"TITLE=" + title.toUtf8(), "ARTIST=" + artist.toUtf8(),
+                                                  "ALBUM=" + album.toUtf8(), "TRACKNUMBER=" + track.toUtf8()});
+        QFile out(QStringLiteral("%1/%2 %3.%4").arg(folder).arg(i % 12 + 1, 2, 10, QLatin1Char('0')).arg(title,
+                                                                                                         isMp3 ? "mp3" : "flac"));
+        if (bytes.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
+            if (error)
+                *error = QStringLiteral("cannot write ") + out.fileName();
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace libfixtures

@@ -25,4 +25,11 @@ const Library &library();
 bool writeFlac(const QString &path, const QList<QPair<QString, QString>> &tags, qint64 frames = 4410,
                const fixtures::Signal &signal = {});
 
+// `count` small tagged files without covers, as a large library holds them: one second each,
+// three FLAC files to one MP3, twelve tracks to an album folder under its artist's folder, every
+// file's tags its own ("Song <n>", "Album <n / 12>", "Artist <n / 120>", track n % 12 + 1). Written
+// from two templates, so a hundred thousand take seconds. Silent, the files are a few KB each;
+// `sounding`, they hold a tone sweep and have the size a second of music has.
+bool writePlainLibrary(const QString &root, int count, QString *error = nullptr, bool sounding = false);
+
 } // namespace libfixtures

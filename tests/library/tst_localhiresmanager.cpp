@@ -155,6 +155,41 @@ private slots:
         QCOMPARE(names.indexOf("b/sub/y.Mp3") - x == 1 || x - names.indexOf("b/sub/y.Mp3") == 1, true);
     }
 
+    // Each folder's entries in the order a file manager shows them, whatever order the file
+    // system keeps them in: the files are made in the order given, which is never the expected one.
+    void walkFollowsNames_data()
+    {
+        QTest::addColumn<QStringList>("made");
+        QTest::addColumn<QStringList>("walked");
+        QTest::newRow("numbered parts") << QStringList{"02 part b.flac", "04 part d.flac", "01 part a.flac", "03 part c.flac"}
+                                        << QStringList{"01 part a.flac", "02 part b.flac", "03 part c.flac", "04 part d.flac"};
+        QTest::newRow("numbers by their value")
+            << QStringList{"10.flac", "2.flac", "1.flac", "9.flac", "11.flac", "20.flac", "3.flac"}
+            << QStringList{"1.flac", "2.flac", "3.flac", "9.flac", "10.flac", "11.flac", "20.flac"};
+        QTest::newRow("letters whatever their case")
+            << QStringList{"delta.flac", "Bravo.mp3", "charlie.DSF", "alpha.flac", "Echo.flac"}
+            << QStringList{"alpha.flac", "Bravo.mp3", "charlie.DSF", "delta.flac", "Echo.flac"};
+        QTest::newRow("sub-folders at their names' places")
+            << QStringList{"z.flac", "m/2.flac", "a.flac", "m/1.flac", "b/x.flac", "n.flac"}
+            << QStringList{"a.flac", "b/x.flac", "m/1.flac", "m/2.flac", "n.flac", "z.flac"};
+        QTest::newRow("han and latin names") << QStringList{"晴天.flac", "b.flac", "a.flac"}
+                                             << QStringList{"a.flac", "b.flac", "晴天.flac"};
+    }
+    void walkFollowsNames()
+    {
+        QFETCH(QStringList, made);
+        QFETCH(QStringList, walked);
+        QTemporaryDir dir;
+        for (const QString &name : made) {
+            QVERIFY(QDir().mkpath(QFileInfo(dir.filePath(name)).path()));
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QList<QUrl> urls;
+        TQLocalHiresManager::doAddFolderTask(QUrl::fromLocalFile(dir.path()), urls);
+        QCOMPARE(namesOf(urls, dir.path()), walked);
+    }
+
     void walkEdges_data()
     {
         QTest::addColumn<QString>("kind");

@@ -17,13 +17,16 @@
 #include "library/TQArtistDetailView.h"
 #include "library/TQFilePathView.h"
 #include "library/TQLocalAlbumDetailVC.h"
+#include "library/TQLocalAlbumItem.h"
 #include "library/TQLocalAlbumView.h"
 #include "library/TQLocalArtistView.h"
 #include "library/TQLocalArtistsModel.h"
+#include "library/TQLocalCoverLoader.h"
 #include "library/TQLocalGridView.h"
 #include "library/TQLocalHiresManager.h"
 #include "library/TQLocalHiresView.h"
 #include "library/TQLocalRecordListModel.h"
+#include "library/TQLocalSingleCell.h"
 #include "library/TQLocalSingleView.h"
 #include "library/TQLocalSongsModel.h"
 #include "library/TQSingleMusicViewCell.h"
@@ -242,6 +245,97 @@ private slots:
         QCOMPARE(TQPlayListInstance::sharedInstance()->currentPlayingIndex(), 0);
         QCOMPARE(queue.constFirst()->url, TQLocalHiresDB::GetAllLocalHires().constFirst()->url);
         TQPlayListInstance::sharedInstance()->removeAllSongs();
+    }
+
+    // The tabs hold their tracks without cover bytes; each cover is read as it is drawn: the
+    // album's tile and its row on the songs tab show the picture once it is there, and an album
+    // without one keeps the default picture (the tile) or the red square (the row).
+    void coversAreReadAsTheyAreDrawn_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("album");
+        QTest::addColumn<bool>("pictured");
+        QTest::newRow("album tile with a cover") << 0 << "Alpha" << true;
+        QTest::newRow("album tile without one") << 0 << "Mpeg" << false;
+        QTest::newRow("songs tab's album row with a cover") << 2 << "Alpha" << true;
+        QTest::newRow("songs tab's album row without one") << 2 << "Mpeg" << false;
+    }
+    void coversAreReadAsTheyAreDrawn()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, album);
+        QFETCH(bool, pictured);
+        QVERIFY(syncNow({library().root}));
+        auto page = loadedPage();
+        QVERIFY(page);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        for (const TQLocalMusicModelPtr &m : page->localAlbumView()->localMusics())
+            QVERIFY(m->image.isNull());
+        QTest::mouseClick(page->optionalView()->optionButtons().at(tab)->button(), Qt::LeftButton);
+        QWidget *viewport = nullptr;
+        QPoint cover;
+        if (tab == 0) {
+            TQLocalGridView *grid = page->localAlbumView()->album();
+            const int row = int(albumNames(page->localAlbumView()->localMusics()).indexOf(album));
+            QVERIFY(row >= 0);
+            viewport = grid->viewport();
+            cover = grid->cellRect(row).topLeft() + QPoint(TQLocalAlbumItem::kCover / 2, TQLocalAlbumItem::kCover / 2);
+        } else {
+            page->localSingleView()->viewDidAppear();
+            TQLocalSongsModel *songs = page->localSingleView()->songsModel();
+            int a = 0;
+            while (a < songs->albumCount() && songs->albumIndex(a).data(Qt::DisplayRole) != album)
+                ++a;
+            QVERIFY(a < songs->albumCount());
+            TQOutlineView *outline = page->localSingleView()->outlineV();
+            viewport = outline->viewport();
+            const QRect row = outline->visualRect(songs->albumIndex(a));
+            cover = QPoint(row.left() + TQLocalSingleCell::kIndent + 32 + 25, row.center().y());
+        }
+        const QColor picture(215, 171, 114);   // the fixture's cover
+        const auto shown = [&] { return viewport->grab().toImage().pixelColor(cover); };
+        if (pictured) {
+            QTRY_COMPARE(shown().rgb(), picture.rgb());
+        } else {
+            QTRY_COMPARE(TQLocalCoverLoader::shared()->pendingCount(), 0);
+            QVERIFY(cwtest::waitPainted(viewport));
+            if (tab == 0)
+                QVERIFY(shown().rgb() != picture.rgb());
+            else
+                QCOMPARE(shown().rgb(), QColor(255, 59, 48).rgb());
+        }
+    }
+
+    // The parts of a work in their own folder play in the order of their files' names, whatever
+    // order the file system keeps them in.
+    void playAllFollowsTheFileNames()
+    {
+        const QList<TQLocalMusicModelPtr> kept = TQLocalHiresDB::GetAllLocalHires();
+        QTemporaryDir dir;
+        const QStringList made{"03 part c.flac", "01 part a.flac", "06 part f.flac",
+                               "02 part b.flac", "05 part e.flac", "04 part d.flac"};
+        QVERIFY(QDir().mkpath(dir.filePath("Work")));
+        for (const QString &name : made)
+            QVERIFY(libfixtures::writeFlac(dir.filePath("Work/" + name),
+                                           {{"TITLE", name.section('.', 0, 0).mid(3)}, {"ALBUM", "Work"}}));
+        QVERIFY(syncNow({dir.path()}));
+        auto page = loadedPage();
+        QVERIFY(page);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        QTest::mouseClick(page->optionalView()->optionButtons().at(2)->button(), Qt::LeftButton);
+        QTest::mouseClick(page->playAllBtn(), Qt::LeftButton);
+        QStringList played;
+        for (const TQLocalMusicModelPtr &m : TQPlayListInstance::sharedInstance()->songsArr())
+            played << m->title;
+        QCOMPARE(played, (QStringList{"part a", "part b", "part c", "part d", "part e", "part f"}));
+        TQPlayListInstance::sharedInstance()->removeAllSongs();
+        // The library the other cases read is put back.
+        TQLocalHiresDB::DeleteAllLocalHires();
+        for (const TQLocalMusicModelPtr &m : kept)
+            QVERIFY(TQLocalHiresDB::SaveLocalHiresModel(m));
+        TQDBHelper::shared()->queue()->flush();
     }
 
     // "全部播放" on a large library, stored and read by the page as the program does: the window

@@ -291,6 +291,8 @@ void putSyncsafe(QByteArray &b, quint32 v)
     b.append(char(v & 0x7f));
 }
 
+} // namespace
+
 QByteArray id3v2(const QList<QPair<QString, QString>> &tags)
 {
     QByteArray frames;
@@ -311,8 +313,6 @@ QByteArray id3v2(const QList<QPair<QString, QString>> &tags)
     tag.append(frames);
     return tag;
 }
-
-} // namespace
 
 bool writeDsf(const QString &path, double seconds, const QList<QPair<QString, QString>> &tags, int dsdRate)
 {

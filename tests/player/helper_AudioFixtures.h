@@ -51,6 +51,9 @@ QList<QByteArray> slowOpeningComments(const QString &dir, double seconds);
 // A small PNG to use as cover.
 QByteArray pngCover();
 
+// An ID3v2.4 tag of `tags` (keys as ID3 frame ids, texts in UTF-8), to stand before MP3 frames.
+QByteArray id3v2(const QList<QPair<QString, QString>> &tags);
+
 // A 1-bit DSF of `seconds` (a sigma-delta sine) with an ID3v2 tag of `tags`
 // (keys as ID3 frame ids: "TIT2", "TPE1", "TALB", "TPE2").
 bool writeDsf(const QString &path, double seconds, const QList<QPair<QString, QString>> &tags, int dsdRate = 2822400);

@@ -681,17 +681,22 @@ void TestBarActions::coverShowsWhatPlays_data()
 {
     QTest::addColumn<bool>("streamed");
     QTest::addColumn<qint64>("musicId");
-    QTest::addColumn<QColor>("picture");      // a local file's picture (invalid: none)
+    QTest::addColumn<QColor>("picture");      // a local entry's cover bytes (invalid: none)
+    QTest::addColumn<QColor>("filePicture");  // the picture in the local file (invalid: none)
     QTest::addColumn<QString>("refusedImage"); // a picture the service refuses
     QTest::addColumn<Cover>("expected");
     QTest::newRow("streamed track: its cover from the service")
-        << true << kBlueTrain << QColor() << QString() << Cover::FromService;
+        << true << kBlueTrain << QColor() << QColor() << QString() << Cover::FromService;
     QTest::newRow("streamed track whose cover is refused: the placeholder")
-        << true << qint64(3000000012) << QColor() << QStringLiteral("img/album-5000000002.jpg") << Cover::Placeholder;
-    QTest::newRow("local file with a picture") << false << qint64(0) << QColor(200, 30, 40) << QString()
+        << true << qint64(3000000012) << QColor() << QColor() << QStringLiteral("img/album-5000000002.jpg")
+        << Cover::Placeholder;
+    QTest::newRow("local file with a picture") << false << qint64(0) << QColor(200, 30, 40) << QColor() << QString()
                                                << Cover::FromFile;
+    // A track of the library's lists carries no cover bytes: the file has them.
+    QTest::newRow("local entry without cover bytes: the file's own picture")
+        << false << qint64(0) << QColor() << QColor(40, 60, 200) << QString() << Cover::FromFile;
     QTest::newRow("local file without a picture: the placeholder")
-        << false << qint64(0) << QColor() << QString() << Cover::Placeholder;
+        << false << qint64(0) << QColor() << QColor() << QString() << Cover::Placeholder;
 }
 
 // Whatever the bar showed before, it draws the cover of the track now started, or the
@@ -701,6 +706,7 @@ void TestBarActions::coverShowsWhatPlays()
     QFETCH(bool, streamed);
     QFETCH(qint64, musicId);
     QFETCH(QColor, picture);
+    QFETCH(QColor, filePicture);
     QFETCH(QString, refusedImage);
     QFETCH(Cover, expected);
     const fixtures::Files &f = fixtures::files();
@@ -717,9 +723,17 @@ void TestBarActions::coverShowsWhatPlays()
     QTRY_VERIFY(shows(drawnCover(bar), solid(green)));
 
     TQLocalMusicModelPtr entry;
+    QTemporaryDir pictured;
     if (streamed) {
         entry = std::make_shared<TQLocalMusicModel>();
         entry->musicId = musicId;
+    } else if (filePicture.isValid()) {
+        fixtures::Spec s;
+        s.frames = 44100 * 3;
+        s.signal = fixtures::sweep(s.frames, 44100);
+        s.cover = solidPng(filePicture);
+        QVERIFY(fixtures::writeAudio(pictured.filePath(QStringLiteral("pictured.flac")), s));
+        entry = localEntry(pictured.filePath(QStringLiteral("pictured.flac")), QStringLiteral("local"));
     } else {
         entry = localEntry(f.flacLong, QStringLiteral("local"), picture.isValid() ? solidPng(picture) : QByteArray());
     }
@@ -737,7 +751,7 @@ void TestBarActions::coverShowsWhatPlays()
         break;
     }
     case Cover::FromFile:
-        QTRY_VERIFY(shows(drawnCover(bar), solid(picture)));
+        QTRY_VERIFY(shows(drawnCover(bar), solid(picture.isValid() ? picture : filePicture)));
         break;
     case Cover::Placeholder:
         if (streamed) {
