@@ -89,6 +89,33 @@ struct ShownPanel
         host.show();
     }
     bool exposed() { return QTest::qWaitForWindowExposed(&host) && cwtest::waitPainted(panel->musicList()->viewport()); }
+    // Runs `change` and waits until the list repaints by itself (nothing here asks it to);
+    // what it repainted, empty when it did not.
+    QRegion repaintedBy(const std::function<void()> &change)
+    {
+        struct Seen : QObject
+        {
+            QRegion region;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    region += static_cast<QPaintEvent *>(event)->region();
+                return false;
+            }
+        } seen;
+        viewport()->installEventFilter(&seen);
+        change();
+        const bool painted = QTest::qWaitFor([&] { return !seen.region.isEmpty(); });
+        viewport()->removeEventFilter(&seen);
+        return painted ? seen.region : QRegion();
+    }
+    bool repaintedRows(const QRegion &region, std::initializer_list<int> rows) const
+    {
+        for (int row : rows)
+            if (!region.contains(panel->rowRect(row)))
+                return false;
+        return true;
+    }
     QWidget *viewport() const { return panel->musicList()->viewport(); }
     QPoint partOf(int row, TQPlayListItem::Part part) const
     {
@@ -151,17 +178,22 @@ private slots:
         TQPlayListView &panel = *shown.panel;
         QSignalSpy stopped(&panel, &TQPlayListView::playbackStopped);
 
-        if (deleteAt >= 0)
-            shown.click(deleteAt, TQPlayListItem::Part::Delete);
-        else
+        if (deleteAt >= 0) {
+            shown.move(deleteAt, TQPlayListItem::Part::Delete);
+            QVERIFY(cwtest::waitPainted(shown.viewport()));
+            // The rows from the deleted one down move up; the highlight may move too.
+            const QRegion redrawn = shown.repaintedBy([&] { shown.click(deleteAt, TQPlayListItem::Part::Delete); });
+            for (int row = std::min(deleteAt, index); row < left.size(); ++row)
+                QVERIFY2(redrawn.contains(panel.rowRect(row)), qPrintable(QString::number(row)));
+        } else {
             panel.deletePlayListMusicId(makeQueue(QStringLiteral("z"), local).first());
+        }
 
         QCOMPARE(titles(ins->songsArr()), left);
         QCOMPARE(ins->currentPlayingIndex(), qint64(index));
         QCOMPARE(stopped.size(), stops ? 1 : 0);
         QCOMPARE(panel.rowCount(), int(left.size()));
         QCOMPARE(panel.title()->stringValue(), QStringLiteral("播放列表（共%1首）").arg(left.size()));
-        QVERIFY(cwtest::waitPainted(panel.musicList()->viewport()));
         if (!left.isEmpty())
             QCOMPARE(highlighted(panel), index);
         // The saved queue follows the panel, local files included.
@@ -203,12 +235,13 @@ private slots:
         ShownPanel shown;
         QVERIFY(shown.exposed());
         QCOMPARE(highlighted(*shown.panel), 0);
-        shown.click(2, part);
+        shown.move(2, part);
+        QVERIFY(cwtest::waitPainted(shown.viewport()));
+        // The row that loses the highlight and the one that gets it are drawn again.
+        QVERIFY(shown.repaintedRows(shown.repaintedBy([&] { shown.click(2, part); }), {0, 2}));
         QCOMPARE(ins->currentPlayingIndex(), qint64(2));
-        QVERIFY(cwtest::waitPainted(shown.panel->musicList()->viewport()));
         QCOMPARE(highlighted(*shown.panel), 2);
-        ins->setCurrentPlayingIndex(3);
-        QVERIFY(cwtest::waitPainted(shown.panel->musicList()->viewport()));
+        QVERIFY(shown.repaintedRows(shown.repaintedBy([&] { ins->setCurrentPlayingIndex(3); }), {2, 3}));
         QCOMPARE(highlighted(*shown.panel), 3);
         // The like button does nothing.
         shown.click(1, TQPlayListItem::Part::Like);
@@ -236,15 +269,13 @@ private slots:
         };
         QCOMPARE(background(1), QColor(40, 40, 40));
         QVERIFY(!deleteDrawn(1));
-        shown.move(1, TQPlayListItem::Part::Row);
-        QVERIFY(cwtest::waitPainted(shown.panel->musicList()->viewport()));
+        QVERIFY(shown.repaintedRows(shown.repaintedBy([&] { shown.move(1, TQPlayListItem::Part::Row); }), {1}));
         QCOMPARE(background(1), QColor(100, 100, 100));
         QVERIFY(deleteDrawn(1));
         QCOMPARE(background(0), QColor(40, 40, 40));
         QVERIFY(!deleteDrawn(0));
         // On to the next row: the first goes back.
-        shown.move(2, TQPlayListItem::Part::Row);
-        QVERIFY(cwtest::waitPainted(shown.panel->musicList()->viewport()));
+        QVERIFY(shown.repaintedRows(shown.repaintedBy([&] { shown.move(2, TQPlayListItem::Part::Row); }), {1, 2}));
         QCOMPARE(background(1), QColor(40, 40, 40));
         QVERIFY(!deleteDrawn(1));
         QCOMPARE(background(2), QColor(100, 100, 100));
