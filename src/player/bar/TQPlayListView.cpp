@@ -1,6 +1,8 @@
 #include "player/bar/TQPlayListView.h"
 
 #include "controls/TQButton.h"
+#include "db/TQDBHelper.h"
+#include "db/TQPlayListDB.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQTool.h"
 #include "foundation/ViewLayer.h"
@@ -191,7 +193,7 @@ void TQPlayListView::stopPlayback()
 void TQPlayListView::deleteAllMusics()
 {
     stopPlayback();
-    // The queue stores itself on the database's thread: emptied, its saved rows go too.
+    TQDBHelper::later([] { TQPlayListDB::DeleteAllPlayLists(); });
     m_ins->removeAllSongs();
     m_ins->setCurrentPlayingIndex(0);
     reloadData();
@@ -219,7 +221,11 @@ void TQPlayListView::deletePlayListMusicId(const TQLocalMusicModelPtr &entry)
     }
     for (qint64 j = m_ins->songsArr().indexOf(entry); j >= 0; j = m_ins->songsArr().indexOf(entry))
         m_ins->removeSongAt(j);
-    // The queue has stored itself without the entry (a local file's row goes too), on the
-    // database's thread: waiting here for a whole queue's rows to be written would hold the window.
+    // By music id, else index id, else file url: a local file's row goes too.
+    auto removed = std::make_shared<TQLocalMusicModel>();
+    removed->musicId = entry->musicId;
+    removed->indexId = entry->indexId;
+    removed->url = entry->url;
+    TQDBHelper::later([removed] { TQPlayListDB::DeleteSinglePlayList(*removed); });
     reloadData();
 }
