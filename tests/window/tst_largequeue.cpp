@@ -87,17 +87,21 @@ void TestLargeQueue::cleanup()
 void TestLargeQueue::windowKeepsAnswering_data()
 {
     QTest::addColumn<QString>("step");
-    QTest::newRow("the queue button opens the panel") << "open";
-    QTest::newRow("20 notches of the wheel over the list") << "wheel";
-    QTest::newRow("a click on the fourth row plays it") << "row";
-    QTest::newRow("the third row's delete button") << "delete";
-    QTest::newRow("the bar's next button moves the highlight") << "next";
-    QTest::newRow("清空") << "clear";
+    // What the step should hold the window for at most; the test holds it to the looser bound.
+    QTest::addColumn<double>("aimMs");
+    QTest::newRow("the queue button opens the panel") << "open" << 50.0;
+    // A frame's time.
+    QTest::newRow("20 notches of the wheel over the list") << "wheel" << 16.0;
+    QTest::newRow("a click on the fourth row plays it") << "row" << kHoldAimMs;
+    QTest::newRow("the third row's delete button") << "delete" << kHoldAimMs;
+    QTest::newRow("the bar's next button moves the highlight") << "next" << kHoldAimMs;
+    QTest::newRow("清空") << "clear" << kHoldAimMs;
 }
 
 void TestLargeQueue::windowKeepsAnswering()
 {
     QFETCH(QString, step);
+    QFETCH(double, aimMs);
     PanelStep s;
     std::function<void()> check = [] {};
     if (step == QLatin1String("open")) {
@@ -155,7 +159,7 @@ void TestLargeQueue::windowKeepsAnswering()
     m_paints->onPaint = nullptr;
     qInfo("%s: main thread held at most %.1f ms, %.1f ms of it its own (aim %.0f), peak memory growth %.1f MB "
           "(aim %.0f)",
-          QTest::currentDataTag(), f.longestHoldMs, f.longestOwnHoldMs, kHoldAimMs, f.peakGrowthMB, kGrowthAimMB);
+          QTest::currentDataTag(), f.longestHoldMs, f.longestOwnHoldMs, aimMs, f.peakGrowthMB, kGrowthAimMB);
     QVERIFY(f.done);
     check();
     QVERIFY2(f.longestOwnHoldMs < kHoldBoundMs, qPrintable(QString::number(f.longestOwnHoldMs)));
