@@ -15,6 +15,7 @@
 #include "db/TQDBHelper.h"
 #include "platform/NSUserDefaults.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <cstdio>
@@ -24,6 +25,22 @@ constexpr double kOpenAimMs = 50;
 constexpr double kWheelAimMs = 16;
 constexpr double kGrowthAimMB = 40;
 constexpr int kNotches = 20;
+
+// Runs the event loop until the main thread has answered every 5 ms for a whole second: the
+// home page behind the panel has loaded and drawn, so its work is not counted as the panel's.
+void waitUntilQuiet()
+{
+    QElapsedTimer quiet, sinceTick;
+    quiet.start();
+    sinceTick.start();
+    cwtest::measureHold([] {},
+                        [&] {
+                            if (sinceTick.restart() > 5)
+                                quiet.restart();
+                            return quiet.elapsed() >= 1000;
+                        },
+                        60000);
+}
 
 // One size in this process: its rows of the table; 0 when it ran to the end.
 int measure(int entries)
@@ -42,6 +59,7 @@ int measure(int entries)
     auto paints = std::make_shared<cwtest::ListPaints>();
     TQPlayListInstance::sharedInstance()->addSongs(cwtest::queueOfFiles(entries), 0, false);
     TQDBHelper::shared()->queue()->waitForBackground();
+    waitUntilQuiet();
 
     const cwtest::PanelStep open = cwtest::openQueuePanel(paints);
     const cwtest::HoldFigures opened = cwtest::measureHold(open.act, cwtest::settled(open.reached), 600000);
