@@ -89,9 +89,9 @@ struct ShownPanel
         host.show();
     }
     bool exposed() { return QTest::qWaitForWindowExposed(&host) && cwtest::waitPainted(panel->musicList()->viewport()); }
-    // Runs `change` and waits until the list repaints by itself (nothing here asks it to);
-    // what it repainted, empty when it did not.
-    QRegion repaintedBy(const std::function<void()> &change)
+    // Runs `change` and waits until the list has repainted each of `rows` by itself (nothing
+    // here asks it to); whether it did.
+    bool repaints(const std::function<void()> &change, const QList<int> &rows)
     {
         struct Seen : QObject
         {
@@ -105,16 +105,14 @@ struct ShownPanel
         } seen;
         viewport()->installEventFilter(&seen);
         change();
-        const bool painted = QTest::qWaitFor([&] { return !seen.region.isEmpty(); });
+        const bool painted = QTest::qWaitFor([&] {
+            for (int row : rows)
+                if (!seen.region.contains(panel->rowRect(row)))
+                    return false;
+            return true;
+        });
         viewport()->removeEventFilter(&seen);
-        return painted ? seen.region : QRegion();
-    }
-    bool repaintedRows(const QRegion &region, std::initializer_list<int> rows) const
-    {
-        for (int row : rows)
-            if (!region.contains(panel->rowRect(row)))
-                return false;
-        return true;
+        return painted;
     }
     QWidget *viewport() const { return panel->musicList()->viewport(); }
     QPoint partOf(int row, TQPlayListItem::Part part) const
@@ -182,9 +180,10 @@ private slots:
             shown.move(deleteAt, TQPlayListItem::Part::Delete);
             QVERIFY(cwtest::waitPainted(shown.viewport()));
             // The rows from the deleted one down move up; the highlight may move too.
-            const QRegion redrawn = shown.repaintedBy([&] { shown.click(deleteAt, TQPlayListItem::Part::Delete); });
+            QList<int> moved;
             for (int row = std::min(deleteAt, index); row < left.size(); ++row)
-                QVERIFY2(redrawn.contains(panel.rowRect(row)), qPrintable(QString::number(row)));
+                moved << row;
+            QVERIFY(shown.repaints([&] { shown.click(deleteAt, TQPlayListItem::Part::Delete); }, moved));
         } else {
             panel.deletePlayListMusicId(makeQueue(QStringLiteral("z"), local).first());
         }
@@ -238,10 +237,10 @@ private slots:
         shown.move(2, part);
         QVERIFY(cwtest::waitPainted(shown.viewport()));
         // The row that loses the highlight and the one that gets it are drawn again.
-        QVERIFY(shown.repaintedRows(shown.repaintedBy([&] { shown.click(2, part); }), {0, 2}));
+        QVERIFY(shown.repaints([&] { shown.click(2, part); }, {0, 2}));
         QCOMPARE(ins->currentPlayingIndex(), qint64(2));
         QCOMPARE(highlighted(*shown.panel), 2);
-        QVERIFY(shown.repaintedRows(shown.repaintedBy([&] { ins->setCurrentPlayingIndex(3); }), {2, 3}));
+        QVERIFY(shown.repaints([&] { ins->setCurrentPlayingIndex(3); }, {2, 3}));
         QCOMPARE(highlighted(*shown.panel), 3);
         // The like button does nothing.
         shown.click(1, TQPlayListItem::Part::Like);
@@ -269,13 +268,13 @@ private slots:
         };
         QCOMPARE(background(1), QColor(40, 40, 40));
         QVERIFY(!deleteDrawn(1));
-        QVERIFY(shown.repaintedRows(shown.repaintedBy([&] { shown.move(1, TQPlayListItem::Part::Row); }), {1}));
+        QVERIFY(shown.repaints([&] { shown.move(1, TQPlayListItem::Part::Row); }, {1}));
         QCOMPARE(background(1), QColor(100, 100, 100));
         QVERIFY(deleteDrawn(1));
         QCOMPARE(background(0), QColor(40, 40, 40));
         QVERIFY(!deleteDrawn(0));
         // On to the next row: the first goes back.
-        QVERIFY(shown.repaintedRows(shown.repaintedBy([&] { shown.move(2, TQPlayListItem::Part::Row); }), {1, 2}));
+        QVERIFY(shown.repaints([&] { shown.move(2, TQPlayListItem::Part::Row); }, {1, 2}));
         QCOMPARE(background(1), QColor(40, 40, 40));
         QVERIFY(!deleteDrawn(1));
         QCOMPARE(background(2), QColor(100, 100, 100));
@@ -292,6 +291,19 @@ private slots:
         QCOMPARE(panel.title()->stringValue(), QStringLiteral("播放列表（共4首）"));
         panel.refreshUI();
         QCOMPARE(panel.rowCount(), 4);
+    }
+
+    // The box casts its shadow on the page left of it, and only close to its edge.
+    void boxCastsShadow()
+    {
+        ShownPanel shown;
+        QVERIFY(shown.exposed());
+        const QImage image = shown.host.grab().toImage();
+        const int edge = shown.host.width() - TQPlayListView::kBoxWidth;
+        const QColor page = pixelAt(image, QPoint(edge - 40, 300));
+        QVERIFY2(pixelAt(image, QPoint(edge - 1, 300)).lightness() < page.lightness() - 20,
+                 qPrintable(pixelAt(image, QPoint(edge - 1, 300)).name()));
+        QCOMPARE(pixelAt(image, QPoint(edge - 10, 300)), page);
     }
 
     void clickOutsideBoxCloses()
