@@ -219,6 +219,7 @@ void TQPlayListInstance::store()
     // inserted after the current one stays there). Written on the database's own thread: a
     // queue of a whole library must not hold the window.
     TQPlayListDB::ReplaceAllPlayListsLater(m_songsArr);
+    emit songsChanged();
 }
 
 void TQPlayListInstance::noteStarted(const TQLocalMusicModelPtr &entry)

@@ -62,6 +62,8 @@ public:
 
 signals:
     void currentPlayingIndexChanged(qint64 index);
+    // The entries changed (added, removed or replaced); the index may not have.
+    void songsChanged();
     // Asked to start an entry (play-now of addSongs); the player controller listens.
     void playRequested(const TQLocalMusicModelPtr &song);
 

@@ -1,112 +1,219 @@
 #include "player/bar/TQPlayListItem.h"
 
-#include "controls/TQButton.h"
-#include "foundation/TQBaseTextField.h"
 #include "foundation/TQTool.h"
-#include "foundation/ViewLayer.h"
-#include "player/TQPlayListInstance.h"
-#include "player/TQPlayerVC.h"
+#include "platform/NSImage.h"
+#include "player/bar/TQPlayListItemsModel.h"
 
+#include <QAbstractItemView>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
 
-TQPlayListItem::TQPlayListItem(TQPlayerVC *player, QWidget *parent)
-    : QWidget(parent)
-    , m_player(player)
+namespace {
+constexpr int kButton = 18;
+constexpr int kButtonGap = 16;
+constexpr int kMargin = 32;
+
+struct Images
 {
-    setFixedSize(kWidth, kHeight);
-    ViewLayer::setBackgroundColor(this, QColor(40, 40, 40));
+    const char *normal;
+    const char *hover;
+};
 
-    m_checkBtn = TQButton::buttonWithNormalImage(QStringLiteral("icn_button_multiselect_uncheck_normal"),
-                                                 QStringLiteral("icn_button_multiselect_uncheck_hover"),
-                                                 QStringLiteral("icn_button_multiselect_checked_normal"), this,
-                                                 [](TQButton *) {});
-    m_checkBtn->setParent(this);
-    m_checkBtn->setGeometry(10, (kHeight - 18) / 2, 18, 18);
-    m_checkBtn->hide();
-
-    m_name = TQTool::unBorderEditTextField(this);
-    m_name->setFont(TQTool::FontSize(14));
-    m_name->setGeometry(32, 12, 420, 18);
-    m_artist = TQTool::unBorderEditTextField(this);
-    m_artist->setFont(TQTool::FontSize(12));
-    m_artist->setGeometry(32, 34, 420, 14);
-
-    m_optionView = new QWidget(this);
-    m_optionView->setGeometry(kWidth - 32 - 3 * 18 - 2 * 16, (kHeight - 18) / 2, 3 * 18 + 2 * 16, 18);
-    auto *playBtn = TQButton::buttonWithNormalImage(QStringLiteral("icn_playlist_play_normal"),
-                                                    QStringLiteral("icn_playlist_play_hover"),
-                                                    QStringLiteral("icn_playlist_play_normal"), this,
-                                                    [this](TQButton *) { play(); });
-    auto *likeBtn = TQButton::buttonWithNormalImage(QStringLiteral("icn_playlist_like_normal"),
-                                                    QStringLiteral("icn_playlist_like_hover"),
-                                                    QStringLiteral("icn_playlist_like_normal"), this,
-                                                    [this](TQButton *) { like(); });
-    auto *delBtn = TQButton::buttonWithNormalImage(QStringLiteral("icn_playlist_delete_normal"),
-                                                   QStringLiteral("icn_playlist_delete_hover"),
-                                                   QStringLiteral("icn_playlist_delete_normal"), this,
-                                                   [this](TQButton *) { deletePlayListItem(); });
-    int x = 0;
-    for (TQButton *b : {playBtn, likeBtn, delBtn}) {
-        b->setParent(m_optionView);
-        b->setGeometry(x, 0, 18, 18);
-        x += 34;
+Images imagesOf(TQPlayListItem::Part part)
+{
+    switch (part) {
+    case TQPlayListItem::Part::Play:
+        return {"icn_playlist_play_normal", "icn_playlist_play_hover"};
+    case TQPlayListItem::Part::Like:
+        return {"icn_playlist_like_normal", "icn_playlist_like_hover"};
+    case TQPlayListItem::Part::Delete:
+        return {"icn_playlist_delete_normal", "icn_playlist_delete_hover"};
+    default:
+        return {"icn_button_multiselect_uncheck_normal", "icn_button_multiselect_uncheck_hover"};
     }
-    m_optionView->hide();
-
-    auto *splitView = new QWidget(this);
-    ViewLayer::setBackgroundColor(splitView, QColor(255, 255, 255, 25));
-    splitView->setGeometry(32, kHeight - 1, kWidth - 64, 1);
-    setIsSelected(false);
 }
 
-void TQPlayListItem::setLocalMusicModel(const TQLocalMusicModelPtr &entry)
+QPixmap image(const char *name)
 {
-    m_localMusicModel = entry;
-    m_name->setStringValue(entry ? entry->title : QString());
+    return NSImage::imageNamed(QString::fromLatin1(name), QSize(kButton, kButton));
+}
+} // namespace
+
+QRect TQPlayListItem::partRect(const QRect &row, Part part)
+{
+    const int y = row.top() + (kHeight - kButton) / 2;
+    // The three buttons stand at the right, the last one 32 from the row's right edge.
+    const int first = row.left() + kWidth - kMargin - 3 * kButton - 2 * kButtonGap;
+    switch (part) {
+    case Part::Row:
+        return row;
+    case Part::Check:
+        return QRect(row.left() + 10, y, kButton, kButton);
+    case Part::Play:
+        return QRect(first, y, kButton, kButton);
+    case Part::Like:
+        return QRect(first + kButton + kButtonGap, y, kButton, kButton);
+    case Part::Delete:
+        return QRect(first + 2 * (kButton + kButtonGap), y, kButton, kButton);
+    }
+    return row;
 }
 
-void TQPlayListItem::setIsMult(bool mult)
+QRect TQPlayListItem::titleRect(const QRect &row)
 {
-    m_isMult = mult;
-    m_checkBtn->setVisible(mult);
+    return QRect(row.left() + kMargin, row.top() + 12, 420, 18);
 }
 
-void TQPlayListItem::setIsSelected(bool selected)
+TQPlayListItem::TQPlayListItem(QAbstractItemView *view)
+    : QStyledItemDelegate(view)
+    , m_view(view)
 {
-    m_isSelected = selected;
-    m_checkBtn->setSelected(selected);
-    QPalette p = m_name->palette();
-    p.setColor(QPalette::WindowText, selected ? QColor(215, 171, 114) : QColor(Qt::white));
-    m_name->setPalette(p);
+    view->viewport()->setMouseTracking(true);
+    view->viewport()->installEventFilter(this);
+    // Rows move under a pointer that stands still as the list scrolls or changes.
+    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { follow(m_pointer, m_inside); });
 }
 
-void TQPlayListItem::play()
+void TQPlayListItem::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    TQPlayListInstance::sharedInstance()->setCurrentPlayingIndex(m_row);
-    if (m_player && m_localMusicModel)
-        m_player->playLocalMusic(m_localMusicModel);
+    const QRect row(option.rect.topLeft(), QSize(kWidth, kHeight));
+    const bool hover = index == m_hover;
+    const bool highlighted = index.data(TQPlayListItemsModel::HighlightedRole).toBool();
+    painter->save();
+    painter->fillRect(row, hover ? QColor(100, 100, 100) : QColor(40, 40, 40));
+    if (index.data(TQPlayListItemsModel::MultRole).toBool()) {
+        const bool over = hover && m_hoverPart == Part::Check;
+        painter->drawPixmap(partRect(row, Part::Check),
+                            image(highlighted ? "icn_button_multiselect_checked_normal"
+                                              : over ? imagesOf(Part::Check).hover : imagesOf(Part::Check).normal));
+    }
+    painter->setFont(TQTool::FontSize(14));
+    painter->setPen(highlighted ? QColor(215, 171, 114) : QColor(Qt::white));
+    const QRect title = titleRect(row);
+    painter->drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
+                      painter->fontMetrics().elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
+                                                        title.width()));
+    if (hover)
+        for (Part part : {Part::Play, Part::Like, Part::Delete}) {
+            const Images images = imagesOf(part);
+            painter->drawPixmap(partRect(row, part), image(m_hoverPart == part ? images.hover : images.normal));
+        }
+    painter->fillRect(QRect(row.left() + kMargin, row.bottom(), kWidth - 2 * kMargin, 1), QColor(255, 255, 255, 25));
+    painter->restore();
 }
 
-void TQPlayListItem::deletePlayListItem()
+QSize TQPlayListItem::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
 {
-    if (m_delegate && m_localMusicModel)
-        m_delegate->deletePlayListMusicId(m_localMusicModel);
+    return QSize(kWidth, kHeight);
 }
 
-void TQPlayListItem::enterEvent(QEnterEvent *)
+TQPlayListItem::Part TQPlayListItem::partAt(const QModelIndex &index, const QPoint &at) const
 {
-    ViewLayer::setBackgroundColor(this, QColor(100, 100, 100));
-    m_optionView->show();
+    if (!index.isValid())
+        return Part::Row;
+    const QRect row = m_view->visualRect(index);
+    // The buttons are there only while the pointer is over the row, which it is when it is here.
+    for (Part part : {Part::Play, Part::Like, Part::Delete})
+        if (partRect(row, part).contains(at))
+            return part;
+    if (index.data(TQPlayListItemsModel::MultRole).toBool() && partRect(row, Part::Check).contains(at))
+        return Part::Check;
+    return Part::Row;
 }
 
-void TQPlayListItem::leaveEvent(QEvent *)
+void TQPlayListItem::redraw(const QModelIndex &index) const
 {
-    ViewLayer::setBackgroundColor(this, QColor(40, 40, 40));
-    m_optionView->hide();
+    if (index.isValid())
+        m_view->viewport()->update(m_view->visualRect(index));
 }
 
-void TQPlayListItem::mousePressEvent(QMouseEvent *event)
+void TQPlayListItem::follow(const QPoint &at, bool inside)
 {
-    event->accept();
-    emit clicked(m_row);
+    m_pointer = at;
+    m_inside = inside;
+    const QModelIndex now = inside ? m_view->indexAt(at) : QModelIndex();
+    const Part part = partAt(now, at);
+    if (now == m_hover && part == m_hoverPart)
+        return;
+    redraw(m_hover);
+    m_hover = now;
+    m_hoverPart = part;
+    redraw(m_hover);
+}
+
+bool TQPlayListItem::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseMove:
+            follow(static_cast<QMouseEvent *>(event)->position().toPoint(), true);
+            break;
+        case QEvent::Enter:
+            follow(static_cast<QEnterEvent *>(event)->position().toPoint(), true);
+            break;
+        case QEvent::Leave:
+        case QEvent::Hide:
+            follow(m_pointer, false);
+            break;
+        case QEvent::LayoutRequest:
+        case QEvent::Paint:
+            // After a reload the pointer may stand over another row, or over none.
+            if (m_inside && m_hover != m_view->indexAt(m_pointer))
+                follow(m_pointer, true);
+            break;
+        default:
+            break;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
+}
+
+bool TQPlayListItem::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                                 const QModelIndex &index)
+{
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease
+        && event->type() != QEvent::MouseButtonDblClick)
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    if (mouse->button() != Qt::LeftButton)
+        return false;
+    const QPoint at = mouse->position().toPoint();
+    follow(at, true);
+    const Part part = partAt(index, at);
+    if (event->type() == QEvent::MouseButtonPress) {
+        m_pressed = index;
+        m_pressedPart = part;
+        if (part == Part::Row || part == Part::Check)
+            emit clicked(index.row());
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const bool same = m_pressed == index && m_pressedPart == part;
+        m_pressed = QPersistentModelIndex();
+        if (same)
+            act(part, index);
+    }
+    // The second press of a double click is no new click.
+    return true;
+}
+
+void TQPlayListItem::act(Part part, const QModelIndex &index)
+{
+    const int row = index.row();
+    switch (part) {
+    case Part::Play:
+        emit playClicked(row);
+        break;
+    case Part::Delete:
+        if (m_delegate)
+            if (const auto *model = qobject_cast<const TQPlayListItemsModel *>(index.model()))
+                if (const TQLocalMusicModelPtr entry = model->entryAt(row))
+                    m_delegate->deletePlayListMusicId(entry);
+        break;
+    case Part::Like:
+    case Part::Row:
+    case Part::Check:
+        break;
+    }
 }

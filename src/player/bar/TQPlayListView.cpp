@@ -8,12 +8,18 @@
 #include "foundation/ViewLayer.h"
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlayerVC.h"
+#include "player/bar/TQPlayListItemsModel.h"
 
 #include <QGraphicsDropShadowEffect>
+#include <QListView>
 #include <QMouseEvent>
-#include <QScrollArea>
 #include <QScrollBar>
-#include <QVBoxLayout>
+
+namespace {
+constexpr int kListTop = 145;
+// The wheel moves the list by this much a line, three lines a notch.
+constexpr int kScrollStep = 20;
+} // namespace
 
 TQPlayListView::TQPlayListView(TQPlayerVC *player, QWidget *parent)
     : TQBaseView(parent)
@@ -25,22 +31,29 @@ TQPlayListView::TQPlayListView(TQPlayerVC *player, QWidget *parent)
 
 void TQPlayListView::setData()
 {
-    m_multArray.clear();
     m_ins = TQPlayListInstance::sharedInstance();
-    connect(m_ins, &TQPlayListInstance::currentPlayingIndexChanged, this, [this] { changeUI(); });
+    // The model follows the queue's entries and its current index.
+    m_model = new TQPlayListItemsModel(m_ins, this);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &TQPlayListView::showCount);
 }
 
 void TQPlayListView::setUI()
 {
     ViewLayer::setBackgroundColor(this, Qt::transparent);
 
-    m_box = TQTool::splitLine(this);
-    ViewLayer::setBackgroundColor(m_box, QColor(40, 40, 40));
-    auto *shadow = new QGraphicsDropShadowEffect(m_box);
+    // The box's shadow is cast by a plain plate of its size beneath it: an effect on the box itself
+    // would blur the whole box again each time a row is drawn (every scroll step).
+    m_boxShadow = new QWidget(this);
+    ViewLayer::setBackgroundColor(m_boxShadow, QColor(40, 40, 40));
+    m_boxShadow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *shadow = new QGraphicsDropShadowEffect(m_boxShadow);
     shadow->setColor(Qt::black);
     shadow->setBlurRadius(5);
     shadow->setOffset(1, 1);
-    m_box->setGraphicsEffect(shadow);
+    m_boxShadow->setGraphicsEffect(shadow);
+
+    m_box = TQTool::splitLine(this);
+    ViewLayer::setBackgroundColor(m_box, QColor(40, 40, 40));
     m_box->setAttribute(Qt::WA_TransparentForMouseEvents, false);
 
     m_header = new TQBaseView(m_box);
@@ -74,57 +87,62 @@ void TQPlayListView::setUI()
     clear->setObjectName(QStringLiteral("clearButton"));
     clear->setGeometry(kBoxWidth - 32 - 50, 0, 50, 60);
 
-    auto *scroll = new QScrollArea(m_box);
-    scroll->setObjectName(QStringLiteral("musicList"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    m_rowsHost = new QWidget;
-    ViewLayer::setBackgroundColor(m_rowsHost, QColor(40, 40, 40));
-    m_rowsLayout = new QVBoxLayout(m_rowsHost);
-    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
-    m_rowsLayout->setSpacing(0);
-    m_rowsLayout->addStretch(1);
-    scroll->setWidget(m_rowsHost);
-    m_uiBuilt = true;
-    reloadData();
+    m_musicList = new QListView(m_box);
+    m_musicList->setObjectName(QStringLiteral("musicList"));
+    m_musicList->setFrameShape(QFrame::NoFrame);
+    m_musicList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_musicList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_musicList->setSelectionMode(QAbstractItemView::NoSelection);
+    m_musicList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_musicList->setFocusPolicy(Qt::NoFocus);
+    // Rows of one height: the view places them without asking each one.
+    m_musicList->setUniformItemSizes(true);
+    m_musicList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_musicList->verticalScrollBar()->setSingleStep(kScrollStep);
+    QPalette lp = m_musicList->palette();
+    lp.setColor(QPalette::Base, QColor(40, 40, 40));
+    m_musicList->setPalette(lp);
+    m_rows = new TQPlayListItem(m_musicList);
+    m_rows->setDelegate(this);
+    m_musicList->setItemDelegate(m_rows);
+    m_musicList->setModel(m_model);
+    connect(m_rows, &TQPlayListItem::clicked, this, &TQPlayListView::selectRow);
+    connect(m_rows, &TQPlayListItem::playClicked, this, &TQPlayListView::playRow);
+    showCount();
 }
 
 void TQPlayListView::resizeEvent(QResizeEvent *event)
 {
     TQBaseView::resizeEvent(event);
     m_box->setGeometry(width() - kBoxWidth, 0, kBoxWidth, height());
-    if (auto *scroll = m_box->findChild<QScrollArea *>(QStringLiteral("musicList")))
-        scroll->setGeometry(0, 145, kBoxWidth + 15, qMax(0, height() - 145));
+    m_boxShadow->setGeometry(m_box->geometry());
+    // 15 wider than the box: the hidden scroller's room lies outside it.
+    m_musicList->setGeometry(0, kListTop, kBoxWidth + 15, qMax(0, height() - kListTop));
 }
 
-TQPlayListItem *TQPlayListView::itemAt(int index) const
+int TQPlayListView::rowCount() const
 {
-    return index >= 0 && index < m_rows.size() ? m_rows.at(index) : nullptr;
+    return m_model->rowCount();
+}
+
+QRect TQPlayListView::rowRect(int index) const
+{
+    return m_musicList->visualRect(m_model->index(index));
+}
+
+const QList<TQLocalMusicModelPtr> &TQPlayListView::multArray() const
+{
+    return m_model->picks();
 }
 
 void TQPlayListView::reloadData()
 {
-    if (!m_uiBuilt)
-        return;
-    qDeleteAll(m_rows);
-    m_rows.clear();
-    const QList<TQLocalMusicModelPtr> &items = m_ins->songsArr();
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        auto *item = new TQPlayListItem(m_player, m_rowsHost);
-        item->setIsMult(m_isMult);
-        item->setLocalMusicModel(items.at(i));
-        item->setIsSelected(m_isWholeSelect);
-        item->setDelegate(this);
-        item->setRow(i);
-        if (i == m_ins->currentPlayingIndex())
-            item->setIsSelected(true);
-        connect(item, &TQPlayListItem::clicked, this, &TQPlayListView::selectRow);
-        m_rowsLayout->insertWidget(int(i), item);
-        m_rows.append(item);
-    }
-    m_title->setStringValue(QStringLiteral("播放列表（共%1首）").arg(qlonglong(items.size())));
+    m_model->reload();
+}
+
+void TQPlayListView::showCount()
+{
+    m_title->setStringValue(QStringLiteral("播放列表（共%1首）").arg(qlonglong(m_ins->songsArr().size())));
 }
 
 void TQPlayListView::refreshUI()
@@ -132,30 +150,23 @@ void TQPlayListView::refreshUI()
     reloadData();
 }
 
-void TQPlayListView::changeUI()
-{
-    for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        m_rows.at(i)->setIsSelected(false);
-        if (i == m_ins->currentPlayingIndex())
-            m_rows.at(i)->setIsSelected(true);
-    }
-}
-
 void TQPlayListView::selectRow(qint64 index)
 {
-    const QList<TQLocalMusicModelPtr> &items = m_ins->songsArr();
-    if (index < 0 || index >= items.size())
+    const TQLocalMusicModelPtr e = m_model->entryAt(int(index));
+    if (!e)
         return;
-    if (TQPlayListItem *item = itemAt(int(index)))
-        item->setIsSelected(true);
-    const TQLocalMusicModelPtr e = items.at(index);
-    if (m_isMult) {
-        if (m_multArray.contains(e))
-            m_multArray.removeAll(e);
-        else
-            m_multArray.append(e);
+    if (m_model->isMult()) {
+        m_model->togglePick(e);
         return;
     }
+    playRow(index);
+}
+
+void TQPlayListView::playRow(qint64 index)
+{
+    const TQLocalMusicModelPtr e = m_model->entryAt(int(index));
+    if (!e)
+        return;
     m_ins->setCurrentPlayingIndex(index);
     if (m_player)
         m_player->playLocalMusic(e);
@@ -163,7 +174,7 @@ void TQPlayListView::selectRow(qint64 index)
 
 void TQPlayListView::multSelectMusics()
 {
-    m_isMult = !m_isMult;
+    m_model->setIsMult(!m_model->isMult());
     reloadData();
 }
 
