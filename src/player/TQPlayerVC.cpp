@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QWindow>
+#include <cmath>
 #include <mutex>
 
 namespace {
@@ -50,8 +51,8 @@ TQPlayerVC::TQPlayerVC(QObject *parent) : QObject(parent)
     connect(m_player, &QXStreamedAudioEngine::trackEnded, this, [this] { playNext(nullptr); });
     connect(m_player, &QXStreamedAudioEngine::nextSongChained, this, &TQPlayerVC::changeUIByNextSongInfo,
             Qt::QueuedConnection);
-    connect(m_player, &QXStreamedAudioEngine::sliceUnavailable, this,
-            [this](const QString &) { showMessage(QStringLiteral("歌曲加载失败，请稍后再试")); }, Qt::QueuedConnection);
+    connect(m_player, &QXStreamedAudioEngine::sliceUnavailable, this, &TQPlayerVC::skipUnplayable,
+            Qt::QueuedConnection);
     connect(m_player, &QXAudioEngine::nextLocalFileWanted, this, &TQPlayerVC::offerNextLocalFile, Qt::QueuedConnection);
     connect(m_player, &QXAudioEngine::localFileChained, this, &TQPlayerVC::changeUIByNextLocalFile,
             Qt::QueuedConnection);
@@ -140,7 +141,6 @@ void TQPlayerVC::playLocalMusic(const TQLocalMusicModelPtr &entry)
     m_localMusicModel = entry;
     ++m_start;
     if (entry->isStreamed()) {
-        m_missingTried.clear();
         if (!TQTool::isLoginedByUserId()) {
             TQTool::showAlertWithMsg(QStringLiteral("请登录！"));
             return;
@@ -242,7 +242,9 @@ void TQPlayerVC::playMusicByIndexId(qint64 indexId, bool hasMusicInfo)
             }
             SliceInfoModelPtr s = SliceInfoModel::modelWithDict(content.toObject(), indexId);
             if (!s || !s->isValid() || !s->createSliceFilePaths()) {
-                showMessage(QStringLiteral("获取歌曲信息失败"));
+                qWarning().noquote() << "track given up: the slice index of" << indexId << "cannot be used:"
+                                     << (s ? s->invalidReason() : QStringLiteral("it is no object"));
+                skipUnplayable();
                 return;
             }
             startSlices(s, start);
@@ -440,18 +442,22 @@ void TQPlayerVC::changeUIByNextSongInfo(quint64 token)
 {
     ++m_chainsShown;
     const Future f = m_futures.take(token);
-    m_futures.clear(); // older look-aheads can no longer be chained
+    // Older look-aheads can no longer be chained; a later one may be on its way already.
+    m_futures.removeIf([token](const auto &it) { return it.key() < token; });
     if (!f.slices)
         return;
     m_musicModel = f.details;
     m_localMusicModel = f.entry;
     TQPlayListInstance::sharedInstance()->makeCurrent(f.entry);
+    m_bar.sliderValue = 0;
     if (f.details)
         changeUIByMusicModel(f.details);
     m_recentPending = true;
     m_recentMusicId = f.slices->musicId;
     m_recentIndexId = f.slices->indexId;
     recordRecentIfSounding();
+    // Its seconds count from now.
+    progressMove();
 }
 
 void TQPlayerVC::offerNextLocalFile(quint64 token, quint64 after)
@@ -492,6 +498,28 @@ void TQPlayerVC::changeUIByNextLocalFile(quint64 token)
         m_bar.typeLabel = facts.label;
         touchBar();
     });
+    progressMove();
+}
+
+void TQPlayerVC::skipUnplayable()
+{
+    // Like a local file that cannot be read (its reason is logged where it was found): the next
+    // entry starts, each entry tried once in a run of skips so that a queue of such tracks ends.
+    const TQLocalMusicModelPtr entry = m_localMusicModel;
+    const quint64 start = m_start;
+    if (entry && !m_missingTried.contains(entry.get())) {
+        m_missingTried.insert(entry.get());
+        m_skipping = true;
+        playNext(nullptr);
+        m_skipping = false;
+    }
+    if (start != m_start)
+        return;
+    // Nothing follows it.
+    m_missingTried.clear();
+    showMessage(QStringLiteral("歌曲加载失败，请稍后再试"));
+    stopPlayAndResetUI(true);
+    handleStatusChanged();
 }
 
 void TQPlayerVC::setSongSliderDuration(qint64 seconds)
@@ -570,8 +598,14 @@ void TQPlayerVC::handleStatusChanged()
         m_bar.sliderValue = 0;
         qDebug("stop timer now2222!!!!");
     }
-    if (s == TQPlayerStatusPlaying)
+    if (s == TQPlayerStatusPlaying) {
         recordRecentIfSounding();
+        // Something plays: a run of skipped entries is over.
+        if (!m_skipping)
+            m_missingTried.clear();
+        // Its time shows from where it plays now (after a wait, a pause or a seek).
+        progressMove();
+    }
     touchBar();
 }
 
@@ -579,15 +613,12 @@ void TQPlayerVC::startTimer()
 {
     if (m_timer)
         return;
+    // One shot at a time, set for the moment the time shown next changes (see progressMove).
     m_timer = new QTimer(this);
-    m_timer->setInterval(1000);
+    m_timer->setSingleShot(true);
+    m_timer->setTimerType(Qt::PreciseTimer);
     connect(m_timer, &QTimer::timeout, this, &TQPlayerVC::progressMove);
-    m_timer->start();
-    QPointer<QTimer> t = m_timer;
-    QTimer::singleShot(500, this, [this, t] {
-        if (t && t == m_timer)
-            progressMove();
-    });
+    progressMove();
 }
 
 void TQPlayerVC::stopTimer()
@@ -599,22 +630,40 @@ void TQPlayerVC::stopTimer()
     m_timer = nullptr;
 }
 
+int TQPlayerVC::nextProgressMs(double position, bool moving)
+{
+    // Standing still (nothing heard yet, a slice or a seek on its way): looked at again soon, so
+    // that its time follows within a tenth of a second once it moves.
+    if (!moving)
+        return kProgressLookMs;
+    // Moving: just after the next whole second of the track, so the label changes with it.
+    const double left = std::floor(position) + 1.0 - position;
+    return qBound(1, int(std::ceil(left * 1000.0)) + kProgressMarginMs, 1000 + kProgressMarginMs);
+}
+
 void TQPlayerVC::progressMove()
 {
     if (!m_player->isPlayingOrWaiting())
         return;
     const double p = m_player->progress();
     const double d = m_player->duration();
+    const bool moving = p != m_lastProgress;
+    m_lastProgress = p;
     // Chained already, but the next track's title is still on its way here: its time waits for it,
     // so the bar never shows this track's title with the next one's time.
-    if (m_player->chainsTaken() != m_chainsShown)
+    if (m_player->chainsTaken() != m_chainsShown) {
+        if (m_timer)
+            m_timer->start(kProgressLookMs);
         return;
+    }
     m_bar.sliderValue = d > 0 ? float(p / d) : 0;
     m_bar.currentTime = GetTime(qint64(p));
     m_bar.durationTime = GetTime(qint64(d));
     touchBar();
     if (TQSingleDetailView *overlay = deta())
         overlay->setProgress(p, d);
+    if (m_timer)
+        m_timer->start(nextProgressMs(p, moving));
 }
 
 QString TQPlayerVC::GetTime(qint64 s)
@@ -626,6 +675,8 @@ void TQPlayerVC::sliderMoved(double value)
 {
     qDebug("%f", value);
     m_player->setProgress(value);
+    // The label goes where the bar went, at once.
+    progressMove();
 }
 
 // --- Free trial ---

@@ -109,6 +109,11 @@ public:
     void stopTimer();
     void progressMove();
     static QString GetTime(qint64 seconds);
+    // How long the progress display waits before it looks again: just past the next whole second
+    // of a moving position, a short look while it stands still.
+    static int nextProgressMs(double position, bool moving);
+    static constexpr int kProgressLookMs = 100;
+    static constexpr int kProgressMarginMs = 15;
     void sliderMoved(double value);
     bool hasTimer() const { return m_timer != nullptr; }
 
@@ -132,6 +137,8 @@ private:
     static int resultCode(const QJsonObject &reply);
     void showDeviceFullAlert();
     void startSlices(const SliceInfoModelPtr &song, quint64 start);
+    // The track now started cannot be played: the next entry starts, as for an unreadable file.
+    void skipUnplayable();
     void recordRecentIfSounding();
     void futureFromSliceIndex(quint64 token, qint64 indexId, const TQLocalMusicModelPtr &entry,
                               const TQStreamingMusicModelPtr &details);
@@ -160,6 +167,7 @@ private:
     TQStreamingMusicModelPtr m_nextSongMusicModel;
     TQPlayerBarState m_bar;
     QTimer *m_timer = nullptr;
+    double m_lastProgress = -1; // the position the display last read
     quint64 m_start = 0;                   // changes with every start; late replies are dropped
     QHash<quint64, Future> m_futures;      // look-aheads by the engine's track token
     QHash<quint64, TQLocalMusicModelPtr> m_localFutures; // local files chained, by the engine's token

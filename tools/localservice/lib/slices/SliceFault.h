@@ -15,6 +15,7 @@ struct SliceFault
         Oversize,  // no Content-Length, the slice followed by padding up to oversizeBytes
         Garbled,   // the slice's length and header, damaged audio frames
         Endless,   // no Content-Length, the slice and then padding that never stops
+        OtherRate, // a whole slice with its length, encoded at another sample rate than the index says
     };
     Bad bad = Bad::None;
     int badTimes = 0;

@@ -44,6 +44,7 @@ QByteArray badBody(SliceFault::Bad bad, const QByteArray &slice, qint64 oversize
         return b;
     }
     case SliceFault::Bad::Endless: // the sender goes on after it
+    case SliceFault::Bad::OtherRate: // encoded by the caller
     case SliceFault::Bad::None:
         break;
     }
@@ -329,8 +330,13 @@ void SliceServer::answer(QTcpSocket *socket, const QByteArray &rawPath, bool hea
         }
         if (badNow) {
             record(indexId, slice, 200);
-            const QByteArray bad = badBody(fault.bad, body, fault.oversizeBytes);
-            const bool withLength = fault.bad == SliceFault::Bad::Html || fault.bad == SliceFault::Bad::Garbled;
+            SliceStream other = streamCopy;
+            other.sampleRate = streamCopy.sampleRate == 48000 ? 44100 : 48000;
+            const QByteArray bad = fault.bad == SliceFault::Bad::OtherRate
+                                       ? FlacSliceEncoder::encode(other, other.sliceFirstFrame(slice), other.sliceFrameCount(slice))
+                                       : badBody(fault.bad, body, fault.oversizeBytes);
+            const bool withLength = fault.bad == SliceFault::Bad::Html || fault.bad == SliceFault::Bad::Garbled
+                                    || fault.bad == SliceFault::Bad::OtherRate;
             s->write(headers(200, withLength ? bad.size() : -1,
                              fault.bad == SliceFault::Bad::Html ? "text/html" : "audio/flac"));
             if (head)

@@ -1,0 +1,358 @@
+// What the player bar draws against what the device plays: the sink's monitor is recorded and
+// compared frame by frame with what should be heard, and every change of the drawn bar is noted
+// with where the recording stood at that moment. The bar names the track that is heard, its time
+// label and seek bar show the same position, turning with the heard seconds, and the play button
+// shows the pause look while a late slice keeps the device silent.
+#include "TestHome.h"
+#include "helper_DeviceCases.h"
+#include "helper_DeviceRecording.h"
+#include "helper_StreamedLinks.h"
+
+#include "LocalService.h"
+#include "LocalServiceStack.h"
+#include "controls/TQButton.h"
+#include "foundation/TQAppConfig.h"
+#include "foundation/TQBaseTextField.h"
+#include "foundation/TQLineTextField.h"
+#include "foundation/TQUserManager.h"
+#include "platform/NSUserDefaults.h"
+#include "platform/TQAlertPresenter.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioQueue.h"
+#include "player/QXStreamedAudioEngine.h"
+#include "player/TQPlayListInstance.h"
+#include "player/TQPlayerVC.h"
+#include "player/bar/TQPlayerBarView.h"
+#include "player/bar/TQSongSlider.h"
+#include "slices/SliceServer.h"
+
+#include <QDir>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+
+using namespace devicecases;
+
+namespace {
+// How far a change of the bar may lie from the device: the monitor delivers what it records a
+// little later (its latency and the event loop's), so a change made as a frame is heard meets a
+// recording that is a little short of it.
+constexpr double kEarlyS = 0.2;
+constexpr double kLateS = 0.15;
+
+enum Kind { Streamed, LocalCut };
+enum Action { JustPlay, NextButton, SeekToMiddle, LateSlice };
+
+// One drawn state of the bar and where the recording stood.
+struct Shown {
+    qint64 recFrame;
+    QString title;
+    QString label;       // the time label
+    double sliderSeconds; // where the seek bar's fill ends, in seconds of its duration
+    QString duration;    // the duration label
+    bool pauseLook;      // the play button shows the pause images: it says it plays
+    qint64 index;        // the queue's current entry
+};
+
+qint64 labelSeconds(const QString &t)
+{
+    return t.section(QLatin1Char(':'), 0, 0).toLongLong() * 60 + t.section(QLatin1Char(':'), 1, 1).toLongLong();
+}
+
+void click(QWidget *w, QPoint at = QPoint())
+{
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at.isNull() ? w->rect().center() : at);
+}
+} // namespace
+
+class TestDeviceBar : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void barMovesWhenTheNextTrackIsHeard_data();
+    void barMovesWhenTheNextTrackIsHeard();
+    void previousGoesBeforeTheHeardTrack();
+    void labelAndBarTurnWithTheHeardSeconds_data();
+    void labelAndBarTurnWithTheHeardSeconds();
+
+private:
+    Case makeCase(int kind);
+    // Plays the case with `action`, noting every drawn state, and compares what was heard.
+    bool play(const Case &c, int action, QList<Shown> *shown, devicerec::Comparison *heard);
+    // Reference frames heard by the recording frame, and the entry they belong to.
+    double secondsInto(const Case &c, const devicerec::Comparison &r, qint64 recFrame, int entry) const;
+
+    QString skipReason_;
+    int rate_ = 0;
+    QTemporaryDir dir_;
+    LocalService service_;
+    SliceServer slices_{nullptr};
+    std::unique_ptr<TQPlayerVC> vc_;
+    TQPlayerBarView *bar_ = nullptr;
+};
+
+void TestDeviceBar::initTestCase()
+{
+    skipReason_ = devicerec::unavailableReason();
+    if (!skipReason_.isEmpty())
+        QSKIP(qPrintable(skipReason_));
+    cwaudio::AudioQueue::setFactory({});
+    cwaudio::AudioDevice::setNominalSampleRateOverride(0);
+    rate_ = int(cwaudio::AudioDevice::defaultNominalSampleRate());
+    QVERIFY2(rate_ > 0, "the null sink has no rate");
+    QVERIFY(QDir().mkpath(TQAppConfig::streamCachePath()));
+    const QString fixtures = streamedlinks::shortSliceFixtures(dir_.path());
+    QVERIFY(!fixtures.isEmpty());
+    QVERIFY(LocalServiceStack::start(service_, slices_, 0, fixtures));
+    NSUserDefaults::standardUserDefaults()->setObject(service_.baseUrl(), QStringLiteral("APIBaseURL"));
+    TQUserManager::shared()->saveUserInfo(QJsonObject{{"coraWaveId", "u-device"}, {"userName", "tester"}});
+    TQUserManager::shared()->saveVolumn(1.0f);
+    TQUserManager::shared()->saveMute(false);
+    TQAlertPresenter::setTestHook([](TQAlertPresenter *a) {
+        qWarning().noquote() << "alert:" << a->messageText();
+        a->buttons().first()->click();
+    });
+    vc_ = std::make_unique<TQPlayerVC>();
+    bar_ = vc_->view(1200);
+    bar_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(bar_));
+}
+
+void TestDeviceBar::cleanup()
+{
+    service_.clearFaults();
+    slices_.clearFaults();
+    slices_.setSliceDelayMs(0);
+    if (!vc_)
+        return;
+    vc_->stopPlayNow();
+    QTRY_VERIFY(vc_->player()->status() == TQPlayerStatusStopped);
+}
+
+Case TestDeviceBar::makeCase(int kind)
+{
+    return kind == Streamed ? streamedCase(slices_) : localCutCase(dir_.path(), rate_);
+}
+
+double TestDeviceBar::secondsInto(const Case &c, const devicerec::Comparison &r, qint64 recFrame, int entry) const
+{
+    return double(r.heardBy(recFrame) - c.starts.at(entry)) / rate_;
+}
+
+bool TestDeviceBar::play(const Case &c, int action, QList<Shown> *shown, devicerec::Comparison *heard)
+{
+    QDir(TQAppConfig::streamCachePath()).removeRecursively();
+    QDir().mkpath(TQAppConfig::streamCachePath());
+    devicerec::MonitorRecorder rec(rate_);
+    if (!rec.start())
+        return false;
+    TQPlayerVC *vc = vc_.get();
+    QXStreamedAudioEngine *engine = vc->player();
+    TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
+    // Connected after the view: what is noted is what the view has just drawn.
+    const QMetaObject::Connection seen = connect(vc, &TQPlayerVC::barChanged, this, [&] {
+        shown->append(Shown{rec.framesSoFar(), bar_->songNameTF()->stringValue(),
+                            bar_->songCurrentTimeTF()->stringValue(),
+                            double(bar_->songSlider()->floatValue()) * engine->duration(),
+                            bar_->songDurationTF()->stringValue(),
+                            bar_->playBtn()->shownImageName() == QLatin1String("icn_player_pause_normal"),
+                            queue->currentPlayingIndex()});
+    });
+    queue->setPlaylistMode(TQPlayListModeSequence);
+    queue->addSongs(c.entries, 0, true);
+    bool ok = QTest::qWaitFor([&] { return engine->status() == TQPlayerStatusPlaying; }, 20000);
+    if (ok && (action == NextButton || action == SeekToMiddle)) {
+        // A second and a half into the first track as the device has it.
+        const qint64 at = rec.framesSoFar() + rate_ * 3 / 2;
+        ok = QTest::qWaitFor([&] { return rec.framesSoFar() >= at; }, 20000);
+        if (action == NextButton) {
+            click(bar_->nextBtn());
+            // Stopped for a moment while the next entry starts.
+            ok = ok && QTest::qWaitFor([&] {
+                return queue->currentPlayingIndex() == 1 && engine->status() == TQPlayerStatusPlaying;
+            }, 20000);
+        } else {
+            click(bar_->songSlider(), QPoint(bar_->songSlider()->width() / 2, bar_->songSlider()->height() / 2));
+        }
+    }
+    const qint64 ms = c.reference.size() / 4 * 1000 / rate_;
+    ok = ok && QTest::qWaitFor([&] { return engine->status() == TQPlayerStatusStopped; }, int(ms) * 3 + 30000);
+    disconnect(seen);
+    const QByteArray recorded = rec.stop(300);
+    *heard = devicerec::compare(recorded, c.reference, c.unique ? c.reference.size() / 4 : 32768);
+    return ok && heard->found;
+}
+
+void TestDeviceBar::barMovesWhenTheNextTrackIsHeard_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("sliceDelayMs");
+    QTest::newRow("two streamed tracks") << int(Streamed) << 0;
+    QTest::newRow("two streamed tracks, 400 ms a slice") << int(Streamed) << 400;
+    QTest::newRow("two local files") << int(LocalCut) << 0;
+}
+
+// At a gapless change the title, the duration and the queue's current entry move together, as
+// the next track's first frame is heard: not while the last second of the old one still plays.
+void TestDeviceBar::barMovesWhenTheNextTrackIsHeard()
+{
+    QFETCH(int, kind);
+    QFETCH(int, sliceDelayMs);
+    const Case c = makeCase(kind);
+    QVERIFY(!c.reference.isEmpty() && c.starts.size() == 2);
+    slices_.setSliceDelayMs(sliceDelayMs);
+    QList<Shown> shown;
+    devicerec::Comparison r;
+    QVERIFY2(play(c, JustPlay, &shown, &r), qPrintable(r.describe(c.joins, 64)));
+    // The first title shown while the first track plays, then the first state with another one.
+    qsizetype first = -1, change = -1;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (first < 0 && shown.at(i).pauseLook && !shown.at(i).title.isEmpty())
+            first = i;
+        else if (first >= 0 && shown.at(i).title != shown.at(first).title) {
+            change = i;
+            break;
+        }
+    }
+    QVERIFY(first >= 0 && change > first);
+    const Shown &s = shown.at(change);
+    // Where the device stood in the second track at that moment (negative: still in the first).
+    const double into = secondsInto(c, r, s.recFrame, 1);
+    qInfo("%s: the bar named the next track %.3f s into it as the device had it", QTest::currentDataTag(), into);
+    QVERIFY2(into >= -kEarlyS, qPrintable(QStringLiteral("the bar named the next track %1 s before it was heard").arg(-into)));
+    QVERIFY2(into <= kLateS, qPrintable(QStringLiteral("the bar named the next track %1 s after it was heard").arg(into)));
+    QCOMPARE(s.index, qint64(1));
+    QCOMPARE(s.label, QStringLiteral("00:00"));
+    // Until then the old track kept its own entry, and its time went on.
+    for (qsizetype i = first; i < change; ++i)
+        QCOMPARE(shown.at(i).index, qint64(0));
+    QVERIFY(labelSeconds(shown.at(change - 1).label) > 0);
+}
+
+// Back from a short track while it is heard: the entry before it starts, from its start.
+void TestDeviceBar::previousGoesBeforeTheHeardTrack()
+{
+    const Case c = makeCase(Streamed);
+    QVERIFY(!c.reference.isEmpty());
+    QDir(TQAppConfig::streamCachePath()).removeRecursively();
+    QDir().mkpath(TQAppConfig::streamCachePath());
+    devicerec::MonitorRecorder rec(rate_);
+    QVERIFY(rec.start());
+    TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
+    // The second track (2.8 s) is shorter than what the player reads ahead of the device, with the
+    // first one to follow it.
+    queue->setPlaylistMode(TQPlayListModeRepeatAll);
+    queue->addSongs(c.entries, 1, true);
+    QTRY_VERIFY_WITH_TIMEOUT(vc_->player()->status() == TQPlayerStatusPlaying, 20000);
+    const qint64 at = rec.framesSoFar() + rate_ * 3 / 2;
+    QTRY_VERIFY_WITH_TIMEOUT(rec.framesSoFar() >= at, 20000);
+    const qint64 pressed = rec.framesSoFar();
+    QCOMPARE(queue->currentPlayingIndex(), qint64(1));
+    click(bar_->preBtn());
+    QTRY_COMPARE_WITH_TIMEOUT(queue->currentPlayingIndex(), qint64(0), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(vc_->player()->status() == TQPlayerStatusPlaying, 20000);
+    const qint64 heardAfter = rec.framesSoFar() + rate_;
+    QTRY_VERIFY_WITH_TIMEOUT(rec.framesSoFar() >= heardAfter, 20000);
+    vc_->stopPlayNow();
+    queue->setPlaylistMode(TQPlayListModeSequence);
+    const QByteArray after = rec.stop(100).mid(int(pressed * 4));
+    // After the press the first track is heard from its start, and the second is not begun again.
+    const devicerec::Comparison first = devicerec::compare(after, c.reference.left(int(c.starts.at(1) * 4)));
+    QVERIFY2(first.found && first.lostAtStart == 0, qPrintable(first.describe({}, 64)));
+    const devicerec::Comparison second = devicerec::compare(after.left(int(first.runs.first().recFrame * 4)),
+                                                            c.reference.mid(int(c.starts.at(1) * 4)));
+    for (const devicerec::Run &run : second.runs)
+        QVERIFY2(run.refFrame > rate_ / 2, "the second track was begun again");
+}
+
+void TestDeviceBar::labelAndBarTurnWithTheHeardSeconds_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("action");
+    QTest::newRow("streamed") << int(Streamed) << int(JustPlay);
+    QTest::newRow("streamed, next button") << int(Streamed) << int(NextButton);
+    QTest::newRow("streamed, seek to the middle") << int(Streamed) << int(SeekToMiddle);
+    QTest::newRow("streamed, a slice 4 s late") << int(Streamed) << int(LateSlice);
+    QTest::newRow("local files") << int(LocalCut) << int(JustPlay);
+    QTest::newRow("local files, next button") << int(LocalCut) << int(NextButton);
+    QTest::newRow("local files, seek to the middle") << int(LocalCut) << int(SeekToMiddle);
+}
+
+// The time label and the seek bar show one position, and the label turns to each next second as
+// the device has played it. While a late slice keeps the device silent the play button has the
+// pause look, and the playing look again once the slice is heard.
+void TestDeviceBar::labelAndBarTurnWithTheHeardSeconds()
+{
+    QFETCH(int, kind);
+    QFETCH(int, action);
+    const Case c = makeCase(kind);
+    QVERIFY(!c.reference.isEmpty());
+    if (action == LateSlice) {
+        SliceFault late;
+        late.delayMs = 4000;
+        slices_.setFault(streamedlinks::kTracks[0][1], 2, late);
+    }
+    QList<Shown> shown;
+    devicerec::Comparison r;
+    QVERIFY2(play(c, action, &shown, &r), qPrintable(r.describe(c.joins, 64)));
+    // The entry the action leaves playing, and where the label is first judged.
+    const int entry = action == NextButton ? 1 : 0;
+    QString title;
+    qint64 before = -1;
+    int turns = 0;
+    double worstEarly = 0, worstLate = 0;
+    for (const Shown &s : std::as_const(shown)) {
+        if (!s.pauseLook || s.title.isEmpty() || s.index != entry)
+            continue;
+        const qint64 label = labelSeconds(s.label);
+        // One position: the label's whole seconds are where the bar's fill ends.
+        QVERIFY2(label == qint64(std::floor(s.sliderSeconds + 0.01)),
+                 qPrintable(QStringLiteral("label %1 with the bar at %2 s").arg(s.label).arg(s.sliderSeconds)));
+        if (label == before)
+            continue;
+        // A turn to the next second (a seek jumps: the seconds it lands on are judged from there).
+        if (before >= 0 && label == before + 1) {
+            const double into = secondsInto(c, r, s.recFrame, entry);
+            worstEarly = std::max(worstEarly, double(label) - into);
+            worstLate = std::max(worstLate, into - double(label));
+            ++turns;
+        }
+        before = label;
+    }
+    qInfo("%s: %d turns, at most %.3f s before the device and %.3f s after it", QTest::currentDataTag(), turns,
+          worstEarly, worstLate);
+    QVERIFY(turns >= 1);
+    QVERIFY2(worstEarly <= kEarlyS, qPrintable(QStringLiteral("the label turned %1 s early").arg(worstEarly)));
+    QVERIFY2(worstLate <= kLateS, qPrintable(QStringLiteral("the label turned %1 s late").arg(worstLate)));
+    if (action != LateSlice)
+        return;
+    // The silence the late slice made, and the play button's look around it.
+    const qint64 join = c.joins.at(1);
+    const devicerec::Break b = r.at(join, 64);
+    QVERIFY2(b.silence > rate_, qPrintable(r.describe(c.joins, 64)));
+    qint64 silentFrom = -1;
+    for (const devicerec::Run &run : r.runs)
+        if (run.refFrame + run.frames == join)
+            silentFrom = run.recFrame + run.frames;
+    QVERIFY(silentFrom >= 0);
+    const qint64 soundAgain = silentFrom + b.silence;
+    bool pausedInSilence = false, playingAfter = false;
+    for (const Shown &s : std::as_const(shown)) {
+        if (s.recFrame > silentFrom + qint64(kLateS * rate_) && s.recFrame < soundAgain - qint64(kEarlyS * rate_))
+            QVERIFY2(!s.pauseLook, "the playing look while the device was silent");
+        if (!s.pauseLook && s.recFrame >= silentFrom - qint64(kEarlyS * rate_) && s.recFrame < soundAgain)
+            pausedInSilence = true;
+        if (pausedInSilence && s.pauseLook && s.recFrame >= soundAgain - qint64(kEarlyS * rate_)
+            && s.recFrame <= soundAgain + qint64(kLateS * rate_))
+            playingAfter = true;
+    }
+    QVERIFY2(pausedInSilence, "no pause look while the slice was late");
+    QVERIFY2(playingAfter, "the playing look did not come back with the sound");
+}
+
+CW_TEST_MAIN(TestDeviceBar)
+#include "tst_device_bar.moc"
