@@ -643,8 +643,12 @@ int TQPlayerVC::nextProgressMs(double position, bool moving)
 
 void TQPlayerVC::progressMove()
 {
-    if (!m_player->isPlayingOrWaiting())
+    if (!m_player->isPlayingOrWaiting()) {
+        // Nothing moves (the status report that ends the timer is on its way): a look in a second.
+        if (m_timer)
+            m_timer->start(1000);
         return;
+    }
     const double p = m_player->progress();
     const double d = m_player->duration();
     const bool moving = p != m_lastProgress;

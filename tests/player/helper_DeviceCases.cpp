@@ -70,6 +70,7 @@ Case localCutCase(const QString &dir, int rate)
         appendFrame(c.reference, uniqueValue(n, 0), uniqueValue(n, 1));
     c.unique = true;
     c.joins << kCut;
+    c.starts = {0, kCut};
     return c;
 }
 

@@ -115,26 +115,15 @@ void AudioFilePlayer::continueWith(const QUrl &url)
     });
 }
 
-double AudioFilePlayer::secondsQueued() const
+std::shared_ptr<AudioQueue> AudioFilePlayer::currentQueue() const
 {
-    std::shared_ptr<AudioQueue> queue;
-    {
-        std::lock_guard<std::mutex> lock(queueMutex_);
-        queue = queue_;
-    }
-    const int rate = outputRate_.load();
-    if (!queue || rate <= 0)
-        return 0;
-    return double(queue->queuedBytes()) / queue->format().bytesPerFrame() / rate;
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    return queue_;
 }
 
 double AudioFilePlayer::secondsUnheard() const
 {
-    std::shared_ptr<AudioQueue> queue;
-    {
-        std::lock_guard<std::mutex> lock(queueMutex_);
-        queue = queue_;
-    }
+    const std::shared_ptr<AudioQueue> queue = currentQueue();
     const int rate = outputRate_.load();
     if (!queue || rate <= 0)
         return 0;
@@ -407,11 +396,7 @@ double AudioFilePlayer::secondsPlayed() const
 
 AudioFilePlayer::Heard AudioFilePlayer::heard() const
 {
-    std::shared_ptr<AudioQueue> queue;
-    {
-        std::lock_guard<std::mutex> lock(queueMutex_);
-        queue = queue_;
-    }
+    const std::shared_ptr<AudioQueue> queue = currentQueue();
     if (!queue || state_.load() == Stopped)
         return {};
     const AudioQueue::PlayHead head = queue->playHead();

@@ -65,9 +65,7 @@ public:
     // (straight behind what was read) or an empty URL (nothing follows: the end plays out).
     static QUrl nextFilePending();
     void continueWith(const QUrl &url);
-    // Seconds of audio handed to the output and not yet played (from any thread).
-    double secondsQueued() const;
-    // The same and what the device holds of it: seconds of audio the device has not played yet.
+    // Seconds of audio handed to the output that the device has not played yet (from any thread).
     double secondsUnheard() const;
 
     void pause();
@@ -99,6 +97,7 @@ public:
 private:
     void post(std::function<void()> fn);
     void run();
+    std::shared_ptr<AudioQueue> currentQueue() const;
     void setState(int s);
     AudioFilePlayerDelegate *delegate() const;
     // Drops what is buffered and plays `url` from its start, unless `run` is over.
