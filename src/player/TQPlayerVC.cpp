@@ -362,9 +362,10 @@ void TQPlayerVC::changeUIByLocalMusicModel(const TQLocalMusicModelPtr &e, const 
 
 bool TQPlayerVC::getFutureSongInfo(quint64 token)
 {
+    // The track being read may be a chained one not heard yet (not current yet): what follows is
+    // chosen from it (chained under the token before this one).
     TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
-    queue->getNextSongMusicId();
-    const TQLocalMusicModelPtr entry = queue->futureSong();
+    const TQLocalMusicModelPtr entry = queue->futureSongAfter(m_futures.value(token - 1).entry);
     if (!entry || !entry->isStreamed()) {
         m_player->putNextSongInfo(nullptr, token);
         return false;

@@ -2,6 +2,19 @@
 #include "helper_AudioFixtures.h"
 #include "helper_StreamedLinks.h"
 
+#include "LocalService.h"
+#include "LocalServiceStack.h"
+#include "foundation/TQAppConfig.h"
+#include "foundation/TQUserManager.h"
+#include "platform/NSUserDefaults.h"
+#include "platform/TQAlertPresenter.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioQueue.h"
+
+#include <QDir>
+#include <QJsonObject>
+#include <QPushButton>
+
 #include <QFileInfo>
 
 using namespace fixtures;
@@ -90,6 +103,27 @@ Case localFileCase(const QString &dir, int rate)
     c.unique = true;
     c.starts = {0};
     return c;
+}
+
+bool startDevicePlayback(LocalService &service, SliceServer &slices, const QString &dir)
+{
+    cwaudio::AudioQueue::setFactory({});
+    cwaudio::AudioDevice::setNominalSampleRateOverride(0);
+    if (!QDir().mkpath(TQAppConfig::streamCachePath()))
+        return false;
+    const QString fixtures = streamedlinks::shortSliceFixtures(dir);
+    if (fixtures.isEmpty() || !LocalServiceStack::start(service, slices, 0, fixtures))
+        return false;
+    NSUserDefaults::standardUserDefaults()->setObject(service.baseUrl(), QStringLiteral("APIBaseURL"));
+    TQUserManager::shared()->saveUserInfo(QJsonObject{{"coraWaveId", "u-device"}, {"userName", "tester"}});
+    TQUserManager::shared()->saveVolumn(1.0f);
+    TQUserManager::shared()->saveMute(false);
+    // An alert would wait for a click that never comes: answer it and let the test fail on it.
+    TQAlertPresenter::setTestHook([](TQAlertPresenter *a) {
+        qWarning().noquote() << "alert:" << a->messageText();
+        a->buttons().first()->click();
+    });
+    return true;
 }
 
 } // namespace devicecases

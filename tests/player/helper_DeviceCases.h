@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+class LocalService;
 class SliceServer;
 
 namespace devicecases {
@@ -30,5 +31,10 @@ Case streamedCase(SliceServer &slices);
 Case localCutCase(const QString &dir, int rate);
 // One local counter file of five seconds at the device's rate.
 Case localFileCase(const QString &dir, int rate);
+
+// The real device (the null sink), the local service with the streamed tracks in short slices
+// (fixtures written into `dir`), a user logged in, full volume; an alert is logged and answered.
+// False when any of it cannot be had.
+bool startDevicePlayback(LocalService &service, SliceServer &slices, const QString &dir);
 
 } // namespace devicecases

@@ -99,22 +99,10 @@ void TestDeviceBar::initTestCase()
     skipReason_ = devicerec::unavailableReason();
     if (!skipReason_.isEmpty())
         QSKIP(qPrintable(skipReason_));
-    cwaudio::AudioQueue::setFactory({});
-    cwaudio::AudioDevice::setNominalSampleRateOverride(0);
+    QVERIFY(startDevicePlayback(service_, slices_, dir_.path()));
     rate_ = int(cwaudio::AudioDevice::defaultNominalSampleRate());
     QVERIFY2(rate_ > 0, "the null sink has no rate");
-    QVERIFY(QDir().mkpath(TQAppConfig::streamCachePath()));
-    const QString fixtures = streamedlinks::shortSliceFixtures(dir_.path());
-    QVERIFY(!fixtures.isEmpty());
-    QVERIFY(LocalServiceStack::start(service_, slices_, 0, fixtures));
-    NSUserDefaults::standardUserDefaults()->setObject(service_.baseUrl(), QStringLiteral("APIBaseURL"));
-    TQUserManager::shared()->saveUserInfo(QJsonObject{{"coraWaveId", "u-device"}, {"userName", "tester"}});
-    TQUserManager::shared()->saveVolumn(1.0f);
-    TQUserManager::shared()->saveMute(false);
-    TQAlertPresenter::setTestHook([](TQAlertPresenter *a) {
-        qWarning().noquote() << "alert:" << a->messageText();
-        a->buttons().first()->click();
-    });
+    TQPlayListInstance::sharedInstance()->setPlaylistMode(TQPlayListModeSequence);
     vc_ = std::make_unique<TQPlayerVC>();
     bar_ = vc_->view(1200);
     bar_->show();

@@ -113,24 +113,10 @@ void TestDeviceFrames::initTestCase()
     skipReason_ = devicerec::unavailableReason();
     if (!skipReason_.isEmpty())
         QSKIP(qPrintable(skipReason_));
-    cwaudio::AudioQueue::setFactory({});
-    cwaudio::AudioDevice::setNominalSampleRateOverride(0);
+    QVERIFY(startDevicePlayback(service_, slices_, dir_.path()));
     rate_ = int(cwaudio::AudioDevice::defaultNominalSampleRate());
     QVERIFY2(rate_ > 0, "the null sink has no rate");
-    QVERIFY(QDir().mkpath(TQAppConfig::streamCachePath()));
-    const QString fixtures = streamedlinks::shortSliceFixtures(dir_.path());
-    QVERIFY(!fixtures.isEmpty());
-    QVERIFY(LocalServiceStack::start(service_, slices_, 0, fixtures));
-    NSUserDefaults::standardUserDefaults()->setObject(service_.baseUrl(), QStringLiteral("APIBaseURL"));
-    TQUserManager::shared()->saveUserInfo(QJsonObject{{"coraWaveId", "u-device"}, {"userName", "tester"}});
-    TQUserManager::shared()->saveVolumn(1.0f);
-    TQUserManager::shared()->saveMute(false);
     TQPlayListInstance::sharedInstance()->setPlaylistMode(TQPlayListModeSequence);
-    // An alert would wait for a click that never comes: answer it and let the test fail on it.
-    TQAlertPresenter::setTestHook([](TQAlertPresenter *a) {
-        qWarning().noquote() << "alert:" << a->messageText();
-        a->buttons().first()->click();
-    });
     vc_ = std::make_unique<TQPlayerVC>();
 
     // What the sound server itself loses for any client, on the same sink.
