@@ -137,6 +137,7 @@ void TQStreamedRoad::prepareToPlaySong(const SliceInfoModelPtr &song)
         m_awaitTrack = false;
         m_askedPending = -1;
         m_waitShown = false;
+        m_resumeAt = -1;
         m_heardSong = song;
         m_heardBase = 0;
         m_unheard.clear();
@@ -159,6 +160,7 @@ void TQStreamedRoad::play()
             m_awaitTrack = false;
             m_askedPending = -1;
             m_waitShown = false;
+            m_resumeAt = -1;
             startWorker(lock, [this](quint64 run) { threadMain(run); });
             return;
         }
@@ -206,6 +208,7 @@ void TQStreamedRoad::playStop()
         // What was chained and not yet heard never will be.
         m_unheard.clear();
         m_waitShown = false;
+        m_resumeAt = -1;
     }
     // With the player stopped already (waiting for a slice) the slice list stays, as before; the
     // status says stopped either way (a worker left "playing" would keep the bar's timer going).
@@ -398,7 +401,12 @@ void TQStreamedRoad::audioFilePlayerHeard(cwaudio::AudioFilePlayer *, const QUrl
     std::vector<Unheard> reached;
     QList<SliceInfoModelPtr> kept;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_resumeAt >= 0 && index >= m_resumeAt) {
+            // The slice waited for is heard: the wait is over.
+            m_resumeAt = -1;
+            endWaitLocked(lock);
+        }
         while (!m_unheard.empty() && index >= m_unheard.front().base) {
             reached.push_back(m_unheard.front());
             m_unheard.pop_front();
@@ -521,7 +529,10 @@ void TQStreamedRoad::pendingStepLocked(std::unique_lock<std::mutex> &lock, quint
     const QUrl url = handOrWaitLocked();
     if (url != cwaudio::AudioFilePlayer::nextFilePending()) {
         player->continueWith(url);
-        endWaitLocked(lock);
+        if (m_waitShown && m_status == TQPlayerStatusPaused)
+            m_resumeAt = m_curTrack; // plays again once the device has its first frame
+        else
+            endWaitLocked(lock);
         return;
     }
     showWaitLocked(lock, player);
@@ -541,6 +552,7 @@ void TQStreamedRoad::endWaitLocked(std::unique_lock<std::mutex> &lock)
     if (m_status == TQPlayerStatusWaiting || (m_waitShown && m_status == TQPlayerStatusPaused))
         setStatusLocked(lock, TQPlayerStatusPlaying);
     m_waitShown = false;
+    m_resumeAt = -1;
 }
 
 bool TQStreamedRoad::seekStep(std::unique_lock<std::mutex> &lock, quint64 run, qint64 &seekIndex)
@@ -574,6 +586,7 @@ bool TQStreamedRoad::seekStep(std::unique_lock<std::mutex> &lock, quint64 run, q
     m_awaitTrack = false;
     m_askedPending = -1;
     m_waitShown = false;
+    m_resumeAt = -1;
     landSeekLocked(lock, player, handUrlLocked(k));
     return true;
 }
@@ -591,7 +604,8 @@ void TQStreamedRoad::threadMain(quint64 run)
                 return;
         }
         const bool playerStopped = player->state() == cwaudio::AudioFilePlayer::Stopped;
-        if (m_status == TQPlayerStatusPlaying && playerStopped && !m_seekRequired) {
+        // A player stopped while playing, or before the slice that ends a wait was heard.
+        if ((m_status == TQPlayerStatusPlaying || m_resumeAt >= 0) && playerStopped && !m_seekRequired) {
             if (m_curTrack - m_curTrackEndCount >= m_curTrackSliceCount) {
                 // 这里是一首歌的结束，就不seek回去了
                 if (m_trackEndPending) {
@@ -619,6 +633,7 @@ void TQStreamedRoad::threadMain(quint64 run)
         }
         if (m_pauseRequired) {
             m_waitShown = false;
+            m_resumeAt = -1;
             setStatusLocked(lock, TQPlayerStatusPaused);
             player->pause();
             waitWhilePaused(lock, run);

@@ -91,7 +91,7 @@ private:
     // once the audio read before it has run out.
     void pendingStepLocked(std::unique_lock<std::mutex> &lock, quint64 run);
     // The wait for a slice (or the next track) is shown as a pause once the device is silent,
-    // and ends with the file handed over.
+    // and ends once the file handed over is heard (or at once when nothing more is handed).
     void showWaitLocked(std::unique_lock<std::mutex> &lock, cwaudio::AudioFilePlayer *player);
     void endWaitLocked(std::unique_lock<std::mutex> &lock);
     void threadMain(quint64 run);
@@ -130,6 +130,7 @@ private:
     bool m_handPending = false; // the player waits for the file of m_curTrack...
     bool m_awaitTrack = false;  // ...and first for the look-ahead's answer
     bool m_waitShown = false;   // paused for that wait, not by the listener
+    qint64 m_resumeAt = -1;     // the hand-over that ends the wait once it is heard
     std::chrono::steady_clock::time_point m_trackGiveUp; // no look-ahead awaited past this
     qint64 m_askedPending = -1; // the waited-for slice the downloader was sent to
     QMetaObject::Connection m_failed;

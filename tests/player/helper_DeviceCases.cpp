@@ -52,6 +52,11 @@ Signal unique()
 }
 } // namespace
 
+devicerec::Comparison compareHeard(const QByteArray &recorded, const Case &c)
+{
+    return devicerec::compare(recorded, c.reference, c.reference.size() / 4);
+}
+
 Case streamedCase(SliceServer &slices)
 {
     const streamedlinks::Case s = streamedlinks::streamedCase(slices);
@@ -81,7 +86,6 @@ Case localCutCase(const QString &dir, int rate)
     c.entries << local(pa) << local(pb);
     for (qint64 n = 0; n < kCut + kRest; ++n)
         appendFrame(c.reference, uniqueValue(n, 0), uniqueValue(n, 1));
-    c.unique = true;
     c.joins << kCut;
     c.starts = {0, kCut};
     return c;
@@ -100,7 +104,6 @@ Case localFileCase(const QString &dir, int rate)
     c.entries << local(p);
     for (qint64 n = 0; n < s.frames; ++n)
         appendFrame(c.reference, uniqueValue(n, 0), uniqueValue(n, 1));
-    c.unique = true;
     c.starts = {0};
     return c;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Queues whose sound at the device is known frame by frame: two streamed tracks of the local
-// service in short slices, and local FLAC files of a counter that never repeats.
+// Queues whose sound at the device is known frame by frame and never repeats: two streamed
+// tracks of the local service in short slices, and local FLAC files of a counter.
+#include "helper_DeviceRecording.h"
 #include "net/models/TQLocalMusicModel.h"
 
 #include <QByteArray>
@@ -17,8 +18,11 @@ struct Case {
     QByteArray reference;   // what the device should play, s16 stereo at its rate
     QList<qint64> joins;    // reference frames where a slice or a track begins
     QList<qint64> starts;   // reference frames where each entry begins
-    bool unique = false;    // no stretch of the reference repeats (else not within 65536 frames)
 };
+
+// The recording against the case's reference, followed across any silence or jump (no stretch
+// of a reference repeats).
+devicerec::Comparison compareHeard(const QByteArray &recorded, const Case &c);
 
 TQLocalMusicModelPtr local(const QString &path);
 void appendFrame(QByteArray &out, qint16 l, qint16 r);

@@ -1,7 +1,8 @@
 // What the player bar draws against what the device plays: the sink's monitor is recorded and
 // compared frame by frame with what should be heard, and every change of the drawn bar is noted
 // with where the recording stood at that moment. The bar names the track that is heard, its time
-// label and seek bar show the same position, turning with the heard seconds.
+// label and seek bar show the same position, turning with the heard seconds, and a wait for a
+// late slice shows as a pause.
 #include "TestHome.h"
 #include "helper_DeviceCases.h"
 #include "helper_DeviceRecording.h"
@@ -41,12 +42,18 @@ namespace {
 constexpr double kEarlyS = 0.2;
 constexpr double kLateS = 0.15;
 
+// A join may move a break by the resampler's delay at most.
+constexpr qint64 kJoinRadius = 64;
+
 enum Kind { Streamed, LocalCut };
-enum Action { JustPlay, SeekToMiddle };
+// SlowSlice: the slice at kLateSlice of the first track is held back until the device has been
+// silent for a second.
+enum Action { JustPlay, SeekToMiddle, SlowSlice };
+constexpr int kLateSlice = 2;
 
 // One drawn state of the bar and where the recording stood.
 struct Shown {
-    qint64 recFrame;
+    qint64 recFrame;     // the recorder's clock while playing, its frame once the recording is whole
     QString title;
     QString label;       // the time label
     double sliderSeconds; // where the seek bar's fill ends, in seconds of its duration
@@ -64,6 +71,22 @@ void click(QWidget *w, QPoint at = QPoint())
 {
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at.isNull() ? w->rect().center() : at);
 }
+
+// The recording has had sound, and its last `frames` are silence.
+bool silentAfterSound(const QByteArray &recorded, qint64 frames)
+{
+    const auto *f = reinterpret_cast<const quint32 *>(recorded.constData());
+    const qint64 n = recorded.size() / 4;
+    if (n <= frames)
+        return false;
+    for (qint64 i = n - frames; i < n; ++i)
+        if (f[i] != 0)
+            return false;
+    for (qint64 i = n - frames - 1; i >= 0; --i)
+        if (f[i] != 0)
+            return true;
+    return false;
+}
 } // namespace
 
 class TestDeviceBar : public QObject
@@ -77,6 +100,7 @@ private slots:
     void previousGoesBeforeTheHeardTrack();
     void labelAndBarTurnWithTheHeardSeconds_data();
     void labelAndBarTurnWithTheHeardSeconds();
+    void lateSliceShowsAsAPause();
 
 private:
     Case makeCase(int kind);
@@ -87,6 +111,7 @@ private:
 
     QString skipReason_;
     int rate_ = 0;
+    qsizetype seekedAt_ = -1; // the first state noted once the seek bar was clicked (-1: it was not)
     QTemporaryDir dir_;
     LocalService service_;
     SliceServer slices_{nullptr};
@@ -137,12 +162,13 @@ bool TestDeviceBar::play(const Case &c, int action, QList<Shown> *shown, QByteAr
     devicerec::MonitorRecorder rec(rate_);
     if (!rec.start())
         return false;
+    seekedAt_ = -1;
     TQPlayerVC *vc = vc_.get();
     QXStreamedAudioEngine *engine = vc->player();
     TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
     // Connected after the view: what is noted is what the view has just drawn.
     const QMetaObject::Connection seen = connect(vc, &TQPlayerVC::barChanged, this, [&] {
-        shown->append(Shown{rec.framesSoFar(), bar_->songNameTF()->stringValue(),
+        shown->append(Shown{rec.clockNs(), bar_->songNameTF()->stringValue(),
                             bar_->songCurrentTimeTF()->stringValue(),
                             double(bar_->songSlider()->floatValue()) * engine->duration(),
                             bar_->songDurationTF()->stringValue() == TQPlayerVC::GetTime(qint64(engine->duration())),
@@ -156,12 +182,20 @@ bool TestDeviceBar::play(const Case &c, int action, QList<Shown> *shown, QByteAr
         // A second and a half into the first track as the device has it.
         const qint64 at = rec.framesSoFar() + rate_ * 3 / 2;
         ok = QTest::qWaitFor([&] { return rec.framesSoFar() >= at; }, 20000);
+        seekedAt_ = shown->size();
         click(bar_->songSlider(), QPoint(bar_->songSlider()->width() / 2, bar_->songSlider()->height() / 2));
+    }
+    if (ok && action == SlowSlice) {
+        // The slice is asked for and held; what came before it is heard, then a second of silence.
+        ok = QTest::qWaitFor([&] { return silentAfterSound(rec.recorded(), rate_); }, 30000);
+        slices_.releaseHeld();
     }
     const qint64 ms = c.reference.size() / 4 * 1000 / rate_;
     ok = ok && QTest::qWaitFor([&] { return engine->status() == TQPlayerStatusStopped; }, int(ms) * 3 + 30000);
     disconnect(seen);
     *recorded = rec.stop(300);
+    for (Shown &s : *shown)
+        s.recFrame = rec.frameAt(s.recFrame);
     return ok;
 }
 
@@ -186,7 +220,7 @@ void TestDeviceBar::barMovesWhenTheNextTrackIsHeard()
     QList<Shown> shown;
     QByteArray recorded;
     QVERIFY(play(c, JustPlay, &shown, &recorded));
-    const devicerec::Comparison r = devicerec::compare(recorded, c.reference, c.unique ? c.reference.size() / 4 : 32768);
+    const devicerec::Comparison r = compareHeard(recorded, c);
     QVERIFY2(r.found, qPrintable(r.describe(c.joins, 64)));
     // The first title shown while the first track plays, then the first state with another one.
     qsizetype first = -1, change = -1;
@@ -253,6 +287,7 @@ void TestDeviceBar::labelAndBarTurnWithTheHeardSeconds_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("action");
     QTest::newRow("streamed") << int(Streamed) << int(JustPlay);
+    QTest::newRow("streamed, seek to the middle") << int(Streamed) << int(SeekToMiddle);
     QTest::newRow("local files") << int(LocalCut) << int(JustPlay);
     QTest::newRow("local files, seek to the middle") << int(LocalCut) << int(SeekToMiddle);
 }
@@ -268,16 +303,16 @@ void TestDeviceBar::labelAndBarTurnWithTheHeardSeconds()
     QList<Shown> shown;
     QByteArray recorded;
     QVERIFY(play(c, action, &shown, &recorded));
-    // Judged on the first entry (the streamed signal repeats every 65536 frames: a seek in it could
-    // not be told from another, so seeks are judged on the local road's counter).
+    // Judged on the first entry.
     const int entry = 0;
-    const devicerec::Comparison r = devicerec::compare(recorded, c.reference, c.unique ? c.reference.size() / 4 : 32768);
+    const devicerec::Comparison r = compareHeard(recorded, c);
     QVERIFY2(r.found, qPrintable(r.describe(c.joins, 64)));
-    QString title;
     qint64 before = -1;
+    bool landed = seekedAt_ < 0;
     int turns = 0;
     double worstEarly = 0, worstLate = 0;
-    for (const Shown &s : std::as_const(shown)) {
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const Shown &s = shown.at(i);
         if (!s.pauseLook || !s.settled || s.title.isEmpty() || s.index != entry)
             continue;
         const qint64 label = labelSeconds(s.label);
@@ -286,7 +321,14 @@ void TestDeviceBar::labelAndBarTurnWithTheHeardSeconds()
                  qPrintable(QStringLiteral("label %1 with the bar at %2 s").arg(s.label).arg(s.sliderSeconds)));
         if (label == before)
             continue;
-        // A turn to the next second (a seek jumps: the seconds it lands on are judged from there).
+        // The seek's jump (to the next second, it may be) is no turn: the seconds it lands on
+        // are judged from there.
+        if (!landed && i >= seekedAt_) {
+            landed = true;
+            before = label;
+            continue;
+        }
+        // A turn to the next second.
         if (before >= 0 && label == before + 1) {
             const double into = secondsInto(c, r, s.recFrame, entry);
             worstEarly = std::max(worstEarly, double(label) - into);
@@ -300,6 +342,73 @@ void TestDeviceBar::labelAndBarTurnWithTheHeardSeconds()
     QVERIFY(turns >= 1);
     QVERIFY2(worstEarly <= kEarlyS, qPrintable(QStringLiteral("the label turned %1 s early").arg(worstEarly)));
     QVERIFY2(worstLate <= kLateS, qPrintable(QStringLiteral("the label turned %1 s late").arg(worstLate)));
+}
+
+// While a slice is late the bar says it waits: the play button shows its play look (paused) and
+// the time stands still; once the slice is there the pause look is back, the time goes on from
+// where it stood and nothing of the sound is lost.
+void TestDeviceBar::lateSliceShowsAsAPause()
+{
+    const Case c = makeCase(Streamed);
+    QVERIFY(!c.reference.isEmpty());
+    SliceFault held;
+    held.holdTimes = 1;
+    slices_.setFault(streamedlinks::kTracks[0][1], kLateSlice, held);
+    QList<Shown> shown;
+    QByteArray recorded;
+    QVERIFY(play(c, SlowSlice, &shown, &recorded));
+    const devicerec::Comparison r = compareHeard(recorded, c);
+    const QString report = r.describe(c.joins, kJoinRadius);
+    QVERIFY2(r.found && r.lostAtStart == 0 && r.lostAtEnd == 0, qPrintable(report));
+    // The silence where the late slice begins, nothing lost or stray around it.
+    const qint64 join = c.joins.at(kLateSlice - 1);
+    const devicerec::Break b = r.at(join, kJoinRadius);
+    QVERIFY2(b.lost == 0 && b.stray == 0 && b.silence >= rate_, qPrintable(report));
+    qsizetype back = 1;
+    while (back < r.runs.size() && r.runs.at(back).refFrame < join - kJoinRadius)
+        ++back;
+    QVERIFY(back < r.runs.size());
+    const qint64 quietFrom = r.runs.at(back - 1).recFrame + r.runs.at(back - 1).frames;
+    const qint64 quietTo = r.runs.at(back).recFrame;
+
+    // The first paused look once it played, and the playing look after it.
+    qsizetype played = -1, paused = -1, resumed = -1;
+    for (qsizetype i = 0; i < shown.size() && resumed < 0; ++i) {
+        const Shown &s = shown.at(i);
+        if (played < 0 && s.pauseLook && !s.title.isEmpty())
+            played = i;
+        else if (played >= 0 && paused < 0 && !s.pauseLook)
+            paused = i;
+        else if (paused >= 0 && s.pauseLook)
+            resumed = i;
+    }
+    QVERIFY(played >= 0);
+    auto seconds = [this](qint64 frames) { return double(frames) / rate_; };
+    QVERIFY2(paused >= 0 && shown.at(paused).recFrame < quietTo,
+             qPrintable(QStringLiteral("the play button kept its playing look through %1 s of waiting for a slice")
+                            .arg(seconds(quietTo - quietFrom))));
+    const double pausedAt = seconds(shown.at(paused).recFrame - quietFrom);
+    QVERIFY(resumed > paused);
+    const double resumedAt = seconds(shown.at(resumed).recFrame - quietTo);
+    qInfo("the paused look came %.3f s after the sound stopped, the playing look %.3f s after it came back "
+          "(%.3f s of silence)", pausedAt, resumedAt, seconds(quietTo - quietFrom));
+    QVERIFY2(pausedAt >= -kEarlyS && pausedAt <= kLateS,
+             qPrintable(QStringLiteral("the paused look came %1 s after the sound stopped").arg(pausedAt)));
+    QVERIFY2(resumedAt >= -kEarlyS && resumedAt <= kLateS,
+             qPrintable(QStringLiteral("the playing look came %1 s after the sound came back").arg(resumedAt)));
+    // Meanwhile the time stood where the sound stopped.
+    const Shown &still = shown.at(paused);
+    QCOMPARE(labelSeconds(still.label), qint64(seconds(join)));
+    for (qsizetype i = paused; i < resumed; ++i) {
+        QVERIFY(!shown.at(i).pauseLook);
+        QCOMPARE(shown.at(i).label, still.label);
+        QCOMPARE(shown.at(i).sliderSeconds, still.sliderSeconds);
+    }
+    // And went on from there.
+    bool onwards = false;
+    for (qsizetype i = resumed; i < shown.size() && !onwards; ++i)
+        onwards = shown.at(i).index == 0 && labelSeconds(shown.at(i).label) == labelSeconds(still.label) + 1;
+    QVERIFY(onwards);
 }
 
 CW_TEST_MAIN(TestDeviceBar)

@@ -81,7 +81,6 @@ Case resampledCase(const QString &dir, int rate)
     int fileRate = 0;
     const QByteArray pcm = pbtest::decodeFlacFile(p, &fileRate);
     c.reference = resampleWhole(pcm, fileRate, rate);
-    c.unique = true;
     c.entries << local(p);
     return c;
 }
@@ -221,7 +220,7 @@ void TestDeviceFrames::everyFrameIsHeard()
     const qint64 ourGaps = cwaudio::AudioQueue::framesOfSilenceWhilePlaying() - gapsBefore;
     const QByteArray recorded = rec.stop(500);
 
-    const devicerec::Comparison r = devicerec::compare(recorded, c.reference, c.unique ? c.reference.size() / 4 : 32768);
+    const devicerec::Comparison r = compareHeard(recorded, c);
     const QString report = r.describe(c.joins, kJoinRadius)
                          + QStringLiteral("; our output gave %1 frames of audio and %2 of silence between them")
                                .arg(ourAudio).arg(ourGaps);
@@ -356,7 +355,7 @@ void TestDeviceFrames::barTimeFollowsTheDevice()
                 && vc->bar().currentTime == QLatin1String("00:00"));
     disconnect(seen);
     const QByteArray recorded = rec.stop(300);
-    const devicerec::Comparison r = devicerec::compare(recorded, c.reference, c.unique ? c.reference.size() / 4 : 32768);
+    const devicerec::Comparison r = compareHeard(recorded, c);
     QVERIFY2(r.found && r.lostAtEnd == 0, qPrintable(r.describe(c.joins, kJoinRadius)));
 
     const qint64 slack = rate_ * 3 / 10; // the monitor's latency and the event loop's

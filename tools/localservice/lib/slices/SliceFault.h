@@ -4,6 +4,7 @@
 struct SliceFault
 {
     int delayMs = 0;       // every request of the slice waits this long before the reply
+    int holdTimes = 0;     // the next N requests are answered only once SliceServer::releaseHeld()
     int failTimes = 0;     // the next N requests are answered with failStatus and no body
     int failStatus = 500;  // 500 or 404
     int dropTimes = 0;     // the next N requests get the headers and half the body, then a cut

@@ -172,8 +172,22 @@ void SliceServer::setFault(qint64 indexId, int slice, const SliceFault &fault)
 
 void SliceServer::clearFaults()
 {
-    QMutexLocker lock(&m_mutex);
-    m_faults.clear();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_faults.clear();
+    }
+    releaseHeld();
+}
+
+void SliceServer::releaseHeld()
+{
+    QList<std::function<void()>> held;
+    {
+        QMutexLocker lock(&m_mutex);
+        held.swap(m_held);
+    }
+    for (const auto &reply : std::as_const(held))
+        reply();
 }
 
 void SliceServer::setSliceDelayMs(int ms)
@@ -283,7 +297,7 @@ void SliceServer::answer(QTcpSocket *socket, const QByteArray &rawPath, bool hea
     }
 
     SliceFault fault;
-    bool failNow = false, dropNow = false, badNow = false;
+    bool failNow = false, dropNow = false, badNow = false, holdNow = false;
     int delayMs = 0;
     qint64 rate = 0;
     {
@@ -294,6 +308,10 @@ void SliceServer::answer(QTcpSocket *socket, const QByteArray &rawPath, bool hea
         auto it = m_faults.find({stream->indexId, slice});
         if (it != m_faults.end()) {
             fault = it.value();
+            if (it->holdTimes > 0) {
+                --it->holdTimes;
+                holdNow = true;
+            }
             if (it->failTimes > 0) {
                 --it->failTimes;
                 failNow = true;
@@ -353,8 +371,12 @@ void SliceServer::answer(QTcpSocket *socket, const QByteArray &rawPath, bool hea
             new BodySender(s, body, rate, false);
     };
     delayMs += fault.delayMs;
-    if (delayMs > 0)
+    if (holdNow) {
+        QMutexLocker lock(&m_mutex);
+        m_held.append(reply);
+    } else if (delayMs > 0) {
         QTimer::singleShot(delayMs, this, reply);
-    else
+    } else {
         reply();
+    }
 }
