@@ -2,6 +2,7 @@
 
 #include "player/TQFreeTrialSongModel.h"
 #include "player/TQGlobalDownloadQueue.h"
+#include "player/TQLookAhead.h"
 #include "player/TQPlayListAppearDelegate.h"
 #include "player/TQPlayListInstance.h"
 #include "player/bar/TQPlayerBarView.h"
@@ -21,7 +22,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QWindow>
-#include <cmath>
 #include <mutex>
 
 namespace {
@@ -39,9 +39,16 @@ ModeImages modeImages(quint64 mode)
 }
 } // namespace
 
-TQPlayerVC::TQPlayerVC(QObject *parent) : QObject(parent)
+TQPlayerVC::TQPlayerVC(QObject *parent) : QObject(parent), m_progress(this, [this] { progressMove(); })
 {
     m_player = new QXStreamedAudioEngine(this);
+    m_lookAhead = new TQLookAhead(m_player, this);
+    connect(m_lookAhead, &TQLookAhead::deviceFull, this, &TQPlayerVC::showDeviceFullAlert);
+    // Details that came after their track was heard: the bar's track had none.
+    connect(m_lookAhead, &TQLookAhead::detailsAfterChain, this, [this](const TQStreamingMusicModelPtr &d) {
+        if (m_localMusicModel && m_musicModel == nullptr)
+            m_musicModel = d;
+    });
     connect(m_player, &QXAudioEngine::statusChanged, this, &TQPlayerVC::handleStatusChanged, Qt::QueuedConnection);
     connect(m_player, &QXStreamedAudioEngine::durationChanged, this, &TQPlayerVC::setSongSliderDuration,
             Qt::QueuedConnection);
@@ -112,12 +119,6 @@ void TQPlayerVC::viewDidLoad()
     NSNotificationCenter *center = NSNotificationCenter::defaultCenter();
     center->addObserver(this, QStringLiteral("singleDetailAgain"), [this](const NSNotification &) { singleDetailAgain(); });
     center->addObserver(this, QStringLiteral("InfoNotification"), [this](const NSNotification &) { InfoNotificationAction(); });
-}
-
-int TQPlayerVC::resultCode(const QJsonObject &reply)
-{
-    const QJsonValue c = reply.value(QStringLiteral("result")).toObject().value(QStringLiteral("code"));
-    return c.isString() ? c.toString().toInt() : c.toInt();
 }
 
 void TQPlayerVC::showDeviceFullAlert()
@@ -227,7 +228,7 @@ void TQPlayerVC::playMusicByIndexId(qint64 indexId, bool hasMusicInfo)
         [this, start, indexId, hasMusicInfo](const QJsonObject &reply) {
             if (start != m_start)
                 return;
-            const int code = resultCode(reply);
+            const int code = TQLookAhead::resultCode(reply);
             if (code == 1301) {
                 showDeviceFullAlert();
                 return;
@@ -362,89 +363,18 @@ void TQPlayerVC::changeUIByLocalMusicModel(const TQLocalMusicModelPtr &e, const 
 
 bool TQPlayerVC::getFutureSongInfo(quint64 token)
 {
-    // The track being read may be a chained one not heard yet (not current yet): what follows is
-    // chosen from it (chained under the token before this one).
-    TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
-    const TQLocalMusicModelPtr entry = queue->futureSongAfter(m_futures.value(token - 1).entry);
-    if (!entry || !entry->isStreamed()) {
-        m_player->putNextSongInfo(nullptr, token);
-        return false;
-    }
-    auto none = [this, token](const HTTPError &) { m_player->putNextSongInfo(nullptr, token); };
-    if (entry->musicId != 0) {
-        TQHttpTool::request_SongDetail(
-            entry->musicId,
-            [this, token, entry](const QJsonObject &reply) {
-                auto d = ModelMapping::modelWithJSON<TQStreamingMusicModel>(reply.value(QStringLiteral("content")));
-                // The same quality rule as a direct start.
-                const TQStreamingplayModelsModelPtr q = d ? d->playableQuality() : nullptr;
-                if (!q || q->indexId == 0) {
-                    m_player->putNextSongInfo(nullptr, token);
-                    return;
-                }
-                m_nextSongMusicModel = d;
-                futureFromSliceIndex(token, q->indexId, entry, d);
-            },
-            none, this);
-    } else {
-        futureFromSliceIndex(token, entry->indexId, entry, nullptr);
-    }
-    return true;
+    return m_lookAhead->ask(token);
 }
 
-void TQPlayerVC::futureFromSliceIndex(quint64 token, qint64 indexId, const TQLocalMusicModelPtr &entry,
-                                      const TQStreamingMusicModelPtr &details)
+TQStreamingMusicModelPtr TQPlayerVC::nextSongMusicModel() const
 {
-    TQHttpTool::request_MusicSliceInfoWithIndex(
-        indexId,
-        [this, token, indexId, entry, details](const QJsonObject &reply) {
-            const int code = resultCode(reply);
-            if (code == 1301) {
-                showDeviceFullAlert();
-                m_player->putNextSongInfo(nullptr, token);
-                return;
-            }
-            SliceInfoModelPtr s = code == 1 ? SliceInfoModel::modelWithDict(
-                                                  reply.value(QStringLiteral("content")).toObject(), indexId)
-                                            : nullptr;
-            if (!s || !s->isValid() || !s->createSliceFilePaths()) {
-                m_player->putNextSongInfo(nullptr, token);
-                return;
-            }
-            m_futures.insert(token, Future{entry, details, s});
-            // Behind the slices the playing track still needs.
-            TQGlobalDownloadQueue::sharedInstance()->addASongToTail(s);
-            m_player->putNextSongInfo(s, token);
-            if (!details) {
-                TQHttpTool::request_SongDetail(
-                    s->musicId,
-                    [this, token](const QJsonObject &r) {
-                        auto d = ModelMapping::modelWithJSON<TQStreamingMusicModel>(r.value(QStringLiteral("content")));
-                        if (!d)
-                            return;
-                        m_nextSongMusicModel = d;
-                        auto it = m_futures.find(token);
-                        if (it != m_futures.end())
-                            it->details = d;
-                        else if (m_localMusicModel && m_musicModel == nullptr)
-                            m_musicModel = d;
-                    },
-                    [](const HTTPError &) {}, this);
-            }
-        },
-        [this, token](const HTTPError &e) {
-            qWarning() << "slice index request failed" << int(e.code);
-            m_player->putNextSongInfo(nullptr, token);
-        },
-        this);
+    return m_lookAhead->nextSongMusicModel();
 }
 
 void TQPlayerVC::changeUIByNextSongInfo(quint64 token)
 {
     ++m_chainsShown;
-    const Future f = m_futures.take(token);
-    // Older look-aheads can no longer be chained; a later one may be on its way already.
-    m_futures.removeIf([token](const auto &it) { return it.key() < token; });
+    const TQLookAhead::Future f = m_lookAhead->take(token);
     if (!f.slices)
         return;
     m_musicModel = f.details;
@@ -588,8 +518,9 @@ void TQPlayerVC::handleStatusChanged()
     const quint64 s = m_player->status();
     if (m_player->isPlayingOrWaiting()) {
         qDebug("start timer now!!!!");
-        startTimer();
+        // The look first: the time the timer's first look draws goes with it.
         setPlayImages(true);
+        startTimer();
     } else {
         qDebug("stop timer now!!!!");
         setPlayImages(false);
@@ -612,63 +543,36 @@ void TQPlayerVC::handleStatusChanged()
 
 void TQPlayerVC::startTimer()
 {
-    if (m_timer)
-        return;
-    // One shot at a time, set for the moment the time shown next changes (see progressMove).
-    m_timer = new QTimer(this);
-    m_timer->setSingleShot(true);
-    m_timer->setTimerType(Qt::PreciseTimer);
-    connect(m_timer, &QTimer::timeout, this, &TQPlayerVC::progressMove);
-    progressMove();
+    m_progress.start();
 }
 
 void TQPlayerVC::stopTimer()
 {
-    if (!m_timer)
-        return;
-    m_timer->stop();
-    m_timer->deleteLater();
-    m_timer = nullptr;
-}
-
-int TQPlayerVC::nextProgressMs(double position, bool moving)
-{
-    // Standing still (nothing heard yet, a slice or a seek on its way): looked at again soon, so
-    // that its time follows within a tenth of a second once it moves.
-    if (!moving)
-        return kProgressLookMs;
-    // Moving: just after the next whole second of the track, so the label changes with it.
-    const double left = std::floor(position) + 1.0 - position;
-    return qBound(1, int(std::ceil(left * 1000.0)) + kProgressMarginMs, 1000 + kProgressMarginMs);
+    m_progress.stop();
 }
 
 void TQPlayerVC::progressMove()
 {
     if (!m_player->isPlayingOrWaiting()) {
-        // Nothing moves (the status report that ends the timer is on its way): a look in a second.
-        if (m_timer)
-            m_timer->start(1000);
+        // Nothing moves (the status report that ends the timer is on its way).
+        m_progress.lookLater();
+        return;
+    }
+    // Chained already, but the next track's title is still on its way here: its time waits for it,
+    // so the bar never shows this track's title with the next one's time.
+    if (m_player->chainsTaken() != m_chainsShown) {
+        m_progress.lookSoon();
         return;
     }
     const double p = m_player->progress();
     const double d = m_player->duration();
-    const bool moving = p != m_lastProgress;
-    m_lastProgress = p;
-    // Chained already, but the next track's title is still on its way here: its time waits for it,
-    // so the bar never shows this track's title with the next one's time.
-    if (m_player->chainsTaken() != m_chainsShown) {
-        if (m_timer)
-            m_timer->start(kProgressLookMs);
-        return;
-    }
     m_bar.sliderValue = d > 0 ? float(p / d) : 0;
     m_bar.currentTime = GetTime(qint64(p));
     m_bar.durationTime = GetTime(qint64(d));
     touchBar();
     if (TQSingleDetailView *overlay = deta())
         overlay->setProgress(p, d);
-    if (m_timer)
-        m_timer->start(nextProgressMs(p, moving));
+    m_progress.shown(p);
 }
 
 QString TQPlayerVC::GetTime(qint64 s)
