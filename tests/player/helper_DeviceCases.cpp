@@ -10,6 +10,7 @@
 #include "platform/TQAlertPresenter.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioQueue.h"
+#include "player/TQPlayListInstance.h"
 
 #include <QDir>
 #include <QJsonObject>
@@ -108,10 +109,14 @@ Case localFileCase(const QString &dir, int rate)
     return c;
 }
 
-bool startDevicePlayback(LocalService &service, SliceServer &slices, const QString &dir)
+bool startDevicePlayback(LocalService &service, SliceServer &slices, const QString &dir, int *rate)
 {
     cwaudio::AudioQueue::setFactory({});
     cwaudio::AudioDevice::setNominalSampleRateOverride(0);
+    *rate = int(cwaudio::AudioDevice::defaultNominalSampleRate());
+    if (*rate <= 0)
+        return false;
+    TQPlayListInstance::sharedInstance()->setPlaylistMode(TQPlayListModeSequence);
     if (!QDir().mkpath(TQAppConfig::streamCachePath()))
         return false;
     const QString fixtures = streamedlinks::shortSliceFixtures(dir);

@@ -36,9 +36,9 @@ Case localCutCase(const QString &dir, int rate);
 // One local counter file of five seconds at the device's rate.
 Case localFileCase(const QString &dir, int rate);
 
-// The real device (the null sink), the local service with the streamed tracks in short slices
-// (fixtures written into `dir`), a user logged in, full volume; an alert is logged and answered.
-// False when any of it cannot be had.
-bool startDevicePlayback(LocalService &service, SliceServer &slices, const QString &dir);
+// The real device (the null sink) at *rate, the local service with the streamed tracks in short
+// slices (fixtures written into `dir`), a user logged in, full volume, the queue in sequence; an
+// alert is logged and answered. False when any of it cannot be had.
+bool startDevicePlayback(LocalService &service, SliceServer &slices, const QString &dir, int *rate);
 
 } // namespace devicecases

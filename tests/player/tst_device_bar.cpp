@@ -9,16 +9,10 @@
 #include "helper_StreamedLinks.h"
 
 #include "LocalService.h"
-#include "LocalServiceStack.h"
 #include "controls/TQButton.h"
 #include "foundation/TQAppConfig.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQLineTextField.h"
-#include "foundation/TQUserManager.h"
-#include "platform/NSUserDefaults.h"
-#include "platform/TQAlertPresenter.h"
-#include "platform/audio/AudioDevice.h"
-#include "platform/audio/AudioQueue.h"
 #include "player/QXStreamedAudioEngine.h"
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlayerVC.h"
@@ -27,8 +21,6 @@
 #include "slices/SliceServer.h"
 
 #include <QDir>
-#include <QJsonObject>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -124,10 +116,7 @@ void TestDeviceBar::initTestCase()
     skipReason_ = devicerec::unavailableReason();
     if (!skipReason_.isEmpty())
         QSKIP(qPrintable(skipReason_));
-    QVERIFY(startDevicePlayback(service_, slices_, dir_.path()));
-    rate_ = int(cwaudio::AudioDevice::defaultNominalSampleRate());
-    QVERIFY2(rate_ > 0, "the null sink has no rate");
-    TQPlayListInstance::sharedInstance()->setPlaylistMode(TQPlayListModeSequence);
+    QVERIFY(startDevicePlayback(service_, slices_, dir_.path(), &rate_));
     vc_ = std::make_unique<TQPlayerVC>();
     bar_ = vc_->view(1200);
     bar_->show();

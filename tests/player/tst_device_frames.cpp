@@ -13,23 +13,15 @@
 #include "helper_playback_pcm.h"
 
 #include "LocalService.h"
-#include "LocalServiceStack.h"
 #include "foundation/TQAppConfig.h"
-#include "foundation/TQUserManager.h"
-#include "platform/NSUserDefaults.h"
-#include "platform/TQAlertPresenter.h"
-#include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioQueue.h"
 #include "platform/audio/FFmpegLibrary.h"
 #include "player/TQPlayListInstance.h"
 #include "player/QXStreamedAudioEngine.h"
 #include "player/TQPlayerVC.h"
 #include "slices/SliceServer.h"
-#include "slices/SliceSignal.h"
 
 #include <QDir>
-#include <QJsonObject>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -112,10 +104,7 @@ void TestDeviceFrames::initTestCase()
     skipReason_ = devicerec::unavailableReason();
     if (!skipReason_.isEmpty())
         QSKIP(qPrintable(skipReason_));
-    QVERIFY(startDevicePlayback(service_, slices_, dir_.path()));
-    rate_ = int(cwaudio::AudioDevice::defaultNominalSampleRate());
-    QVERIFY2(rate_ > 0, "the null sink has no rate");
-    TQPlayListInstance::sharedInstance()->setPlaylistMode(TQPlayListModeSequence);
+    QVERIFY(startDevicePlayback(service_, slices_, dir_.path(), &rate_));
     vc_ = std::make_unique<TQPlayerVC>();
 
     // What the sound server itself loses for any client, on the same sink.

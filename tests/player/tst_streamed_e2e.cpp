@@ -29,6 +29,7 @@
 #include <QThread>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include "platform/TQQueuedCall.h"
 #include <atomic>
@@ -540,12 +541,13 @@ void TestStreamedE2E::unplayableTrackGivesWayToTheNext()
     }
     g_givenUp = 0;
     g_previousHandler = qInstallMessageHandler(countGivenUp);
+    // Put back also when a check below fails.
+    const auto restore = qScopeGuard([] { qInstallMessageHandler(g_previousHandler); });
     QSignalSpy told(vc.get(), &TQPlayerVC::messageShown);
     TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
     queue->addSongs({entry(kVariatio), entry(kAria)}, 0, true);
     QTRY_VERIFY_WITH_TIMEOUT(recorded().size() / 4 >= 4 * kSliceFrames, 30000);
     QTRY_COMPARE_WITH_TIMEOUT(vc->player()->status(), quint64(TQPlayerStatusStopped), 10000);
-    qInstallMessageHandler(g_previousHandler);
     // The next entry played whole, from its start, as the current one; nothing was shown.
     QCOMPARE(qint64(recorded().size() / 4), 4 * kSliceFrames);
     QCOMPARE(pbtest::firstMismatch(recorded(), 700001, 0), qint64(-1));
