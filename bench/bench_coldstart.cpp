@@ -3,7 +3,8 @@
 // session bus of the bench's own, as the programs of a desktop session do.
 //
 // Each launch runs in a fresh HOME ("cold", a first launch) or again in the HOME of the launch
-// before ("warm"); the time runs from exec until the X server maps a window of that process. The
+// before ("warm"); the time runs from exec until the X server maps a window of that process, and
+// on until every pixel of that window on the screen has been drawn (its first whole frame). The
 // sides take turns (bare, player, bare, player ...) so that drift of the machine's speed falls
 // on both; medians of the rounds are reported, and the ratio is the median of each round's own.
 // Once mapped, a launch is left until it has gone quiet (no CPU for 100 ms), then closed as a
@@ -190,10 +191,14 @@ private:
     std::string m_address;
 };
 
-// An X server of its own, and a connection that watches top-level windows being mapped.
+// An X server of its own, and a connection that watches top-level windows being mapped and drawn.
 class XServer
 {
 public:
+    // The root's colour, which no window draws: the windows have no background of their own, so
+    // at their mapping the server leaves the root's pixels where they are not drawn yet.
+    static constexpr uint32_t kUndrawn = 0xfe01fd;
+
     ~XServer()
     {
         if (m_conn)
@@ -219,9 +224,15 @@ public:
         m_conn = xcb_connect(m_display.c_str(), nullptr);
         if (xcb_connection_has_error(m_conn))
             return false;
-        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_conn)).data->root;
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_conn)).data;
+        m_root = screen->root;
+        m_width = screen->width_in_pixels;
+        m_height = screen->height_in_pixels;
         const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
         xcb_change_window_attributes(m_conn, m_root, XCB_CW_EVENT_MASK, &mask);
+        const uint32_t background = kUndrawn;
+        xcb_change_window_attributes(m_conn, m_root, XCB_CW_BACK_PIXEL, &background);
+        xcb_clear_area(m_conn, 0, m_root, 0, 0, 0, 0);
         m_pidAtom = atom("_NET_WM_PID");
         m_protocols = atom("WM_PROTOCOLS");
         m_delete = atom("WM_DELETE_WINDOW");
@@ -257,6 +268,23 @@ public:
         }
     }
 
+    // Waits until no pixel of the mapped `window` on the screen shows the root's colour any
+    // longer, at most `ms`; false when the process ended or the time ran out.
+    bool waitWhole(xcb_window_t window, int pidfd, int ms)
+    {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+        const std::optional<Rect> area = onScreen(window);
+        if (!area)
+            return false;
+        for (;;) {
+            if (isDrawn(*area))
+                return true;
+            // A millisecond between looks: each one copies the window out of the server.
+            if (Clock::now() >= deadline || waitExit(pidfd, 1))
+                return false;
+        }
+    }
+
     // Asks the window to close, as the window manager does for its close button.
     void close(xcb_window_t window)
     {
@@ -272,6 +300,51 @@ public:
     }
 
 private:
+    struct Rect
+    {
+        int16_t x, y;
+        uint16_t width, height;
+    };
+
+    // Where the window lies on the screen, cut to the screen.
+    std::optional<Rect> onScreen(xcb_window_t window)
+    {
+        xcb_get_geometry_reply_t *g = xcb_get_geometry_reply(m_conn, xcb_get_geometry(m_conn, window), nullptr);
+        xcb_translate_coordinates_reply_t *t = xcb_translate_coordinates_reply(
+            m_conn, xcb_translate_coordinates(m_conn, window, m_root, 0, 0), nullptr);
+        std::optional<Rect> r;
+        if (g && t) {
+            const int x0 = std::max(0, int(t->dst_x)), y0 = std::max(0, int(t->dst_y));
+            const int x1 = std::min(int(m_width), t->dst_x + g->width), y1 = std::min(int(m_height), t->dst_y + g->height);
+            if (x1 > x0 && y1 > y0)
+                r = Rect{int16_t(x0), int16_t(y0), uint16_t(x1 - x0), uint16_t(y1 - y0)};
+        }
+        std::free(g);
+        std::free(t);
+        return r;
+    }
+
+    // Whether no pixel of the area shows the root's colour (read from the root: nothing else
+    // lies over the window).
+    bool isDrawn(const Rect &r)
+    {
+        xcb_get_image_reply_t *image = xcb_get_image_reply(
+            m_conn, xcb_get_image(m_conn, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, r.x, r.y, r.width, r.height, ~0u), nullptr);
+        bool drawn = false;
+        // At depth 24 a pixel takes 32 bits.
+        if (image && xcb_get_image_data_length(image) == int(r.width) * r.height * 4) {
+            const uint8_t *data = xcb_get_image_data(image);
+            drawn = true;
+            for (int i = 0; drawn && i < int(r.width) * r.height; ++i) {
+                uint32_t pixel;
+                std::memcpy(&pixel, data + 4 * i, 4);
+                drawn = (pixel & 0xffffff) != kUndrawn;
+            }
+        }
+        std::free(image);
+        return drawn;
+    }
+
     xcb_atom_t atom(const char *name)
     {
         xcb_intern_atom_reply_t *r = xcb_intern_atom_reply(m_conn, xcb_intern_atom(m_conn, 0, uint16_t(std::strlen(name)), name), nullptr);
@@ -295,6 +368,7 @@ private:
     std::string m_display;
     xcb_connection_t *m_conn = nullptr;
     xcb_window_t m_root = 0;
+    uint16_t m_width = 0, m_height = 0;
     xcb_atom_t m_pidAtom = 0, m_protocols = 0, m_delete = 0;
 };
 
@@ -303,6 +377,7 @@ struct Side
     const char *name;
     std::vector<std::string> argv;
     std::vector<double> cold, warm, coldSettled, coldCpu, coldMappedCpu;
+    std::vector<double> coldWhole, warmWhole; // to the first whole frame
 };
 
 struct Launch
@@ -311,6 +386,7 @@ struct Launch
     int pidfd = -1;
     xcb_window_t window = 0;
     double mappedMs = -1;
+    double wholeMs = -1;     // exec until the window's first whole frame
     double settledMs = -1; // exec until no CPU for 100 ms
     double cpuMs = -1;     // CPU used by then
     double mappedCpuMs = -1; // CPU used until the window was mapped
@@ -384,6 +460,8 @@ public:
             l.mappedMs = msSince(t0);
             l.mappedCpuMs = cpuMsAllThreads(l.pid);
             l.window = *w;
+            if (m_x.waitWhole(l.window, l.pidfd, 10000))
+                l.wholeMs = msSince(t0);
         }
         if (l.mappedMs < 0)
             return l;
@@ -447,8 +525,12 @@ public:
             std::printf("  %s showed no window\n", side.name);
             return false;
         }
+        if (l.wholeMs < 0)
+            std::printf("  %s's window was not drawn whole within 10 s\n", side.name);
         if (counted) {
             (warm ? side.warm : side.cold).push_back(l.mappedMs);
+            if (l.wholeMs >= 0)
+                (warm ? side.warmWhole : side.coldWhole).push_back(l.wholeMs);
             if (!warm)
                 side.coldMappedCpu.push_back(l.mappedCpuMs);
             if (!warm && l.settledMs >= 0) {
@@ -486,6 +568,16 @@ void printSeries(const char *what, const std::vector<double> &v)
     std::printf("\n");
 }
 
+// A side's times over the bare window's, round by round (the medians), to the mapping and to the
+// whole frame.
+void printRatios(const char *who, const Side &side, const Side &bare)
+{
+    std::printf("  ratio %s / bare, cold: %.2fx, warm: %.2fx; to the whole frame, cold: %.2fx, warm: %.2fx\n", who,
+                cwbench::Paired{side.cold, bare.cold}.ratioMedian(), cwbench::Paired{side.warm, bare.warm}.ratioMedian(),
+                cwbench::Paired{side.coldWhole, bare.coldWhole}.ratioMedian(),
+                cwbench::Paired{side.warmWhole, bare.warmWhole}.ratioMedian());
+}
+
 } // namespace
 
 int main()
@@ -519,14 +611,14 @@ int main()
     Bench bench(x, bus.address(), logs, ntohs(addr.sin_port));
 
     const int rounds = envInt("CW_COLDSTART_ROUNDS", 10);
-    Side bare{"bare", {CW_BARE_WINDOW}, {}, {}, {}, {}, {}};
-    Side player{"player", {CW_PLAYER}, {}, {}, {}, {}, {}};
-    Side bareGl{"bare-shared-gl", {CW_BARE_WINDOW, "--share-gl-contexts"}, {}, {}, {}, {}, {}};
+    Side bare{"bare", {CW_BARE_WINDOW}, {}, {}, {}, {}, {}, {}, {}};
+    Side player{"player", {CW_PLAYER}, {}, {}, {}, {}, {}, {}, {}};
+    Side bareGl{"bare-shared-gl", {CW_BARE_WINDOW, "--share-gl-contexts"}, {}, {}, {}, {}, {}, {}, {}};
     std::printf("bench_coldstart: on Xvfb %s with a session bus of its own, %d rounds after one not counted; "
-                "exec -> window mapped, ms\n",
+                "exec -> window mapped, and -> its first whole frame, ms\n",
                 x.display().c_str(), rounds);
     const QByteArray compared = qgetenv("CW_COLDSTART_COMPARE");
-    Side other{"compared", {compared.toStdString()}, {}, {}, {}, {}, {}};
+    Side other{"compared", {compared.toStdString()}, {}, {}, {}, {}, {}, {}, {}};
     if (!compared.isEmpty())
         std::printf("  compared with %s\n", compared.constData());
     for (int r = 0; r <= rounds; ++r) {
@@ -544,21 +636,27 @@ int main()
     printSeries("player, cold", player.cold);
     printSeries("bare window, warm", bare.warm);
     printSeries("player, warm", player.warm);
+    printSeries("bare window, cold, whole frame", bare.coldWhole);
+    printSeries("player, cold, whole frame", player.coldWhole);
+    printSeries("bare window, warm, whole frame", bare.warmWhole);
+    printSeries("player, warm, whole frame", player.warmWhole);
     if (!compared.isEmpty()) {
         printSeries("compared player, cold", other.cold);
         printSeries("compared player, warm", other.warm);
-        std::printf("  ratio compared player / bare, cold: %.2fx, warm: %.2fx\n",
-                    cwbench::Paired{other.cold, bare.cold}.ratioMedian(), cwbench::Paired{other.warm, bare.warm}.ratioMedian());
+        printSeries("compared player, cold, whole frame", other.coldWhole);
+        printSeries("compared player, warm, whole frame", other.warmWhole);
+        printRatios("compared player", other, bare);
     }
     printSeries("bare window + shared GL contexts", bareGl.cold);
     printSeries("bare window, cold, CPU until mapped", bare.coldMappedCpu);
     printSeries("player, cold, CPU until mapped", player.coldMappedCpu);
+    if (!compared.isEmpty())
+        printSeries("compared player, cold, CPU until mapped", other.coldMappedCpu);
     printSeries("bare window, cold, settled", bare.coldSettled);
     printSeries("player, cold, settled", player.coldSettled);
     printSeries("bare window, cold, CPU until settled", bare.coldCpu);
     printSeries("player, cold, CPU until settled", player.coldCpu);
-    std::printf("  ratio player / bare, cold: %.2fx, warm: %.2fx\n", cwbench::Paired{player.cold, bare.cold}.ratioMedian(),
-                cwbench::Paired{player.warm, bare.warm}.ratioMedian());
+    printRatios("player", player, bare);
 
     // Where the player's own launch spends its time, in phases.
     const char *const phaseNames[] = {"main() -> application object", "single-instance channel", "main window built",
@@ -612,6 +710,12 @@ int main()
 
     ratioRow(QStringLiteral("cold start on X (fresh HOME), player / bare window"), player.cold, bare.cold, 2.0);
     ratioRow(QStringLiteral("warm start on X (same HOME again), player / bare window"), player.warm, bare.warm, 2.0);
+    cwbench::row(QStringLiteral("cold start on X to the first whole frame, player / bare window"), QStringLiteral("-"),
+                 QStringLiteral("%1 ms / %2 ms = %3x")
+                     .arg(median(player.coldWhole), 0, 'f', 1)
+                     .arg(median(bare.coldWhole), 0, 'f', 1)
+                     .arg(cwbench::Paired{player.coldWhole, bare.coldWhole}.ratioMedian(), 0, 'f', 2),
+                 cwbench::Aim::None);
     cwbench::row(QStringLiteral("cold start on X, bare window with shared GL contexts"), QStringLiteral("-"),
                  QStringLiteral("%1 ms").arg(median(bareGl.cold), 0, 'f', 0), cwbench::Aim::None);
     cwbench::row(QStringLiteral("cold start on X, player: exec until quiet / CPU by then"), QStringLiteral("-"),

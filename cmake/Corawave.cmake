@@ -19,6 +19,18 @@ function(cw_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
+# The program's modules (the web windows, the audio output: shared libraries it opens when first
+# needed) lie beside the program in the build tree, and every program built here finds them there
+# by its run path. The installed program has a run path of its own (src/app/CMakeLists.txt).
+set(CW_MODULE_DIR ${CMAKE_BINARY_DIR}/src/app)
+set(CMAKE_BUILD_RPATH ${CW_MODULE_DIR})
+
+# A module is built as it is installed: it needs no run path of its own.
+function(cw_module target)
+  set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CW_MODULE_DIR} BUILD_WITH_INSTALL_RPATH ON)
+  cw_warnings(${target})
+endfunction()
+
 # Programs that are not tests (benchmarks, screenshot drivers): built by cw_extras, and by all
 # unless CW_EXTRAS_IN_ALL is off.
 add_custom_target(cw_extras)
@@ -29,32 +41,42 @@ function(cw_extra target)
   endif()
 endfunction()
 
-# The areas in the order they are defined (bottom up), each with the areas it links; the
-# build_area_includes test checks them against the includes (cmake/CheckAreaIncludes.cmake).
-# An area links only areas defined before it, so a link upward fails here already.
+# The areas from the bottom up: src/<area> builds cw_<area>, which links exactly the areas its
+# files include, all before it here, and tests/<area> holds its tests (the build_area_includes
+# test checks the links against the includes, cmake/CheckAreaIncludes.cmake).
+# The service client and its data models sit below the controls: controls show those models
+# (the song-list picker lists the user's song lists) and the client draws nothing.
+# The window is the shell that composes every page, so it sits above the page areas.
+set(CW_AREAS resources platform foundation net db controls player account home album catalogue songlists
+  search library window app)
+
+# Records the areas an area links, for the build_area_includes test. A link to an area that is
+# not before it fails here already.
 function(cw_record_area area)
+  list(FIND CW_AREAS ${area} level)
+  if(level EQUAL -1)
+    message(FATAL_ERROR "src/${area} is not in the list of areas (CW_AREAS, cmake/Corawave.cmake)")
+  endif()
   set(links "")
   foreach(d ${ARGN})
-    # Only our areas (src/<area>); other cw_ targets are helpers such as the FFmpeg headers.
+    # Only our areas; other cw_ targets are helpers such as the FFmpeg headers.
     string(REGEX REPLACE "^cw_" "" b "${d}")
-    if(NOT b STREQUAL d AND IS_DIRECTORY ${CMAKE_SOURCE_DIR}/src/${b})
-      get_property(known GLOBAL PROPERTY CW_AREAS)
-      if(NOT b IN_LIST known)
+    if(NOT b STREQUAL d AND b IN_LIST CW_AREAS)
+      list(FIND CW_AREAS ${b} blevel)
+      if(NOT blevel LESS level)
         message(FATAL_ERROR "cw_${area} links ${d}, which is not an area below it: "
-          "areas link only those defined before them in src/CMakeLists.txt")
+          "areas link only those before them in CW_AREAS (cmake/Corawave.cmake)")
       endif()
       list(APPEND links ${b})
     endif()
   endforeach()
-  set_property(GLOBAL APPEND PROPERTY CW_AREAS ${area})
   set_property(GLOBAL PROPERTY CW_AREA_LINKS_${area} ${links})
 endfunction()
 
 function(cw_write_area_graph)
-  get_property(areas GLOBAL PROPERTY CW_AREAS)
   get_property(folders GLOBAL PROPERTY CW_TEST_FOLDERS)
-  set(text "set(CW_AREAS ${areas})\nset(CW_TEST_FOLDERS ${folders})\n")
-  foreach(a ${areas})
+  set(text "set(CW_AREAS ${CW_AREAS})\nset(CW_TEST_FOLDERS ${folders})\n")
+  foreach(a ${CW_AREAS})
     get_property(links GLOBAL PROPERTY CW_AREA_LINKS_${a})
     string(APPEND text "set(CW_AREA_LINKS_${a} ${links})\n")
   endforeach()
@@ -155,6 +177,8 @@ endfunction()
 function(cw_test_moc exe src out_list)
   get_filename_component(name ${src} NAME_WE)
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/${exe}_moc)
+  # Ninja makes an output's folder itself; Make does not.
+  file(MAKE_DIRECTORY ${dir})
   set(defs "$<TARGET_PROPERTY:${exe},COMPILE_DEFINITIONS>")
   add_custom_command(OUTPUT ${dir}/${name}.moc
     COMMAND Qt6::moc --include ${CW_MOC_PREDEFS} "$<$<BOOL:${defs}>:-D$<JOIN:${defs},;-D>>"
@@ -186,7 +210,7 @@ function(cw_tests area)
   set(areas "")
   foreach(l ${A_LIBS})
     string(REGEX REPLACE "^cw_" "" b "${l}")
-    if(NOT b STREQUAL l AND IS_DIRECTORY ${CMAKE_SOURCE_DIR}/src/${b})
+    if(NOT b STREQUAL l AND b IN_LIST CW_AREAS)
       list(APPEND areas ${b})
     endif()
   endforeach()

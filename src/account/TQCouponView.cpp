@@ -3,12 +3,14 @@
 #include "controls/TQTapTextFeild.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQTool.h"
+#include "foundation/TQViewsInSight.h"
 #include "foundation/ViewLayer.h"
 #include "net/TQHttpTool.h"
 #include "net/TQReplyCode.h"
 #include "platform/NSNotificationCenter.h"
 
 #include <QLineEdit>
+#include <algorithm>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -73,6 +75,17 @@ TQCouponView::TQCouponView(QWidget *parent) : TQBaseView(parent)
     ViewLayer::setBackgroundColor(m_grid, QColor(40, 40, 40));
     m_scroll->setWidget(m_grid);
     ViewLayer::setBackgroundColor(m_scroll->viewport(), QColor(40, 40, 40));
+    m_sight = new TQViewsInSight(m_grid);
+    m_sight->make = [this](int i) {
+        TQCouponViewItem *card = m_spare.isEmpty() ? new TQCouponViewItem(m_grid) : m_spare.takeLast();
+        card->setDelegate(this);
+        card->setCouponModel(m_couponArr.at(i));
+        return card;
+    };
+    m_sight->release = [this](QWidget *card) {
+        card->hide();
+        m_spare.append(static_cast<TQCouponViewItem *>(card));
+    };
 }
 
 void TQCouponView::resizeEvent(QResizeEvent *event)
@@ -93,29 +106,45 @@ void TQCouponView::setCouponArr(const QList<TQCouponModelPtr> &coupons)
 
 void TQCouponView::reloadData()
 {
-    while (m_cards.size() < m_couponArr.size()) {
-        auto *card = new TQCouponViewItem(m_grid);
-        card->setDelegate(this);
-        m_cards.append(card);
-    }
-    for (qsizetype i = 0; i < m_cards.size(); ++i) {
-        const bool shown = i < m_couponArr.size();
-        if (shown)
-            m_cards[i]->setCouponModel(m_couponArr.at(i));
-        m_cards[i]->setVisible(shown);
-    }
+    m_sight->setLayout(
+        int(m_couponArr.size()), [this](int i) { return frameOfCard(i); },
+        [this](const QRect &r) {
+            const int columns = columnsForWidth(m_grid->width());
+            const int line = kCouponCardH + kCouponLineSpacing;
+            return qMakePair(qMax(0, r.top() / line) * columns, (r.bottom() / line + 1) * columns - 1);
+        });
     layoutCards();
+}
+
+QRect TQCouponView::frameOfCard(int index) const
+{
+    const int columns = columnsForWidth(m_grid->width());
+    return QRect(kCouponInset + (index % columns) * (kCouponCardW + kCouponItemSpacing),
+                 (index / columns) * (kCouponCardH + kCouponLineSpacing), kCouponCardW, kCouponCardH);
+}
+
+QList<TQCouponViewItem *> TQCouponView::cards() const
+{
+    QList<int> shown = m_sight->liveIndexes();
+    std::sort(shown.begin(), shown.end());
+    QList<TQCouponViewItem *> out;
+    for (int i : std::as_const(shown))
+        out.append(cardAt(i));
+    return out;
+}
+
+TQCouponViewItem *TQCouponView::cardAt(int index) const
+{
+    return static_cast<TQCouponViewItem *>(m_sight->viewAt(index));
 }
 
 void TQCouponView::layoutCards()
 {
     const int w = m_scroll->viewport()->width();
     const int columns = columnsForWidth(w);
-    const qsizetype n = m_couponArr.size();
-    for (qsizetype i = 0; i < n; ++i)
-        m_cards[i]->setGeometry(kCouponInset + int(i % columns) * (kCouponCardW + kCouponItemSpacing),
-                                int(i / columns) * (kCouponCardH + kCouponLineSpacing), kCouponCardW, kCouponCardH);
-    const int rows = int((n + columns - 1) / columns);
+    const int n = int(m_couponArr.size());
+    const int rows = (n + columns - 1) / columns;
+    // Placed again by the grid's new size (the columns follow its width).
     m_grid->resize(w, rows ? rows * kCouponCardH + (rows - 1) * kCouponLineSpacing : 0);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The coupon page's view: header "优惠券", the redeem row (code field and "兑换") and the grid
-// of coupon cards, discount coupons first.
+// of coupon cards, discount coupons first. Cards exist only for the coupons in sight.
 #include "account/TQCouponModel.h"
 #include "account/TQCouponViewItem.h"
 #include "foundation/TQBaseView.h"
@@ -10,6 +10,7 @@
 class QLineEdit;
 class QScrollArea;
 class TQTapTextFeild;
+class TQViewsInSight;
 
 class TQCouponView : public TQBaseView, public TQCouponViewItemDelegate
 {
@@ -31,8 +32,10 @@ public:
 
     QLineEdit *couponText() const { return m_couponText; }
     TQTapTextFeild *exchangeTile() const { return m_exchange; }
-    // The cards shown, in grid order.
-    QList<TQCouponViewItem *> cards() const { return m_cards.mid(0, m_couponArr.size()); }
+    // The cards there are now (the coupons in sight), in grid order.
+    QList<TQCouponViewItem *> cards() const;
+    // The card of coupon `index`, made now when it is out of sight.
+    TQCouponViewItem *cardAt(int index) const;
     // Cards per row for a grid this wide.
     static int columnsForWidth(int width) { return qMax(1, (width - 64 + 30) / (428 + 30)); }
 
@@ -42,9 +45,11 @@ protected:
 private:
     void reloadData();
     void layoutCards();
+    QRect frameOfCard(int index) const;
 
     QList<TQCouponModelPtr> m_couponArr;
-    QList<TQCouponViewItem *> m_cards; // pooled; the first couponArr.size() are shown
+    TQViewsInSight *m_sight = nullptr;
+    QList<TQCouponViewItem *> m_spare; // cards out of sight, for the next ones in sight
     quint64 m_load = 0;
     QWidget *m_header = nullptr;
     QWidget *m_headerLine = nullptr;

@@ -44,18 +44,25 @@ void TQNotiVC::setData()
     QPointer<TQNotiView> panel(m_notiView);
     const quint64 load = panel->beginLoad();
     TQHttpTool::request_Noti(
-        [panel, load](const QJsonObject &reply) {
+        [this, panel, load](const QJsonObject &reply) {
             if (!panel)
                 return;
             // The result code is not looked at: no "content" or no "list" is an empty list.
             const QJsonValue list = reply.value(QStringLiteral("content")).toObject().value(QStringLiteral("list"));
-            QList<TQNotiFrameModelPtr> frames;
-            for (const TQNotiModelPtr &message : TQNotiModel::NotiModelsWithDict(list)) {
-                auto frame = std::make_shared<TQNotiFrameModel>();
-                frame->setNotiModel(message);
-                frames.append(frame);
-            }
-            panel->setLoadedNotiFrameArr(load, frames);
+            m_reads.read(
+                [list] {
+                    QList<TQNotiFrameModelPtr> frames;
+                    for (const TQNotiModelPtr &message : TQNotiModel::NotiModelsWithDict(list)) {
+                        auto frame = std::make_shared<TQNotiFrameModel>();
+                        frame->setNotiModel(message);
+                        frames.append(frame);
+                    }
+                    return frames;
+                },
+                [panel, load](const QList<TQNotiFrameModelPtr> &frames) {
+                    if (panel)
+                        panel->setLoadedNotiFrameArr(load, frames);
+                });
         },
         [](const HTTPError &) { qDebug() << "TQNotiVC request_Noti fail"; }, m_notiView);
 }

@@ -2,6 +2,7 @@
 // The message centre: a panel along the right edge of the content area, over the pages. The main
 // window makes one and shows or hides it from the title bar's message button.
 #include "account/TQNotiView.h"
+#include "foundation/TQOffMainThread.h"
 #include "foundation/TQViewController.h"
 
 class TQNotiVC : public TQViewController, public TQNotiDelegate
@@ -25,4 +26,6 @@ protected:
 private:
     TQNotiView *m_notiView = nullptr;
     bool m_isHidden = true;
+    // The messages are read, and their rows measured, off the main thread.
+    TQOffMainThread::Latest<QList<TQNotiFrameModelPtr>> m_reads{this};
 };

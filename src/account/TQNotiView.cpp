@@ -49,7 +49,7 @@ TQNotiView::TQNotiView(QWidget *parent) : TQBaseView(parent)
     m_table->setBackgroundColor(QColor(40, 40, 40));
     m_table->setFocusPolicy(Qt::NoFocus);
     m_table->setDataSource(this);
-    m_table->reloadData();
+    m_table->setMakesRowsInSight(true);
 }
 
 void TQNotiView::resizeEvent(QResizeEvent *event)

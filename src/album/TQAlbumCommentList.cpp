@@ -2,6 +2,7 @@
 
 #include "album/TQAlbumCommentItem.h"
 #include "album/TQAlbumPostCommentItem.h"
+#include "foundation/TQViewsInSight.h"
 
 TQAlbumCommentList::TQAlbumCommentList(QWidget *parent)
     : QWidget(parent)
@@ -11,6 +12,16 @@ TQAlbumCommentList::TQAlbumCommentList(QWidget *parent)
         if (posted)
             emit commentPosted();
     });
+    m_sight = new TQViewsInSight(this);
+    m_sight->make = [this](int i) {
+        TQAlbumCommentItem *item = m_spare.isEmpty() ? new TQAlbumCommentItem(this) : m_spare.takeLast();
+        item->setCommentModel(m_frames.at(i)->commentModel());
+        return item;
+    };
+    m_sight->release = [this](QWidget *item) {
+        item->hide();
+        m_spare.append(static_cast<TQAlbumCommentItem *>(item));
+    };
     reload();
 }
 
@@ -42,13 +53,35 @@ void TQAlbumCommentList::setCommentsReply(const QJsonObject &reply)
     setComments(TQAlbumCommentModel::commentsOfReply(reply));
 }
 
+void TQAlbumCommentList::readCommentsReply(const QJsonObject &reply, std::function<void()> shown)
+{
+    m_reads.read(
+        [reply, width = m_columnWidth] {
+            Read r;
+            r.comments = TQAlbumCommentModel::commentsOfReply(reply);
+            r.frames = TQAlbumCommentFrameModel::albumCommentModelsWithModels(r.comments, width);
+            r.columnWidth = width;
+            return r;
+        },
+        [this, shown](const Read &r) {
+            m_comments = r.comments;
+            // The column changed width while the texts were measured: they are measured again.
+            m_frames = r.columnWidth == m_columnWidth
+                           ? r.frames
+                           : TQAlbumCommentFrameModel::albumCommentModelsWithModels(r.comments, m_columnWidth);
+            reload();
+            if (shown)
+                shown();
+        });
+}
+
 QWidget *TQAlbumCommentList::itemAt(int index) const
 {
     if (index == 0)
         return m_composer;
     if (index < 1 || index >= itemCount())
         return nullptr;
-    return m_items.at(index - 1);
+    return m_sight->viewAt(index - 1);
 }
 
 QSize TQAlbumCommentList::sizeOfItem(int index) const
@@ -62,10 +95,7 @@ QSize TQAlbumCommentList::sizeOfItem(int index) const
 
 int TQAlbumCommentList::contentHeight() const
 {
-    int h = 0;
-    for (int i = 0; i < itemCount(); ++i)
-        h += sizeOfItem(i).height();
-    return h;
+    return m_sight->count() > 0 ? m_sight->columnBottom() : TQAlbumPostCommentItem::kHeight;
 }
 
 QSize TQAlbumCommentList::sizeHint() const
@@ -75,19 +105,14 @@ QSize TQAlbumCommentList::sizeHint() const
 
 void TQAlbumCommentList::reload()
 {
-    while (m_items.size() < m_frames.size())
-        m_items.append(new TQAlbumCommentItem(this));
-    int y = 0;
-    for (int i = 0; i < itemCount(); ++i) {
-        QWidget *item = itemAt(i);
-        if (i > 0)
-            static_cast<TQAlbumCommentItem *>(item)->setCommentModel(m_frames.at(i - 1)->commentModel());
-        item->setGeometry(QRect(QPoint(0, y), sizeOfItem(i)));
-        item->show();
-        y += sizeOfItem(i).height();
-    }
-    for (qsizetype i = m_frames.size(); i < m_items.size(); ++i)
-        m_items.at(i)->hide();
+    m_composer->setGeometry(QRect(QPoint(0, 0), sizeOfItem(0)));
+    m_composer->show();
+    QList<QSize> sizes;
+    sizes.reserve(m_frames.size());
+    for (int i = 1; i < itemCount(); ++i)
+        sizes.append(sizeOfItem(i));
+    m_sight->setColumn(sizes, TQAlbumPostCommentItem::kHeight);
+    const int y = contentHeight();
     setMinimumHeight(y);
     resize(m_columnWidth, y);
     updateGeometry();

@@ -1,14 +1,17 @@
 #pragma once
 // A comment section as the detail pages show it: the composer at item 0, comment n at item
 // n + 1, in one column. The host gives it the id the composer posts under, its column width and
-// the comments of its own request; comments shown the moment they are given.
+// the comments of its own request; comments shown the moment they are given. Only the comments
+// in sight have views, so a list of any length costs what a screenful does.
 #include "album/TQAlbumCommentFrameModel.h"
+#include "foundation/TQOffMainThread.h"
 
 #include <QList>
 #include <QWidget>
 
 class TQAlbumCommentItem;
 class TQAlbumPostCommentItem;
+class TQViewsInSight;
 
 class TQAlbumCommentList : public QWidget
 {
@@ -27,10 +30,13 @@ public:
     void setComments(const QList<TQAlbumCommentModelPtr> &comments);
     // The comments of a comments reply ("content"."item").
     void setCommentsReply(const QJsonObject &reply);
+    // The same, the reply read and its texts measured on the thread pool; `shown` runs once the
+    // comments show. A reply read after a later one has shown is dropped.
+    void readCommentsReply(const QJsonObject &reply, std::function<void()> shown);
     QList<TQAlbumCommentFrameModelPtr> commentFrameModels() const { return m_frames; }
 
     int itemCount() const { return 1 + int(m_frames.size()); }
-    // Item 0 is the composer, item n + 1 shows comment n.
+    // Item 0 is the composer, item n + 1 shows comment n (made now when it is out of sight).
     QWidget *itemAt(int index) const;
     QSize sizeOfItem(int index) const;
     TQAlbumPostCommentItem *composer() const { return m_composer; }
@@ -43,6 +49,13 @@ signals:
     void commentPosted();
 
 private:
+    struct Read
+    {
+        QList<TQAlbumCommentModelPtr> comments;
+        QList<TQAlbumCommentFrameModelPtr> frames;
+        int columnWidth = 0;
+    };
+
     void reload();
 
     QString m_postId;
@@ -50,5 +63,7 @@ private:
     QList<TQAlbumCommentModelPtr> m_comments;
     QList<TQAlbumCommentFrameModelPtr> m_frames;
     TQAlbumPostCommentItem *m_composer = nullptr;
-    QList<TQAlbumCommentItem *> m_items; // the first itemCount() - 1 are in use
+    TQViewsInSight *m_sight = nullptr;
+    QList<TQAlbumCommentItem *> m_spare; // items out of sight, for the next ones in sight
+    TQOffMainThread::Latest<Read> m_reads{this};
 };

@@ -125,11 +125,14 @@ void TQAlbumDetailVC::requestComments()
         QString::number(m_albumModel->albumId),
         [this](const QJsonObject &reply) {
             // Shown as they arrive, whatever tab is up.
-            if (m_commentList) {
-                m_commentList->setCommentsReply(reply);
-                reloadData();
+            if (!m_commentList) {
+                emit commentsLoaded();
+                return;
             }
-            emit commentsLoaded();
+            m_commentList->readCommentsReply(reply, [this] {
+                reloadData();
+                emit commentsLoaded();
+            });
         },
         [](const HTTPError &) { qDebug() << "album comments request failed"; }, this);
 }

@@ -88,14 +88,13 @@ bool AppDelegate::applicationShouldHandleReopen(bool)
 
 void AppDelegate::applicationWillTerminate()
 {
-    // The sound ends with the program; the queue and history were written as they changed, but a
-    // queue just replaced may still be on the writer thread, the scan's last writes in their
-    // batch, and the settings in memory.
+    // The sound ends with the program; the queue and history were written as they changed, but
+    // changes may still wait on the database's thread (for their turn, or for another program's
+    // lock to go), the scan's last writes in their batch, and the settings in memory. The wait
+    // for the database is bounded: a file locked elsewhere must not keep the process alive.
     if (mainWindowController)
         TQPlayerVC::shared()->stopPlayNow();
-    if (auto queue = TQDBHelper::shared()->queue()) {
-        queue->waitForBackground();
-        queue->flush();
-    }
+    if (auto queue = TQDBHelper::shared()->queue())
+        queue->finishPending(TQDatabaseQueue::kExitBound);
     NSUserDefaults::standardUserDefaults()->synchronize();
 }

@@ -3,6 +3,7 @@
 #include "catalogue/TQCateTopView.h"
 #include "catalogue/TQFilterAndSortVC.h"
 #include "catalogue/TQGridScrollView.h"
+#include "foundation/TQOffMainThread.h"
 #include "foundation/ViewConstraints.h"
 #include "foundation/ViewLayer.h"
 #include "home/TQAlbumItem.h"
@@ -32,6 +33,8 @@ void TQCategoryController::viewDidLoad()
     m_grid->setMinimumInteritemSpacing(10);
     m_grid->setItemSize(QSize(129, 210));
     m_grid->setBackgroundColor(QColor(40, 40, 40));
+    // A result page holds hundreds of albums: views only for those in sight.
+    m_grid->setMakesItemsInSight(true);
     m_grid->setItems<TQAlbumItem>(
         QString::fromLatin1(TQAlbumItem::kIdentity), [this] { return int(m_musicArray.size()); },
         [this](TQAlbumItem *tile, int i) { tile->setMusicDetailModel(m_musicArray.at(i)); },
@@ -58,17 +61,30 @@ void TQCategoryController::request_filterModels(qint64 pid, qint64 subId, qint64
     TQHttpTool::request_GetCategoryAlbumsPid(
         pid, subId, grade, given(format), given(bitrate), given(brandId), given(orderBy), 0, 500,
         [this, serial, tagName](const QJsonObject &reply) {
-            if (serial != m_serial) {
+            auto stale = [this, serial] {
+                if (serial == m_serial)
+                    return false;
                 emit staleReplyDropped(); // a later search was sent meanwhile
+                return true;
+            };
+            if (stale())
                 return;
-            }
-            m_musicArray = TQMusicDetailModel::musicDatailModelsWithDict(
-                reply.value(QStringLiteral("content")).toObject().value(QStringLiteral("list")));
-            if (m_scrollView)
-                m_scrollView->reloadData();
-            if (m_topView)
-                m_topView->setTagName(tagName);
-            emit albumsShown();
+            // Hundreds of albums are read off the main thread.
+            TQOffMainThread::run<QList<TQMusicDetailModelPtr>>(
+                this,
+                [list = reply.value(QStringLiteral("content")).toObject().value(QStringLiteral("list"))] {
+                    return TQMusicDetailModel::musicDatailModelsWithDict(list);
+                },
+                [this, stale, tagName](const QList<TQMusicDetailModelPtr> &albums) {
+                    if (stale())
+                        return;
+                    m_musicArray = albums;
+                    if (m_scrollView)
+                        m_scrollView->reloadData();
+                    if (m_topView)
+                        m_topView->setTagName(tagName);
+                    emit albumsShown();
+                });
         },
         [](const HTTPError &) { qDebug() << "request_GetCategoryAlbumsPid fail"; }, this);
 }

@@ -27,13 +27,21 @@ TQFilterSectionView::TQFilterSectionView(QWidget *parent) : TQBaseView(parent)
 void TQFilterSectionView::resizeEvent(QResizeEvent *event)
 {
     TQBaseView::resizeEvent(event);
-    m_title->setGeometry(32, (height() - 20) / 2, 100, 20);
+    layoutParts();
+}
+
+void TQFilterSectionView::layoutParts()
+{
+    // 100 wide, or as wide as the title's text needs where that is more ("采样率&比特深度").
+    const int titleWidth = qMax(100, m_title->sizeHint().width());
+    m_title->setGeometry(32, (height() - 20) / 2, titleWidth, 20);
     m_selectedBtn->setGeometry(width() - 32 - 120, (height() - 20) / 2, 120, 20);
 }
 
 void TQFilterSectionView::setTitle(const QString &title)
 {
     m_title->setStringValue(title);
+    layoutParts();
 }
 
 void TQFilterSectionView::setSelectString(const QString &text)

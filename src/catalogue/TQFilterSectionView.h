@@ -26,6 +26,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void layoutParts();
+
     TQBaseTextField *m_title = nullptr;
     TQButton *m_selectedBtn = nullptr;
 };

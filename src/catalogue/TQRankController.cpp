@@ -4,6 +4,7 @@
 #include "catalogue/TQRankDetailVC.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQInterfaceSkipManager.h"
+#include "foundation/TQOffMainThread.h"
 #include "foundation/TQTool.h"
 #include "foundation/TQWindowMetrics.h"
 #include "foundation/ViewConstraints.h"
@@ -58,6 +59,7 @@ void TQRankController::setUI()
     m_musicSheet->setMinimumLineSpacing(24);
     m_musicSheet->setItemSize(itemSize());
     m_musicSheet->setBackgroundColor(QColor(40, 40, 40));
+    m_musicSheet->setMakesItemsInSight(true);
     m_musicSheet->setItems<TQRankItem>(
         QString::fromLatin1(TQRankItem::kIdentity), [this] { return int(m_items.size()); },
         [this](TQRankItem *card, int i) {
@@ -81,15 +83,28 @@ void TQRankController::requestData(const QString &type)
     TQHttpTool::request_RankType(
         type,
         [this, serial](const QJsonObject &reply) {
-            if (serial != m_serial) {
+            auto stale = [this, serial] {
+                if (serial == m_serial)
+                    return false;
                 emit staleReplyDropped(); // a later period was asked for meanwhile
+                return true;
+            };
+            if (stale())
                 return;
-            }
-            m_items = TQRankModel::rankModelsWithDict(
-                reply.value(QStringLiteral("content")).toObject().value(QStringLiteral("items")));
-            if (m_scroll)
-                m_scroll->reloadData();
-            emit chartsShown();
+            // Read off the main thread, each chart with its first tracks.
+            TQOffMainThread::run<QList<TQRankModelPtr>>(
+                this,
+                [items = reply.value(QStringLiteral("content")).toObject().value(QStringLiteral("items"))] {
+                    return TQRankModel::rankModelsWithDict(items);
+                },
+                [this, stale](const QList<TQRankModelPtr> &charts) {
+                    if (stale())
+                        return;
+                    m_items = charts;
+                    if (m_scroll)
+                        m_scroll->reloadData();
+                    emit chartsShown();
+                });
         },
         [](const HTTPError &) { qDebug() << "request_RankType fail"; }, this);
 }

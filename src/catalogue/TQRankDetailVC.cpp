@@ -34,13 +34,17 @@ void TQRankDetailVC::setRankModel(const TQRankModelPtr &model)
     TQHttpTool::request_RankDetailType(
         m_type, model->categoryId, 0,
         [this](const QJsonObject &reply) {
-            m_musics = TQRankMusicModel::rankModelsWithDict(
-                reply.value(QStringLiteral("content")).toObject().value(QStringLiteral("items")).toArray());
-            m_selectedRow = -1;
-            reloadList();
-            if (m_detailTop)
-                m_detailTop->setTitle(titleText());
-            emit tracksShown();
+            const QJsonArray items =
+                reply.value(QStringLiteral("content")).toObject().value(QStringLiteral("items")).toArray();
+            m_trackReads.read([items] { return TQRankMusicModel::rankModelsWithDict(items); },
+                              [this](const QList<TQRankMusicModelPtr> &tracks) {
+                                  m_musics = tracks;
+                                  m_selectedRow = -1;
+                                  reloadList();
+                                  if (m_detailTop)
+                                      m_detailTop->setTitle(titleText());
+                                  emit tracksShown();
+                              });
         },
         [](const HTTPError &) { qDebug() << "request_RankDetailType fail"; }, this);
     requestComments();
@@ -55,11 +59,14 @@ void TQRankDetailVC::requestComments()
         [this](const QJsonObject &reply) {
             m_commentsReply = reply;
             // Shown at once, also while the comment tab is open.
-            if (m_commentList) {
-                m_commentList->setCommentsReply(reply);
-                reloadList();
+            if (!m_commentList) {
+                emit commentsShown();
+                return;
             }
-            emit commentsShown();
+            m_commentList->readCommentsReply(reply, [this] {
+                reloadList();
+                emit commentsShown();
+            });
         },
         [](const HTTPError &) { qDebug() << "request_RankDetailCommentType fail"; }, this);
 }
@@ -80,6 +87,8 @@ void TQRankDetailVC::viewDidLoad()
     m_rankDetailView->setMinimumLineSpacing(0);
     m_rankDetailView->setItemSize(QSize(953, 50));
     m_rankDetailView->setBackgroundColor(QColor(40, 40, 40));
+    // A chart may run to thousands of tracks: rows only for those in sight.
+    m_rankDetailView->setMakesItemsInSight(true);
     m_rankDetailView->setItems<TQRankDetailSingleItem>(
         QString::fromLatin1(TQRankDetailSingleItem::kIdentity),
         [this] { return m_switchIndex == 0 ? int(m_musics.size()) : 0; },

@@ -4,6 +4,7 @@
 #include "catalogue/TQRankDetailSingleItem.h"
 #include "catalogue/TQRankDetailTopView.h"
 #include "catalogue/TQRankModel.h"
+#include "foundation/TQOffMainThread.h"
 #include "foundation/TQViewController.h"
 
 #include <QJsonArray>
@@ -70,4 +71,6 @@ private:
     TQCollectionGrid *m_rankDetailView = nullptr;
     TQAlbumCommentList *m_commentList = nullptr;
     TQGridScrollView *m_scroll = nullptr;
+    // A chart of thousands of tracks is read off the main thread.
+    TQOffMainThread::Latest<QList<TQRankMusicModelPtr>> m_trackReads{this};
 };

@@ -66,13 +66,11 @@ TQDBHelper *TQDBHelper::shared()
     // Never released: table operations may run until the process ends.
     static TQDBHelper *helper = [] {
         auto *h = new TQDBHelper();
-        // The scan's last writes may still wait in their batch when the process ends.
-        // So may writes handed to the writer thread (the play queue).
+        // The scan's last writes may still wait in their batch when the process ends, and
+        // writes handed to the queue's thread for their turn (or for a lock to go).
         std::atexit([] {
-            if (auto q = TQDBHelper::shared()->queue()) {
-                q->waitForBackground();
-                q->flush();
-            }
+            if (auto q = TQDBHelper::shared()->queue())
+                q->finishPending();
         });
         return h;
     }();
@@ -98,6 +96,12 @@ void TQDBHelper::setQueue(std::shared_ptr<TQDatabaseQueue> queue)
 {
     std::lock_guard lock(m_queueMutex);
     m_queue = std::move(queue);
+}
+
+void TQDBHelper::later(std::function<void()> task)
+{
+    if (auto q = shared()->queue())
+        q->later(std::move(task));
 }
 
 void TQDBHelper::prepareDatabase(TQDatabase &db)

@@ -3,9 +3,11 @@
 #include "db/TQDatabase.h"
 #include "db/TQDatabaseQueue.h"
 
+#include <QObject>
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -27,6 +29,16 @@ public:
     QString dbPath() const { return m_dbPath; }
     std::shared_ptr<TQDatabaseQueue> queue() const;
     void setQueue(std::shared_ptr<TQDatabaseQueue> queue);
+
+    // Table operations handed to the shared queue's own thread, after what was handed over
+    // before (TQDatabaseQueue::later and answer): the caller does not wait for the database.
+    static void later(std::function<void()> task);
+    template <class Read, class Done>
+    static void answer(QObject *context, Read read, Done done)
+    {
+        if (auto q = shared()->queue())
+            q->answer(context, std::move(read), std::move(done));
+    }
 
     // Creates the tables that are missing; existing tables are left as they are.
     void createTable();

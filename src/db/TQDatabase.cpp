@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 namespace {
-constexpr int kBusyTimeoutMs = 2000;
+// How long one statement waits for a lock another connection holds. Writers that must not be
+// lost try again after it (the database queue); a longer wait would only hold up whoever waits.
+constexpr int kBusyTimeoutMs = 250;
 constexpr int kMaxCachedStatements = 64;
 
 // The database holds the user's library and history: a new file starts as 0600, so SQLite makes
@@ -82,9 +84,17 @@ void TQDatabase::close()
     m_db.reset();
 }
 
+void TQDatabase::noteResult(int rc)
+{
+    if ((rc & 0xff) == SQLITE_BUSY)
+        m_metBusy = true;
+}
+
+bool TQDatabase::quietAbout(int rc) const { return !m_logsErrors || (m_retriesWhenBusy && (rc & 0xff) == SQLITE_BUSY); }
+
 void TQDatabase::logFailure(const char *what, const QString &sql) const
 {
-    if (!m_logsErrors)
+    if (quietAbout(lastErrorCode()))
         return;
     qWarning().noquote() << "db:" << what << "failed:" << lastErrorMessage() << "(" << lastErrorCode()
                          << ") in" << sql << "on" << m_path;
@@ -181,8 +191,10 @@ sqlite3_stmt *TQDatabase::prepare(const QString &sql, const QVariantList &argume
     } else {
         const QByteArray text = sql.toUtf8();
         sqlite3_stmt *raw = nullptr;
-        if (sqlite3_prepare_v2(m_db.get(), text.constData(), int(text.size()), &raw, nullptr) != SQLITE_OK || !raw) {
+        const int rc = sqlite3_prepare_v2(m_db.get(), text.constData(), int(text.size()), &raw, nullptr);
+        if (rc != SQLITE_OK || !raw) {
             sqlite3_finalize(raw);
+            noteResult(rc);
             logFailure("preparing", sql);
             return nullptr;
         }
@@ -219,8 +231,10 @@ bool TQDatabase::executeUpdate(const QString &sql, const QVariantList &arguments
     while (rc == SQLITE_ROW)
         rc = sqlite3_step(stmt);
     const bool ok = rc == SQLITE_DONE;
-    if (!ok)
+    if (!ok) {
+        noteResult(rc);
         logFailure("statement", sql);
+    }
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     if (cached)
@@ -258,7 +272,8 @@ bool TQDatabase::executeStatements(const QString &sql)
     const QByteArray text = sql.toUtf8();
     const int rc = sqlite3_exec(m_db.get(), text.constData(), nullptr, nullptr, &error);
     if (rc != SQLITE_OK) {
-        if (m_logsErrors)
+        noteResult(rc);
+        if (!quietAbout(rc))
             qWarning().noquote() << "db: statement failed:" << (error ? error : sqlite3_errstr(rc)) << "in" << sql
                                  << "on" << m_path;
         sqlite3_free(error);

@@ -46,6 +46,12 @@ public:
     // Failures are logged one line each; a caller that reports one summary line turns it off.
     void setLogsErrors(bool on) { m_logsErrors = on; }
     bool logsErrors() const { return m_logsErrors; }
+    // Whether a statement since the last clearBusy() found the file locked by another connection
+    // and gave up waiting for it. A caller that tries again later reports that itself, so those
+    // failures are not logged while it says so.
+    bool metBusy() const { return m_metBusy; }
+    void clearBusy() { m_metBusy = false; }
+    void setRetriesWhenBusy(bool on) { m_retriesWhenBusy = on; }
 
 private:
     struct CachedStatement
@@ -59,10 +65,15 @@ private:
                           TQSqliteStatement *owned);
     bool bind(sqlite3_stmt *stmt, const QVariantList &arguments, const QString &sql);
     void logFailure(const char *what, const QString &sql) const;
+    // Remembers a failure that came of a lock held elsewhere.
+    void noteResult(int rc);
+    bool quietAbout(int rc) const;
 
     TQSqliteConnection m_db;
     QString m_path;
     // Prepared once per statement text: the scan saves thousands of rows with the same two.
     QHash<QString, std::shared_ptr<CachedStatement>> m_cache;
     bool m_logsErrors = true;
+    bool m_metBusy = false;
+    bool m_retriesWhenBusy = false;
 };

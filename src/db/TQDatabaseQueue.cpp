@@ -1,6 +1,8 @@
 #include "db/TQDatabaseQueue.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QMetaObject>
 
 #include <utility>
 
@@ -13,14 +15,18 @@ TQDatabaseQueue::TQDatabaseQueue(const QString &path, std::function<void(TQDatab
 
 TQDatabaseQueue::~TQDatabaseQueue()
 {
-    // The writes handed over are done before the file closes.
+    // What was handed over is done before the file closes; a write that still finds the file
+    // locked gets one more try.
     {
-        std::lock_guard lock(m_writesMutex);
-        m_stopWriter = true;
+        std::lock_guard lock(m_jobsMutex);
+        m_stopJobs = true;
     }
-    m_writesChanged.notify_all();
-    if (m_writer.joinable())
-        m_writer.join();
+    m_jobsChanged.notify_all();
+    if (m_jobsThread.joinable())
+        m_jobsThread.join();
+    if (m_lostWrites > 0)
+        qWarning().noquote() << "db:" << m_lostWrites << "writes were not stored:" << m_path
+                             << "stayed locked by another program";
     {
         std::lock_guard lock(m_mutex);
         m_stopFlusher = true;
@@ -65,15 +71,20 @@ void TQDatabaseQueue::runFlusher()
     }
 }
 
-void TQDatabaseQueue::beginBatch()
+TQDatabaseQueue::Attempt TQDatabaseQueue::beginBatch()
 {
     if (m_batchOpen || m_db.inTransaction())
-        return;
-    // Deferred: the write lock is taken by the first write, as it would be without a batch.
-    // If this fails the write commits on its own and reports its own failure.
+        return Attempt::Done;
+    // The write lock is taken as the batch begins: once it is open, no write of it can find
+    // the file locked and be lost with the batch. If this fails otherwise, the write commits
+    // on its own and reports its own failure.
+    m_db.clearBusy();
     m_db.setLogsErrors(false);
-    m_batchOpen = m_db.executeStatements(QStringLiteral("begin transaction"));
+    m_batchOpen = m_db.executeStatements(QStringLiteral("begin immediate transaction"));
     m_db.setLogsErrors(true);
+    if (m_batchOpen)
+        return Attempt::Done;
+    return m_db.metBusy() ? Attempt::Locked : Attempt::Failed;
 }
 
 void TQDatabaseQueue::endBatchedWrite()
@@ -112,43 +123,92 @@ bool TQDatabaseQueue::ensureOpen()
     return true;
 }
 
+bool TQDatabaseQueue::refusedAsReentry() const
+{
+    if (m_owner.load() != std::this_thread::get_id())
+        return false;
+    // Waiting here would wait for ourselves.
+    qWarning() << "db: a database callback tried to enter the queue again; refused";
+    return true;
+}
+
+bool TQDatabaseQueue::onQueueThread() const { return m_queueThread.load() == std::this_thread::get_id(); }
+
+void TQDatabaseQueue::noteLocked()
+{
+    std::lock_guard lock(m_lockReportMutex);
+    if (m_lockReported)
+        return;
+    m_lockReported = true;
+    qWarning().noquote() << "db:" << m_path
+                         << "is locked by another program; what is to be written waits, in order, until it is free";
+}
+
+void TQDatabaseQueue::noteFree()
+{
+    std::lock_guard lock(m_lockReportMutex);
+    if (!m_lockReported)
+        return;
+    m_lockReported = false;
+    qInfo().noquote() << "db:" << m_path << "is free again; what waited is written";
+}
+
+bool TQDatabaseQueue::pauseBeforeRetry()
+{
+    std::unique_lock lock(m_jobsMutex);
+    return !m_jobsChanged.wait_for(lock, kRetryPause, [this] { return m_stopJobs; });
+}
+
 bool TQDatabaseQueue::run(const std::function<void(TQDatabase &)> &fn, bool batched)
 {
-    bool wake = false;
-    if (m_owner.load() == std::this_thread::get_id()) {
-        // Waiting here would wait for ourselves.
-        qWarning() << "db: a database callback tried to enter the queue again; refused";
+    if (refusedAsReentry())
         return false;
-    }
-    {
-        std::lock_guard lock(m_mutex);
-        if (!ensureOpen()) {
-            qWarning().noquote() << "db: database" << m_path << "is not open";
-            return false;
+    waitForEarlierJobs();
+    for (bool waited = false;; waited = true) {
+        bool wake = false;
+        {
+            std::lock_guard lock(m_mutex);
+            if (!ensureOpen()) {
+                qWarning().noquote() << "db: database" << m_path << "is not open";
+                return false;
+            }
+            // Every caller but the scan sees the scan's writes as committed.
+            const bool wasOpen = m_batchOpen;
+            if (!batched)
+                commitBatch();
+            if (!batched || beginBatch() != Attempt::Locked) {
+                m_owner = std::this_thread::get_id();
+                fn(m_db);
+                m_owner = std::thread::id();
+                if (batched) {
+                    endBatchedWrite();
+                    // The flusher only needs waking when a batch starts or ends; a write into an
+                    // open batch just moves its deadline later, which it sees when it next wakes.
+                    wake = wasOpen != m_batchOpen;
+                } else if (m_db.inTransaction()) {
+                    // A callback that left a transaction open must not leak it into the next caller's.
+                    qWarning() << "db: a callback left a transaction open; rolled back";
+                    m_db.rollback();
+                }
+                if (waited)
+                    noteFree();
+                if (wake)
+                    m_batchChanged.notify_all();
+                return true;
+            }
         }
-        // Every caller but the scan sees the scan's writes as committed.
-        const bool wasOpen = m_batchOpen;
-        if (batched)
-            beginBatch();
-        else
-            commitBatch();
-        m_owner = std::this_thread::get_id();
-        fn(m_db);
-        m_owner = std::thread::id();
-        if (batched) {
-            endBatchedWrite();
-            // The flusher only needs waking when a batch starts or ends; a write into an open
-            // batch just moves its deadline later, which the flusher sees when it next wakes.
-            wake = wasOpen != m_batchOpen;
-        } else if (m_db.inTransaction()) {
-            // A callback that left a transaction open must not leak it into the next caller's.
-            qWarning() << "db: a callback left a transaction open; rolled back";
-            m_db.rollback();
-        }
+        // The file is locked elsewhere: wait without the connection, so that others may read.
+        noteLocked();
+        if (!pauseBeforeRetry())
+            return giveUp();
     }
-    if (wake)
-        m_batchChanged.notify_all();
-    return true;
+}
+
+bool TQDatabaseQueue::giveUp()
+{
+    std::lock_guard lock(m_jobsMutex);
+    ++m_lostWrites;
+    return false;
 }
 
 bool TQDatabaseQueue::inDatabase(const std::function<void(TQDatabase &)> &fn) { return run(fn, false); }
@@ -157,64 +217,153 @@ bool TQDatabaseQueue::inDatabaseBatched(const std::function<void(TQDatabase &)> 
 
 bool TQDatabaseQueue::executeUpdate(const QString &sql, const QVariantList &arguments)
 {
-    bool result = false;
-    inDatabase([&](TQDatabase &db) { result = db.executeUpdate(sql, arguments); });
-    return result;
+    return inTransaction([&](TQDatabase &db) { return db.executeUpdate(sql, arguments); });
+}
+
+TQDatabaseQueue::Attempt TQDatabaseQueue::attemptTransaction(const std::function<bool(TQDatabase &)> &fn)
+{
+    std::lock_guard lock(m_mutex);
+    if (!ensureOpen()) {
+        qWarning().noquote() << "db: database" << m_path << "is not open";
+        return Attempt::Failed;
+    }
+    commitBatch();
+    m_db.clearBusy();
+    m_db.setRetriesWhenBusy(true);
+    Attempt outcome = Attempt::Failed;
+    // Begun at once (immediate): the lock is taken before `fn` runs, so a lock held elsewhere
+    // is found before anything is done, and the whole callback can simply run again.
+    if (m_db.beginTransaction()) {
+        m_owner = std::this_thread::get_id();
+        const bool ok = fn(m_db);
+        m_owner = std::thread::id();
+        if (ok && m_db.commit())
+            outcome = Attempt::Done;
+        else
+            m_db.rollback();
+    }
+    if (outcome != Attempt::Done && m_db.metBusy())
+        outcome = Attempt::Locked;
+    m_db.setRetriesWhenBusy(false);
+    return outcome;
 }
 
 bool TQDatabaseQueue::inTransaction(const std::function<bool(TQDatabase &)> &fn)
 {
-    bool committed = false;
-    inDatabase([&](TQDatabase &db) {
-        if (!db.beginTransaction())
-            return;
-        if (fn(db))
-            committed = db.commit();
-        if (!committed)
-            db.rollback();
-    });
-    return committed;
+    if (refusedAsReentry())
+        return false;
+    waitForEarlierJobs();
+    for (bool waited = false;; waited = true) {
+        const Attempt outcome = attemptTransaction(fn);
+        if (outcome != Attempt::Locked) {
+            if (waited)
+                noteFree();
+            return outcome == Attempt::Done;
+        }
+        noteLocked();
+        if (!pauseBeforeRetry())
+            return giveUp();
+    }
 }
 
-void TQDatabaseQueue::inBackground(std::function<void(TQDatabase &)> fn, const QString &table, bool wholeTable)
+void TQDatabaseQueue::deliver(std::function<void()> fn)
+{
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, std::move(fn), Qt::QueuedConnection);
+}
+
+void TQDatabaseQueue::enqueue(std::function<void()> run, const QString &table, bool wholeTable)
 {
     {
-        std::lock_guard lock(m_writesMutex);
+        std::lock_guard lock(m_jobsMutex);
         if (wholeTable && !table.isEmpty())
-            std::erase_if(m_writes, [&](const BackgroundWrite &w) { return w.table == table; });
-        m_writes.push_back({std::move(fn), table});
-        if (!m_writer.joinable())
-            m_writer = std::thread([this] { runWriter(); });
+            std::erase_if(m_jobs, [&](const Job &j) { return j.table == table; });
+        m_jobs.push_back({std::move(run), table, ++m_lastSeq});
+        if (!m_jobsThread.joinable())
+            m_jobsThread = std::thread([this] { runJobs(); });
     }
-    m_writesChanged.notify_all();
+    m_jobsChanged.notify_all();
 }
 
-void TQDatabaseQueue::waitForBackground()
+void TQDatabaseQueue::inBackground(std::function<bool(TQDatabase &)> fn, const QString &table, bool wholeTable)
 {
-    std::unique_lock lock(m_writesMutex);
-    if (m_writer.get_id() == std::this_thread::get_id())
-        return;   // a write waiting for the writes would wait for itself
-    m_writesChanged.wait(lock, [this] { return m_writes.empty() && !m_writing; });
+    enqueue([this, fn = std::move(fn)] { inTransaction(fn); }, table, wholeTable);
 }
 
-void TQDatabaseQueue::runWriter()
+void TQDatabaseQueue::later(std::function<void()> task) { enqueue(std::move(task), {}, false); }
+
+bool TQDatabaseQueue::jobsDoneUpTo(quint64 seq) const
 {
+    // Jobs run in the order of their numbers, so the first one waiting has the lowest.
+    return (m_jobs.empty() || m_jobs.front().seq > seq) && (m_runningSeq == 0 || m_runningSeq > seq);
+}
+
+void TQDatabaseQueue::waitForEarlierJobs()
+{
+    if (onQueueThread())
+        return; // the queue's own thread runs its jobs in order: the earlier ones are done
+    std::unique_lock lock(m_jobsMutex);
+    const quint64 seq = m_lastSeq;
+    m_jobsChanged.wait(lock, [&] { return jobsDoneUpTo(seq); });
+}
+
+void TQDatabaseQueue::waitForBackground() { waitForEarlierJobs(); }
+
+bool TQDatabaseQueue::waitForBackground(std::chrono::milliseconds bound)
+{
+    if (onQueueThread())
+        return true;
+    std::unique_lock lock(m_jobsMutex);
+    const quint64 seq = m_lastSeq;
+    return m_jobsChanged.wait_for(lock, bound, [&] { return jobsDoneUpTo(seq); });
+}
+
+bool TQDatabaseQueue::finishPending(std::chrono::milliseconds bound)
+{
+    bool gaveUp = false;
+    {
+        std::lock_guard lock(m_jobsMutex);
+        gaveUp = m_gaveUpWaiting;
+    }
+    if (waitForBackground(gaveUp ? std::chrono::milliseconds(0) : bound)) {
+        flush();
+        return true;
+    }
+    // The connection may be waiting for a lock: the scan's batch is committed only if it is free.
+    if (std::unique_lock lock(m_mutex, std::try_to_lock); lock.owns_lock())
+        commitBatch();
+    qsizetype left = 0;
+    {
+        std::lock_guard lock(m_jobsMutex);
+        if (m_gaveUpWaiting)
+            return false;
+        m_gaveUpWaiting = true;
+        left = qsizetype(m_jobs.size()) + (m_runningSeq != 0 ? 1 : 0);
+    }
+    qWarning().noquote() << "db:" << left << "changes are not written at the end:" << m_path
+                         << "is locked by another program";
+    return false;
+}
+
+void TQDatabaseQueue::runJobs()
+{
+    m_queueThread = std::this_thread::get_id();
     for (;;) {
-        BackgroundWrite write;
+        Job job;
         {
-            std::unique_lock lock(m_writesMutex);
-            m_writesChanged.wait(lock, [this] { return m_stopWriter || !m_writes.empty(); });
-            if (m_writes.empty())
-                return;   // stopping, and nothing is left to write
-            write = std::move(m_writes.front());
-            m_writes.pop_front();
-            m_writing = true;
+            std::unique_lock lock(m_jobsMutex);
+            m_jobsChanged.wait(lock, [this] { return m_stopJobs || !m_jobs.empty(); });
+            if (m_jobs.empty())
+                return; // stopping, and nothing is left to run
+            job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            m_runningSeq = job.seq;
         }
-        run(write.fn, false);
+        job.run();
         {
-            std::lock_guard lock(m_writesMutex);
-            m_writing = false;
+            std::lock_guard lock(m_jobsMutex);
+            m_runningSeq = 0;
         }
-        m_writesChanged.notify_all();
+        m_jobsChanged.notify_all();
     }
 }

@@ -10,15 +10,7 @@
 
 namespace {
 const QString &table() { return TQDBSchema::kPlayListDB; }
-
-// The queue, once the writes of this table handed to its writer thread are done: a direct call
-// lands after them, as it was made after them.
-std::shared_ptr<TQDatabaseQueue> afterLaterWrites()
-{
-    auto queue = TQDBHelper::shared()->queue();
-    queue->waitForBackground();
-    return queue;
-}
+std::shared_ptr<TQDatabaseQueue> queue() { return TQDBHelper::shared()->queue(); }
 } // namespace
 
 bool TQPlayListDB::isExistsDB(TQDatabase &db, qint64 musicId, const QString &localUrl)
@@ -48,10 +40,19 @@ bool TQPlayListDB::save(TQDatabase &db, const QString &title, const QString &art
 bool TQPlayListDB::SavePlayName(const QString &title, const QString &artist, qint64 musicId, const QString &url,
                                 qint64 indexId)
 {
-    bool result = false;
     const QString now = TQTrackTable::currentTime();
-    afterLaterWrites()->inDatabase([&](TQDatabase &db) { result = save(db, title, artist, musicId, url, indexId, now); });
-    return result;
+    return queue()->inTransaction([&](TQDatabase &db) { return save(db, title, artist, musicId, url, indexId, now); });
+}
+
+void TQPlayListDB::SavePlayNameLater(const QString &title, const QString &artist, qint64 musicId, const QString &url,
+                                     qint64 indexId)
+{
+    const QString now = TQTrackTable::currentTime();
+    queue()->inBackground(
+        [title, artist, musicId, url, indexId, now](TQDatabase &db) {
+            return save(db, title, artist, musicId, url, indexId, now);
+        },
+        table());
 }
 
 bool TQPlayListDB::touch(TQDatabase &db, const TQTrackTable::Identity &identity, const QString &now)
@@ -66,10 +67,8 @@ bool TQPlayListDB::TouchPlayList(const TQLocalMusicModel &entry)
     const TQTrackTable::Identity identity = TQTrackTable::identityOf(entry);
     if (identity.isEmpty())
         return false;
-    bool result = false;
     const QString now = TQTrackTable::currentTime();
-    afterLaterWrites()->inDatabase([&](TQDatabase &db) { result = touch(db, identity, now); });
-    return result;
+    return queue()->inTransaction([&](TQDatabase &db) { return touch(db, identity, now); });
 }
 
 void TQPlayListDB::TouchPlayListLater(const TQLocalMusicModel &entry)
@@ -78,13 +77,11 @@ void TQPlayListDB::TouchPlayListLater(const TQLocalMusicModel &entry)
     if (identity.isEmpty())
         return;
     const QString now = TQTrackTable::currentTime();
-    TQDBHelper::shared()->queue()->inBackground([identity, now](TQDatabase &db) { touch(db, identity, now); }, table());
+    queue()->inBackground([identity, now](TQDatabase &db) { return touch(db, identity, now); }, table());
 }
 
 QList<TQLocalMusicModelPtr> TQPlayListDB::GetAllPlayLists()
 {
-    // What was handed to the writer is stored first.
-    afterLaterWrites();
     // Rows are written in queue order (replacing the queue rewrites them all), so the row id is
     // the queue position; the time stamp only tells when an entry was last started.
     using C = TQTrackTable::Column;
@@ -94,20 +91,18 @@ QList<TQLocalMusicModelPtr> TQPlayListDB::GetAllPlayLists()
 
 bool TQPlayListDB::DeleteAllPlayLists()
 {
-    return afterLaterWrites()->executeUpdate(QStringLiteral("delete from %1").arg(table()));
+    return queue()->executeUpdate(QStringLiteral("delete from %1").arg(table()));
 }
 
 bool TQPlayListDB::DeleteSinglePlayList(qint64 musicId)
 {
-    return afterLaterWrites()->executeUpdate(QStringLiteral("delete from %1 where musicId = ?").arg(table()), {musicId});
+    return queue()->executeUpdate(QStringLiteral("delete from %1 where musicId = ?").arg(table()), {musicId});
 }
 
 bool TQPlayListDB::DeleteSinglePlayList(const TQLocalMusicModel &entry)
 {
-    bool result = false;
-    afterLaterWrites()->inDatabase(
-        [&](TQDatabase &db) { result = TQTrackTable::remove(db, table(), TQTrackTable::identityOf(entry)); });
-    return result;
+    const TQTrackTable::Identity identity = TQTrackTable::identityOf(entry);
+    return queue()->inTransaction([&](TQDatabase &db) { return TQTrackTable::remove(db, table(), identity); });
 }
 
 QList<TQPlayListDB::Row> TQPlayListDB::rowsOf(const QList<TQLocalMusicModelPtr> &entries)
@@ -157,7 +152,7 @@ bool TQPlayListDB::ReplaceAllPlayLists(const QList<TQLocalMusicModelPtr> &entrie
 {
     const QString now = TQTrackTable::currentTime();
     const QList<Row> rows = rowsOf(entries);
-    return afterLaterWrites()->inTransaction([&](TQDatabase &db) { return replaceAll(db, rows, now); });
+    return queue()->inTransaction([&](TQDatabase &db) { return replaceAll(db, rows, now); });
 }
 
 void TQPlayListDB::ReplaceAllPlayListsLater(const QList<TQLocalMusicModelPtr> &entries)
@@ -165,15 +160,13 @@ void TQPlayListDB::ReplaceAllPlayListsLater(const QList<TQLocalMusicModelPtr> &e
     const QString now = TQTrackTable::currentTime();
     // The list is shared, not copied: the writer reads the entries' identities and names, which
     // no one changes once a record is queued.
-    TQDBHelper::shared()->queue()->inBackground(
+    // One transaction: a crash leaves the old queue or the new one.
+    queue()->inBackground(
         [entries, now](TQDatabase &db) {
-            // One transaction: a crash leaves the old queue or the new one.
-            if (!db.beginTransaction())
-                return;
-            if (!replaceAll(db, rowsOf(entries), now) || !db.commit()) {
-                db.rollback();
-                qWarning() << "db: the play queue could not be stored";
-            }
+            if (replaceAll(db, rowsOf(entries), now))
+                return true;
+            qWarning() << "db: the play queue could not be stored";
+            return false;
         },
         table(), true);
 }

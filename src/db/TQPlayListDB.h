@@ -33,6 +33,9 @@ public:
     static void ReplaceAllPlayListsLater(const QList<TQLocalMusicModelPtr> &entries);
     // TouchPlayList on the writer thread, after the replacements handed over before it.
     static void TouchPlayListLater(const TQLocalMusicModel &entry);
+    // SavePlayName on the writer thread, after the writes handed over before it.
+    static void SavePlayNameLater(const QString &title, const QString &artist, qint64 musicId, const QString &url,
+                                  qint64 indexId = 0);
 
     static bool isExistsDB(TQDatabase &db, qint64 musicId, const QString &localUrl);
     static bool isExistsDB(TQDatabase &db, qint64 musicId);

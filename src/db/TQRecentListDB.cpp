@@ -35,11 +35,9 @@ bool TQRecentListDB::SaveRecentPlayName(const QString &title, const QString &art
     else
         values.append({QStringLiteral("image"), image});
     values.append({QStringLiteral("albumId"), albumId});
-    bool result = false;
     const QString now = TQTrackTable::currentTime();
-    TQDBHelper::shared()->queue()->inDatabase(
-        [&](TQDatabase &db) { result = TQTrackTable::save(db, table(), identity, now, values); });
-    return result;
+    return TQDBHelper::shared()->queue()->inTransaction(
+        [&](TQDatabase &db) { return TQTrackTable::save(db, table(), identity, now, values); });
 }
 
 QList<TQLocalMusicModelPtr> TQRecentListDB::GetAllRecentPlayLists()

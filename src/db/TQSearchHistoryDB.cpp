@@ -16,14 +16,12 @@ bool TQSearchHistoryDB::isExistsDB(TQDatabase &db, const QString &history, bool 
 
 bool TQSearchHistoryDB::SaveSearchHistory(const QString &text)
 {
-    bool result = false;
-    TQDBHelper::shared()->queue()->inDatabase([&](TQDatabase &db) {
+    return TQDBHelper::shared()->queue()->inTransaction([&](TQDatabase &db) {
         bool ran = true;
         if (isExistsDB(db, text, &ran) || !ran)
-            return;
-        result = db.executeUpdate(QStringLiteral("insert into %1 (history) values(?)").arg(table()), {orEmpty(text)});
+            return false;
+        return db.executeUpdate(QStringLiteral("insert into %1 (history) values(?)").arg(table()), {orEmpty(text)});
     });
-    return result;
 }
 
 QStringList TQSearchHistoryDB::GetAllSearchHistory()
@@ -33,6 +31,16 @@ QStringList TQSearchHistoryDB::GetAllSearchHistory()
         [](const TQResultSet &rows) { return rows.stringForColumn(QStringLiteral("history")); });
 }
 
+void TQSearchHistoryDB::GetAllSearchHistoryLater(QObject *context, quint64 *latest,
+                                                 std::function<void(const QStringList &)> shown)
+{
+    const quint64 mine = ++*latest;
+    TQDBHelper::answer(context, &GetAllSearchHistory, [latest, mine, shown](const QStringList &history) {
+        if (mine == *latest)
+            shown(history);
+    });
+}
+
 bool TQSearchHistoryDB::DeleteAllSearchHistory()
 {
     return TQDBHelper::shared()->queue()->executeUpdate(QStringLiteral("delete from %1").arg(table()));
@@ -40,11 +48,8 @@ bool TQSearchHistoryDB::DeleteAllSearchHistory()
 
 bool TQSearchHistoryDB::DeleteASearchHistory(const QString &text)
 {
-    bool result = false;
-    TQDBHelper::shared()->queue()->inDatabase([&](TQDatabase &db) {
-        if (!isExistsDB(db, text))
-            return;
-        result = db.executeUpdate(QStringLiteral("delete from %1 where history = ?").arg(table()), {orEmpty(text)});
+    return TQDBHelper::shared()->queue()->inTransaction([&](TQDatabase &db) {
+        return isExistsDB(db, text)
+            && db.executeUpdate(QStringLiteral("delete from %1 where history = ?").arg(table()), {orEmpty(text)});
     });
-    return result;
 }

@@ -16,20 +16,17 @@ bool TQSongMenuDB::SaveSongMenuModel(const TQSongMenuModelPtr &model)
 {
     if (!model)
         return false;
-    bool result = false;
-    TQDBHelper::shared()->queue()->inDatabase([&](TQDatabase &db) {
+    return TQDBHelper::shared()->queue()->inTransaction([&](TQDatabase &db) {
         bool ran = true;
         const bool exists = isExistsDB(db, model->songMenuId, &ran);
         if (!ran)
-            return;
+            return false;
         if (exists)
-            result = db.executeUpdate(QStringLiteral("update %1 set name=? where id = ?").arg(table()),
-                                      {model->songMenuName, model->songMenuId});
-        else
-            result = db.executeUpdate(QStringLiteral("insert into %1 (name) values(?)").arg(table()),
-                                      {model->songMenuName});
+            return db.executeUpdate(QStringLiteral("update %1 set name=? where id = ?").arg(table()),
+                                    {model->songMenuName, model->songMenuId});
+        return db.executeUpdate(QStringLiteral("insert into %1 (name) values(?)").arg(table()),
+                                {model->songMenuName});
     });
-    return result;
 }
 
 QList<TQSongMenuModelPtr> TQSongMenuDB::GetAllSongMenus()

@@ -1,9 +1,13 @@
 #include "foundation/NSPopover.h"
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 // The popup window; painted in the dark panel material unless content paints over it.
 class PopoverFrame : public QWidget
@@ -14,17 +18,53 @@ public:
         , m_owner(owner)
     {
         setAttribute(Qt::WA_DeleteOnClose, false);
+        // A press outside is handed on here, never a second time by the platform.
+        setAttribute(Qt::WA_NoMouseReplay);
         if (passive) {
             // A popup would hold the pointer: the view below would not see it leave, and the
-            // next click anywhere would only close the popup.
+            // next click anywhere would only close the popup. The window system is told too,
+            // so the pointer over the tooltip stays with the window under it.
             setAttribute(Qt::WA_ShowWithoutActivating);
             setAttribute(Qt::WA_TransparentForMouseEvents);
+            setWindowFlag(Qt::WindowTransparentForInput);
         }
         setObjectName(QStringLiteral("NSPopoverFrame"));
     }
     void detach() { m_owner = nullptr; }
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (rect().contains(event->position().toPoint())) {
+            QWidget::mousePressEvent(event);
+            return;
+        }
+        // A press outside closes the popover and goes on to what it was on: one click both
+        // closes it and acts there, whatever the popover is.
+        const QPointF global = event->globalPosition();
+        QPointer<QWidget> anchorWindow = m_owner ? m_owner->anchorWindow() : nullptr;
+        hide();
+        QWidget *under = QApplication::widgetAt(global.toPoint());
+        // Where the screen does not say (its window runs past the screen's edge), the window
+        // the popover came from, when the press is on it.
+        if (!under && anchorWindow && anchorWindow->isVisible() && anchorWindow->geometry().contains(global.toPoint())) {
+            const QPoint inWindow = anchorWindow->mapFromGlobal(global.toPoint());
+            under = anchorWindow->childAt(inWindow);
+            if (!under)
+                under = anchorWindow;
+        }
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!under || (modal && !modal->isAncestorOf(under) && modal != under))
+            return;
+        QWindow *window = under->window()->windowHandle();
+        if (!window)
+            return;
+        const QPointF at = window->mapFromGlobal(global);
+        QMouseEvent press(QEvent::MouseButtonPress, at, at, global, event->button(), event->buttons(),
+                          event->modifiers(), event->pointingDevice());
+        press.setTimestamp(event->timestamp());
+        QCoreApplication::sendEvent(window, &press);
+    }
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
@@ -59,51 +99,72 @@ NSPopover::~NSPopover()
 
 namespace {
 
-QRect placed(const QRect &anchor, const QSize &size, int edge)
+using Side = NSPopover::Side;
+
+QRect placed(const QRect &anchor, const QSize &size, Side side)
 {
     QRect r(QPoint(), size);
-    switch (edge) {
-    case NSPopover::MinXEdge:
+    switch (side) {
+    case Side::Left:
         r.moveTopRight(QPoint(anchor.left() - 1, anchor.center().y() - size.height() / 2));
         break;
-    case NSPopover::MaxXEdge:
+    case Side::Right:
         r.moveTopLeft(QPoint(anchor.right() + 1, anchor.center().y() - size.height() / 2));
         break;
-    case NSPopover::MaxYEdge:
+    case Side::Above:
         r.moveBottomLeft(QPoint(anchor.center().x() - size.width() / 2, anchor.top() - 1));
         break;
-    case NSPopover::MinYEdge:
-    default:
+    case Side::Below:
         r.moveTopLeft(QPoint(anchor.center().x() - size.width() / 2, anchor.bottom() + 1));
         break;
     }
     return r;
 }
 
-int opposite(int edge)
+Side opposite(Side side)
 {
-    switch (edge) {
-    case NSPopover::MinXEdge: return NSPopover::MaxXEdge;
-    case NSPopover::MaxXEdge: return NSPopover::MinXEdge;
-    case NSPopover::MaxYEdge: return NSPopover::MinYEdge;
-    default: return NSPopover::MaxYEdge;
+    switch (side) {
+    case Side::Left: return Side::Right;
+    case Side::Right: return Side::Left;
+    case Side::Above: return Side::Below;
+    case Side::Below: break;
     }
+    return Side::Above;
 }
 
-bool fitsAcross(const QRect &r, const QRect &screen, int edge)
+bool across(Side side)
 {
-    if (edge == NSPopover::MinXEdge || edge == NSPopover::MaxXEdge)
+    return side == Side::Left || side == Side::Right;
+}
+
+bool fitsAcross(const QRect &r, const QRect &screen, Side side)
+{
+    if (across(side))
         return r.left() >= screen.left() && r.right() <= screen.right();
     return r.top() >= screen.top() && r.bottom() <= screen.bottom();
 }
 
 } // namespace
 
+NSPopover::Side NSPopover::sideOf(int edge, const QWidget *view)
+{
+    const bool flipped = qobject_cast<const QAbstractButton *>(view) != nullptr;
+    switch (edge) {
+    case MinXEdge: return Side::Left;
+    case MaxXEdge: return Side::Right;
+    case MaxYEdge: return flipped ? Side::Below : Side::Above;
+    default: return flipped ? Side::Above : Side::Below;
+    }
+}
+
 void NSPopover::showRelativeToRect(const QRect &rect, QWidget *view, int edge)
 {
     if (!view || !m_content)
         return;
-    if (m_shown)
+    // A shown tooltip moves along with its anchor: hidden and shown again, it would tell the
+    // window under the pointer that the pointer came back, on every move.
+    const bool moving = m_shown && m_passive && m_frame;
+    if (m_shown && !moving)
         close();
     auto *frame = static_cast<PopoverFrame *>(m_frame.data());
     if (!frame) {
@@ -111,7 +172,8 @@ void NSPopover::showRelativeToRect(const QRect &rect, QWidget *view, int edge)
         m_frame = frame;
     }
     QWidget *content = m_content->view();
-    content->setParent(frame);
+    if (content->parentWidget() != frame)
+        content->setParent(frame);
     content->move(0, 0);
     content->show();
     const QSize size = content->size();
@@ -120,7 +182,7 @@ void NSPopover::showRelativeToRect(const QRect &rect, QWidget *view, int edge)
     const QRect anchor(view->mapToGlobal(rect.topLeft()), rect.size());
     QScreen *screen = view->screen() ? view->screen() : QGuiApplication::primaryScreen();
     const QRect avail = screen ? screen->availableGeometry() : QRect();
-    int used = (edge >= MinXEdge && edge <= MaxYEdge) ? edge : MinYEdge;
+    Side used = sideOf(edge, view);
     QRect r = placed(anchor, size, used);
     if (avail.isValid() && !fitsAcross(r, avail, used)) {
         const QRect other = placed(anchor, size, opposite(used));
@@ -132,7 +194,7 @@ void NSPopover::showRelativeToRect(const QRect &rect, QWidget *view, int edge)
     // Slide along the edge to stay inside the anchor's window when it fits there, and on
     // screen in any case.
     const QRect window = view->window()->frameGeometry();
-    if (used == MinYEdge || used == MaxYEdge) {
+    if (!across(used)) {
         if (r.width() <= window.width())
             r.moveLeft(qBound(window.left(), r.left(), window.right() - r.width() + 1));
     } else if (r.height() <= window.height()) {
@@ -142,9 +204,12 @@ void NSPopover::showRelativeToRect(const QRect &rect, QWidget *view, int edge)
         r.moveLeft(qBound(avail.left(), r.left(), qMax(avail.left(), avail.right() - r.width() + 1)));
         r.moveTop(qBound(avail.top(), r.top(), qMax(avail.top(), avail.bottom() - r.height() + 1)));
     }
-    m_shownEdge = used;
+    m_shownSide = used;
     frame->move(r.topLeft());
 
+    m_anchorWindow = view->window();
+    if (moving)
+        return;
     m_selfWhileShown = shared_from_this();
     m_shown = true;
     frame->show();

@@ -22,8 +22,14 @@ class NSPopover : public QObject, public std::enable_shared_from_this<NSPopover>
     Q_OBJECT
 public:
     enum Behavior { ApplicationDefined = 0, Transient = 1, Semitransient = 2 };
-    // The rectangle edges: left, below, right, above the anchor (as seen on screen).
+    // The anchor rectangle's edges in its view's own coordinates. x grows to the right; y grows
+    // upward in a plain view but downward in a button (a flipped view), so the minimum-y edge is
+    // the bottom one of a plain view and the top one of a button.
     enum Edge { MinXEdge = 0, MinYEdge = 1, MaxXEdge = 2, MaxYEdge = 3 };
+    // Where the popover stands against its anchor, as seen on screen.
+    enum class Side { Left, Below, Right, Above };
+    // The side an edge of `view`'s rectangle lies on.
+    static Side sideOf(int edge, const QWidget *view);
 
     static std::shared_ptr<NSPopover> create();
     ~NSPopover() override;
@@ -43,14 +49,17 @@ public:
     NSViewControllerPtr contentViewController() const { return m_content; }
 
     // Shows next to `rect` (in `view`'s coordinates) on `edge`, or the opposite edge when the
-    // screen has no room there.
+    // screen has no room there. A press outside a shown popover closes it and goes on to what
+    // lies under the pointer, so the same click also acts there.
     void showRelativeToRect(const QRect &rect, QWidget *view, int edge);
     void close();
     bool isShown() const { return m_shown; }
     // The popup window (the frame around the content view); null before the first show.
     QWidget *frameView() const { return m_frame; }
-    // The edge it was finally shown on.
-    int shownEdge() const { return m_shownEdge; }
+    // The side it was finally shown on.
+    Side shownSide() const { return m_shownSide; }
+    // The window of the view it was last shown next to.
+    QWidget *anchorWindow() const { return m_anchorWindow; }
 
 signals:
     void didShow();
@@ -66,10 +75,11 @@ private:
     NSPopoverDelegate *m_delegate = nullptr;
     NSViewControllerPtr m_content;
     QPointer<QWidget> m_frame;
+    QPointer<QWidget> m_anchorWindow;
     std::shared_ptr<NSPopover> m_selfWhileShown;
     bool m_shown = false;
     bool m_passive = false;
-    int m_shownEdge = MinYEdge;
+    Side m_shownSide = Side::Below;
 };
 
 using NSPopoverPtr = std::shared_ptr<NSPopover>;

@@ -19,4 +19,29 @@ template <class T> void run(QObject *context, std::function<T()> work, std::func
     watcher->setFuture(QtConcurrent::run(std::move(work)));
 }
 
+// Reads of one list, each run as run() does, that end as they were started: a read that ends
+// after a later one has been shown is dropped, so the list shows what came last. A member of
+// `context`'s owner, which it must not outlive.
+template <class T> class Latest
+{
+public:
+    explicit Latest(QObject *context) : m_context(context) {}
+
+    void read(std::function<T()> work, std::function<void(const T &)> done)
+    {
+        const quint64 mine = ++m_started;
+        run<T>(m_context, std::move(work), [this, mine, done](const T &result) {
+            if (mine < m_shown)
+                return;
+            m_shown = mine;
+            done(result);
+        });
+    }
+
+private:
+    QObject *m_context;
+    quint64 m_started = 0;
+    quint64 m_shown = 0;
+};
+
 } // namespace TQOffMainThread

@@ -1,4 +1,5 @@
 #include "foundation/TQTableView.h"
+#include "foundation/TQViewsInSight.h"
 #include "foundation/ViewLayer.h"
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -43,28 +44,68 @@ QWidget *TQTableView::makeViewWithIdentifier(const QString &identifier)
     return it->takeLast();
 }
 
+void TQTableView::setMakesRowsInSight(bool on, bool keepsRowsMade)
+{
+    if (m_sight)
+        m_sight->setKeepsViews(keepsRowsMade);
+    if (on == (m_sight != nullptr))
+        return;
+    for (QWidget *w : std::exchange(m_rows, {}))
+        recycle(w);
+    if (on) {
+        m_sight = new TQViewsInSight(widget());
+        m_sight->make = [this](int row) { return rowView(row); };
+        m_sight->release = [this](QWidget *w) { recycle(w); };
+        m_sight->setKeepsViews(keepsRowsMade);
+    } else {
+        m_sight->releaseAll();
+        delete std::exchange(m_sight, nullptr);
+    }
+    reloadData();
+}
+
+QWidget *TQTableView::rowView(int row)
+{
+    QWidget *w = m_source->viewForRow(this, row);
+    if (!w)
+        w = new QWidget;
+    if (w->parentWidget() != widget()) {
+        w->setParent(widget());
+        w->installEventFilter(this);
+    }
+    return w;
+}
+
+void TQTableView::recycle(QWidget *w)
+{
+    // Views without an identifier can't be reused.
+    w->hide();
+    const QString id = identifier(w);
+    if (id.isEmpty())
+        w->deleteLater();
+    else
+        m_pool[id].append(w);
+}
+
 void TQTableView::reloadData()
 {
-    // Rows go back to the pool; views without an identifier can't be reused.
-    for (QWidget *w : std::as_const(m_rows)) {
-        w->hide();
-        const QString id = identifier(w);
-        if (id.isEmpty())
-            w->deleteLater();
-        else
-            m_pool[id].append(w);
-    }
-    m_rows.clear();
+    // Rows go back to the pool.
+    for (QWidget *w : std::exchange(m_rows, {}))
+        recycle(w);
     m_heights.clear();
     m_selected = -1;
     const int n = m_source ? qMax(0, m_source->numberOfRows(this)) : 0;
+    if (m_sight) {
+        QList<QSize> sizes;
+        sizes.reserve(n);
+        for (int r = 0; r < n; ++r)
+            sizes.append(QSize(0, qMax(0, m_source->heightOfRow(this, r))));
+        m_sight->setColumn(sizes);
+        widget()->resize(viewport()->width(), m_sight->columnBottom());
+        return;
+    }
     for (int r = 0; r < n; ++r) {
-        QWidget *w = m_source->viewForRow(this, r);
-        if (!w)
-            w = new QWidget;
-        w->setParent(widget());
-        w->installEventFilter(this);
-        m_rows.append(w);
+        m_rows.append(rowView(r));
         m_heights.append(qMax(0, m_source->heightOfRow(this, r)));
     }
     layoutRows();
@@ -72,13 +113,22 @@ void TQTableView::reloadData()
         w->show();
 }
 
+int TQTableView::numberOfRows() const
+{
+    return m_sight ? m_sight->count() : int(m_rows.size());
+}
+
 QWidget *TQTableView::viewAtRow(int row) const
 {
+    if (m_sight)
+        return m_sight->viewAt(row);
     return (row >= 0 && row < m_rows.size()) ? m_rows[row] : nullptr;
 }
 
 QRect TQTableView::rectOfRow(int row) const
 {
+    if (m_sight)
+        return m_sight->frameOf(row);
     if (row < 0 || row >= m_rows.size())
         return {};
     int y = 0;
@@ -89,6 +139,8 @@ QRect TQTableView::rectOfRow(int row) const
 
 int TQTableView::rowAt(const QPoint &pos) const
 {
+    if (m_sight)
+        return m_sight->indexAt(QPoint(0, pos.y()));
     if (pos.y() < 0)
         return -1;
     int y = 0;
@@ -117,6 +169,10 @@ void TQTableView::setBackgroundColor(const QColor &color)
 void TQTableView::layoutRows()
 {
     const int w = viewport()->width();
+    if (m_sight) {
+        widget()->resize(w, m_sight->columnBottom());
+        return;
+    }
     int y = 0;
     for (int i = 0; i < m_rows.size(); ++i) {
         m_rows[i]->setGeometry(0, y, w, m_heights[i]);
@@ -144,7 +200,8 @@ bool TQTableView::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonPress) {
         auto *me = static_cast<QMouseEvent *>(event);
         auto *w = qobject_cast<QWidget *>(watched);
-        if (me->button() == Qt::LeftButton && w && (w == widget() || m_rows.contains(w))) {
+        const bool isRow = w && (m_sight ? m_sight->indexOf(w) >= 0 : m_rows.contains(w));
+        if (me->button() == Qt::LeftButton && w && (w == widget() || isRow)) {
             const QPoint docPos = w->mapTo(widget(), me->position().toPoint());
             const int row = rowAt(docPos);
             if (row >= 0 && m_source) {

@@ -6,6 +6,7 @@
 #include <QScrollArea>
 
 class TQTableView;
+class TQViewsInSight;
 
 class TQTableViewDataSource
 {
@@ -26,10 +27,16 @@ public:
 
     void setDataSource(TQTableViewDataSource *source) { m_source = source; }
     TQTableViewDataSource *dataSource() const { return m_source; }
+    // Only the rows in sight exist as views: the others are made when they come into sight or
+    // are asked for by viewAtRow, and those gone out of sight are reused. For tables of any
+    // length (a reply, a table of the database). With `keepsRowsMade`, a row's view stays once
+    // made until the next reload, so a row keeps what the user did in it.
+    void setMakesRowsInSight(bool on, bool keepsRowsMade = false);
 
-    // Asks the data source again for every row.
+    // Asks the data source again for every row (in sight).
     void reloadData();
-    int numberOfRows() const { return int(m_rows.size()); }
+    int numberOfRows() const;
+    // The view showing the row, made now when it is out of sight.
     QWidget *viewAtRow(int row) const;
     // In the table's document coordinates.
     QRect rectOfRow(int row) const;
@@ -53,8 +60,11 @@ protected:
 
 private:
     void layoutRows();
+    QWidget *rowView(int row);
+    void recycle(QWidget *view);
 
     TQTableViewDataSource *m_source = nullptr;
+    TQViewsInSight *m_sight = nullptr;
     QList<QWidget *> m_rows;
     QList<int> m_heights;
     QHash<QString, QList<QWidget *>> m_pool;

@@ -1,28 +1,36 @@
 #include "home/TQCollectionGrid.h"
 
+#include "foundation/TQViewsInSight.h"
 #include "foundation/ViewLayer.h"
 
 #include <QEvent>
-#include <algorithm>
 #include <QMouseEvent>
-#include <QScopedValueRollback>
-
-namespace {
-// Items made beyond the edges of the part in sight, so a wheel step finds them there.
-constexpr int kSightMargin = 200;
-// However tall the enclosing views, no more than this is filled at once.
-constexpr int kLongestSight = 4096;
-} // namespace
 
 TQCollectionGrid::TQCollectionGrid(QWidget *parent) : QWidget(parent) {}
 
 void TQCollectionGrid::setMakesItemsInSight(bool on)
 {
-    if (on == m_lazy)
+    if (on == (m_sight != nullptr))
         return;
-    m_lazy = on;
-    watchAncestors();
+    if (on) {
+        for (TQCollectionItem *item : std::exchange(m_items, {}))
+            recycle(item);
+        m_sight = new TQViewsInSight(this);
+        setDirection(m_direction);
+        m_sight->make = [this](int i) { return takeItem(i); };
+        m_sight->release = [this](QWidget *item) { recycle(static_cast<TQCollectionItem *>(item)); };
+    } else {
+        m_sight->releaseAll();
+        delete std::exchange(m_sight, nullptr);
+    }
     reloadData();
+}
+
+void TQCollectionGrid::setDirection(Direction d)
+{
+    m_direction = d;
+    if (m_sight)
+        m_sight->setFlow(d == Direction::Vertical ? Qt::Vertical : Qt::Horizontal);
 }
 
 void TQCollectionGrid::setItemSize(const QSize &size)
@@ -57,28 +65,30 @@ TQCollectionItem *TQCollectionGrid::makeItemWithIdentifier(const QString &identi
 void TQCollectionGrid::reloadData()
 {
     // Items go back to their pools in order, so a reload hands the same items out again.
-    for (TQCollectionItem *item : std::as_const(m_items))
+    for (TQCollectionItem *item : std::exchange(m_items, {}))
         recycle(item);
-    m_items.clear();
-    QList<int> live = m_live.keys();
-    std::sort(live.begin(), live.end());
-    for (int i : std::as_const(live))
-        recycle(m_live.value(i));
-    m_live.clear();
-    m_indexOf.clear();
     const int n = numberOfItems ? qMax(0, numberOfItems()) : 0;
     m_selection.removeIf([n](int i) { return i >= n; });
-    if (m_lazy) {
-        m_count = n;
-        makeItemsInSight();
+    if (m_sight) {
+        m_sight->setLayout(
+            n, [this](int i) { return frameOfItem(i); }, [this](const QRect &r) { return itemsIn(r); });
         return;
     }
-    m_count = 0;
     for (int i = 0; i < n; ++i)
         m_items.append(takeItem(i));
     layoutItems();
     for (TQCollectionItem *item : std::as_const(m_items))
         item->show();
+}
+
+int TQCollectionGrid::itemCount() const
+{
+    return m_sight ? m_sight->count() : int(m_items.size());
+}
+
+int TQCollectionGrid::liveItemCount() const
+{
+    return m_sight ? m_sight->liveCount() : int(m_items.size());
 }
 
 TQCollectionItem *TQCollectionGrid::takeItem(int index)
@@ -101,104 +111,19 @@ void TQCollectionGrid::recycle(TQCollectionItem *item)
 
 TQCollectionItem *TQCollectionGrid::itemAt(int index) const
 {
-    if (!m_lazy)
-        return index >= 0 && index < m_items.size() ? m_items.at(index) : nullptr;
-    if (index < 0 || index >= m_count)
-        return nullptr;
-    if (TQCollectionItem *item = m_live.value(index))
-        return item;
-    // Asked for from outside the part in sight: made like any other, reused when the sight moves.
-    auto *self = const_cast<TQCollectionGrid *>(this);
-    TQCollectionItem *item = self->takeItem(index);
-    item->setGeometry(frameOfItem(index));
-    item->show();
-    self->m_live.insert(index, item);
-    self->m_indexOf.insert(item, index);
-    return item;
+    if (m_sight)
+        return static_cast<TQCollectionItem *>(m_sight->viewAt(index));
+    return index >= 0 && index < m_items.size() ? m_items.at(index) : nullptr;
 }
 
-QRect TQCollectionGrid::rectInSight() const
+QPair<int, int> TQCollectionGrid::itemsIn(const QRect &rect) const
 {
-    // Each enclosing view clips what lies outside it; a scroll area's viewport does the scrolling.
-    QRect sight = rect();
-    QPoint offset;
-    const QWidget *w = this;
-    while (!w->isWindow() && w->parentWidget()) {
-        offset += w->pos();
-        w = w->parentWidget();
-        sight &= QRect(-offset, w->size());
-    }
-    if (sight.isEmpty())
-        return {};
-    if (m_direction == Direction::Vertical) {
-        sight.adjust(0, -kSightMargin, 0, kSightMargin);
-        sight.setHeight(qMin(sight.height(), kLongestSight));
-    } else {
-        sight.adjust(-kSightMargin, 0, kSightMargin, 0);
-        sight.setWidth(qMin(sight.width(), kLongestSight));
-    }
-    return sight & rect();
-}
-
-void TQCollectionGrid::makeItemsInSight()
-{
-    // Filling an item can move things about; one pass at a time.
-    if (!m_lazy || m_fillingSight)
-        return;
-    const QScopedValueRollback<bool> busy(m_fillingSight, true);
-    const QRect sight = rectInSight();
-    int first = 0, last = -1;
-    if (!sight.isEmpty() && m_count > 0) {
-        const int k = perLine();
-        const int step = m_direction == Direction::Vertical ? m_itemSize.height() + m_lineSpacing
-                                                            : m_itemSize.width() + m_lineSpacing;
-        const int from = m_direction == Direction::Vertical ? sight.top() : sight.left();
-        const int to = m_direction == Direction::Vertical ? sight.bottom() : sight.right();
-        first = qMax(0, from / qMax(1, step)) * k;
-        last = qMin(m_count - 1, (to / qMax(1, step) + 1) * k - 1);
-    }
-    // Out of sight first, so their views serve the ones coming into sight.
-    for (auto it = m_live.begin(); it != m_live.end();) {
-        if (it.key() < first || it.key() > last) {
-            m_indexOf.remove(it.value());
-            recycle(it.value());
-            it = m_live.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (int i = first; i <= last; ++i)
-        itemAt(i);
-}
-
-void TQCollectionGrid::watchAncestors()
-{
-    for (const QPointer<QWidget> &w : std::as_const(m_watched))
-        if (w)
-            w->removeEventFilter(this);
-    m_watched.clear();
-    if (!m_lazy)
-        return;
-    for (QWidget *w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) {
-        w->installEventFilter(this);
-        m_watched.append(w);
-    }
-}
-
-bool TQCollectionGrid::event(QEvent *event)
-{
-    if (event->type() == QEvent::ParentChange)
-        watchAncestors();
-    const bool handled = QWidget::event(event);
-    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
-        makeItemsInSight();
-    return handled;
-}
-
-void TQCollectionGrid::moveEvent(QMoveEvent *event)
-{
-    QWidget::moveEvent(event);
-    makeItemsInSight();
+    const int k = perLine();
+    const bool vertical = m_direction == Direction::Vertical;
+    const int step = qMax(1, (vertical ? m_itemSize.height() : m_itemSize.width()) + m_lineSpacing);
+    const int from = vertical ? rect.top() : rect.left();
+    const int to = vertical ? rect.bottom() : rect.right();
+    return {qMax(0, from / step) * k, (to / step + 1) * k - 1};
 }
 
 int TQCollectionGrid::perLine() const
@@ -234,9 +159,8 @@ void TQCollectionGrid::layoutItems()
 {
     for (int i = 0; i < m_items.size(); ++i)
         m_items.at(i)->setGeometry(frameOfItem(i));
-    for (auto it = m_live.cbegin(); it != m_live.cend(); ++it)
-        it.value()->setGeometry(frameOfItem(it.key()));
-    makeItemsInSight();
+    if (m_sight)
+        m_sight->relayout();
 }
 
 void TQCollectionGrid::resizeEvent(QResizeEvent *event)
@@ -260,18 +184,11 @@ void TQCollectionGrid::selectItem(int index)
 bool TQCollectionGrid::eventFilter(QObject *watched, QEvent *event)
 {
     auto *item = qobject_cast<TQCollectionItem *>(watched);
-    if (!item || item->parentWidget() != this) {
-        // An enclosing view moved or changed size: what is in sight may have changed.
-        const QEvent::Type t = event->type();
-        if (t == QEvent::Move || t == QEvent::Resize || t == QEvent::Show)
-            makeItemsInSight();
-        return QWidget::eventFilter(watched, event);
-    }
     // Selection follows the press, as in the platform's collection views.
-    if (event->type() == QEvent::MouseButtonPress && m_selectable) {
+    if (item && item->parentWidget() == this && event->type() == QEvent::MouseButtonPress && m_selectable) {
         auto *me = static_cast<QMouseEvent *>(event);
         if (me->button() == Qt::LeftButton) {
-            const int index = m_lazy ? m_indexOf.value(item, -1) : int(m_items.indexOf(item));
+            const int index = m_sight ? m_sight->indexOf(item) : int(m_items.indexOf(item));
             if (index >= 0) {
                 selectItem(index);
                 return true;

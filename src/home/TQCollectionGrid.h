@@ -6,9 +6,10 @@
 
 #include <QHash>
 #include <QList>
-#include <QPointer>
 #include <QSize>
 #include <functional>
+
+class TQViewsInSight;
 
 class TQCollectionGrid : public QWidget
 {
@@ -19,7 +20,7 @@ public:
 
     explicit TQCollectionGrid(QWidget *parent = nullptr);
 
-    void setDirection(Direction d) { m_direction = d; }
+    void setDirection(Direction d);
     void setItemSize(const QSize &size);
     QSize itemSize() const { return m_itemSize; }
     void setMinimumLineSpacing(int spacing) { m_lineSpacing = spacing; }
@@ -32,7 +33,7 @@ public:
     // reused. For grids filled from a reply of any length.
     void setMakesItemsInSight(bool on);
     // The items that exist as views now.
-    int liveItemCount() const { return m_lazy ? int(m_live.size()) : int(m_items.size()); }
+    int liveItemCount() const;
 
     void registerClass(const QString &identifier, Factory factory);
     // A pooled item of that identifier or a new one; meant for the item callback.
@@ -65,7 +66,7 @@ public:
     }
 
     void reloadData();
-    int itemCount() const { return m_lazy ? m_count : int(m_items.size()); }
+    int itemCount() const;
     // The item showing entry `index`, made (and placed) now if it did not exist.
     TQCollectionItem *itemAt(int index) const;
     QRect frameOfItem(int index) const;
@@ -77,20 +78,16 @@ public:
     int contentExtent() const;
 
 protected:
-    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
 
 private:
     void layoutItems();
     int perLine() const;
+    // The first and last item a rectangle of the grid may show.
+    QPair<int, int> itemsIn(const QRect &rect) const;
     TQCollectionItem *takeItem(int index);
     void recycle(TQCollectionItem *item);
-    // The part of the grid the enclosing views leave in sight, in the grid's coordinates.
-    QRect rectInSight() const;
-    void makeItemsInSight();
-    void watchAncestors();
 
     Direction m_direction = Direction::Vertical;
     QSize m_itemSize{100, 100};
@@ -101,10 +98,5 @@ private:
     QHash<QString, QList<TQCollectionItem *>> m_pool;
     QList<TQCollectionItem *> m_items;
     QList<int> m_selection;
-    bool m_lazy = false;
-    bool m_fillingSight = false;
-    int m_count = 0;
-    QHash<int, TQCollectionItem *> m_live;
-    QHash<const TQCollectionItem *, int> m_indexOf;
-    QList<QPointer<QWidget>> m_watched;
+    TQViewsInSight *m_sight = nullptr; // only while items are made in sight
 };

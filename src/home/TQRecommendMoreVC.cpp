@@ -37,6 +37,8 @@ void TQRecommendMoreView::setUI()
     m_grid->setMinimumInteritemSpacing(10);
     m_grid->setItemSize(QSize(129, 210));
     m_grid->setBackgroundColor(QColor(40, 40, 40));
+    // Tiles are reused as the page scrolls.
+    m_grid->setMakesItemsInSight(true);
     m_grid->setItems<TQAlbumItem>(
         QLatin1String(TQAlbumItem::kIdentity), [this] { return int(m_musicArray.size()); },
         [this](TQAlbumItem *tile, int i) { tile->setLastModel(m_musicArray.at(i)); }, [this](int i) { clickTile(i); });

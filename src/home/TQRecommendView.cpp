@@ -25,6 +25,8 @@ TQRecommendView::TQRecommendView(QWidget *parent) : TQBaseView(parent)
     m_table = new TQTableView(this);
     m_table->setObjectName(QStringLiteral("recommendView"));
     m_table->setBackgroundColor(QColor(40, 40, 40));
+    // Rows are made as they come into sight and kept, each with its tab and page as the user left them.
+    m_table->setMakesRowsInSight(true, true);
     m_table->setDataSource(this);
     // The wheel scrolls the page; a scroller would take the last points of every row's width.
     m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

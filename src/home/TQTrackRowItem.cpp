@@ -2,6 +2,7 @@
 #include "net/TQReplyCode.h"
 
 #include "controls/TQButton.h"
+#include "db/TQDBHelper.h"
 #include "db/TQPlayListDB.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQPlainText.h"
@@ -159,7 +160,10 @@ void TQTrackRowItem::menuOperation(int index)
         } else if (queue->addSongToPlayListReturnExist(record)) {
             TQTool::showTextOnlyProgressHUD(QStringLiteral("歌曲已经存在"));
         } else {
-            TQPlayListDB::SavePlayName(record->title, record->artist, record->musicId, record->url, record->indexId);
+            TQDBHelper::later([title = record->title, artist = record->artist, musicId = record->musicId,
+                               url = record->url, indexId = record->indexId] {
+                TQPlayListDB::SavePlayName(title, artist, musicId, url, indexId);
+            });
             appendedToQueue();
         }
     } else if (index == 3) {

@@ -7,6 +7,13 @@
 
 #include <QLabel>
 
+namespace {
+// The name 24 high at 60, the artist 18 high 8 under it, both 32 right of the 160-wide picture.
+constexpr int kArtistTextLeft = 160 + 32, kArtistNameTop = 60, kArtistLineTop = kArtistNameTop + 24 + 8;
+// A field this much higher than its line, centred on it, leaves the font its whole height.
+constexpr int kArtistNameRoom = 8, kArtistLineRoom = 4;
+} // namespace
+
 TQArtistDetailTopView::TQArtistDetailTopView(QWidget *parent) : TQBaseView(parent)
 {
     setFixedHeight(kHeight);
@@ -15,23 +22,21 @@ TQArtistDetailTopView::TQArtistDetailTopView(QWidget *parent) : TQBaseView(paren
     m_albumImage->setScaledContents(true);
     m_albumImage->setPixmap(NSImage::imageNamed(QStringLiteral("detault-artist"), QSize(160, 160)));
 
-    // The name stands large; the smaller grey line under it is left for what the search
-    // entry may show.
+    // The large line stays empty for a local artist: the name is the smaller grey line under it.
     m_albumName = TQTool::unBorderEditTextField(this);
     m_albumName->setTextColor(Qt::white);
     m_albumName->setFont(TQTool::FontSize(24));
-    m_albumName->setGeometry(192, 60, 500, 32);
+    m_albumName->setGeometry(kArtistTextLeft, kArtistNameTop - kArtistNameRoom / 2, 300, 24 + kArtistNameRoom);
     m_albumArtist = TQTool::unBorderEditTextField(this);
     m_albumArtist->setTextColor(QColor(171, 171, 171));
     m_albumArtist->setFont(TQTool::FontSize(18));
-    m_albumArtist->setGeometry(192, 100, 500, 22);
 
     m_playAll = TQTapTextFeild::TapTextFeildNormalColor(QColor(59, 59, 59), QColor(100, 100, 100),
                                                         QColor(171, 171, 171), Qt::white);
     m_playAll->setParent(this);
     m_playAll->setStringValue(QStringLiteral("全部播放"));
     m_playAll->setTapFont(TQTool::FontSize(14));
-    m_playAll->setGeometry(192, 140, 100, 35);
+    m_playAll->setGeometry(kArtistTextLeft, kArtistLineTop + 18 + 30, 100, 35);
     m_playAll->setTapDown([this](TQTapTextFeild *) {
         if (m_delegate)
             m_delegate->TQArtistDetailTopViewPlayAll();
@@ -41,5 +46,12 @@ TQArtistDetailTopView::TQArtistDetailTopView(QWidget *parent) : TQBaseView(paren
 void TQArtistDetailTopView::setMusicModel(const TQLocalMusicModelPtr &model)
 {
     if (model)
-        m_albumName->setStringValue(model->artist);
+        m_albumArtist->setStringValue(model->artist);
+}
+
+void TQArtistDetailTopView::resizeEvent(QResizeEvent *event)
+{
+    TQBaseView::resizeEvent(event);
+    // From the name's left edge to the header's right edge.
+    m_albumArtist->setGeometry(kArtistTextLeft, kArtistLineTop - kArtistLineRoom / 2, qMax(0, width() - kArtistTextLeft), 18 + kArtistLineRoom);
 }

@@ -30,6 +30,9 @@ public:
 
     static constexpr int kHeight = 250;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     QLabel *m_albumImage = nullptr;
     TQBaseTextField *m_albumName = nullptr;

@@ -1,5 +1,6 @@
 #include "library/TQArtistDetailView.h"
 
+#include "db/TQDBHelper.h"
 #include "db/TQLocalHiresDB.h"
 #include "foundation/TQTool.h"
 #include "foundation/ViewLayer.h"
@@ -62,8 +63,19 @@ void TQArtistDetailView::setLocalMusicModel(const TQLocalMusicModelPtr &model)
     m_searchMode = false;
     if (!model)
         return;
-    const QList<TQLocalMusicModelPtr> tracks =
-        TQLocalHiresDB::GetAllLocalHiresCondition({{QStringLiteral("artist"), model->artist}});
+    // Read on the database's thread; the tiles show once they are there.
+    const QString artist = model->artist;
+    m_artist = artist;
+    TQDBHelper::answer(
+        this, [artist] { return TQLocalHiresDB::GetAllLocalHiresCondition({{QStringLiteral("artist"), artist}}); },
+        [this, artist](const QList<TQLocalMusicModelPtr> &tracks) {
+            if (artist == m_artist)
+                showTracks(tracks);
+        });
+}
+
+void TQArtistDetailView::showTracks(const QList<TQLocalMusicModelPtr> &tracks)
+{
     // One tile per album, in the order the albums first appear in track order.
     QStringList order;
     QHash<QString, QList<TQLocalMusicModelPtr>> byAlbum;

@@ -16,7 +16,7 @@ class TQArtistDetailView : public TQBaseView, public TQArtistDetailTopViewDelega
 public:
     explicit TQArtistDetailView(QWidget *parent = nullptr);
 
-    // Local mode: every track whose artist text equals the record's artist.
+    // Local mode: every track whose artist text equals the record's artist, shown once read.
     void setLocalMusicModel(const TQLocalMusicModelPtr &model);
     void TQArtistDetailTopViewPlayAll() override;
 
@@ -40,11 +40,13 @@ protected:
 private:
     // Header and grid stacked at the scroll view's width, the grid as tall as its lines.
     void layoutContent();
+    void showTracks(const QList<TQLocalMusicModelPtr> &tracks);
 
     QScrollArea *m_scroll = nullptr;
     TQLocalGridView *m_artistDetail = nullptr;
     TQLocalRecordListModel *m_model = nullptr;
     QList<TQLocalMusicModelPtr> m_localMusics;
+    QString m_artist;
     bool m_searchMode = false;
     TQArtistDetailTopView *m_detailTop = nullptr;
 };

@@ -10,7 +10,12 @@
 
 namespace {
 constexpr int kCoverLeft = 32, kCoverTop = 24, kCover = 160, kTextLeft = kCoverLeft + kCover + 32;
-}
+// The lines under the name, at their fixed distances: the name 24 high, the mark and the format
+// line 10 below it, play all 30 below the 18-high format line.
+constexpr int kMarkTop = kCoverTop + 24 + 10, kPlayAllTop = kMarkTop + 18 + 30;
+// A field this much higher than its line, centred on it, leaves the font its whole height.
+constexpr int kNameRoom = 8, kRateRoom = 4;
+} // namespace
 
 TQLocalAlbumDetailTopView::TQLocalAlbumDetailTopView(QWidget *parent) : TQBaseView(parent)
 {
@@ -22,28 +27,30 @@ TQLocalAlbumDetailTopView::TQLocalAlbumDetailTopView(QWidget *parent) : TQBaseVi
     m_albumName = TQTool::unBorderEditTextField(this);
     m_albumName->setTextColor(Qt::white);
     m_albumName->setFont(TQTool::FontSize(24));
-    m_albumName->setGeometry(kTextLeft, kCoverTop, 500, 32);
+    m_albumName->setGeometry(kTextLeft, kCoverTop - kNameRoom / 2, 500, 24 + kNameRoom);
 
+    // It holds the album's artist, but the header has no line for it: the lines under the
+    // name keep their places.
     m_albumArtist = TQTool::unBorderEditTextField(this);
     m_albumArtist->setTextColor(QColor(171, 171, 171));
     m_albumArtist->setFont(TQTool::FontSize(14));
-    m_albumArtist->setGeometry(kTextLeft, kCoverTop + 34, 500, 20);
+    m_albumArtist->hide();
 
     m_albumMark = new QLabel(this);
     m_albumMark->setPixmap(NSImage::imageNamed(QStringLiteral("icn_player_indicator_hires"), QSize(25, 25)));
-    m_albumMark->setGeometry(kTextLeft, kCoverTop + 66, 25, 25);
+    m_albumMark->setGeometry(kTextLeft, kMarkTop, 25, 25);
 
     m_albumRate = TQTool::unBorderEditTextField(this);
     m_albumRate->setTextColor(QColor(171, 171, 171));
     m_albumRate->setFont(TQTool::FontSize(18));
-    m_albumRate->setGeometry(kTextLeft + 25 + 10, kCoverTop + 68, 260, 22);
+    m_albumRate->setGeometry(kTextLeft + 25 + 10, kMarkTop - kRateRoom / 2, 260, 18 + kRateRoom);
 
     m_playAll = TQTapTextFeild::TapTextFeildNormalColor(QColor(59, 59, 59), QColor(100, 100, 100),
                                                         QColor(171, 171, 171), Qt::white);
     m_playAll->setParent(this);
     m_playAll->setStringValue(QStringLiteral("全部播放"));
     m_playAll->setTapFont(TQTool::FontSize(14));
-    m_playAll->setGeometry(kTextLeft, kCoverTop + 66 + 25 + 30, 100, 35);
+    m_playAll->setGeometry(kTextLeft, kPlayAllTop, 100, 35);
     m_playAll->setTapDown([this](TQTapTextFeild *) {
         if (m_delegate)
             m_delegate->TQLocalAlbumDetailTopViewPlayAll();

@@ -1,5 +1,6 @@
 #include "library/TQLocalAlbumDetailVC.h"
 
+#include "db/TQDBHelper.h"
 #include "db/TQLocalHiresDB.h"
 #include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQTool.h"
@@ -72,8 +73,15 @@ void TQLocalAlbumDetailVC::open(const QString &album)
 void TQLocalAlbumDetailVC::setAlbum(const QString &album)
 {
     m_album = album;
-    m_localMusics = TQLocalHiresDB::GetAllLocalHiresCondition({{QStringLiteral("album"), album}});
-    reload();
+    // Read on the database's thread; the rows show once they are there.
+    TQDBHelper::answer(
+        this, [album] { return TQLocalHiresDB::GetAllLocalHiresCondition({{QStringLiteral("album"), album}}); },
+        [this, album](const QList<TQLocalMusicModelPtr> &tracks) {
+            if (album != m_album)
+                return; // another album was asked for since
+            m_localMusics = tracks;
+            reload();
+        });
 }
 
 void TQLocalAlbumDetailVC::reload()

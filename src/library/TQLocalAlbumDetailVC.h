@@ -16,7 +16,8 @@ public:
     // A new page of `album` above the current page.
     static void open(const QString &album);
 
-    // Reads the album's tracks (every track whose album text is `album`) and shows them.
+    // Reads the album's tracks (every track whose album text is `album`) and shows them once
+    // they are read.
     void setAlbum(const QString &album);
     QString album() const { return m_album; }
     const QList<TQLocalMusicModelPtr> &localMusics() const { return m_localMusics; }

@@ -1,6 +1,7 @@
 #include "library/TQLocalHiresView.h"
 
 #include "controls/TQButton.h"
+#include "db/TQDBHelper.h"
 #include "db/TQLocalHiresDB.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQTool.h"
@@ -154,7 +155,7 @@ void TQLocalHiresView::reloadHires()
 
 void TQLocalHiresView::removeHires()
 {
-    TQLocalHiresDB::DeleteAllLocalHires();
+    TQDBHelper::later([] { TQLocalHiresDB::DeleteAllLocalHires(); });
     m_all.clear();
     m_localAlbumView->setLocalMusics({});
     m_localArtistView->setArtistGroups({});

@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QNetworkReply>
 
 const QByteArrayList &HTTPReplyReader::acceptedContentTypes()
 {
@@ -37,7 +38,7 @@ HTTPError HTTPReplyReader::read(const HTTPTransferResult &r, QJsonObject *reply)
         e.description = QStringLiteral("Request failed: HTTP status %1").arg(r.httpStatus);
         return e;
     }
-    if (r.networkError != cwnet::kNoError) {
+    if (r.networkError != QNetworkReply::NoError) {
         e.code = HTTPError::Network;
         e.description = r.errorString;
         return e;

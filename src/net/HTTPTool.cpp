@@ -7,7 +7,10 @@
 #include "platform/TQQueuedCall.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QJsonDocument>
+#include <QNetworkReply>
+#include <QSslConfiguration>
 #include <QUrl>
 #include <QUrlQuery>
 #include <atomic>
@@ -15,6 +18,14 @@
 namespace {
 
 std::atomic<int> g_timeoutMs{30000};
+
+// One line for each failed request or download, whoever asked for it: where it went (without the
+// query, which may carry what the user typed) and why.
+void logFailure(const char *what, const QUrl &url, const HTTPError &error)
+{
+    qWarning().noquote() << what << url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery) << "failed:"
+                         << error.description;
+}
 
 // Where a request's callbacks go: always the main thread, later, and never to a destroyed caller.
 struct Delivery
@@ -37,6 +48,8 @@ struct Delivery
         const HTTPError error = HTTPReplyReader::read(result, &reply);
         Delivery d = *this;
         TQQueuedCall::post(app, [d, error, reply] {
+            if (error.isError())
+                logFailure("request to", d.url, error);
             if (!d.hasContext || d.context) {
                 if (error.isError()) {
                     if (d.failure)
@@ -52,14 +65,13 @@ struct Delivery
     }
 };
 
-cwnet::NetworkRequest makeRequest(const QUrl &url)
+QNetworkRequest makeRequest(const QUrl &url)
 {
-    cwnet::NetworkRequest request;
-    request.url = url;
+    QNetworkRequest request(url);
     // The system CA store; plain http (the local service) need not load the TLS stack for it.
-    request.systemTls = url.scheme() == QLatin1String("https");
-    request.rawHeaders.append(std::pair<QByteArray, QByteArray>(
-        "Accept", "application/json, text/json, text/javascript, text/plain, text/html"));
+    if (url.scheme() == QLatin1String("https"))
+        request.setSslConfiguration(QSslConfiguration::defaultConfiguration());
+    request.setRawHeader("Accept", "application/json, text/json, text/javascript, text/plain, text/html");
     return request;
 }
 
@@ -111,10 +123,10 @@ void HTTPTool::POST(const QString &url, const std::optional<QJsonObject> &parame
     Delivery d = makeDelivery(showHUD, std::move(success), std::move(failure), context);
     HTTPTransfer t;
     t.request = makeRequest(QUrl(url));
-    d.url = t.request.url;
-    t.request.contentType = "application/json";
+    d.url = t.request.url();
+    t.request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
     // The body carries the user's id: it follows a redirect only to the same scheme, host and port.
-    t.request.redirectPolicy = cwnet::RedirectPolicy::SameOrigin;
+    t.request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     t.verb = "POST";
     t.body = envelope(parameters);
     t.timeoutMs = requestTimeout();
@@ -167,16 +179,12 @@ void HTTPTool::downloadWithurl(const QString &url, const QString &destinationPat
                 });
         };
     }
-    d.done = [success, failure, ctx, hasContext, path, asked = d.request.url](const HTTPTransferResult &r,
-                                                                                const QString &fileError) {
+    d.done = [success, failure, ctx, hasContext, path, asked = d.request.url()](const HTTPTransferResult &r,
+                                                                                  const QString &fileError) {
         QCoreApplication *app = QCoreApplication::instance();
         if (!app)
             return;
         TQQueuedCall::post(app, [=] {
-            if (hasContext && !ctx) {
-                emit HTTPWorker::shared()->delivered(asked);
-                return;
-            }
             HTTPError e;
             e.httpStatus = r.httpStatus;
             e.networkError = r.networkError;
@@ -186,18 +194,22 @@ void HTTPTool::downloadWithurl(const QString &url, const QString &destinationPat
             } else if (r.httpStatus != 0 && (r.httpStatus < 200 || r.httpStatus > 299)) {
                 e.code = HTTPError::HttpStatus;
                 e.description = QStringLiteral("Download failed: HTTP status %1").arg(r.httpStatus);
-            } else if (r.networkError != cwnet::kNoError) {
+            } else if (r.networkError != QNetworkReply::NoError) {
                 e.code = HTTPError::Network;
                 e.description = r.errorString;
             } else if (!fileError.isEmpty()) {
                 e.code = HTTPError::File;
                 e.description = fileError;
             }
-            if (e.isError()) {
-                if (failure)
-                    failure(e);
-            } else if (success) {
-                success(path);
+            if (e.isError())
+                logFailure("download of", asked, e);
+            if (!hasContext || ctx) {
+                if (e.isError()) {
+                    if (failure)
+                        failure(e);
+                } else if (success) {
+                    success(path);
+                }
             }
             emit HTTPWorker::shared()->delivered(asked);
         });

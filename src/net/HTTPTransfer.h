@@ -1,8 +1,7 @@
 #pragma once
 // One transfer as the worker thread runs it, and what came back.
-#include "platform/network/NetworkAccess.h"
-
 #include <QByteArray>
+#include <QNetworkRequest>
 #include <QString>
 #include <functional>
 
@@ -19,7 +18,7 @@ struct HTTPTransferResult
 
 struct HTTPTransfer
 {
-    cwnet::NetworkRequest request;
+    QNetworkRequest request;
     QByteArray verb;           // "GET" or "POST"
     QByteArray body;
     int timeoutMs = 30000;     // whole request, send to last byte
@@ -31,7 +30,7 @@ struct HTTPTransfer
 
 struct HTTPDownload
 {
-    cwnet::NetworkRequest request;
+    QNetworkRequest request;
     QString destinationPath;
     int idleTimeoutMs = 30000; // without a byte for this long the download fails
     std::function<void(qint64 received, qint64 total)> progress; // worker thread

@@ -3,6 +3,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSaveFile>
 #include <QThread>
 #include <QTimer>
@@ -14,27 +16,27 @@ std::atomic<int> g_inFlight{0};
 HTTPWorker *g_worker = nullptr;
 std::once_flag g_once;
 
-HTTPTransferResult resultOf(const cwnet::NetworkReply *reply, bool timedOut)
+HTTPTransferResult resultOf(QNetworkReply *reply, bool timedOut)
 {
     HTTPTransferResult r;
     r.networkError = reply->error();
     r.errorString = reply->errorString();
-    r.httpStatus = reply->httpStatus();
-    r.contentType = reply->contentType();
+    r.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    r.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
     r.timedOut = timedOut;
     return r;
 }
 
 // Where a finished reply redirects to, when the transfer may follow it there: the same scheme,
 // host and port, and redirects left. Empty otherwise.
-QUrl sameOriginTarget(const cwnet::NetworkReply *reply, const cwnet::NetworkRequest &request)
+QUrl sameOriginTarget(QNetworkReply *reply, const QNetworkRequest &request)
 {
-    const int status = reply->httpStatus();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const bool redirect = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-    const QUrl location = reply->redirectionTarget();
-    if (!redirect || !location.isValid() || request.maxRedirects <= 0)
+    const QUrl location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    if (!redirect || !location.isValid() || request.maximumRedirectsAllowed() <= 0)
         return {};
-    const QUrl from = request.url;
+    const QUrl from = request.url();
     const QUrl to = from.resolved(location);
     if (to.scheme() != from.scheme() || to.host() != from.host() || to.port() != from.port())
         return {};
@@ -54,7 +56,7 @@ HTTPWorker *HTTPWorker::shared()
         worker->moveToThread(thread);
         thread->start();
         g_worker = worker;
-        // The access and its replies must die on their own thread before the application's statics do.
+        // The manager must die on its own thread before the application's statics do.
         qAddPostRoutine(&HTTPWorker::shutdown);
     });
     return g_worker;
@@ -66,7 +68,10 @@ void HTTPWorker::shutdown()
     if (!worker || !worker->m_thread->isRunning())
         return;
     QThread *thread = worker->m_thread;
-    TQQueuedCall::block(worker, [worker] { worker->m_access.reset(); });
+    TQQueuedCall::block(worker, [worker] {
+        delete worker->m_manager;
+        worker->m_manager = nullptr;
+    });
     thread->quit();
     thread->wait();
 }
@@ -76,25 +81,26 @@ int HTTPWorker::inFlight() const
     return g_inFlight.load();
 }
 
-cwnet::NetworkAccess *HTTPWorker::access()
+QNetworkAccessManager *HTTPWorker::manager()
 {
-    // Made on first use, on this thread: the network module is opened then, not at launch.
-    if (!m_access)
-        m_access = cwnet::NetworkAccess::make();
-    return m_access.get();
+    if (!m_manager) {
+        m_manager = new QNetworkAccessManager(this);
+        m_manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    }
+    return m_manager;
 }
 
 void HTTPWorker::submit(HTTPTransfer transfer)
 {
     ++g_inFlight;
-    emit submitted(transfer.request.url);
+    emit submitted(transfer.request.url());
     TQQueuedCall::post(this, [this, t = std::move(transfer)]() mutable { start(std::move(t)); });
 }
 
 void HTTPWorker::submitDownload(HTTPDownload download)
 {
     ++g_inFlight;
-    emit submitted(download.request.url);
+    emit submitted(download.request.url());
     TQQueuedCall::post(this, [this, d = std::move(download)]() mutable { startDownload(std::move(d)); });
 }
 
@@ -103,13 +109,14 @@ void HTTPWorker::start(HTTPTransfer transfer)
     // Same-origin redirects are followed here, by a new request: Qt's own following of a 307 for
     // a POST now and then sends the first request twice and fails the followed one (seen under
     // load as "Unknown error" after a 200).
-    const bool sameOrigin = transfer.request.redirectPolicy == cwnet::RedirectPolicy::SameOrigin;
-    cwnet::NetworkRequest request = transfer.request;
+    const bool sameOrigin = transfer.request.attribute(QNetworkRequest::RedirectPolicyAttribute).toInt()
+                            == QNetworkRequest::SameOriginRedirectPolicy;
+    QNetworkRequest request = transfer.request;
     if (sameOrigin)
-        request.redirectPolicy = cwnet::RedirectPolicy::Manual;
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QElapsedTimer clock;
     clock.start();
-    cwnet::NetworkReply *reply = access()->send(request, transfer.verb, transfer.body);
+    QNetworkReply *reply = manager()->sendCustomRequest(request, transfer.verb, transfer.body);
     auto timedOut = std::make_shared<bool>(false);
     auto *timer = new QTimer(reply);
     timer->setSingleShot(true);
@@ -129,34 +136,34 @@ void HTTPWorker::start(HTTPTransfer transfer)
     const auto take = [reply, body, cap] {
         if (body->tooLarge)
             return;
-        const qint64 declared = reply->contentLength();
-        if (declared > cap || body->bytes.size() + reply->body()->bytesAvailable() > cap) {
+        const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
+        if ((declared.isValid() && declared.toLongLong() > cap) || body->bytes.size() + reply->bytesAvailable() > cap) {
             body->tooLarge = true;
             body->bytes.clear();
             reply->abort();
             return;
         }
-        body->bytes += reply->body()->readAll();
+        body->bytes += reply->readAll();
     };
-    reply->onMetaDataChanged(this, take);
-    reply->onReadyRead(this, take);
+    connect(reply, &QNetworkReply::metaDataChanged, this, take);
+    connect(reply, &QNetworkReply::readyRead, this, take);
     auto t = std::make_shared<HTTPTransfer>(std::move(transfer));
-    reply->onFinished(this, [this, reply, timedOut, body, take, t, sameOrigin, clock] {
-        if (reply->body()->isOpen())
+    connect(reply, &QNetworkReply::finished, this, [this, reply, timedOut, body, take, t, sameOrigin, clock] {
+        if (reply->isOpen())
             take();
-        const QUrl next = sameOrigin && reply->error() == cwnet::kNoError && !*timedOut && !body->tooLarge
+        const QUrl next = sameOrigin && reply->error() == QNetworkReply::NoError && !*timedOut && !body->tooLarge
                               ? sameOriginTarget(reply, t->request) : QUrl();
         if (next.isValid()) {
             // As Qt would: 307 and 308 repeat the request, the others go on as a GET without body.
-            const int status = reply->httpStatus();
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             reply->deleteLater();
             HTTPTransfer followed = std::move(*t);
-            followed.request.url = next;
-            --followed.request.maxRedirects;
+            followed.request.setUrl(next);
+            followed.request.setMaximumRedirectsAllowed(followed.request.maximumRedirectsAllowed() - 1);
             if (status != 307 && status != 308 && followed.verb != "GET" && followed.verb != "HEAD") {
                 followed.verb = "GET";
                 followed.body.clear();
-                followed.request.contentType.clear();
+                followed.request.setHeader(QNetworkRequest::ContentTypeHeader, QVariant());
             }
             followed.timeoutMs = int(qMax<qint64>(1, followed.timeoutMs - clock.elapsed()));
             start(std::move(followed));
@@ -184,7 +191,7 @@ void HTTPWorker::startDownload(HTTPDownload download)
             download.done({}, openError);
         return;
     }
-    cwnet::NetworkReply *reply = access()->get(download.request);
+    QNetworkReply *reply = manager()->get(download.request);
     auto timedOut = std::make_shared<bool>(false);
     auto *timer = new QTimer(reply);
     timer->setSingleShot(true);
@@ -195,38 +202,40 @@ void HTTPWorker::startDownload(HTTPDownload download)
     timer->start(download.idleTimeoutMs);
     const int idle = download.idleTimeoutMs;
     auto writeError = std::make_shared<QString>();
-    reply->onReadyRead(this, [reply, file, timer, idle, writeError] {
+    connect(reply, &QNetworkReply::readyRead, this, [reply, file, timer, idle, writeError] {
         timer->start(idle);
-        const QByteArray chunk = reply->body()->readAll();
+        const QByteArray chunk = reply->readAll();
         if (writeError->isEmpty() && file->write(chunk) != chunk.size()) {
             *writeError = file->errorString();
             reply->abort();
         }
     });
-    reply->onDownloadProgress(this, [progress = download.progress](qint64 received, qint64 total) {
-        if (progress)
-            progress(received, total);
-    });
-    reply->onFinished(this, [reply, file, timedOut, writeError, done = std::move(download.done)] {
-        HTTPTransferResult r = resultOf(reply, *timedOut);
-        const QByteArray rest = reply->body()->isOpen() ? reply->body()->readAll() : QByteArray();
-        if (writeError->isEmpty() && !rest.isEmpty() && file->write(rest) != rest.size())
-            *writeError = file->errorString();
-        reply->deleteLater();
-        const bool ok = !r.timedOut && r.networkError == cwnet::kNoError
-                        && (r.httpStatus == 0 || (r.httpStatus >= 200 && r.httpStatus <= 299))
-                        && writeError->isEmpty();
-        QString fileError = *writeError;
-        if (ok) {
-            // The file appears under its name only once it is whole.
-            if (!file->commit())
-                fileError = file->errorString();
-        } else {
-            file->cancelWriting();
-            file->commit();
-        }
-        --g_inFlight;
-        if (done)
-            done(r, fileError);
-    });
+    connect(reply, &QNetworkReply::downloadProgress, this,
+            [progress = download.progress](qint64 received, qint64 total) {
+                if (progress)
+                    progress(received, total);
+            });
+    connect(reply, &QNetworkReply::finished, this,
+            [reply, file, timedOut, writeError, done = std::move(download.done)] {
+                HTTPTransferResult r = resultOf(reply, *timedOut);
+                const QByteArray rest = reply->isOpen() ? reply->readAll() : QByteArray();
+                if (writeError->isEmpty() && !rest.isEmpty() && file->write(rest) != rest.size())
+                    *writeError = file->errorString();
+                reply->deleteLater();
+                const bool ok = !r.timedOut && r.networkError == QNetworkReply::NoError
+                                && (r.httpStatus == 0 || (r.httpStatus >= 200 && r.httpStatus <= 299))
+                                && writeError->isEmpty();
+                QString fileError = *writeError;
+                if (ok) {
+                    // The file appears under its name only once it is whole.
+                    if (!file->commit())
+                        fileError = file->errorString();
+                } else {
+                    file->cancelWriting();
+                    file->commit();
+                }
+                --g_inFlight;
+                if (done)
+                    done(r, fileError);
+            });
 }

@@ -1,13 +1,13 @@
 #pragma once
-// The one network client: a network access (a QNetworkAccessManager of the network module) owned
-// by a thread of its own. Transfers may be submitted from any thread; they run on the worker
-// thread and report there.
+// The one network client: a QNetworkAccessManager owned by a thread of its own. Transfers may be
+// submitted from any thread; they run on the worker thread and report there.
 #include "net/HTTPTransfer.h"
 
 #include <QObject>
 #include <QUrl>
-#include <memory>
 
+class QNetworkAccessManager;
+class QNetworkReply;
 class QThread;
 
 class HTTPWorker : public QObject
@@ -34,9 +34,9 @@ private:
     HTTPWorker();
     void start(HTTPTransfer transfer);
     void startDownload(HTTPDownload download);
-    cwnet::NetworkAccess *access();
+    QNetworkAccessManager *manager();
     static void shutdown();
 
-    std::unique_ptr<cwnet::NetworkAccess> m_access;
+    QNetworkAccessManager *m_manager = nullptr;
     QThread *m_thread = nullptr;
 };

@@ -2,7 +2,6 @@
 
 #include "platform/TQPrivateFolder.h"
 #include "platform/TQQueuedCall.h"
-#include "platform/network/NetworkAccess.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -10,6 +9,8 @@
 #include <QFile>
 #include <QImageReader>
 #include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QThread>
@@ -58,7 +59,7 @@ QImage decode(const QByteArray &bytes, const QSize &shown, QSize *source)
     return reader.read();
 }
 
-// The loader's network client: an access on a thread of its own, so that taking a reply in never
+// The loader's network client: a manager on a thread of its own, so that taking a reply in never
 // holds the window (a compressed reply is inflated as it is read).
 class ImageNetwork : public QObject
 {
@@ -75,7 +76,7 @@ public:
             s_network->m_thread = thread;
             s_network->moveToThread(thread);
             thread->start();
-            // The access must go on its own thread before the application's statics do.
+            // The manager must go on its own thread before the application's statics do.
             qAddPostRoutine(&ImageNetwork::shutdown);
         });
         return s_network;
@@ -85,13 +86,12 @@ public:
     // error text.
     void get(const QUrl &url, int timeoutMs, Done done)
     {
-        if (!m_access)
-            m_access = cwnet::NetworkAccess::make();
-        cwnet::NetworkRequest request;
-        request.url = url;
-        request.transferTimeoutMs = timeoutMs;
-        request.redirectPolicy = cwnet::RedirectPolicy::NoLessSafe;
-        cwnet::NetworkReply *reply = m_access->get(request);
+        if (!m_manager)
+            m_manager = new QNetworkAccessManager(this);
+        QNetworkRequest request(url);
+        request.setTransferTimeout(timeoutMs);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+        QNetworkReply *reply = m_manager->get(request);
         // What is taken from the socket ahead of the reads stays small.
         reply->setReadBufferSize(kPieceBytes);
         struct Body
@@ -105,11 +105,12 @@ public:
         // that inflates without end costs the cap and no more.
         const auto take = [reply, body] {
             // What Qt holds already counts too: of a compressed reply it has inflated a part.
-            bool over = reply->contentLength() > ImageLoader::kMaxImageBytes
-                        || body->bytes.size() + reply->body()->bytesAvailable() > ImageLoader::kMaxImageBytes;
+            const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
+            bool over = (declared.isValid() && declared.toLongLong() > ImageLoader::kMaxImageBytes)
+                        || body->bytes.size() + reply->bytesAvailable() > ImageLoader::kMaxImageBytes;
             while (!over && !body->tooLarge) {
-                const QByteArray piece = reply->body()->read(
-                    qMin<qint64>(kPieceBytes, ImageLoader::kMaxImageBytes + 1 - body->bytes.size()));
+                const QByteArray piece =
+                    reply->read(qMin<qint64>(kPieceBytes, ImageLoader::kMaxImageBytes + 1 - body->bytes.size()));
                 if (piece.isEmpty())
                     break;
                 body->bytes += piece;
@@ -121,16 +122,16 @@ public:
                 reply->abort();
             }
         };
-        reply->onMetaDataChanged(reply, take);
-        reply->onReadyRead(reply, take);
-        reply->onFinished(this, [reply, body, take, done = std::move(done)] {
+        connect(reply, &QNetworkReply::metaDataChanged, reply, take);
+        connect(reply, &QNetworkReply::readyRead, reply, take);
+        connect(reply, &QNetworkReply::finished, this, [reply, body, take, done = std::move(done)] {
             reply->deleteLater();
-            if (reply->body()->isOpen())
+            if (reply->isOpen())
                 take();
-            const int status = reply->httpStatus();
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             if (body->tooLarge)
                 done({}, QStringLiteral("larger than %1 bytes").arg(ImageLoader::kMaxImageBytes));
-            else if (reply->error() != cwnet::kNoError || status >= 400)
+            else if (reply->error() != QNetworkReply::NoError || status >= 400)
                 done({}, reply->errorString());
             else
                 done(body->bytes, QString());
@@ -145,14 +146,17 @@ private:
         ImageNetwork *network = s_network;
         if (!network || !network->m_thread->isRunning())
             return;
-        TQQueuedCall::block(network, [network] { network->m_access.reset(); });
+        TQQueuedCall::block(network, [network] {
+            delete network->m_manager;
+            network->m_manager = nullptr;
+        });
         network->m_thread->quit();
         network->m_thread->wait();
     }
 
     static inline ImageNetwork *s_network = nullptr;
     QThread *m_thread = nullptr;
-    std::unique_ptr<cwnet::NetworkAccess> m_access;
+    QNetworkAccessManager *m_manager = nullptr;
 };
 
 bool isFetchable(const QUrl &url)

@@ -2,12 +2,16 @@
 
 #include "platform/TQApplication.h"
 #include "platform/TQSingleInstanceChannel.h"
+#include "platform/TQTerminationSignals.h"
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QThreadPool>
 
 #include <fontconfig/fontconfig.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 std::jthread startReadingFontConfiguration()
 {
@@ -39,6 +43,7 @@ int NSApplicationMain(int argc, char *argv[], const std::function<std::unique_pt
     if (!channel.becomePrimary(TQSingleInstanceChannel::Listen::Later))
         return 0; // the running instance brings its window back
 
+    TQTerminationSignals::quitOnRequest();
     std::unique_ptr<NSApplicationDelegate> delegate = makeDelegate();
     QObject::connect(&channel, &TQSingleInstanceChannel::reopenRequested, &app, [&delegate] {
         bool visible = false;
@@ -46,12 +51,20 @@ int NSApplicationMain(int argc, char *argv[], const std::function<std::unique_pt
             visible = visible || (w->isVisible() && !w->isMinimized());
         delegate->applicationShouldHandleReopen(visible);
     });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&delegate] { delegate->applicationWillTerminate(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&delegate, &channel] {
+        // A launch from now on waits for this process to end, and then takes over.
+        channel.beginEnding();
+        delegate->applicationWillTerminate();
+    });
     // Launching has finished once the application object stands and is the one instance: the
     // window is built and shown at once, ahead of the event loop, whose start would first wait
     // for the accessibility bridge's session bus.
     delegate->applicationDidFinishLaunching();
     channel.startListening();
     const int rc = QApplication::exec();
-    return rc;
+    // All is stored. What still runs (an open that the disk does not answer, a download, a
+    // library scan) is left to end with the process, not waited for; the channel's lock goes
+    // only with the process.
+    std::fflush(nullptr);
+    std::_Exit(rc);
 }

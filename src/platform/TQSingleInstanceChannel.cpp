@@ -1,5 +1,4 @@
 #include "platform/TQSingleInstanceChannel.h"
-#include "platform/TQDescriptor.h"
 
 #include "platform/TQPrivateFolder.h"
 
@@ -8,18 +7,16 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QPointer>
-#include <QSocketNotifier>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,6 +30,8 @@ constexpr int kReachTimeoutMs = 5000;
 constexpr int kRetryMs = 50;
 // The longest request line, its newline included.
 constexpr qsizetype kLineMax = 64;
+// Answers a launch has not taken yet: past this much its next requests wait, unread.
+constexpr qint64 kAnswersHeld = 4096;
 
 // A folder that is ours alone: a real directory (no link), owned by us, closed to group and others.
 bool isPrivateFolder(const QString &path)
@@ -43,51 +42,11 @@ bool isPrivateFolder(const QString &path)
     return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
 }
 
-// False when the path does not fit a unix socket address.
-bool unixAddress(const QByteArray &path, sockaddr_un &address)
+void pause(int ms)
 {
-    address = {};
-    address.sun_family = AF_UNIX;
-    if (path.isEmpty() || size_t(path.size()) >= sizeof(address.sun_path)) {
-        errno = ENAMETOOLONG;
-        return false;
-    }
-    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-    return true;
-}
-
-// A connection to the socket at `path`, waiting at most `timeoutMs` for room in its queue (the
-// holder is busy); blocking, with that time-out for sending and receiving too. Invalid, with
-// `error` set, when it cannot be had.
-TQDescriptor::Owned connectTo(const QByteArray &path, int timeoutMs, int &error)
-{
-    sockaddr_un address;
-    if (!unixAddress(path, address)) {
-        error = errno;
-        return {};
-    }
-    TQDescriptor::Owned socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    const timeval timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
-    if (socket.isValid() && ::setsockopt(socket.get(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof(timeout)) == 0
-        && ::setsockopt(socket.get(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout)) == 0
-        && ::connect(socket.get(), reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0)
-        return socket;
-    error = errno;
-    return {};
-}
-
-// A holder gone away gives an error here, not a signal that would end this process.
-bool sendAll(int socket, QByteArrayView data)
-{
-    while (!data.isEmpty()) {
-        const ssize_t sent = ::send(socket, data.data(), size_t(data.size()), MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR)
-            continue;
-        if (sent <= 0)
-            return false;
-        data = data.sliced(sent);
-    }
-    return true;
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 } // namespace
 
@@ -117,26 +76,6 @@ QString TQSingleInstanceChannel::defaultName()
     return folder + QStringLiteral("/" CW_BUNDLE_IDENTIFIER "-") + QString::fromLatin1(home.left(16));
 }
 
-// One accepted launch, read and answered until it hangs up. The notifiers go before the
-// descriptor they watch.
-struct TQSingleInstanceChannel::Connection : QObject
-{
-    Connection(TQDescriptor::Owned fd, QObject *parent)
-        : QObject(parent)
-        , socket(std::move(fd))
-        , readable(socket.get(), QSocketNotifier::Read, this)
-        , writable(socket.get(), QSocketNotifier::Write, this)
-    {
-        writable.setEnabled(false);
-    }
-
-    TQDescriptor::Owned socket;
-    QSocketNotifier readable;
-    QSocketNotifier writable;
-    QByteArray input;  // the start of a line not yet ended
-    QByteArray output; // answers the launch has not taken yet
-};
-
 TQSingleInstanceChannel::TQSingleInstanceChannel(const QString &name, QObject *parent)
     : QObject(parent)
     , m_name(name)
@@ -145,101 +84,104 @@ TQSingleInstanceChannel::TQSingleInstanceChannel(const QString &name, QObject *p
 
 TQSingleInstanceChannel::~TQSingleInstanceChannel()
 {
-    if (m_listener.isValid()) {
-        m_accepting.reset();
-        m_listener.reset();
-        // The lock is still ours, and so is the name.
-        ::unlink(QFile::encodeName(socketPath()).constData());
-    }
+    // The name is given up while the lock is still ours: a next holder's socket stays.
+    beginEnding();
 }
 
-// A bare name lies in the temporary folder, where Qt's local sockets look for one.
-QString TQSingleInstanceChannel::socketPath() const
+bool TQSingleInstanceChannel::peerIsThisUser(const QLocalSocket &socket)
 {
-    if (m_name.startsWith(u'/'))
-        return m_name;
-    return QDir::cleanPath(QDir::tempPath()) + u'/' + m_name;
-}
-
-bool TQSingleInstanceChannel::peerIsThisUser(int socket)
-{
-    if (socket < 0)
+    const qintptr fd = socket.socketDescriptor();
+    if (fd < 0)
         return false;
     struct ucred cred {};
     socklen_t len = sizeof(cred);
-    if (::getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || len != sizeof(cred))
+    if (::getsockopt(int(fd), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || len != sizeof(cred))
         return false;
     return cred.uid == ::getuid();
 }
 
-void TQSingleInstanceChannel::askRunningInstance()
+TQSingleInstanceChannel::Lock TQSingleInstanceChannel::tryLock()
 {
-    // The holder may be busy for a while: the request waits in the socket until it reads it.
-    // The holder listens after it takes the lock (a launching program once its window is
-    // shown), so a launch in between tries again.
-    const QByteArray path = QFile::encodeName(socketPath());
-    QElapsedTimer elapsed;
-    elapsed.start();
-    int error = 0;
-    TQDescriptor::Owned socket = connectTo(path, kConnectTimeoutMs, error);
-    while (!socket.isValid() && elapsed.elapsed() < kReachTimeoutMs) {
-        QEventLoop pause;
-        QTimer::singleShot(kRetryMs, &pause, &QEventLoop::quit);
-        pause.exec();
-        socket = connectTo(path, kConnectTimeoutMs, error);
-    }
-    if (!socket.isValid()) {
-        qWarning() << "TQSingleInstanceChannel: the running instance holds" << m_name << "but cannot be reached:"
-                   << std::strerror(error);
-        return;
-    }
-    if (!peerIsThisUser(socket.get())) {
-        qWarning() << "TQSingleInstanceChannel: the channel" << m_name << "is held by another user; not asked";
-        return;
-    }
-    if (!sendAll(socket.get(), kReopen)) {
-        error = errno;
-        qWarning() << "TQSingleInstanceChannel: could not ask the running instance to reopen:" << std::strerror(error);
-        return;
-    }
-    // Its answer only tells the log whether it has come forward yet.
-    QByteArray answer;
-    char chunk[kLineMax];
-    while (!answer.contains('\n') && answer.size() < kLineMax) {
-        const ssize_t got = ::recv(socket.get(), chunk, size_t(kLineMax - answer.size()), 0);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        answer.append(chunk, got);
-    }
-    if (answer != kDone)
-        qInfo() << "TQSingleInstanceChannel: the running instance has the request and will come forward when it can";
-}
-
-bool TQSingleInstanceChannel::becomePrimary(Listen when)
-{
-    if (m_listener.isValid() || m_lock.isValid())
-        return true;
-    if (m_name.isEmpty())
-        return true; // no private place for a channel: run, unguarded
     const QByteArray lockPath = QFile::encodeName(m_name + QStringLiteral(".lock"));
     TQDescriptor::Owned lock(::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
     if (!lock.isValid()) {
         qWarning() << "TQSingleInstanceChannel: cannot open the lock" << lockPath << std::strerror(errno);
-        return true; // run, unguarded
+        return Lock::Unavailable;
     }
     if (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
-        lock.reset();
-        if (error == EWOULDBLOCK) {
-            askRunningInstance();
-            return false;
-        }
+        if (error == EWOULDBLOCK)
+            return Lock::Held;
         qWarning() << "TQSingleInstanceChannel: cannot lock" << lockPath << std::strerror(error);
-        return true; // run, unguarded
+        return Lock::Unavailable;
     }
     m_lock = std::move(lock);
+    return Lock::Taken;
+}
+
+TQSingleInstanceChannel::Asked TQSingleInstanceChannel::askRunningInstance()
+{
+    // The holder may be busy for a while: the request waits in the socket until it reads it.
+    // The holder listens after it takes the lock (a launching program once its window is
+    // shown), and stops as it ends, so until it is reached, or its lock is free, this tries again.
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QString failure;
+    bool waiting = false;
+    for (;;) {
+        QLocalSocket socket;
+        socket.connectToServer(m_name);
+        if (socket.waitForConnected(kConnectTimeoutMs)) {
+            if (!peerIsThisUser(socket)) {
+                qWarning() << "TQSingleInstanceChannel: the channel" << m_name << "is held by another user; not asked";
+                return Asked::No;
+            }
+            socket.write(kReopen);
+            // Its answer only tells the log whether it has come forward yet.
+            QByteArray answer;
+            while (!answer.contains('\n') && answer.size() < kLineMax && socket.waitForReadyRead(kConnectTimeoutMs))
+                answer += socket.read(kLineMax - answer.size());
+            if (answer == kDone)
+                return Asked::Yes;
+            if (socket.state() == QLocalSocket::ConnectedState) {
+                qInfo() << "TQSingleInstanceChannel: the running instance has the request and will come forward when it can";
+                return Asked::Yes;
+            }
+            // Hung up unanswered: it is ending.
+        }
+        failure = socket.errorString();
+        const Lock lock = tryLock();
+        if (lock == Lock::Taken)
+            return Asked::HolderGone;
+        if (lock == Lock::Unavailable || elapsed.elapsed() >= kReachTimeoutMs)
+            break;
+        if (!waiting) {
+            waiting = true;
+            qInfo() << "TQSingleInstanceChannel: the running instance does not answer yet; waiting for it";
+        }
+        pause(kRetryMs);
+    }
+    qWarning() << "TQSingleInstanceChannel: the running instance holds" << m_name << "but cannot be reached:"
+               << failure;
+    return Asked::No;
+}
+
+bool TQSingleInstanceChannel::becomePrimary(Listen when)
+{
+    if (m_server || m_lock.isValid())
+        return true;
+    if (m_name.isEmpty())
+        return true; // no private place for a channel: run, unguarded
+    switch (tryLock()) {
+    case Lock::Unavailable:
+        return true; // run, unguarded
+    case Lock::Held:
+        if (askRunningInstance() != Asked::HolderGone)
+            return false;
+        break;
+    case Lock::Taken:
+        break;
+    }
     if (when == Listen::Now)
         listen();
     return true;
@@ -247,127 +189,68 @@ bool TQSingleInstanceChannel::becomePrimary(Listen when)
 
 void TQSingleInstanceChannel::startListening()
 {
-    if (m_lock.isValid() && !m_listener.isValid())
+    if (m_lock.isValid() && !m_server)
         listen();
+}
+
+void TQSingleInstanceChannel::beginEnding()
+{
+    // The launches it holds, accepted or still waiting to be, are hung up on; the name goes
+    // with it.
+    delete m_server;
+    m_server = nullptr;
 }
 
 bool TQSingleInstanceChannel::listen()
 {
-    const QString path = socketPath();
-    const QByteArray target = QFile::encodeName(path);
-    // Bound in a private folder beside the name and closed to others there, then moved under
-    // the name: nobody else can connect in between, and a launch that reaches the name finds
-    // it listening.
-    QTemporaryDir staging(QFileInfo(path).absolutePath() + u'/');
-    const QByteArray bound = QFile::encodeName(staging.path() + QStringLiteral("/s"));
-    TQDescriptor::Owned listener;
-    const auto fail = [&](const char *step) {
-        const int error = errno;
-        qWarning() << "TQSingleInstanceChannel: cannot listen on" << m_name << step << std::strerror(error);
-        return false; // still the one instance; a later launch finds the lock and steps aside
-    };
-    if (!staging.isValid())
-        return fail("(no folder beside it)");
-    sockaddr_un address, targetAddress;
-    if (!unixAddress(bound, address) || !unixAddress(target, targetAddress))
-        return fail("(name too long)");
-    listener.reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-    if (!listener.isValid())
-        return fail("(socket)");
-    if (::bind(listener.get(), reinterpret_cast<const sockaddr *>(&address), sizeof(address)) != 0)
-        return fail("(bind)");
-    if (::listen(listener.get(), SOMAXCONN) != 0)
-        return fail("(listen)");
-    if (::chmod(bound.constData(), S_IRWXU) != 0)
-        return fail("(chmod)");
+    auto *server = new QLocalServer(this);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
     // We hold the lock: a socket under the name is one a dead instance left, or a stranger's.
-    if (::unlink(target.constData()) != 0 && errno != ENOENT)
-        return fail("(a file under the name stays)");
-    if (::rename(bound.constData(), target.constData()) != 0)
-        return fail("(rename)");
-    m_listener = std::move(listener);
-    m_accepting = std::make_unique<QSocketNotifier>(m_listener.get(), QSocketNotifier::Read, this);
-    connect(m_accepting.get(), &QSocketNotifier::activated, this, &TQSingleInstanceChannel::acceptLaunches);
+    QLocalServer::removeServer(m_name);
+    if (!server->listen(m_name)) {
+        qWarning() << "TQSingleInstanceChannel: cannot listen on" << m_name << server->errorString();
+        delete server;
+        return false; // still the one instance; a later launch finds the lock and steps aside
+    }
+    m_server = server;
+    connect(server, &QLocalServer::newConnection, this, [this, server] {
+        while (QLocalSocket *socket = server->nextPendingConnection()) {
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            if (!peerIsThisUser(*socket)) {
+                socket->abort();
+                continue;
+            }
+            // What a launch sends is read a little at a time, as its answers are taken.
+            socket->setReadBufferSize(kAnswersHeld);
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket] { serve(socket); });
+            connect(socket, &QLocalSocket::bytesWritten, this, [this, socket] { serve(socket); });
+            serve(socket);
+        }
+    });
     return true;
 }
 
-void TQSingleInstanceChannel::acceptLaunches()
+void TQSingleInstanceChannel::serve(QLocalSocket *socket)
 {
-    for (;;) {
-        TQDescriptor::Owned socket(::accept4(m_listener.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
-        if (!socket.isValid()) {
-            if (errno == EINTR || errno == ECONNABORTED)
-                continue;
-            return; // none left (or none to be had now: the notifier tells again)
-        }
-        if (!peerIsThisUser(socket.get()))
-            continue; // closed as it goes
-        auto *connection = new Connection(std::move(socket), this);
-        connect(&connection->readable, &QSocketNotifier::activated, connection,
-                [this, connection] { readRequest(connection); });
-        connect(&connection->writable, &QSocketNotifier::activated, connection, [this, connection] {
-            if (!sendAnswers(connection))
-                hangUp(connection);
-        });
-    }
-}
-
-void TQSingleInstanceChannel::readRequest(Connection *connection)
-{
-    // A chunk at a time: a launch that keeps writing does not hold the event loop.
-    char chunk[1024];
-    const ssize_t got = ::recv(connection->socket.get(), chunk, sizeof(chunk), MSG_DONTWAIT);
-    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
-        return;
-    if (got <= 0) {
-        hangUp(connection);
-        return;
-    }
-    QByteArray &input = connection->input;
-    input.append(chunk, got);
     int asked = 0;
-    for (qsizetype end = input.indexOf('\n'); end >= 0 && end < kLineMax; end = input.indexOf('\n')) {
-        if (QByteArrayView(input).first(end + 1) == kReopen) {
-            connection->output += kDone;
-            ++asked;
+    // A launch that is not taking its answers has its next requests wait until it does.
+    while (socket->bytesToWrite() < kAnswersHeld) {
+        const QByteArray head = socket->peek(kLineMax);
+        const qsizetype end = head.indexOf('\n');
+        if (end < 0) {
+            // Anything else, or a request that never ends, is not ours.
+            if (head.size() >= kLineMax)
+                socket->abort();
+            break;
         }
-        input.remove(0, end + 1);
+        if (socket->read(end + 1) != kReopen)
+            continue;
+        ++asked;
+        // A launch that has hung up meanwhile is still heard.
+        if (socket->state() == QLocalSocket::ConnectedState)
+            socket->write(kDone);
     }
-    // Anything else, or a request that never ends, is not ours.
-    if (!sendAnswers(connection) || input.size() > kLineMax)
-        hangUp(connection);
     const QPointer<TQSingleInstanceChannel> alive(this);
     for (int i = 0; i < asked && alive; ++i)
         emit reopenRequested();
-}
-
-bool TQSingleInstanceChannel::sendAnswers(Connection *connection)
-{
-    QByteArray &output = connection->output;
-    while (!output.isEmpty()) {
-        const ssize_t sent = ::send(connection->socket.get(), output.constData(), size_t(output.size()),
-                                    MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (sent < 0 && errno == EINTR)
-            continue;
-        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            // The launch is not taking its answers: hold them, and its next requests, until it does.
-            connection->readable.setEnabled(false);
-            connection->writable.setEnabled(true);
-            return true;
-        }
-        if (sent < 0)
-            return false; // it has gone
-        output.remove(0, sent);
-    }
-    connection->writable.setEnabled(false);
-    connection->readable.setEnabled(true);
-    return true;
-}
-
-void TQSingleInstanceChannel::hangUp(Connection *connection)
-{
-    connection->readable.setEnabled(false);
-    connection->writable.setEnabled(false);
-    connection->socket.reset();
-    connection->deleteLater();
 }

@@ -4,9 +4,8 @@
 #include <QObject>
 #include <QString>
 
-#include <memory>
-
-class QSocketNotifier;
+class QLocalServer;
+class QLocalSocket;
 
 // Keeps one running instance per user and home folder. The instance holds an exclusive lock on a
 // file beside its local socket, in a folder only the user can enter ($XDG_RUNTIME_DIR, else a
@@ -35,29 +34,30 @@ public:
     bool becomePrimary(Listen when = Listen::Now);
     // Listens, when this process holds the lock and does not listen yet.
     void startListening();
-    bool isPrimary() const { return m_listener.isValid(); }
+    bool isPrimary() const { return m_server != nullptr; }
     QString name() const { return m_name; }
 
-    // Whether the process at the other end of a connected unix socket runs as this user.
-    static bool peerIsThisUser(int socket);
+    // The instance is ending: it stops listening and hangs up on the launches it has not
+    // answered. They wait for its lock, which it holds until it is destroyed or the process has
+    // ended, and then take over.
+    void beginEnding();
+
+    // Whether the process at the other end of a connected socket runs as this user.
+    static bool peerIsThisUser(const QLocalSocket &socket);
 
 signals:
     // Another launch asked the running instance to bring its window back.
     void reopenRequested();
 
 private:
-    struct Connection;
-
-    QString socketPath() const;
-    void askRunningInstance();
+    enum class Lock { Taken, Held, Unavailable };
+    enum class Asked { Yes, HolderGone, No };
+    Lock tryLock();
+    Asked askRunningInstance();
     bool listen();
-    void acceptLaunches();
-    void readRequest(Connection *connection);
-    bool sendAnswers(Connection *connection);
-    void hangUp(Connection *connection);
+    void serve(QLocalSocket *socket);
 
     QString m_name;
     TQDescriptor::Owned m_lock;
-    TQDescriptor::Owned m_listener;
-    std::unique_ptr<QSocketNotifier> m_accepting; // after m_listener: goes before its descriptor
+    QLocalServer *m_server = nullptr;
 };

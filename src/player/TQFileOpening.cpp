@@ -1,6 +1,7 @@
 #include "player/TQFileOpening.h"
 
 #include "platform/TQFilePath.h"
+#include "player/TQFileReach.h"
 
 #include <thread>
 
@@ -19,8 +20,10 @@ std::shared_ptr<TQFileOpening> TQFileOpening::start(const QString &path, int out
 {
     std::shared_ptr<TQFileOpening> job(new TQFileOpening);
     job->interrupt_.deadline = std::chrono::steady_clock::now() + bound;
-    // Not joined: it holds the job, and nothing of the caller's.
+    // Not joined: it holds the job, and nothing of the caller's. The file is first reached from a
+    // child process, so that a disk that does not answer holds that child alone.
     std::thread([job, path, outputRate] {
+        TQFileReach::waitForAnswer(TQFilePath::toNative(path));
         TQOpenedFile opened = openNow(path, outputRate, &job->interrupt_);
         std::unique_lock<std::mutex> lock(job->mutex_);
         if (job->givenUp_) {

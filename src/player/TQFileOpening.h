@@ -1,8 +1,9 @@
 #pragma once
 // A local file opened for decoding on a thread of its own, so that whoever waits for it can give
-// up: a file on a drive that does not answer, or one whose header takes FFmpeg minutes to parse,
-// then holds only that thread. Given up, the open ends by itself (where FFmpeg reads, the reads
-// fail at once) and what it made is freed there.
+// up: a file whose header takes FFmpeg minutes to parse then holds only that thread, and one on a
+// drive that does not answer only a child process that was asked first (TQFileReach). Given up,
+// the open ends by itself (where FFmpeg reads, the reads fail at once) and what it made is freed
+// there.
 #include "player/TQFFmpeg.h"
 
 #include <QString>

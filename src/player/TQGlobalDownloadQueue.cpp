@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QNetworkAccessManager>
 #include <QUrl>
 
 TQGlobalDownloadQueue *TQGlobalDownloadQueue::sharedInstance()
@@ -18,7 +19,8 @@ TQGlobalDownloadQueue *TQGlobalDownloadQueue::sharedInstance()
                 for (const Running &r : d->m_running)
                     delete r.fetch;
                 d->m_running.clear();
-                d->m_access.reset();
+                delete d->m_nam;
+                d->m_nam = nullptr;
             });
             d->m_thread.quit();
             d->m_thread.wait();
@@ -33,7 +35,7 @@ TQGlobalDownloadQueue::TQGlobalDownloadQueue()
     m_thread.setObjectName(QStringLiteral("slice downloader"));
     moveToThread(&m_thread);
     m_thread.start();
-    post([this] { m_access = cwnet::NetworkAccess::make(); });
+    post([this] { m_nam = new QNetworkAccessManager; });
 }
 
 TQGlobalDownloadQueue::~TQGlobalDownloadQueue()
@@ -221,7 +223,7 @@ bool TQGlobalDownloadQueue::isFetching(const QString &destination) const
 
 bool TQGlobalDownloadQueue::startNextOf(const SliceInfoModelPtr &song, qint32 from, qint32 to)
 {
-    if (!m_access)
+    if (!m_nam)
         return false;
     const QStringList &paths = song->sliceFilePaths();
     for (qint32 i = from; i < to; ++i) {
@@ -258,15 +260,15 @@ void TQGlobalDownloadQueue::doCheck()
 
 void TQGlobalDownloadQueue::startFetch(const SliceInfoModelPtr &song, qint32 index)
 {
-    if (!m_access)
+    if (!m_nam)
         return;
     TQSliceFetch::Policy policy;
     {
         QMutexLocker lock(&m_mutex);
         policy = m_policy;
     }
-    auto *fetch = new TQSliceFetch(m_access.get(), song->sliceDownloadList().at(index),
-                                   song->sliceFilePaths().at(index), policy, this);
+    auto *fetch = new TQSliceFetch(m_nam, song->sliceDownloadList().at(index), song->sliceFilePaths().at(index),
+                                   policy, this);
     cwaudio::FlacExpectation expect;
     expect.sampleRate = song->sampleRate;
     expect.sampleBit = song->sampleBit;

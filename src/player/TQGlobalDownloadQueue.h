@@ -7,7 +7,8 @@
 #include <QObject>
 #include <QSet>
 #include <QThread>
-#include <memory>
+
+class QNetworkAccessManager;
 
 // The one slice downloader. It fetches slices into the slice cache in the order they will be
 // played: the track at the front of its list from its download index on, then the tracks behind
@@ -72,7 +73,7 @@ private:
     bool isFetching(const QString &destination) const;
 
     QThread m_thread;
-    std::unique_ptr<cwnet::NetworkAccess> m_access; // lives on m_thread
+    QNetworkAccessManager *m_nam = nullptr; // lives on m_thread
     mutable QMutex m_mutex;                 // guards what other threads read
     QList<SliceInfoModelPtr> m_songs;
     QSet<QPair<const SliceInfoModel *, qint32>> m_failed;

@@ -3,6 +3,7 @@
 #include "platform/TQFilePath.h"
 #include "platform/TQQueuedCall.h"
 #include "player/TQFFmpeg.h"
+#include "player/TQFileReach.h"
 
 #include <QTimer>
 
@@ -48,8 +49,10 @@ void TQLocalFileProbe::probe(const QString &path, QObject *context, std::functio
         fn(facts);
     };
     QTimer::singleShot(timeoutMs, relay, [finish] { finish(TQLocalFileFacts{}); });
-    // Not joined: a read stuck in the kernel keeps only its own thread.
+    // Not joined: a read stuck in the kernel keeps only its own thread. The file is first
+    // reached from a child process, so that a disk that does not answer holds that child alone.
     std::thread([path, shared, finish] {
+        TQFileReach::waitForAnswer(TQFilePath::toNative(path));
         const TQLocalFileFacts facts = read(path);
         std::lock_guard lock(shared->mutex);
         if (shared->relay)

@@ -7,6 +7,7 @@
 #include "player/TQPlayListInstance.h"
 #include "player/bar/TQPlayerBarView.h"
 
+#include "db/TQDBHelper.h"
 #include "db/TQRecentListDB.h"
 #include "foundation/ModelMapping.h"
 #include "foundation/TQTool.h"
@@ -290,8 +291,11 @@ void TQPlayerVC::recordRecentIfSounding()
         return;
     m_recentPending = false;
     const TQStreamingMusicModelPtr d = m_musicModel;
-    TQRecentListDB::SaveRecentPlayName(d->musicName, d->artist, m_recentMusicId, QString(), d->icon, QByteArray(),
-                                       d->albumId, m_recentIndexId);
+    // Written on the database's thread: a file another program holds locked must not hold the window.
+    TQDBHelper::later([title = d->musicName, artist = d->artist, musicId = m_recentMusicId, icon = d->icon,
+                       albumId = d->albumId, indexId = m_recentIndexId] {
+        TQRecentListDB::SaveRecentPlayName(title, artist, musicId, QString(), icon, QByteArray(), albumId, indexId);
+    });
 }
 
 void TQPlayerVC::stopPlayNow()

@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 
 namespace {
 // What the network may hold back for a reply before we have read it: an endless body is then
@@ -10,9 +13,9 @@ namespace {
 constexpr qint64 kReadBufferBytes = 1 << 20;
 } // namespace
 
-TQSliceFetch::TQSliceFetch(cwnet::NetworkAccess *access, const QString &url, const QString &dest,
+TQSliceFetch::TQSliceFetch(QNetworkAccessManager *nam, const QString &url, const QString &dest,
                            const Policy &policy, QObject *parent)
-    : QObject(parent), m_access(access), m_url(url), m_dest(dest), m_policy(policy)
+    : QObject(parent), m_nam(nam), m_url(url), m_dest(dest), m_policy(policy)
 {
     m_retry.setSingleShot(true);
     connect(&m_retry, &QTimer::timeout, this, &TQSliceFetch::attempt);
@@ -28,7 +31,7 @@ TQSliceFetch::~TQSliceFetch()
 {
     m_done = true;
     if (m_reply) {
-        m_reply->dropCallbacks(this);
+        m_reply->disconnect(this);
         m_reply->abort();
         m_reply->deleteLater();
     }
@@ -46,7 +49,7 @@ void TQSliceFetch::cancel()
     m_retry.stop();
     m_idle.stop();
     if (m_reply) {
-        m_reply->dropCallbacks(this);
+        m_reply->disconnect(this);
         m_reply->abort();
         m_reply->deleteLater();
         m_reply = nullptr;
@@ -95,23 +98,22 @@ void TQSliceFetch::attempt()
         fail(QStringLiteral("cannot write %1").arg(m_dest));
         return;
     }
-    cwnet::NetworkRequest request;
-    request.url = url;
-    request.transferTimeoutMs = m_policy.timeoutMs;
-    request.redirectPolicy = cwnet::RedirectPolicy::UserVerified;
-    m_reply = m_access->get(request);
+    QNetworkRequest request{url};
+    request.setTransferTimeout(m_policy.timeoutMs);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    m_reply = m_nam->get(request);
     m_reply->setReadBufferSize(kReadBufferBytes);
-    cwnet::NetworkReply *reply = m_reply;
-    reply->onRedirected(this, [this, reply](const QUrl &to) {
+    QNetworkReply *reply = m_reply;
+    connect(m_reply, &QNetworkReply::redirected, this, [this, reply](const QUrl &to) {
         if (isAllowed(to)) {
-            reply->allowRedirect();
+            emit reply->redirectAllowed();
             return;
         }
         m_refused = true;
         reply->abort();
     });
-    reply->onReadyRead(this, [this] { onReadyRead(); });
-    reply->onFinished(this, [this] { onFinished(); });
+    connect(m_reply, &QNetworkReply::readyRead, this, &TQSliceFetch::onReadyRead);
+    connect(m_reply, &QNetworkReply::finished, this, &TQSliceFetch::onFinished);
     m_idle.start();
 }
 
@@ -120,20 +122,20 @@ void TQSliceFetch::onReadyRead()
     if (!m_reply || !m_part)
         return;
     m_idle.start();
-    const qint64 announced = m_reply->contentLength();
-    if (announced > m_policy.maxBytes || m_part->pos() + m_reply->body()->bytesAvailable() > m_policy.maxBytes) {
+    const qint64 announced = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    if (announced > m_policy.maxBytes || m_part->pos() + m_reply->bytesAvailable() > m_policy.maxBytes) {
         m_tooLarge = true;
         m_reply->abort();
         return;
     }
-    const QByteArray chunk = m_reply->body()->readAll();
+    const QByteArray chunk = m_reply->readAll();
     if (m_part->write(chunk) != chunk.size())
         m_reply->abort();
 }
 
 void TQSliceFetch::onFinished()
 {
-    cwnet::NetworkReply *reply = m_reply;
+    QNetworkReply *reply = m_reply;
     m_reply = nullptr;
     m_idle.stop();
     if (!reply)
@@ -141,23 +143,22 @@ void TQSliceFetch::onFinished()
     reply->deleteLater();
     if (m_done)
         return;
-    const int status = reply->httpStatus();
-    QIODevice *body = reply->body();
-    if (m_part && !m_tooLarge && body->bytesAvailable() > 0) {
-        if (m_part->pos() + body->bytesAvailable() > m_policy.maxBytes)
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (m_part && !m_tooLarge && reply->bytesAvailable() > 0) {
+        if (m_part->pos() + reply->bytesAvailable() > m_policy.maxBytes)
             m_tooLarge = true;
         else
-            m_part->write(body->readAll());
+            m_part->write(reply->readAll());
     }
-    const qint64 expected = reply->contentLength();
+    const qint64 expected = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
     const qint64 got = m_part ? m_part->size() : -1;
     QString why;
     if (m_refused)
         why = QStringLiteral("refused: redirected to %1, no web address of the service")
-                  .arg(reply->redirectionTarget().toString());
+                  .arg(reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl().toString());
     else if (m_tooLarge)
         why = QStringLiteral("refused: larger than %1 bytes").arg(m_policy.maxBytes);
-    else if (reply->error() != cwnet::kNoError)
+    else if (reply->error() != QNetworkReply::NoError)
         why = reply->errorString();
     else if (status != 200)
         why = QStringLiteral("HTTP status %1").arg(status);

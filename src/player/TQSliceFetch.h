@@ -1,6 +1,5 @@
 #pragma once
 #include "platform/audio/FlacFileCheck.h"
-#include "platform/network/NetworkAccess.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -9,6 +8,8 @@
 #include <QStringList>
 #include <QTimer>
 
+class QNetworkAccessManager;
+class QNetworkReply;
 class QFile;
 class QUrl;
 
@@ -31,7 +32,7 @@ public:
         qint64 maxBytes = 64ll << 20; // far above any slice; a longer body is not one
     };
 
-    TQSliceFetch(cwnet::NetworkAccess *access, const QString &url, const QString &dest, const Policy &policy,
+    TQSliceFetch(QNetworkAccessManager *nam, const QString &url, const QString &dest, const Policy &policy,
                  QObject *parent = nullptr);
     ~TQSliceFetch() override;
 
@@ -61,7 +62,7 @@ private:
     void discardPart();
     bool isAllowed(const QUrl &url) const;
 
-    cwnet::NetworkAccess *m_access;
+    QNetworkAccessManager *m_nam;
     QString m_url;
     QString m_dest;
     Policy m_policy;
@@ -71,7 +72,7 @@ private:
     bool m_tooLarge = false; // this attempt's body passed the cap
     bool m_refused = false;  // no web address of an allowed host: not tried again
     bool m_done = false;
-    QPointer<cwnet::NetworkReply> m_reply;
+    QPointer<QNetworkReply> m_reply;
     std::unique_ptr<QFile> m_part;
     QTimer m_retry;
     QTimer m_idle;

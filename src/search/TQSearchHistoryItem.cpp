@@ -1,5 +1,6 @@
 #include "search/TQSearchHistoryItem.h"
 
+#include "db/TQDBHelper.h"
 #include "db/TQSearchHistoryDB.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQTool.h"
@@ -33,7 +34,7 @@ void TQSearchHistoryItem::setHistoryStr(const QString &word)
 void TQSearchHistoryItem::deleteHistoryStr()
 {
     const QString word = m_historyStr;
-    TQSearchHistoryDB::DeleteASearchHistory(word);
+    TQDBHelper::later([word] { TQSearchHistoryDB::DeleteASearchHistory(word); });
     if (m_delegate)
         m_delegate->deleteSearchHistoryStr(word);
 }

@@ -1,5 +1,6 @@
 #include "search/TQSearchPopVC.h"
 
+#include "db/TQDBHelper.h"
 #include "db/TQSearchHistoryDB.h"
 #include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/ViewLayer.h"
@@ -71,7 +72,7 @@ void TQSearchPopVC::viewDidLoad()
     m_isSearch = false;
     m_tags.clear();
     m_suggets.clear();
-    m_historys = TQSearchHistoryDB::GetAllSearchHistory();
+    readHistory();
     request_NormalData();
 
     m_scroll = new QScrollArea(root);
@@ -134,10 +135,19 @@ QStringList TQSearchPopVC::suggestionsOfReply(const QJsonObject &reply)
     return out;
 }
 
-void TQSearchPopVC::deleteSearchHistoryStr(const QString &)
+void TQSearchPopVC::deleteSearchHistoryStr(const QString &word)
 {
-    m_historys = TQSearchHistoryDB::GetAllSearchHistory();
+    m_historys.removeAll(word);
     reloadData();
+    readHistory();
+}
+
+void TQSearchPopVC::readHistory()
+{
+    TQSearchHistoryDB::GetAllSearchHistoryLater(this, &m_historyRead, [this](const QStringList &history) {
+        m_historys = history;
+        reloadData();
+    });
 }
 
 int TQSearchPopVC::numberOfItems(int section) const
@@ -262,7 +272,7 @@ void TQSearchPopVC::selectItem(int section, int index)
     QString word = wordAt(section, index);
     if (word.isNull())
         word = QStringLiteral("");
-    TQSearchHistoryDB::SaveSearchHistory(word);
+    TQDBHelper::later([word] { TQSearchHistoryDB::SaveSearchHistory(word); });
     TQInterfaceSkipManager::shared()->insertAboverVC(std::make_shared<TQSearchMainViewController>(word));
     hidePopover();
 }
@@ -304,8 +314,8 @@ void TQSearchPopVC::showBelow(QWidget *anchor, const QRect &rect, const QSize &s
     qApp->removeEventFilter(this);
     qApp->installEventFilter(this);
     // Each showing reads the history again, so the word of the last search is there.
-    m_historys = TQSearchHistoryDB::GetAllSearchHistory();
     reloadData();
+    readHistory();
     if (!wasShown)
         emit shownChanged(true);
 }

@@ -59,11 +59,13 @@ protected:
 
 private:
     void reloadData();
+    void readHistory();
     QString wordAt(int section, int index) const;
 
     bool m_isSearch = false;
     QList<TQTagsModelPtr> m_tags;
     QStringList m_historys;
+    quint64 m_historyRead = 0;
     QStringList m_suggets;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_searchView = nullptr;

@@ -1,5 +1,6 @@
 #include "search/TQSearchPopoverVC.h"
 
+#include "db/TQDBHelper.h"
 #include "db/TQSearchHistoryDB.h"
 #include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQTool.h"
@@ -41,9 +42,18 @@ private:
 
 TQSearchPopoverVC::TQSearchPopoverVC()
 {
-    m_searchHis = TQSearchHistoryDB::GetAllSearchHistory();
     view();
     ViewLayer::setBackgroundColor(view(), QColor(40, 40, 40));
+    readHistory();
+}
+
+void TQSearchPopoverVC::readHistory()
+{
+    TQSearchHistoryDB::GetAllSearchHistoryLater(this, &m_historyRead, [this](const QStringList &history) {
+        m_searchHis = history;
+        rebuildListData();
+        reloadData();
+    });
 }
 
 void TQSearchPopoverVC::viewDidLoad()
@@ -63,9 +73,7 @@ void TQSearchPopoverVC::viewDidAppear()
 {
     if (!m_listView || !m_hasHotWords)
         return;
-    m_searchHis = TQSearchHistoryDB::GetAllSearchHistory();
-    rebuildListData();
-    reloadData();
+    readHistory();
 }
 
 void TQSearchPopoverVC::reloadPopView(const QString &text)
@@ -268,7 +276,8 @@ void TQSearchPopoverVC::search(const QString &word, bool overMainPage)
 {
     NSNotificationCenter::defaultCenter()->postNotificationName(QStringLiteral("SearchNow"), nullptr,
                                                                 {{QStringLiteral("word"), word}});
-    TQSearchHistoryDB::SaveSearchHistory(word);
+    TQDBHelper::later([word] { TQSearchHistoryDB::SaveSearchHistory(word); });
+    readHistory();
     auto page = std::make_shared<TQSearchMainViewController>(word);
     if (overMainPage)
         TQInterfaceSkipManager::shared()->insertAboverMainVC(page);
@@ -285,16 +294,18 @@ void TQSearchPopoverVC::didSelectHotWord(const QString &word)
 
 void TQSearchPopoverVC::clearAllSearchHis()
 {
-    TQSearchHistoryDB::DeleteAllSearchHistory();
-    m_searchHis = TQSearchHistoryDB::GetAllSearchHistory();
+    TQDBHelper::later([] { TQSearchHistoryDB::DeleteAllSearchHistory(); });
+    m_searchHis.clear();
     rebuildListData();
     reloadData();
+    readHistory();
 }
 
 void TQSearchPopoverVC::deleteAHistory(const QString &word)
 {
-    TQSearchHistoryDB::DeleteASearchHistory(word);
-    m_searchHis = TQSearchHistoryDB::GetAllSearchHistory();
+    TQDBHelper::later([word] { TQSearchHistoryDB::DeleteASearchHistory(word); });
+    m_searchHis.removeAll(word);
     rebuildListData();
     reloadData();
+    readHistory();
 }

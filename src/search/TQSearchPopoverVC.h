@@ -59,6 +59,7 @@ protected:
     void viewDidLoad() override;
 
 private:
+    void readHistory();
     void rebuildListData();
     void reloadData();
     void search(const QString &word, bool overMainPage);
@@ -72,5 +73,6 @@ private:
     QList<TQTagsModelPtr> m_hotWordsArr;
     QStringList m_suggets;
     QStringList m_searchHis;
+    quint64 m_historyRead = 0;
     quint64 m_generation = 0;
 };

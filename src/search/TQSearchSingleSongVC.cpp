@@ -1,6 +1,7 @@
 #include "search/TQSearchSingleSongVC.h"
 
 #include "catalogue/TQFilterAndSortVC.h"
+#include "db/TQPlayListDB.h"
 #include "foundation/TQTool.h"
 #include "foundation/ViewConstraints.h"
 #include "home/TQSingleSongCell.h"
@@ -90,11 +91,16 @@ void TQSearchSingleSongVC::detailArrived(const TQStreamingMusicModelPtr &details
     }
     // The bar changes only for a track that will play: without a permitted quality the
     // track now playing keeps its title, artist and cover.
-    if (!details->playableQuality()) {
+    const TQStreamingplayModelsModelPtr quality = details->playableQuality();
+    if (!quality || quality->indexId == 0) {
         TQTool::showAlertWithMsg(QStringLiteral("请升级会员等级"));
         emit songDetailHandled(musicId, false);
         return;
     }
     TQPlayerVC::shared()->kwLoadData(details);
+    // The queue itself stays as it was, but the saved queue gets the track, so a restart
+    // brings it back with the queue.
+    TQPlayListDB::SavePlayNameLater(details->musicName, details->player, quality->musicId, QString(),
+                                    quality->indexId);
     emit songDetailHandled(musicId, true);
 }

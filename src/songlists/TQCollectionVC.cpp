@@ -52,23 +52,32 @@ void TQCollectionVC::setData()
     TQHttpTool::request_CollectionAlbumsCategoryId(
         0, 0, 0, kPageSize,
         [this](const QJsonObject &reply) {
-            m_myCollectionView->albumView()->setAlbums(TQLatesReleaseAlbumModel::LastReleaseModelsWithDict(followList(reply)));
-            emit listArrived();
+            m_albumReads.read([list = followList(reply)] { return TQLatesReleaseAlbumModel::LastReleaseModelsWithDict(list); },
+                              [this](const QList<TQLatesReleaseAlbumModelPtr> &albums) {
+                                  m_myCollectionView->albumView()->setAlbums(albums);
+                                  emit listArrived();
+                              });
         },
         failed, this);
     TQHttpTool::request_CollectionMusicsCategoryId(
         0, 0, 0, kPageSize,
         [this](const QJsonObject &reply) {
-            m_myCollectionView->singleView()->setSingleArray(
-                TQSingelerecommendedMusicModel::SingelerecommendedMusicWithDict(followList(reply)));
-            emit listArrived();
+            m_musicReads.read(
+                [list = followList(reply)] { return TQSingelerecommendedMusicModel::SingelerecommendedMusicWithDict(list); },
+                [this](const QList<TQSingelerecommendedMusicModelPtr> &tracks) {
+                    m_myCollectionView->singleView()->setSingleArray(tracks);
+                    emit listArrived();
+                });
         },
         failed, this);
     TQHttpTool::request_CollectionMusiclistsPageNo(
         0, kPageSize,
         [this](const QJsonObject &reply) {
-            m_myCollectionView->songMenuView()->setSongMenus(TQMusicMenuModel::songMenuModelsWithDict(followList(reply)));
-            emit listArrived();
+            m_songMenuReads.read([list = followList(reply)] { return TQMusicMenuModel::songMenuModelsWithDict(list); },
+                                 [this](const QList<TQMusicMenuModelPtr> &lists) {
+                                     m_myCollectionView->songMenuView()->setSongMenus(lists);
+                                     emit listArrived();
+                                 });
         },
         failed, this);
 }

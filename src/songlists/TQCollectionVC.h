@@ -1,6 +1,10 @@
 #pragma once
 // The one "我的收藏" page: favourite albums, song lists and songs, fetched again each time the
 // page is shown.
+#include "foundation/TQOffMainThread.h"
+#include "home/TQMusicMenuModel.h"
+#include "net/models/TQLatesReleaseAlbumModel.h"
+#include "net/models/TQSingelerecommendedMusicModel.h"
 #include "songlists/TQAppearController.h"
 
 #include <memory>
@@ -28,6 +32,10 @@ protected:
 
 private:
     TQMyCollectionView *m_myCollectionView = nullptr;
+    // Lists of up to 999 entries are read off the main thread; the reply that came last shows.
+    TQOffMainThread::Latest<QList<TQLatesReleaseAlbumModelPtr>> m_albumReads{this};
+    TQOffMainThread::Latest<QList<TQSingelerecommendedMusicModelPtr>> m_musicReads{this};
+    TQOffMainThread::Latest<QList<TQMusicMenuModelPtr>> m_songMenuReads{this};
 };
 
 // A second favourites page of the same make; nothing opens it.

@@ -1,5 +1,6 @@
 #include "songlists/TQHeaderListView.h"
 
+#include "foundation/TQViewsInSight.h"
 #include "foundation/ViewLayer.h"
 
 #include <QEvent>
@@ -15,6 +16,17 @@ TQHeaderListView::TQHeaderListView(QWidget *parent) : QScrollArea(parent)
     m_content = new QWidget;
     ViewLayer::setBackgroundColor(m_content, QColor(40, 40, 40));
     setWidget(m_content);
+    m_sight = new TQViewsInSight(m_content);
+    m_sight->make = [this](int i) {
+        QWidget *item = itemAtIndex ? itemAtIndex(i) : nullptr;
+        if (item)
+            m_pool[m_identifiers.value(item)].removeOne(item);
+        return item;
+    };
+    m_sight->release = [this](QWidget *item) {
+        item->hide();
+        m_pool[m_identifiers.value(item)].append(item);
+    };
 }
 
 void TQHeaderListView::setHeader(QWidget *header, int height)
@@ -46,49 +58,39 @@ QWidget *TQHeaderListView::makeItemWithIdentifier(const QString &identifier)
 
 void TQHeaderListView::reloadData()
 {
-    // Items go back to their pools in order, so a reload hands the same items out again.
-    for (QWidget *item : std::as_const(m_items)) {
-        item->hide();
-        m_pool[m_identifiers.value(item)].append(item);
-    }
-    m_items.clear();
     m_sizes.clear();
+    m_widest = 0;
     const int n = numberOfItems ? numberOfItems() : 0;
+    m_sizes.reserve(n);
     for (int i = 0; i < n; ++i) {
-        QWidget *item = itemAtIndex ? itemAtIndex(i) : nullptr;
-        if (!item)
-            continue;
-        m_pool[m_identifiers.value(item)].removeOne(item);
-        m_items.append(item);
-        m_sizes.append(sizeOfItem ? sizeOfItem(i) : item->size());
-        item->show();
+        m_sizes.append(sizeOfItem ? sizeOfItem(i) : QSize());
+        m_widest = qMax(m_widest, m_sizes.last().width());
     }
+    m_sight->setColumn(m_sizes, itemsTop());
     layoutItems();
+}
+
+int TQHeaderListView::itemCount() const
+{
+    return m_sight->count();
+}
+
+QWidget *TQHeaderListView::itemAt(int index) const
+{
+    return m_sight->viewAt(index);
 }
 
 void TQHeaderListView::layoutItems()
 {
     const int w = viewport()->width();
-    int y = 0;
-    if (m_header) {
+    if (m_header)
         m_header->setGeometry(0, 0, w, m_headerHeight);
-        y = m_headerHeight;
-    }
-    y += m_topInset;
-    for (int i = 0; i < m_items.size(); ++i) {
-        const QSize s = m_sizes.at(i);
-        m_items.at(i)->setGeometry(0, y, s.width(), s.height());
-        y += s.height();
-    }
-    int widest = w;
-    for (const QSize &s : std::as_const(m_sizes))
-        widest = qMax(widest, s.width());
-    m_content->resize(widest, y);
+    m_content->resize(qMax(w, m_widest), m_sight->count() > 0 ? m_sight->columnBottom() : itemsTop());
 }
 
 void TQHeaderListView::clickItem(int index)
 {
-    if (index >= 0 && index < m_items.size() && didClickItem)
+    if (index >= 0 && index < itemCount() && didClickItem)
         didClickItem(index);
 }
 
@@ -97,7 +99,7 @@ bool TQHeaderListView::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonRelease) {
         auto *me = static_cast<QMouseEvent *>(event);
         auto *w = static_cast<QWidget *>(watched);
-        const int index = int(m_items.indexOf(w));
+        const int index = m_sight->indexOf(w);
         if (index >= 0 && me->button() == Qt::LeftButton && w->rect().contains(me->position().toPoint()))
             clickItem(index);
     }

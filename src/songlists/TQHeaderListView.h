@@ -1,12 +1,15 @@
 #pragma once
 // A vertically scrolling list under a header view: the header spans the width at the top, the
-// items follow one under another, each at the size its owner gives. Items are made by identifier and reused on every reload; a click on an item
-// tells the owner. The scroller stays out of sight, the wheel still scrolls.
+// items follow one under another, each at the size its owner gives. Items are made by identifier
+// only while they are in sight, and reused; a click on an item tells the owner. The scroller
+// stays out of sight, the wheel still scrolls.
 #include <QHash>
 #include <QList>
 #include <QScrollArea>
 #include <QSize>
 #include <functional>
+
+class TQViewsInSight;
 
 class TQHeaderListView : public QScrollArea
 {
@@ -16,6 +19,7 @@ public:
 
     explicit TQHeaderListView(QWidget *parent = nullptr);
 
+    // Both before the first reload.
     void setHeader(QWidget *header, int height);
     QWidget *header() const { return m_header; }
     void setTopInset(int inset) { m_topInset = inset; }
@@ -30,8 +34,9 @@ public:
     std::function<void(int index)> didClickItem;
 
     void reloadData();
-    int itemCount() const { return int(m_items.size()); }
-    QWidget *itemAt(int index) const { return m_items.value(index); }
+    int itemCount() const;
+    // The item showing entry `index`, made now when it is out of sight.
+    QWidget *itemAt(int index) const;
     // Clicks an item as the pointer would.
     void clickItem(int index);
 
@@ -41,14 +46,16 @@ protected:
 
 private:
     void layoutItems();
+    int itemsTop() const { return (m_header ? m_headerHeight : 0) + m_topInset; }
 
     QWidget *m_content = nullptr;
+    TQViewsInSight *m_sight = nullptr;
     QWidget *m_header = nullptr;
     int m_headerHeight = 0;
     int m_topInset = 10;
     QHash<QString, Factory> m_factories;
     QHash<QString, QList<QWidget *>> m_pool;
     QHash<QWidget *, QString> m_identifiers;
-    QList<QWidget *> m_items;
     QList<QSize> m_sizes;
+    int m_widest = 0;
 };

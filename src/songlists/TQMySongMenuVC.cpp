@@ -74,8 +74,11 @@ void TQMySongMenuVC::setSongMenuModel(const TQSongMenuModelPtr &model)
         [this](const QJsonObject &reply) {
             const QJsonArray list =
                 reply.value(QStringLiteral("content")).toObject().value(QStringLiteral("list")).toArray();
-            showList(TQRankMusicModel::rankModelsWithDict(list));
-            emit listArrived();
+            m_listReads.read([list] { return TQRankMusicModel::rankModelsWithDict(list); },
+                             [this](const QList<TQRankMusicModelPtr> &tracks) {
+                                 showList(tracks);
+                                 emit listArrived();
+                             });
         },
         [](const HTTPError &e) { qDebug() << "own song list failed" << e.description; }, this);
 }

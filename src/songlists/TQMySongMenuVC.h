@@ -3,6 +3,7 @@
 // state with a way back to the discover page.
 #include "catalogue/TQRankDetailSingleItem.h"
 #include "foundation/TQMainBaseController.h"
+#include "foundation/TQOffMainThread.h"
 #include "net/models/TQRankMusicModel.h"
 #include "net/models/TQSongMenuModel.h"
 #include "songlists/TQMySongMenuTopView.h"
@@ -50,4 +51,6 @@ private:
     TQHeaderListView *m_albumDetailView = nullptr;
     TQTapTextFeild *m_homeLink = nullptr;
     bool m_showEmpty = false;
+    // A list of thousands of tracks is read off the main thread.
+    TQOffMainThread::Latest<QList<TQRankMusicModelPtr>> m_listReads{this};
 };

@@ -1,50 +1,23 @@
 #include "songlists/TQRecentPlayVC.h"
 
-#include "controls/TQButton.h"
+#include "db/TQDBHelper.h"
 #include "db/TQRecentListDB.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQTool.h"
 #include "foundation/ViewConstraints.h"
-#include "foundation/ViewLayer.h"
 #include "home/TQHomePlay.h"
 #include "songlists/TQCollectionSingCell.h"
 
 #include <mutex>
 
-TQRecentPlayView::TQRecentPlayView(QWidget *parent) : TQBaseView(parent)
+// The title, 30 high, 10 from the top; the band 10 under it.
+TQRecentPlayView::TQRecentPlayView(QWidget *parent) : TQPlayAllList(parent, 10 + 30 + 10, 0)
 {
     auto *title = TQTool::unBorderEditTextField(this);
     title->setStringValue(QStringLiteral("最近播放"));
     title->setTextColor(Qt::white);
     title->setFont(TQTool::FontSize(24));
-    m_title = title;
-    m_bar = TQTool::splitLine(this);
-    ViewLayer::setBackgroundColor(m_bar, QColor(40, 40, 40));
-    m_playAllBtn = TQButton::buttonWithTitle(QStringLiteral("全部播放"), this, [this](TQButton *) { playAll(); },
-                                             false, Qt::AlignCenter, Qt::white, TQTool::FontSize(18), true);
-    m_playAllBtn->setParent(m_bar);
-    m_playAllBtn->setObjectName(QStringLiteral("playAll"));
-    m_singleView = new TQTableView(this);
-    m_singleView->setObjectName(QStringLiteral("singleView"));
-    m_singleView->setBackgroundColor(QColor(40, 40, 40));
-    m_singleView->setDataSource(this);
-}
-
-void TQRecentPlayView::resizeEvent(QResizeEvent *event)
-{
-    TQBaseView::resizeEvent(event);
-    const int w = width();
-    m_title->setGeometry(32, 10, 140, 30);
-    m_bar->setGeometry(0, 10 + 30 + 10, w, 80);
-    m_playAllBtn->setGeometry(qMax(0, w - 32 - 80), (80 - 30) / 2, 80, 30);
-    const int top = 10 + 30 + 10 + 80;
-    m_singleView->setGeometry(0, top, w, qMax(0, height() - top));
-}
-
-void TQRecentPlayView::setSingleArray(const QList<TQLocalMusicModelPtr> &records)
-{
-    m_singleArray = records;
-    m_singleView->reloadData();
+    title->setGeometry(32, 10, 140, 30);
 }
 
 void TQRecentPlayView::playAll()
@@ -53,22 +26,9 @@ void TQRecentPlayView::playAll()
         TQHomePlay::playList(m_singleArray, 0);
 }
 
-int TQRecentPlayView::numberOfRows(TQTableView *)
+void TQRecentPlayView::fillRow(TQCollectionSingCell *cell, int row) const
 {
-    return int(m_singleArray.size());
-}
-
-int TQRecentPlayView::heightOfRow(TQTableView *, int)
-{
-    return TQCollectionSingCell::kRowHeight;
-}
-
-QWidget *TQRecentPlayView::viewForRow(TQTableView *table, int row)
-{
-    TQCollectionSingCell *cell = TQCollectionSingCell::cellWithTableView(table);
     cell->setLocalMusicModel(m_singleArray.at(row));
-    cell->setIndex(row);
-    return cell;
 }
 
 std::shared_ptr<TQRecentPlayVC> TQRecentPlayVC::shared()
@@ -91,6 +51,10 @@ void TQRecentPlayVC::viewDidLoad()
 
 void TQRecentPlayVC::setData()
 {
-    if (m_recentPlayView)
-        m_recentPlayView->setSingleArray(TQRecentListDB::GetAllRecentPlayLists());
+    if (!m_recentPlayView)
+        return;
+    TQDBHelper::answer(this, &TQRecentListDB::GetAllRecentPlayLists, [this](const QList<TQLocalMusicModelPtr> &records) {
+        m_recentPlayView->setSingleArray(records);
+        emit listShown();
+    });
 }

@@ -1,41 +1,23 @@
 #pragma once
 // The one "最近播放" page: the tracks the player has recorded, newest first, read again each time
-// the page is shown.
-#include "foundation/TQBaseView.h"
-#include "foundation/TQTableView.h"
+// the page is shown. The table may hold tens of thousands of tracks: it is read on the database's
+// thread, after every write handed over before, and the list shows what it read once it is there.
 #include "net/models/TQLocalMusicModel.h"
 #include "songlists/TQAppearController.h"
+#include "songlists/TQPlayAllListView.h"
 
 #include <memory>
 
-class TQButton;
-
-class TQRecentPlayView : public TQBaseView, public TQTableViewDataSource
+class TQRecentPlayView : public TQPlayAllList<TQLocalMusicModelPtr>
 {
     Q_OBJECT
 public:
     explicit TQRecentPlayView(QWidget *parent = nullptr);
 
-    void setSingleArray(const QList<TQLocalMusicModelPtr> &records);
-    const QList<TQLocalMusicModelPtr> &singleArray() const { return m_singleArray; }
-    void playAll();
-
-    TQTableView *singleView() const { return m_singleView; }
-    TQButton *playAllButton() const { return m_playAllBtn; }
-
-    int numberOfRows(TQTableView *table) override;
-    int heightOfRow(TQTableView *table, int row) override;
-    QWidget *viewForRow(TQTableView *table, int row) override;
+    void playAll() override;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    QList<TQLocalMusicModelPtr> m_singleArray;
-    QWidget *m_title = nullptr;
-    QWidget *m_bar = nullptr;
-    TQButton *m_playAllBtn = nullptr;
-    TQTableView *m_singleView = nullptr;
+    void fillRow(TQCollectionSingCell *cell, int row) const override;
 };
 
 class TQRecentPlayVC : public TQAppearController
@@ -47,6 +29,10 @@ public:
 
     void setData();
     TQRecentPlayView *recentPlayView() const { return m_recentPlayView; }
+
+signals:
+    // The list shows what the table held when it was read.
+    void listShown();
 
 protected:
     void viewDidLoad() override;

@@ -1,7 +1,6 @@
 #include "songlists/TQSongMenuDetailVC.h"
 
 #include "album/TQAlbumCommentList.h"
-#include "album/TQAlbumCommentModel.h"
 #include "album/TQAlbumPostCommentItem.h"
 #include "foundation/ViewConstraints.h"
 #include "net/TQHttpTool.h"
@@ -57,9 +56,12 @@ void TQSongMenuDetailVC::requestList(qint64 musiclistId)
         [this](const QJsonObject &reply) {
             const QJsonObject ret =
                 reply.value(QStringLiteral("content")).toObject().value(QStringLiteral("ret")).toObject();
-            view();
-            m_songView->setSongMenuDetailModel(TQSongMenuDetaiModel::songMenuDetailWithDict(ret));
-            emit detailArrived();
+            m_detailReads.read([ret] { return TQSongMenuDetaiModel::songMenuDetailWithDict(ret); },
+                               [this](const TQSongMenuDetaiModelPtr &detail) {
+                                   view();
+                                   m_songView->setSongMenuDetailModel(detail);
+                                   emit detailArrived();
+                               });
         },
         [](const HTTPError &e) { qDebug() << "song-list detail failed" << e.description; }, this);
     requestComments(musiclistId);
@@ -70,11 +72,11 @@ void TQSongMenuDetailVC::requestComments(qint64 musiclistId)
     TQHttpTool::request_SongMenuCommentMusiclistId(
         musiclistId, 0, kCommentPageSize,
         [this](const QJsonObject &reply) {
-            const QJsonArray items =
-                reply.value(QStringLiteral("content")).toObject().value(QStringLiteral("item")).toArray();
             view();
-            m_songView->setComments(TQAlbumCommentModel::albumCommentModelsWithDict(items));
-            emit commentsArrived();
+            m_songView->commentList()->readCommentsReply(reply, [this] {
+                m_songView->commentsChanged();
+                emit commentsArrived();
+            });
         },
         [](const HTTPError &e) { qDebug() << "song-list comments failed" << e.description; }, this);
 }

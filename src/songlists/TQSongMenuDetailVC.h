@@ -2,8 +2,10 @@
 // The page of one of the service's song lists: opened with its id, a home song-list card or a
 // song-list card; asks for the list's detail and its comments at once.
 #include "foundation/TQMainBaseController.h"
+#include "foundation/TQOffMainThread.h"
 #include "home/TQMusicMenuModel.h"
 #include "net/models/TQStreamingRecommendListModel.h"
+#include "songlists/TQSongMenuDetaiModel.h"
 
 class TQSongMenuDetailView;
 
@@ -34,4 +36,6 @@ private:
 
     TQStreamingRecommendListModelPtr m_albumModel;
     TQSongMenuDetailView *m_songView = nullptr;
+    // A list of thousands of tracks is read off the main thread.
+    TQOffMainThread::Latest<TQSongMenuDetaiModelPtr> m_detailReads{this};
 };

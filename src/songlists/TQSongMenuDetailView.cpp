@@ -56,9 +56,8 @@ void TQSongMenuDetailView::setSongMenuDetailModel(const TQSongMenuDetaiModelPtr 
     reloadData();
 }
 
-void TQSongMenuDetailView::setComments(const QList<TQAlbumCommentModelPtr> &comments)
+void TQSongMenuDetailView::commentsChanged()
 {
-    m_commentList->setComments(comments);
     if (m_switchIndex == 2)
         reloadData(); // the section's height changed
 }

@@ -19,8 +19,8 @@ public:
 
     void setSongMenuDetailModel(const TQSongMenuDetaiModelPtr &model);
     TQSongMenuDetaiModelPtr songMenuDetailModel() const { return m_model; }
-    // Shown at once on the comments tab, whenever they come.
-    void setComments(const QList<TQAlbumCommentModelPtr> &comments);
+    // The comment list was given new comments: shown at once on the comments tab.
+    void commentsChanged();
     QList<TQAlbumCommentFrameModelPtr> commentFrameModels() const;
     TQAlbumCommentList *commentList() const { return m_commentList; }
     qint64 switchIndex() const { return m_switchIndex; }

@@ -44,8 +44,9 @@ void TQSongMenuTopView::upDown()
         if (self)
             self->pick(id, label);
     });
-    // The categories open under the tag button, into the page, not over the title bar.
-    TQPopoverManager::shared()->showPopoverVC(m_cateVC, m_tagBtn->rect(), m_tagBtn, NSPopover::MinYEdge,
+    // The button's maximum-y edge is its bottom one: the categories open under it, into the
+    // page, not over the title bar.
+    TQPopoverManager::shared()->showPopoverVC(m_cateVC, m_tagBtn->rect(), m_tagBtn, NSPopover::MaxYEdge,
                                               QSize(603, 300), {},
                                               [self] {
                                                   if (self)

@@ -11,6 +11,8 @@ TQTileScrollView::TQTileScrollView(QWidget *parent) : QScrollArea(parent)
     ViewLayer::setBackgroundColor(viewport(), QColor(40, 40, 40));
     m_grid = new TQCollectionGrid;
     m_grid->setBackgroundColor(QColor(40, 40, 40));
+    // Favourites run to hundreds of tiles: views only for those in sight.
+    m_grid->setMakesItemsInSight(true);
     setWidget(m_grid);
 }
 

@@ -39,7 +39,7 @@ namespace {
 constexpr int kRowHeight = 48;
 constexpr int kHeaderHeight = 40;
 constexpr int kWidth = 240;
-// The membership label ends this far from the sidebar's right edge.
+// The membership label's text ends at least this far from the sidebar's right edge.
 constexpr int kTextClearance = 12;
 constexpr int kMemberFontSize = 14;
 } // namespace
@@ -124,7 +124,9 @@ void TQMainMenuView::setUI()
     m_memberLb->setFont(TQTool::FontSize(kMemberFontSize));
     m_memberLb->setTextColor(TQMenuRows::accentColor());
     m_memberLb->setTruncatesTail(true);
-    m_memberLb->setGeometry(nameLeft + 12, areaTop + 24 + 18 + 8, kWidth - nameLeft - 12 - kTextClearance, 16);
+    // The label reaches the sidebar's right edge; its text keeps clear of it.
+    m_memberLb->setContentsMargins(0, 0, kTextClearance, 0);
+    m_memberLb->setGeometry(nameLeft + 12, areaTop + 24 + 18 + 8, kWidth - nameLeft - 12, 16);
 
     changeUserViewWithinfo(nullptr);
 
@@ -376,7 +378,7 @@ void TQMainMenuView::changeUserViewWithinfo(const TQUserMembershipModelPtr &msm)
     if (msm->gradeName.isEmpty()) {
         m_memberLb->setStringValue(QStringLiteral("开通会员"));
         m_plusImage->hide();
-        m_memberLb->setGeometry(nameLeft, labelTop, width() - nameLeft - kTextClearance, 16);
+        m_memberLb->setGeometry(nameLeft, labelTop, width() - nameLeft, 16);
         fitMemberLabel();
         return;
     }
@@ -384,7 +386,7 @@ void TQMainMenuView::changeUserViewWithinfo(const TQUserMembershipModelPtr &msm)
     if (m_plusImage->pixmap().isNull())
         m_plusImage->setPixmap(NSImage::imageNamed(QStringLiteral("icn_indicator_album_pro"), QSize(12, 12)));
     m_plusImage->show();
-    m_memberLb->setGeometry(nameLeft + 12, labelTop, width() - nameLeft - 12 - kTextClearance, 16);
+    m_memberLb->setGeometry(nameLeft + 12, labelTop, width() - nameLeft - 12, 16);
     fitMemberLabel();
 }
 

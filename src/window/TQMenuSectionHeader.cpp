@@ -21,6 +21,9 @@ TQMenuSectionHeader::TQMenuSectionHeader(QWidget *parent) : QWidget(parent)
     m_freeTrailBtn = TQButton::buttonWithTitle(QStringLiteral("免费试听"), this,
                                                [this](TQButton *) { playFreeTrail(); }, false);
     m_freeTrailBtn->setParent(this);
+    // A flat button of the platform's: its title keeps the button's own font under the pointer
+    // too, where the app's 18-point title font would not fit it.
+    m_freeTrailBtn->setTitleFont(std::nullopt);
     m_freeTrailBtn->hide();
     // Sized before it is first shown: a widget shown unsized is first fitted to its text, which
     // measures it in a font that is then loaded ahead of the window's first frame.

@@ -108,10 +108,13 @@ private slots:
         QCOMPARE(net.sent(kExperience), experienceRequests);
         QCOMPARE(titles(page.couponView()), shown);
         QVERIFY(cwtest::toastTexts(page.couponView()).isEmpty());
-        const QList<TQCouponViewItem *> cards = page.couponView()->cards();
-        QCOMPARE(cards.size(), shown.size());
-        for (qsizetype i = 0; i < cards.size(); ++i)
-            QVERIFY(!cards[i]->isHidden());
+        // Each coupon shown has its card (made when asked for, the page being off screen).
+        for (int i = 0; i < int(shown.size()); ++i) {
+            TQCouponViewItem *card = page.couponView()->cardAt(i);
+            QVERIFY(card);
+            QVERIFY(!card->isHidden());
+        }
+        QCOMPARE(page.couponView()->cardAt(int(shown.size())), nullptr);
     }
 
     void redeem_data()
@@ -216,7 +219,8 @@ private slots:
                                                            [&](const NSNotification &) { ++logins; });
         service.clearRequests();
         cwtest::NetworkWatch net;
-        TQCouponViewItem *card = v->cards().last();
+        TQCouponViewItem *card = v->cardAt(int(v->couponArr().size()) - 1);
+        QVERIFY(card);
         QVERIFY(!card->activeTap()->isHidden());
         tap(card->activeTap());
         QTRY_COMPARE(service.requests(kActivate).size(), 1);

@@ -28,6 +28,8 @@
 #include <QUrlQuery>
 #include <QWebEnginePage>
 
+#include <memory>
+
 namespace {
 
 const QVariantMap kPrevious{{"coraWaveId", "prev-user"}, {"userName", "Previous"}, {"userIcon", ""}};
@@ -52,6 +54,7 @@ class TestLoginWindows : public QObject
     LocalService service;
     QObject observer;
     QList<QVariantMap> logins; // "LoginSuccess" posts, by their user record
+    std::unique_ptr<TQLoginWebWC> pagesWindow;
 
     QString base() const { return service.baseUrl(); }
     QString second() const { return service.secondOriginUrl(); }
@@ -77,6 +80,7 @@ private slots:
             logins.append(n.userInfo);
         });
     }
+    void cleanupTestCase() { pagesWindow.reset(); }
     void init()
     {
         TQUserManager::shared()->saveUserInfo(kPrevious);
@@ -124,37 +128,41 @@ private slots:
     void brokenOrForeignPagesChangeNothing_data()
     {
         QTest::addColumn<QString>("url");
-        QTest::addColumn<QString>("finalPrefix");
+        QTest::addColumn<QString>("finalUrl"); // the page the window reads last
         const QString b = QStringLiteral("http://127.0.0.1:%1/").arg(service.port());
         const QString s = service.secondOriginUrl();
-        QTest::newRow("empty result element") << resultPage(b, "A", "emptyRes") << b;
-        QTest::newRow("result not JSON") << resultPage(b, "A", "malformed") << b;
-        QTest::newRow("result without a user") << resultPage(b, "A", "noUser") << b;
-        QTest::newRow("result with an empty id") << resultPage(b, "A", "emptyId") << b;
-        QTest::newRow("only two hidden values") << resultPage(b, "B", "twoHidden") << b;
-        QTest::newRow("three empty hidden values") << resultPage(b, "B", "emptyHidden") << b;
-        QTest::newRow("login form, no result yet") << b + "user/loginInit.html" << b;
-        QTest::newRow("other origin, result element") << resultPage(s, "A") << s;
-        QTest::newRow("other origin, hidden values") << resultPage(s, "B") << s;
+        const auto row = [](const char *name, const QString &url) { QTest::newRow(name) << url << url; };
+        row("empty result element", resultPage(b, "A", "emptyRes"));
+        row("result not JSON", resultPage(b, "A", "malformed"));
+        row("result without a user", resultPage(b, "A", "noUser"));
+        row("result with an empty id", resultPage(b, "A", "emptyId"));
+        row("only two hidden values", resultPage(b, "B", "twoHidden"));
+        row("three empty hidden values", resultPage(b, "B", "emptyHidden"));
+        row("login form, no result yet", b + "user/loginInit.html");
+        row("other origin, result element", resultPage(s, "A"));
+        row("other origin, hidden values", resultPage(s, "B"));
         QTest::newRow("service address sending on to another origin")
-            << b + "user/loginJump.html?to=" + QString::fromLatin1(QUrl::toPercentEncoding(resultPage(s, "both"))) << s;
+            << b + "user/loginJump.html?to=" + QString::fromLatin1(QUrl::toPercentEncoding(resultPage(s, "both")))
+            << resultPage(s, "both");
     }
+    // The rows share one window, as a user's window meets one page after another: none of them
+    // logs in, and a web window of its own for each row would cost seconds.
     void brokenOrForeignPagesChangeNothing()
     {
         QFETCH(QString, url);
-        QFETCH(QString, finalPrefix);
-        TQLoginWebWC wc;
+        QFETCH(QString, finalUrl);
+        if (!pagesWindow)
+            pagesWindow = std::make_unique<TQLoginWebWC>();
+        TQLoginWebWC &wc = *pagesWindow;
         wc.makeKeyAndOrderFront();
         QSignalSpy reads(&wc, &TQLoginPageWC::pageRead);
         wc.loadUrl(QUrl(url));
-        QVERIFY(waitRead(reads, finalPrefix));
+        QVERIFY(waitRead(reads, finalUrl));
         QVERIFY(logins.isEmpty());
         QCOMPARE(webtest::storedUser(), kPrevious);
         QVERIFY(!wc.bHasLogin());
         QVERIFY(wc.window()->isVisible());
-        wc.close();
     }
-
     void loginWindowTakesOnlyTheFirstUser()
     {
         TQLoginWebWC wc;

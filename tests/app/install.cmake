@@ -1,10 +1,26 @@
 # Installs the build into a fresh prefix and checks what a desktop needs is there
 # (installed_copy.sh then moves the tree and runs it).
+# The install names its component (every rule is in the default one), so that CMake writes its
+# list of installed files to a manifest of the component's own: the build folder's
+# install_manifest.txt stays as the user's last install left it.
 file(REMOVE_RECURSE ${PREFIX})
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
+set(manifest ${BUILD}/install_manifest.txt)
+set(before "")
+if(EXISTS ${manifest})
+  file(SHA256 ${manifest} before)
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX} --component Unspecified
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+file(REMOVE ${BUILD}/install_manifest_Unspecified.txt)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed (${rc}):\n${out}${err}")
+endif()
+set(after "")
+if(EXISTS ${manifest})
+  file(SHA256 ${manifest} after)
+endif()
+if(NOT before STREQUAL after)
+  message(FATAL_ERROR "the test's install changed ${manifest}, the record of the user's own install")
 endif()
 set(desktop ${PREFIX}/share/applications/${ID}.desktop)
 set(icon ${PREFIX}/share/icons/hicolor/scalable/apps/${ID}.svg)

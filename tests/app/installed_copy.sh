@@ -5,8 +5,8 @@
 # avatar, 手机号码登录, the local service's login page drawn in the web window, a phone number
 # typed into it, the logged-in user in the sidebar, a home album's track heard.
 # The build tree is hidden from the copy behind an empty folder, in a mount namespace of its own
-# where the system gives one. Either way the dynamic loader's trace must show the web, network and
-# audio output modules loaded from the moved tree and nothing looked for in the build tree, and
+# where the system gives one. Either way the dynamic loader's trace must show the web and audio
+# output modules loaded from the moved tree and nothing looked for in the build tree, and
 # the installed programs, debug info aside, must name no path of the build tree.
 #   installed_copy.sh <cmake> <build folder> <localservice> <bundle id> <install.cmake>
 set -uo pipefail
@@ -126,11 +126,10 @@ else
   echo "install: $SINK_WHY: nothing is listened to, the loader's trace tells whether the audio module came"
 fi
 
-# Where the loader looked for and found the modules (the network one with the first request, the
-# audio one once playing starts).
+# Where the loader looked for and found the modules (the audio one once playing starts).
 loaded() { cat "$W"/ld.* 2>/dev/null | grep -o "calling init: $P/[^ ]*$1" | head -n1 | sed 's/^calling init: //'; }
 for _ in $(seq 1 100); do [ -n "$(loaded libcw_audio_output.so)" ] && break; sleep 0.2; done
-for module in libcw_web.so libcw_network.so libcw_audio_output.so; do
+for module in libcw_web.so libcw_audio_output.so; do
   from=$(loaded $module)
   [ -n "$from" ] || fail "the loader's trace shows no $module of the moved tree"
   echo "install: $module came from $from"

@@ -1,14 +1,13 @@
 # Fails when the program would load one of the libraries it opens only on first use: FFmpeg, the
-# web engine, Qt's multimedia library with the sound server's client, Qt's network library with
-# Kerberos and Qt's SVG library.
+# web engine, Qt's multimedia library with the sound server's client, and Qt's SVG library.
 execute_process(COMMAND ldd ${PROGRAM} OUTPUT_VARIABLE libs RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "ldd ${PROGRAM} failed (${rc})")
 endif()
 foreach(lib libavformat libavcodec libavutil libswresample libQt6WebEngineCore libQt6Multimedia libpulse
-    libQt6Network libgssapi_krb5 libQt6Svg)
+    libQt6Svg)
   if(libs MATCHES "${lib}\\.so")
     message(FATAL_ERROR "${PROGRAM} loads ${lib} at launch:\n${libs}")
   endif()
 endforeach()
-message(STATUS "launch loads no FFmpeg, web engine, multimedia, network or SVG library")
+message(STATUS "launch loads no FFmpeg, web engine, multimedia or SVG library")

@@ -8,14 +8,18 @@
 # track heard; a synced local folder's album heard, played to its end and started again by one
 # click on the play button after one on the seek bar. Screenshots of the steps are saved in the
 # output folder. Exits 77 (skipped) without an X server to start, xdotool, ffmpeg or a sound
-# server to play to. CW_SMOKE_DISPLAY=<number> puts Xvfb on that display.
+# server to play to (fails instead when CI is set). CW_SMOKE_DISPLAY=<number> puts Xvfb on that display.
 set -uo pipefail
 MUSIC=$1
 SERVICE_BIN=$2
 OUT=$3
 SKIP=77
 
-skip() { echo "smoke: SKIPPED: $*"; exit $SKIP; }
+# With CI set what is missing is a broken machine, not a reason to skip.
+skip() {
+  if [ -n "${CI:-}" ]; then echo "smoke: FAILED (CI is set): $*"; exit 1; fi
+  echo "smoke: SKIPPED: $*"; exit $SKIP
+}
 for tool in Xvfb xdotool xdpyinfo import pactl parec ffmpeg; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (bash scripts/setup installs it)"
 done

@@ -9,52 +9,7 @@
 #include <QFileInfo>
 #include <QProcessEnvironment>
 
-#include <QMutex>
-
 namespace dbtest {
-
-namespace {
-QMutex logMutex;
-QStringList logLines;
-QtMessageHandler previousHandler = nullptr;
-
-void countingHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (message.startsWith(QLatin1String("db:"))) {
-        QMutexLocker lock(&logMutex);
-        logLines << message;
-        return;
-    }
-    if (previousHandler)
-        previousHandler(type, context, message);
-}
-} // namespace
-
-DbLogCounter::DbLogCounter()
-{
-    reset();
-    previousHandler = qInstallMessageHandler(countingHandler);
-}
-
-DbLogCounter::~DbLogCounter() { qInstallMessageHandler(previousHandler); }
-
-int DbLogCounter::count() const
-{
-    QMutexLocker lock(&logMutex);
-    return int(logLines.size());
-}
-
-QStringList DbLogCounter::lines() const
-{
-    QMutexLocker lock(&logMutex);
-    return logLines;
-}
-
-void DbLogCounter::reset()
-{
-    QMutexLocker lock(&logMutex);
-    logLines.clear();
-}
 
 void startChild(QProcess &process, const QStringList &args, const QString &home, const QString &program)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the database tests: a main that can also run as a child process of the test
 // itself (for crashes and unusable files), and small fixtures.
+#include "DbLogCounter.h"
 #include "TestHome.h"
 
 #include <QApplication>
@@ -25,18 +26,7 @@ QString dbPathIn(const QString &home);
 
 QByteArray readFile(const QString &path);
 
-// Counts the database's log lines ("db: ...") while it lives, and keeps them out of the test log.
-class DbLogCounter
-{
-public:
-    DbLogCounter();
-    ~DbLogCounter();
-    DbLogCounter(const DbLogCounter &) = delete;
-    DbLogCounter &operator=(const DbLogCounter &) = delete;
-    int count() const;
-    QStringList lines() const;
-    void reset();
-};
+using cwtest::DbLogCounter;
 void writeFile(const QString &path, const QByteArray &bytes);
 
 } // namespace dbtest

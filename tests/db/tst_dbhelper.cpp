@@ -11,6 +11,7 @@
 #include "foundation/TQAppConfig.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -19,6 +20,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -95,6 +97,19 @@ bool rawExec(const QString &path, const QString &sql)
            && sqlite3_exec(raw, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close_v2(raw);
     return ok;
+}
+
+// A fresh database file and a second connection to it that holds its write lock, as another
+// program would, from `begin` on; null when that failed.
+sqlite3 *lockedByAnother(const QString &path, const char *begin)
+{
+    { TQDBHelper create(path); }
+    sqlite3 *locker = nullptr;
+    if (sqlite3_open(QFile::encodeName(path).constData(), &locker) == SQLITE_OK
+        && sqlite3_exec(locker, begin, nullptr, nullptr, nullptr) == SQLITE_OK)
+        return locker;
+    sqlite3_close_v2(locker);
+    return nullptr;
 }
 
 } // namespace
@@ -243,41 +258,93 @@ private slots:
         QCOMPARE(TQSearchHistoryDB::GetAllSearchHistory(), QStringList{"q"});
     }
 
-    // A file another process holds locked: the operations report failure with one log line
-    // each, nothing crashes, the file is left as it was and works once the lock is gone.
+    // A file another program holds locked. Reads still read its last committed state; every
+    // write waits, in order: those handed to the queue's thread and a synchronous one on a
+    // thread of its own. The log says once that the file is locked and once that it is free
+    // again; then every write is there, and a read handed over after them sees them.
     void lockedFile()
     {
-        const QString home = dbtest::makeHome(QStringLiteral("locked"));
-        const QString path = dbtest::dbPathIn(home);
-        { TQDBHelper create(path); }
-        sqlite3 *locker = nullptr;
-        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &locker), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(locker, "begin exclusive; insert into SearchHistoryDB (history) values('x');",
-                              nullptr, nullptr, nullptr),
-                 SQLITE_OK);
+        const QString path = dbtest::dbPathIn(dbtest::makeHome(QStringLiteral("locked")));
+        sqlite3 *locker = lockedByAnother(path, "begin exclusive; insert into SearchHistoryDB (history) values('x');");
+        QVERIFY(locker);
 
         dbtest::DbLogCounter log;
         {
             QueueSwap swap(path);
             QVERIFY2(log.count() == 0, qPrintable(log.lines().join(QLatin1String(" | "))));
-            // Readers still read the last committed state; each write waits out the busy
-            // timeout, so three stand for the rest.
-            for (const Operation &op : allOperations()) {
-                if (QByteArray(op.name) != "SavePlayName" && QByteArray(op.name) != "ReplaceAllPlayLists"
-                    && QByteArray(op.name) != "SaveLocalHiresModel")
-                    continue;
-                log.reset();
-                QVERIFY2(op.reportsFailure(), op.name);
-                QVERIFY2(log.count() == 1, qPrintable(QString::fromLatin1(op.name) + ": "
-                                                      + log.lines().join(QLatin1String(" | "))));
-            }
+            QVERIFY(TQSearchHistoryDB::GetAllSearchHistory().isEmpty());
+
+            const QList<Operation> operations = allOperations();
+            auto results = std::make_shared<QList<bool>>();
+            for (const Operation &op : operations)
+                if (op.writes)
+                    TQDBHelper::later([op, results] { results->append(!op.reportsFailure()); });
+            QStringList answered{QStringLiteral("not answered")};
+            QObject context;
+            TQDBHelper::answer(&context, &TQSearchHistoryDB::GetAllSearchHistory,
+                               [&](const QStringList &history) { answered = history; });
+            std::atomic<bool> savedOnThread{false};
+            std::atomic<bool> threadDone{false};
+            std::thread worker([&] {
+                savedOnThread = TQSearchHistoryDB::SaveSearchHistory("on a thread");
+                threadDone = true;
+            });
+            QTRY_COMPARE(log.lines().filter(QLatin1String("is locked by another program")).size(), 1);
+            QCoreApplication::processEvents();
+            QCOMPARE(answered, QStringList{QStringLiteral("not answered")});
+            QVERIFY(!threadDone);
+            QCOMPARE(rawQueryText(path, "select count(*) from PlayListDB"), QStringLiteral("0"));
+
+            QCOMPARE(sqlite3_exec(locker, "commit;", nullptr, nullptr, nullptr), SQLITE_OK);
+            QTRY_VERIFY(threadDone);
+            worker.join();
+            QVERIFY(savedOnThread);
+            QTRY_COMPARE(answered, (QStringList{"q", "x"}));
+            QCOMPARE(results->size(), qsizetype(std::count_if(operations.begin(), operations.end(),
+                                                              [](const Operation &op) { return op.writes; })));
+            QVERIFY(!results->contains(false));
+            QCOMPARE(TQSearchHistoryDB::GetAllSearchHistory(), (QStringList{"on a thread", "q", "x"}));
+            QVERIFY(!TQRecentListDB::GetAllRecentPlayLists().isEmpty());
+            QTRY_COMPARE(log.lines().filter(QLatin1String("is free again")).size(), 1);
+            QVERIFY2(log.count() == 2, qPrintable(log.lines().join(QLatin1String(" | "))));
         }
-        QVERIFY(QDir(QFileInfo(path).path()).entryList({QStringLiteral("*.corrupt-*")}).isEmpty());
-        QCOMPARE(sqlite3_exec(locker, "commit;", nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close_v2(locker);
-        QueueSwap swap(path);
-        QVERIFY(TQSearchHistoryDB::SaveSearchHistory("after"));
-        QCOMPARE(TQSearchHistoryDB::GetAllSearchHistory(), (QStringList{"after", "x"}));
+        QVERIFY(QDir(QFileInfo(path).path()).entryList({QStringLiteral("*.corrupt-*")}).isEmpty());
+    }
+
+    // The end of the process while the file stays locked: the wait for what is left is
+    // bounded and said once in the log; a second wait does not wait again. The writes are
+    // still kept, and stored if the lock goes after all.
+    void lockNeverReleasedAtTheEnd()
+    {
+        const QString path = dbtest::dbPathIn(dbtest::makeHome(QStringLiteral("locked-end")));
+        sqlite3 *locker = lockedByAnother(path, "begin immediate");
+        QVERIFY(locker);
+
+        dbtest::DbLogCounter log;
+        TQDBHelper helper(path);
+        auto queue = helper.queue();
+        for (const char *word : {"one", "two"})
+            queue->inBackground([word](TQDatabase &db) {
+                return db.executeUpdate("insert into SearchHistoryDB (history) values(?)", {QString::fromLatin1(word)});
+            });
+        constexpr std::chrono::milliseconds bound{300};
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!queue->finishPending(bound));
+        QVERIFY(clock.elapsed() >= bound.count());
+        const QStringList left = log.lines().filter(QLatin1String("not written at the end"));
+        QCOMPARE(left.size(), 1);
+        QVERIFY2(left.first().contains(QLatin1String("2 changes")), qPrintable(left.first()));
+        clock.restart();
+        QVERIFY(!queue->finishPending(std::chrono::seconds(60)));
+        QVERIFY2(clock.elapsed() < 30000, "the second wait at the end waited again");
+        QCOMPARE(log.lines().filter(QLatin1String("not written at the end")).size(), 1);
+
+        QCOMPARE(sqlite3_exec(locker, "commit", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close_v2(locker);
+        queue->waitForBackground();
+        QCOMPARE(rawQueryText(path, "select history from SearchHistoryDB order by id"), QStringLiteral("one,two"));
     }
 
     // A file that is not a database, or one whose pages are damaged, is kept aside with its

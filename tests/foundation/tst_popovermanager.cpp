@@ -6,6 +6,9 @@
 #include "foundation/TQViewController.h"
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
+
+Q_DECLARE_METATYPE(NSPopover::Side)
 
 class TestPopoverManager : public QObject
 {
@@ -17,6 +20,8 @@ private slots:
     void pageContentSize();
     void placement_data();
     void placement();
+    void clickOutsideAlsoActsThere_data();
+    void clickOutsideAlsoActsThere();
     void closeCallbackRunsOnceForItsPopover();
     void pageWithoutCloseCallback();
     void eachPageKeepsItsOwnCallback();
@@ -29,14 +34,17 @@ private:
     void pickRow(int row);
 
     QWidget host;
-    QPushButton *anchor = nullptr;
+    QWidget *anchor = nullptr;     // a plain view: its y counts upward
+    QPushButton *button = nullptr; // a button: its y counts downward
 };
 
 void TestPopoverManager::initTestCase()
 {
     host.setGeometry(0, 0, 800, 600);
-    anchor = new QPushButton(QStringLiteral("anchor"), &host);
+    anchor = new QWidget(&host);
     anchor->setGeometry(300, 250, 100, 30);
+    button = new QPushButton(QStringLiteral("button"), &host);
+    button->setGeometry(600, 500, 100, 30);
     host.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host));
 }
@@ -93,23 +101,34 @@ void TestPopoverManager::pageContentSize()
 
 void TestPopoverManager::placement_data()
 {
+    QTest::addColumn<bool>("onButton");
     QTest::addColumn<QRect>("anchorGeometry");
     QTest::addColumn<int>("edge");
-    QTest::addColumn<int>("shownEdge");
-    QTest::newRow("below") << QRect(300, 250, 100, 30) << 1 << 1;
-    QTest::newRow("above") << QRect(300, 250, 100, 30) << 3 << 3;
-    QTest::newRow("left") << QRect(300, 250, 100, 30) << 0 << 0;
-    QTest::newRow("right") << QRect(300, 250, 100, 30) << 2 << 2;
+    QTest::addColumn<NSPopover::Side>("side");
+    using Side = NSPopover::Side;
+    QTest::newRow("minimum y: below") << false << QRect(300, 250, 100, 30) << 1 << Side::Below;
+    QTest::newRow("maximum y: above") << false << QRect(300, 250, 100, 30) << 3 << Side::Above;
+    QTest::newRow("left") << false << QRect(300, 250, 100, 30) << 0 << Side::Left;
+    QTest::newRow("right") << false << QRect(300, 250, 100, 30) << 2 << Side::Right;
     // A negative y counts from the screen's bottom.
-    QTest::newRow("no room below: above") << QRect(300, -40, 100, 30) << 1 << 3;
-    QTest::newRow("no room above: below") << QRect(300, 10, 100, 30) << 3 << 1;
+    QTest::newRow("no room below: above") << false << QRect(300, -40, 100, 30) << 1 << Side::Above;
+    QTest::newRow("no room above: below") << false << QRect(300, 10, 100, 30) << 3 << Side::Below;
+    // A button counts y from its top: its minimum-y edge is the top one.
+    QTest::newRow("button, minimum y: above") << true << QRect(300, 250, 100, 30) << 1 << Side::Above;
+    QTest::newRow("button, maximum y: below") << true << QRect(300, 250, 100, 30) << 3 << Side::Below;
+    QTest::newRow("button, left") << true << QRect(300, 250, 100, 30) << 0 << Side::Left;
+    QTest::newRow("button, no room above: below") << true << QRect(300, 10, 100, 30) << 1 << Side::Below;
+    QTest::newRow("button, no room below: above") << true << QRect(300, -40, 100, 30) << 3 << Side::Above;
 }
 
 void TestPopoverManager::placement()
 {
+    QFETCH(bool, onButton);
     QFETCH(QRect, anchorGeometry);
     QFETCH(int, edge);
-    QFETCH(int, shownEdge);
+    QFETCH(NSPopover::Side, side);
+    QWidget *view = onButton ? static_cast<QWidget *>(button) : anchor;
+    const QRect before = view->geometry();
     const QRect screen = host.screen()->availableGeometry();
     if (anchorGeometry.y() < 0) {
         host.move(host.x(), screen.bottom() - host.height() + 1);
@@ -117,22 +136,54 @@ void TestPopoverManager::placement()
     } else {
         host.move(host.x(), screen.top());
     }
-    anchor->setGeometry(anchorGeometry);
-    manager()->showPopover({QStringLiteral("a"), QStringLiteral("b")}, anchor->rect(), anchor, edge, QSize(100, 66), 0,
+    view->setGeometry(anchorGeometry);
+    manager()->showPopover({QStringLiteral("a"), QStringLiteral("b")}, view->rect(), view, edge, QSize(100, 66), 0,
                            false, {});
     auto p = manager()->popover();
-    QCOMPARE(p->shownEdge(), shownEdge);
-    const QRect a(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+    QCOMPARE(p->shownSide(), side);
+    const QRect a(view->mapToGlobal(QPoint(0, 0)), view->size());
     const QRect f = p->frameView()->frameGeometry();
-    switch (shownEdge) {
-    case 1: QVERIFY(f.top() > a.bottom()); break;
-    case 3: QVERIFY(f.bottom() < a.top()); break;
-    case 0: QVERIFY(f.right() < a.left()); break;
-    case 2: QVERIFY(f.left() > a.right()); break;
+    switch (side) {
+    case NSPopover::Side::Below: QVERIFY(f.top() > a.bottom()); break;
+    case NSPopover::Side::Above: QVERIFY(f.bottom() < a.top()); break;
+    case NSPopover::Side::Left: QVERIFY(f.right() < a.left()); break;
+    case NSPopover::Side::Right: QVERIFY(f.left() > a.right()); break;
     }
     manager()->hidePopover();
-    anchor->setGeometry(300, 250, 100, 30);
+    view->setGeometry(before);
     host.move(host.x(), screen.top());
+}
+
+void TestPopoverManager::clickOutsideAlsoActsThere_data()
+{
+    QTest::addColumn<bool>("page");
+    QTest::addColumn<bool>("onButton");
+    QTest::newRow("list popover, click on a button") << false << true;
+    QTest::newRow("page popover, click on a button") << true << true;
+    QTest::newRow("page popover, click on nothing") << true << false;
+}
+
+// The click that closes a popover is the click on what lies under it: one click, not two.
+void TestPopoverManager::clickOutsideAlsoActsThere()
+{
+    QFETCH(bool, page);
+    QFETCH(bool, onButton);
+    QSignalSpy clicked(button, &QPushButton::clicked);
+    if (page)
+        manager()->showPopoverVC(std::make_shared<TQViewController>(), anchor->rect(), anchor, 1, QSize(120, 80), {},
+                                 {});
+    else
+        manager()->showPopover({QStringLiteral("a")}, anchor->rect(), anchor, 1, QSize(120, 33), 0, false, {});
+    QVERIFY(manager()->popover()->isShown());
+    const QPoint at = onButton ? button->geometry().center() : QPoint(20, 20);
+    QTest::mouseMove(host.windowHandle(), at);
+    QTest::mouseClick(host.windowHandle(), Qt::LeftButton, {}, at);
+    QTRY_VERIFY(!manager()->popover()->isShown());
+    QCOMPARE(clicked.size(), onButton ? 1 : 0);
+    QVERIFY(!button->isDown());
+    // The next click is an ordinary one.
+    QTest::mouseClick(host.windowHandle(), Qt::LeftButton, {}, at);
+    QCOMPARE(clicked.size(), onButton ? 2 : 0);
 }
 
 void TestPopoverManager::closeCallbackRunsOnceForItsPopover()

@@ -3,7 +3,6 @@
 #include "foundation/TQGradientView.h"
 #include "foundation/TQIndicatorView.h"
 #include "foundation/TQMenuView.h"
-#include "foundation/TQMenuViewController.h"
 #include "foundation/ViewLayer.h"
 #include "platform/NSImage.h"
 
@@ -73,13 +72,16 @@ void TestSmallViews::indicator()
     QTRY_VERIFY(image->grab().toImage() != a);
 }
 
+// The menu views paint a clear background of their own: what lies under them shows through.
 void TestSmallViews::menuView()
 {
-    TQMenuView v(3);
-    QCOMPARE(v.menuType(), 3);
-    QVERIFY(ViewLayer::hasLayer(&v));
-    TQMenuViewController c;
-    QVERIFY(c.view());
+    QWidget back;
+    ViewLayer::setBackgroundColor(&back, QColor(215, 171, 114));
+    back.resize(120, 40);
+    auto *v = new TQMenuView(3, &back);
+    v->setGeometry(10, 5, 100, 30);
+    const QImage shot = back.grab().toImage();
+    QCOMPARE(shot.pixelColor(60, 20), QColor(215, 171, 114));
 }
 
 CW_TEST_MAIN(TestSmallViews)

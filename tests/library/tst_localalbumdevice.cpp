@@ -1,3 +1,4 @@
+#include "DeviceSkip.h"
 #include "TestHome.h"
 #include "helper_LibraryFixtures.h"
 #include "helper_DeviceRecording.h"
@@ -147,9 +148,7 @@ private slots:
     // another, every frame, with no gap at the joins.
     void albumPlaysAtTheDevice()
     {
-        const QString why = devicerec::unavailableReason();
-        if (!why.isEmpty())
-            QSKIP(qPrintable(why));
+        CW_SKIP_WITHOUT_DEVICE(devicerec::unavailableReason());
         QFETCH(QString, kind);
         QFETCH(QList<int>, lengths);
         const int rate = int(QXAudioEngine::fetchSampleRate());
@@ -173,7 +172,7 @@ private slots:
         page.localAlbumView()->openAlbumAt(0);
         auto album = std::dynamic_pointer_cast<TQLocalAlbumDetailVC>(TQInterfaceSkipManager::shared()->upVcs().last());
         QVERIFY(album);
-        QCOMPARE(album->localMusics().size(), tracks);
+        QTRY_COMPARE(album->localMusics().size(), tracks);
 
         TQPlayerVC *player = TQPlayerVC::shared();
         player->player()->setPlayerVolume(1.0f);

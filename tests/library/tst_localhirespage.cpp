@@ -471,10 +471,10 @@ private slots:
         root->show();
         QVERIFY(QTest::qWaitForWindowExposed(root));
         QScrollBar *bar = root->findChild<QScrollArea *>()->verticalScrollBar();
+        QTRY_COMPARE(detail->albumDetailView()->itemCount(), 3);
         QTRY_VERIFY(bar->maximum() > 0);
         QCoreApplication::processEvents();   // a scroller is shown or hidden by a posted call
         QVERIFY(!bar->isVisible());
-        QCOMPARE(detail->albumDetailView()->itemCount(), 3);
         QCOMPARE(detail->detailTop()->albumName()->stringValue(), QStringLiteral("Alpha"));
         QCOMPARE(detail->detailTop()->albumRate()->stringValue(), QStringLiteral("FLAC|96.0khz/24bit"));
         QVERIFY(!detail->detailTop()->albumImage()->pixmap().isNull());
@@ -517,17 +517,18 @@ private slots:
         auto artist = std::dynamic_pointer_cast<TQArtistDetailVC>(TQInterfaceSkipManager::shared()->upVcs().last());
         QVERIFY(artist);
         TQArtistDetailView *view = artist->artistDetailView();
-        QCOMPARE(albumNames(view->albums()), (QStringList{"Album 0", "Album 1"}));
+        QTRY_COMPARE(albumNames(view->albums()), (QStringList{"Album 0", "Album 1"}));
         QCOMPARE(view->artistDetail()->model()->rowCount(), 2);
         QCOMPARE(view->localMusics().size(), 6);
-        QCOMPARE(view->detailTop()->albumName()->stringValue(), QStringLiteral("Solo"));
+        QCOMPARE(view->detailTop()->albumArtist()->stringValue(), QStringLiteral("Solo"));
+        QCOMPARE(view->detailTop()->albumName()->stringValue(), QString());
         view->TQArtistDetailTopViewPlayAll();
         QCOMPARE(TQPlayListInstance::sharedInstance()->songsArr().size(), 6);
         view->openAlbumAt(1);
         auto album = std::dynamic_pointer_cast<TQLocalAlbumDetailVC>(TQInterfaceSkipManager::shared()->upVcs().last());
         QVERIFY(album);
         QCOMPARE(album->album(), QStringLiteral("Album 1"));
-        QCOMPARE(album->localMusics().size(), 3);
+        QTRY_COMPARE(album->localMusics().size(), 3);
         TQPlayListInstance::sharedInstance()->removeAllSongs();
         TQInterfaceSkipManager::shared()->removeAllAboverVC();
     }
@@ -613,7 +614,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(root));
         TQArtistDetailView *view = artist->artistDetailView();
         TQLocalGridView *grid = view->artistDetail();
-        QCOMPARE(grid->model()->rowCount(), 16);
+        QTRY_COMPARE(grid->model()->rowCount(), 16);
 
         // 32 in from the page's left and 17 from its right; tiles 140 x 200, 10 apart each way.
         QScrollArea *scroll = view->scrollView();

@@ -1,6 +1,7 @@
 // How the transport reports failures, places callbacks and spinners, and downloads files.
 #include "NetworkWatch.h"
 #include "TestHome.h"
+#include "TraceCapture.h"
 #include "helper_NetFixture.h"
 
 #include "foundation/TQTool.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QJsonDocument>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -87,23 +89,34 @@ void TestTransport::drain()
 
 void TestTransport::failures_data()
 {
-    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("path"); // where the fault is set
     QTest::addColumn<ServiceFault>("fault");
     QTest::addColumn<int>("timeoutMs");
     QTest::addColumn<HTTPError::Code>("code");
 
     const QString home = QStringLiteral("streaming/home/get");
-    QTest::newRow("500 with JSON body") << home << ServiceFault::status(500) << 5000 << HTTPError::HttpStatus;
-    QTest::newRow("dropped connection") << home << ServiceFault::dropConnection() << 5000 << HTTPError::Network;
-    QTest::newRow("time-out") << home << ServiceFault::delay(3000) << 300 << HTTPError::Timeout;
-    QTest::newRow("HTML body") << home << ServiceFault::html() << 5000 << HTTPError::Parse;
-    QTest::newRow("XML content type") << home << ServiceFault::xml() << 5000 << HTTPError::ContentType;
-    QTest::newRow("JSON array") << QStringLiteral("test/array") << ServiceFault() << 5000 << HTTPError::Parse;
-    QTest::newRow("empty body") << QStringLiteral("test/empty") << ServiceFault() << 5000 << HTTPError::Parse;
+    const QString homeUrl = T::httpToolUrl(home);
+    QTest::newRow("500 with JSON body") << homeUrl << home << ServiceFault::status(500) << 5000 << HTTPError::HttpStatus;
+    QTest::newRow("dropped connection") << homeUrl << home << ServiceFault::dropConnection() << 5000 << HTTPError::Network;
+    QTest::newRow("time-out") << homeUrl << home << ServiceFault::delay(3000) << 300 << HTTPError::Timeout;
+    QTest::newRow("HTML body") << homeUrl << home << ServiceFault::html() << 5000 << HTTPError::Parse;
+    QTest::newRow("XML content type") << homeUrl << home << ServiceFault::xml() << 5000 << HTTPError::ContentType;
+    QTest::newRow("JSON array") << T::httpToolUrl(QStringLiteral("test/array")) << QStringLiteral("test/array")
+                                << ServiceFault() << 5000 << HTTPError::Parse;
+    QTest::newRow("empty body") << T::httpToolUrl(QStringLiteral("test/empty")) << QStringLiteral("test/empty")
+                                << ServiceFault() << 5000 << HTTPError::Parse;
     const qint64 cap = HTTPTransfer().maxReplyBytes;
     // Tens of megabytes take the service seconds on a loaded machine: the time-out must not come first.
-    QTest::newRow("reply past the size cap") << home << ServiceFault::padded(cap + 1) << 30000 << HTTPError::TooLarge;
-    QTest::newRow("reply far past the size cap") << home << ServiceFault::padded(2 * cap) << 30000 << HTTPError::TooLarge;
+    QTest::newRow("reply past the size cap") << homeUrl << home << ServiceFault::padded(cap + 1) << 30000 << HTTPError::TooLarge;
+    QTest::newRow("reply far past the size cap") << homeUrl << home << ServiceFault::padded(2 * cap) << 30000
+                                                 << HTTPError::TooLarge;
+    // A loopback port that was free a moment ago: nothing listens there.
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const QString nowhere = QStringLiteral("http://127.0.0.1:%1/%2").arg(closed.serverPort()).arg(home);
+    closed.close();
+    QTest::newRow("nothing listening") << nowhere << home << ServiceFault() << 5000 << HTTPError::Network;
 }
 
 // The POST carries the user's id: it follows a redirect only within the service's origin.
@@ -145,6 +158,7 @@ void TestTransport::redirects()
 
 void TestTransport::failures()
 {
+    QFETCH(QString, url);
     QFETCH(QString, path);
     QFETCH(ServiceFault, fault);
     QFETCH(int, timeoutMs);
@@ -152,8 +166,9 @@ void TestTransport::failures()
 
     m_service.setFault(path, fault);
     HTTPTool::setRequestTimeout(timeoutMs);
+    cwtest::TraceCapture log(false);
     nettest::Recorder rec;
-    HTTPTool::POST(T::httpToolUrl(path), std::nullopt, true, rec.success(), rec.failure());
+    HTTPTool::POST(url, std::nullopt, true, rec.success(), rec.failure());
     QCOMPARE(TQTool::visibleSpinnerCount(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(rec.outcome->calls(), 1, timeoutMs + 5000);
     QCOMPARE(rec.outcome->failures, 1);
@@ -169,6 +184,9 @@ void TestTransport::failures()
     HTTPTool::setRequestTimeout(5000);
     drain();
     QCOMPARE(rec.outcome->calls(), 1);
+    // The log names where the request went and why it failed, in one line.
+    QCOMPARE(log.count(url), 1);
+    QCOMPARE(log.count(url + QStringLiteral(" failed: ") + rec.outcome->error.description), 1);
 }
 
 void TestTransport::serviceRefusalIsSuccess()
@@ -269,14 +287,21 @@ void TestTransport::failedDownloadLeavesNoFile()
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("slice.bin"));
     m_service.setFault(QStringLiteral("files/slice.bin"), ServiceFault::dropConnection());
+    cwtest::TraceCapture log(false);
     int failures = 0;
     bool succeeded = false;
-    HTTPTool::downloadWithurl(m_service.baseUrl() + QStringLiteral("files/slice.bin"), target,
-                              [&succeeded](const QString &) { succeeded = true; },
-                              [&failures](const HTTPError &) { ++failures; });
+    QString why;
+    const QString url = m_service.baseUrl() + QStringLiteral("files/slice.bin");
+    HTTPTool::downloadWithurl(url, target, [&succeeded](const QString &) { succeeded = true; },
+                              [&failures, &why](const HTTPError &e) {
+                                  ++failures;
+                                  why = e.description;
+                              });
     QTRY_COMPARE(failures, 1);
     QVERIFY(!succeeded);
     QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    QCOMPARE(log.count(url), 1);
+    QCOMPARE(log.count(url + QStringLiteral(" failed: ") + why), 1);
 }
 
 CW_TEST_MAIN(TestTransport)

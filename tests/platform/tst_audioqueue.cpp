@@ -1,3 +1,4 @@
+#include "DeviceSkip.h"
 #include "TestHome.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/NullAudioQueue.h"
@@ -103,9 +104,9 @@ private slots:
         QVERIFY(q.enqueueBuffer(a));
         QVERIFY(q.enqueueBuffer(b));
         QCOMPARE(q.queuedBytes(), qint64(1441 * 4));
-        // Nothing plays before the start, and there is no clock yet. The render thread, woken by
-        // each enqueue, tells nothing when it declines to play: a wrong play would show in this time.
-        QTest::qWait(20);
+        // Nothing plays before the start, and there is no clock yet: the render thread, woken by
+        // each enqueue, has looked and gone back to waiting.
+        QTRY_VERIFY(q.caughtUp());
         QVERIFY(q.recorded().isEmpty());
         QCOMPARE(played(q), -1.0);
         QVERIFY(!q.isRunning());
@@ -136,7 +137,7 @@ private slots:
         QTRY_COMPARE(l.back().size(), 1);
         QVERIFY(q.pause());
         q.enqueueBuffer(filled(q, 100, 100));
-        QTest::qWait(20); // as above: no event tells that the woken render thread held
+        QTRY_VERIFY(q.caughtUp()); // the woken render thread held
         QCOMPARE(l.back().size(), 1);
         QCOMPARE(played(q), 100.0);   // the clock holds while paused
         QVERIFY(q.isRunning());       // paused is still running
@@ -275,8 +276,9 @@ private slots:
     // The QAudioSink backend into the PulseAudio null sink the test script starts.
     void qtSinkPlaysPausesAndStops()
     {
-        if (qEnvironmentVariableIsEmpty("CW_PULSE_NULL_SINK") || qEnvironmentVariableIsEmpty("PULSE_SERVER"))
-            QSKIP("no PulseAudio null sink (scripts/test starts one)");
+        CW_SKIP_WITHOUT_DEVICE(qEnvironmentVariableIsEmpty("CW_PULSE_NULL_SINK") || qEnvironmentVariableIsEmpty("PULSE_SERVER")
+                                   ? QStringLiteral("no PulseAudio null sink (scripts/test starts one)")
+                                   : QString());
         const double rate = cwaudio::AudioDevice::defaultNominalSampleRate();
         QVERIFY(rate > 0);
         cwaudio::QtAudioQueue q(pcm(int(rate)));

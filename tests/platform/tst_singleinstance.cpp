@@ -372,6 +372,33 @@ private slots:
         QVERIFY(next.becomePrimary());
     }
 
+    // An instance that is ending no longer answers, but holds its lock until it has gone: a
+    // launch meanwhile neither steps aside for it nor takes over early; it waits, and once the
+    // instance has gone it is the instance.
+    void aLaunchWhileTheInstanceEndsTakesOverOnceItHasGone()
+    {
+        const QString name = TQSingleInstanceChannel::channelFolder() + "/" + uniqueName();
+        HolderThread h;
+        std::atomic<bool> gone{false};
+        QVERIFY(h.start(name, TQSingleInstanceChannel::Listen::Now, [&](TQSingleInstanceChannel *holder) {
+            holder->beginEnding();
+            QTimer::singleShot(300, holder, [&h, &gone] {
+                gone.store(true);
+                delete h.holder;
+                h.holder = nullptr;
+            });
+        }));
+        QVERIFY(!QFileInfo::exists(name)); // no longer listening
+
+        TQSingleInstanceChannel launch(name);
+        QVERIFY(launch.becomePrimary());
+        QVERIFY(gone.load());
+        QVERIFY(launch.isPrimary());
+        QCOMPARE(h.reopened.load(), 0);
+        // It answers the launches after it.
+        QCOMPARE(askAsALaunch(name), QByteArray("reopened\n"));
+    }
+
     void namesDifferPerHome()
     {
         QVERIFY(QFileInfo(TQSingleInstanceChannel::defaultName()).fileName().startsWith(QStringLiteral(CW_BUNDLE_IDENTIFIER)));

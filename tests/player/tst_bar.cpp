@@ -1,3 +1,4 @@
+#include "ScreenPointer.h"
 #include "TestHome.h"
 #include "controls/TQButton.h"
 #include "foundation/TQBaseTextField.h"
@@ -6,6 +7,8 @@
 #include "player/TQPlayerVC.h"
 #include "foundation/TQPopoverManager.h"
 #include "player/bar/TQPlayerBarView.h"
+#include "player/bar/TQSongSlider.h"
+#include "player/bar/TQTimeVC.h"
 #include "player/bar/TQVolumnVC.h"
 
 #include "foundation/TQAppConfig.h"
@@ -199,6 +202,45 @@ private slots:
         QVERIFY(dynamic_cast<TQVolumnVC *>(p->contentViewController().get()));
         QCOMPARE(p->contentViewController()->view()->size(), QSize(32, 184));
         p->close();
+    }
+
+    void tooltipFollowsAlongTheLine_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::newRow("line's top row") << 0;
+        QTest::newRow("line's middle row") << 1;
+        QTest::newRow("line's bottom row") << 2;
+    }
+    // The pointer travels along the drawn seek line: the tooltip keeps above the pointer and
+    // shows the time under it all the way, never taking the pointer from the bar.
+    void tooltipFollowsAlongTheLine()
+    {
+        QFETCH(int, row);
+        TQPlayerVC vc;
+        TQPlayerBarView *bar = vc.view(1192);
+        bar->move(0, 400);
+        bar->show();
+        QVERIFY(QTest::qWaitForWindowExposed(bar));
+        TQSongSlider *slider = bar->songSlider();
+        slider->setDuration(slider->width()); // a second a point
+        QLabel *drawnLine = slider->backgroundImageView();
+        QCOMPARE(drawnLine->height(), 3);
+        const QPoint lineStart = drawnLine->mapToGlobal(QPoint(0, row));
+        QVERIFY(cwtest::pointerOnScreen(bar->mapToGlobal(QPoint(2, 2))));
+        // 340 points along the line, the tooltip on the screen all the way.
+        QVERIFY(lineStart.x() + 360 + 30 <= bar->screen()->geometry().right());
+        for (int x = 20; x <= 360; x += 34) {
+            const QPoint at = lineStart + QPoint(x, 0);
+            QVERIFY(cwtest::pointerOnScreen(at));
+            const int seconds = drawnLine->mapTo(slider, QPoint(x, 0)).x();
+            QTRY_COMPARE(slider->timeVC()->timeString(), TQSongSlider::timeStrFromDuration(seconds));
+            QVERIFY(slider->popover()->isShown());
+            const QRect tip = slider->popover()->frameView()->frameGeometry();
+            QVERIFY2(qAbs(tip.center().x() - at.x()) <= 1, qPrintable(QStringLiteral("%1 for %2").arg(tip.center().x()).arg(at.x())));
+            QVERIFY2(tip.bottom() < at.y(), qPrintable(QString::number(tip.bottom())));
+        }
+        QVERIFY(cwtest::pointerOnScreen(bar->mapToGlobal(QPoint(2, 2))));
+        QTRY_VERIFY(!slider->popover()->isShown());
     }
 
     // The progress timer of a stopped controller ticks, but nothing of the bar is redrawn.

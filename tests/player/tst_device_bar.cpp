@@ -3,6 +3,7 @@
 // with where the recording stood at that moment. The bar names the track that is heard, its time
 // label and seek bar show the same position, turning with the heard seconds, and a wait for a
 // late slice shows as a pause.
+#include "DeviceSkip.h"
 #include "TestHome.h"
 #include "helper_DeviceCases.h"
 #include "helper_DeviceRecording.h"
@@ -114,8 +115,7 @@ private:
 void TestDeviceBar::initTestCase()
 {
     skipReason_ = devicerec::unavailableReason();
-    if (!skipReason_.isEmpty())
-        QSKIP(qPrintable(skipReason_));
+    CW_SKIP_WITHOUT_DEVICE(skipReason_);
     QVERIFY(startDevicePlayback(service_, slices_, dir_.path(), &rate_));
     vc_ = std::make_unique<TQPlayerVC>();
     bar_ = vc_->view(1200);

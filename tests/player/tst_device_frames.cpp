@@ -5,6 +5,7 @@
 // A break away from the joins that our output did not cause (it gave the device every frame
 // and no silence that could be in it) is the sound server's or the recorder's, on a loaded
 // machine: it is reported, not failed.
+#include "DeviceSkip.h"
 #include "TestHome.h"
 #include "helper_AudioFixtures.h"
 #include "helper_DeviceCases.h"
@@ -102,8 +103,7 @@ private:
 void TestDeviceFrames::initTestCase()
 {
     skipReason_ = devicerec::unavailableReason();
-    if (!skipReason_.isEmpty())
-        QSKIP(qPrintable(skipReason_));
+    CW_SKIP_WITHOUT_DEVICE(skipReason_);
     QVERIFY(startDevicePlayback(service_, slices_, dir_.path(), &rate_));
     vc_ = std::make_unique<TQPlayerVC>();
 

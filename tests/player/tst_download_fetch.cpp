@@ -1,13 +1,13 @@
 // One slice fetch against the local service's slice server: whole files only, retries bounded.
 #include "TestHome.h"
 #include "platform/TQQueuedCall.h"
-#include "platform/network/NetworkAccess.h"
 #include "helper_playback_pcm.h"
 #include "player/TQSliceFetch.h"
 #include "slices/SliceService.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -53,7 +53,7 @@ private:
         return service.slices().baseUrl(s.indexId) + s.sliceName(slice);
     }
     SliceService service;
-    std::unique_ptr<cwnet::NetworkAccess> access = cwnet::NetworkAccess::make();
+    QNetworkAccessManager nam;
     QTemporaryDir dir;
 };
 
@@ -80,7 +80,7 @@ void TestDownloadFetch::slicesAreSampleExact()
     const SliceStream *s = service.catalogue().stream(indexId);
     QVERIFY(s);
     const QString dest = dir.filePath(QStringLiteral("exact-%1-%2.flac").arg(indexId).arg(slice));
-    TQSliceFetch fetch(access.get(), urlOf(*s, slice), dest, {});
+    TQSliceFetch fetch(&nam, urlOf(*s, slice), dest, {});
     QSignalSpy done(&fetch, &TQSliceFetch::finished);
     fetch.start();
     QVERIFY(done.wait(10000));
@@ -131,7 +131,7 @@ void TestDownloadFetch::faults()
     TQSliceFetch::Policy policy;
     policy.maxAttempts = 3;
     policy.firstBackoffMs = 20;
-    TQSliceFetch fetch(access.get(), urlOf(*s, 1), dest, policy);
+    TQSliceFetch fetch(&nam, urlOf(*s, 1), dest, policy);
     QSignalSpy done(&fetch, &TQSliceFetch::finished);
     QSignalSpy failed(&fetch, &TQSliceFetch::failed);
     fetch.start();
@@ -194,7 +194,7 @@ void TestDownloadFetch::refusesWhatIsNoSlice()
     policy.maxAttempts = 3;
     policy.firstBackoffMs = 20;
     policy.maxBytes = maxBytes;
-    TQSliceFetch fetch(access.get(), urlOf(*s, 1), dest, policy);
+    TQSliceFetch fetch(&nam, urlOf(*s, 1), dest, policy);
     cwaudio::FlacExpectation expect;
     expect.sampleRate = expectRate;
     expect.sampleBit = s->sampleBit;
@@ -249,7 +249,7 @@ void TestDownloadFetch::endlessBodyIsCutOffAsItArrives()
     TQSliceFetch::Policy policy;
     policy.maxAttempts = 3;
     policy.firstBackoffMs = 20;
-    TQSliceFetch fetch(access.get(), server->baseUrl(s->indexId) + s->sliceName(1), dest, policy);
+    TQSliceFetch fetch(&nam, server->baseUrl(s->indexId) + s->sliceName(1), dest, policy);
     QSignalSpy done(&fetch, &TQSliceFetch::finished);
     QSignalSpy failed(&fetch, &TQSliceFetch::failed);
     const qint64 before = resetPeakKb();

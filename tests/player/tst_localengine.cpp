@@ -1,3 +1,4 @@
+#include "DeviceSkip.h"
 #include "QueuedSpy.h"
 #include "TestHome.h"
 #include "helper_AudioTestFiles.h"
@@ -532,8 +533,9 @@ private slots:
     // Through the real audio sink into the PulseAudio null sink the test script starts.
     void playsThroughTheRealSink()
     {
-        if (qEnvironmentVariableIsEmpty("CW_PULSE_NULL_SINK") || qEnvironmentVariableIsEmpty("PULSE_SERVER"))
-            QSKIP("no PulseAudio null sink (scripts/test starts one)");
+        CW_SKIP_WITHOUT_DEVICE(qEnvironmentVariableIsEmpty("CW_PULSE_NULL_SINK") || qEnvironmentVariableIsEmpty("PULSE_SERVER")
+                                   ? QStringLiteral("no PulseAudio null sink (scripts/test starts one)")
+                                   : QString());
         cwaudio::AudioQueue::setFactory({});
         cwaudio::AudioDevice::setNominalSampleRateOverride(0);
         const double rate = QXAudioEngine::fetchSampleRate();

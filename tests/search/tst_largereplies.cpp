@@ -1,7 +1,7 @@
 // Replies far larger than the fixtures', in the real main window against the local service: a
-// search page of 999 track hits (the page size the client asks for), pages of 5,000 and 20,000
-// album hits (a service that sends more than asked), and an album of 20,000 tracks opened from
-// its tile. Each is measured: the main thread's longest hold while the reply is shown (its own,
+// search page of 999 track hits (the page size the client asks for), pages of 9,990 hits on the
+// other tabs and of 5,000 and 20,000 album hits (a service that sends more than asked), and an album of 20,000
+// tracks opened from its tile. Each is measured: the main thread's longest hold while the reply is shown (its own,
 // less the time it waited for a processor), reported against its aim and held to a bound a loaded
 // machine keeps to, and the peak growth of the resident memory, reported against its aim (the
 // in-process service building the reply counts too); the grids hold views only for what is in
@@ -20,9 +20,11 @@
 #include "platform/TQProgressHUD.h"
 #include "home/TQCollectionGrid.h"
 #include "search/TQSearchAlbumVC.h"
+#include "search/TQSearchAritsVC.h"
 #include "search/TQSearchMainViewController.h"
 #include "search/TQSearchResultGrid.h"
 #include "search/TQSearchSingleSongVC.h"
+#include "search/TQSearchSonglistVC.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -35,6 +37,8 @@ namespace {
 constexpr qint64 kBigAlbum = 9000000001;
 constexpr int kBigAlbumTracks = 20000;
 constexpr int kHeapAlbums = 20000;
+// Ten times the page the client asks for.
+constexpr int kTenPages = 9990;
 // What a step may cost in memory.
 constexpr double kGrowthAimMB = 100;
 // Views a grid may hold at once: a screenful and its margins, whatever the reply's size.
@@ -75,6 +79,14 @@ void TestLargeReplies::initTestCase()
         QJsonArray more = LargeCatalogue::albums(9100000001, QStringLiteral("Heap"), kHeapAlbums);
         more.append(LargeCatalogue::album(kBigAlbum, QStringLiteral("Bulk"), kBigAlbumTracks, 2, 9200000001));
         ctx.catalogue.addAlbums(more);
+        QJsonArray lists = ctx.catalogue.songlists();
+        for (const QJsonValue &l : LargeCatalogue::songlists(9300000001, QStringLiteral("Pile"), kTenPages, 211, {}))
+            lists.append(l);
+        ctx.catalogue.setValue(QStringLiteral("songlists"), lists);
+        QJsonArray artists = ctx.catalogue.array(QStringLiteral("artists"));
+        for (const QJsonValue &a : LargeCatalogue::artists(8100000001, QStringLiteral("Crowd"), kTenPages))
+            artists.append(a);
+        ctx.catalogue.setValue(QStringLiteral("artists"), artists);
     });
     QVERIFY(showMainWindow());
 }
@@ -100,6 +112,9 @@ void TestLargeReplies::searchPageOfManyHits_data()
     QTest::addColumn<int>("hits");
     QTest::newRow("999 track hits") << "Bulk" << 1 << qint64(0) << 999;
     QTest::newRow("5,000 album hits") << "Heap" << 0 << qint64(5000) << 5000;
+    QTest::newRow("9,990 track hits") << "Bulk" << 1 << qint64(kTenPages) << kTenPages;
+    QTest::newRow("9,990 song-list hits") << "Pile" << 2 << qint64(kTenPages) << kTenPages;
+    QTest::newRow("9,990 artist hits") << "Crowd" << 3 << qint64(kTenPages) << kTenPages;
     QTest::newRow("20,000 album hits") << "Heap" << 0 << qint64(20000) << 20000;
 }
 
@@ -109,13 +124,23 @@ void TestLargeReplies::searchPageOfManyHits()
     QFETCH(int, tab);
     QFETCH(qint64, servicePage);
     QFETCH(int, hits);
-    service.withContext([servicePage](ServiceContext &ctx) { ctx.searchPageSize = servicePage; });
+    service.withContext([servicePage](ServiceContext &ctx) { ctx.pageSize = servicePage; });
     TQSearchMainViewController *page = nullptr;
-    auto gridOf = [&page, tab]() -> TQCollectionGrid * {
+    auto resultsOf = [&page, tab]() -> TQSearchResultGrid * {
         if (!page)
             return nullptr;
-        return tab == 0 ? page->searchAlbumVC()->album()->grid() : page->singleSongVC()->musicList()->grid();
+        switch (tab) {
+        case 0:
+            return page->searchAlbumVC()->album();
+        case 1:
+            return page->singleSongVC()->musicList();
+        case 2:
+            return page->songListVC()->musicSheet();
+        default:
+            return page->artistVC()->artistsCollection();
+        }
     };
+    auto gridOf = [&resultsOf]() -> TQCollectionGrid * { return resultsOf() ? resultsOf()->grid() : nullptr; };
     // The replies come once the page is up, so what they cost is measured apart from opening it.
     service.setFault("streaming/es/search", ServiceFault::delay(1500));
     page = search(word, false);
@@ -134,8 +159,7 @@ void TestLargeReplies::searchPageOfManyHits()
     QVERIFY(grid->liveItemCount() <= kMostLive);
 
     // Scrolled to the end, the last hit is there and the grid still holds a screenful.
-    QScrollArea *scroll = tab == 0 ? page->searchAlbumVC()->album()->scrollView()
-                                   : page->singleSongVC()->musicList()->scrollView();
+    QScrollArea *scroll = resultsOf()->scrollView();
     const cwtest::HoldFigures end = cwtest::measureHold(
         [scroll] { scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum()); },
         settled([] { return true; }, 100));

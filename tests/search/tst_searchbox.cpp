@@ -96,6 +96,8 @@ void TestSearchBox::openPopover()
     QTest::mouseClick(top->searchBar(), Qt::LeftButton);
     QTRY_VERIFY(pop()->isShown());
     QTRY_VERIFY(!pop()->isSearch() && pop()->tags().size() == 6);
+    // The history is read on the database's thread as the popover shows.
+    QTRY_COMPARE(pop()->historys(), TQSearchHistoryDB::GetAllSearchHistory());
 }
 
 TQSearchMainViewController *TestSearchBox::topPage() const

@@ -12,7 +12,6 @@
 #include "search/TQSearchPopoverVC.h"
 
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTest>
 
 class TestSearchFieldAndTable : public QObject
@@ -59,11 +58,11 @@ void TestSearchFieldAndTable::hotWordsRowsAndChoices()
     TQSearchHistoryDB::SaveSearchHistory("new");
     TQSearchPopoverVC pop;
     pop.view()->resize(400, 600);
-    QSignalSpy reloaded(&pop, &TQSearchPopoverVC::reloaded);
     pop.reloadPopView(QString());
-    QVERIFY(reloaded.wait());
+    // The hot words from the service, the history from the database's thread.
+    QTRY_COMPARE(pop.hotWordsArr().size(), 6);
+    QTRY_COMPARE(pop.searchHis(), (QStringList{"new", "old"}));
     QVERIFY(pop.bHotWordsMode());
-    QCOMPARE(pop.hotWordsArr().size(), 6);
     // Header, grid, header, then one row per history word.
     QCOMPARE(pop.numberOfRowsInTableView(), 5);
     QCOMPARE(pop.indexSectionOfRow(0).item, -1);
@@ -107,17 +106,15 @@ void TestSearchFieldAndTable::hotWordsRowsAndChoices()
 void TestSearchFieldAndTable::suggestionsAndTheirFailure()
 {
     TQSearchPopoverVC pop;
-    QSignalSpy reloaded(&pop, &TQSearchPopoverVC::reloaded);
     pop.reloadPopView("Blue");
-    // Suggestion mode at once, before the reply.
+    // Suggestion mode at once, before the reply. (The popover also reloads as the history it
+    // reads on the database's thread comes in, so what is waited for is the suggestions.)
     QVERIFY(!pop.bHotWordsMode());
-    QVERIFY(reloaded.wait());
-    QVERIFY(pop.suggets().contains("Blue Train"));
+    QTRY_VERIFY(pop.suggets().contains("Blue Train"));
     QCOMPARE(pop.numberOfRowsInTableView(), pop.suggets().size());
     service.setFault("streaming/es/suggest", ServiceFault::status(500));
     pop.reloadPopView("Blue T");
-    QVERIFY(reloaded.wait());
-    QVERIFY(pop.suggets().isEmpty());
+    QTRY_VERIFY(pop.suggets().isEmpty());
 }
 
 void TestSearchFieldAndTable::fieldAnnouncesFocusAndEndOfEditing()

@@ -8,6 +8,7 @@
 #include "album/TQAlbumDetailVC.h"
 #include "catalogue/TQFilterAndSortVC.h"
 #include "controls/TQOptionalView.h"
+#include "db/TQPlayListDB.h"
 #include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQBaseTextField.h"
 #include "home/TQAlbumItem.h"
@@ -226,6 +227,14 @@ void TestSearchResults::trackResultPlays()
     QTRY_VERIFY(played);
     QCOMPARE(TQPlayListInstance::sharedInstance()->songsArr().size(), queued);
     QVERIFY(alerts.isEmpty());
+    // The saved queue holds it, so a restart brings the queue back with it.
+    const TQStreamingplayModelsModelPtr quality = TQPlayerVC::shared()->musicModel()->playableQuality();
+    QVERIFY(quality);
+    QStringList saved;
+    for (const TQLocalMusicModelPtr &entry : TQPlayListDB::GetAllPlayLists())
+        if (entry->musicId == quality->musicId)
+            saved << entry->title;
+    QCOMPARE(saved, QStringList{QStringLiteral("Blue Train")});
 }
 
 void TestSearchResults::trackWithoutPermittedQualityLeavesTheBar()
@@ -234,6 +243,7 @@ void TestSearchResults::trackWithoutPermittedQualityLeavesTheBar()
     const QString shown = TQPlayerVC::shared()->bar().songName;
     const TQStreamingMusicModelPtr current = TQPlayerVC::shared()->musicModel();
     // "Variatio 1" has only a member's quality; this user has none.
+    const int saved = int(TQPlayListDB::GetAllPlayLists().size());
     auto p = page(QStringLiteral("Variatio 1"));
     TQSearchSingleSongVC *tab = p->singleSongVC();
     QTRY_COMPARE(tab->singleSongs().size(), 1);
@@ -246,6 +256,7 @@ void TestSearchResults::trackWithoutPermittedQualityLeavesTheBar()
     QCOMPARE(TQPlayerVC::shared()->bar().songName, shown);
     QCOMPARE(TQPlayerVC::shared()->musicModel(), current);
     QCOMPARE(net.sent("streaming/play/get_segment_index"), 0);
+    QCOMPARE(int(TQPlayListDB::GetAllPlayLists().size()), saved);
 }
 
 void TestSearchResults::quickClicksPlayTheLastClickedTrack()

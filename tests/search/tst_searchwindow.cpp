@@ -13,6 +13,9 @@
 #include "slices/SliceServer.h"
 
 #include "catalogue/TQFilterAndSortVC.h"
+#include "catalogue/TQFilterSectionView.h"
+#include "catalogue/TQFilterView.h"
+#include "foundation/TQBaseTextField.h"
 #include "controls/TQButton.h"
 #include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQUserManager.h"
@@ -49,6 +52,8 @@ private slots:
     void rowControlsBesideTheFilterStrip_data();
     void rowControlsBesideTheFilterStrip();
     void filterTabStillOpensItsPanel();
+    void filterGroupTitlesShowWhole_data();
+    void filterGroupTitlesShowWhole();
     void heartMarksTheTrack_data();
     void heartMarksTheTrack();
     void returnSearchesTheTypedWord();
@@ -225,6 +230,44 @@ void TestSearchWindow::filterTabStillOpensItsPanel()
     const QPoint inPanel = inWindow(bar->filterView(), QPoint(200, 300));
     QWidget *under = mainWindow()->childAt(inPanel);
     QVERIFY(under == bar->filterView() || bar->filterView()->isAncestorOf(under));
+    pointerClick(inWindow(bar->filterBtn()));
+    QTRY_VERIFY(!bar->isOpen());
+}
+
+void TestSearchWindow::filterGroupTitlesShowWhole_data()
+{
+    QTest::addColumn<int>("section");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("grades") << 0 << "会员类型";
+    QTest::newRow("formats") << 1 << "音乐格式";
+    QTest::newRow("sample rates and bit depths") << 2 << "采样率&比特深度";
+    QTest::newRow("labels") << 3 << "厂牌";
+}
+
+// The albums tab's 筛选 opens the panel; each group's title is drawn whole, clear of its chip.
+void TestSearchWindow::filterGroupTitlesShowWhole()
+{
+    QFETCH(int, section);
+    QFETCH(QString, title);
+    page = search(QStringLiteral("Blue Train"));
+    QVERIFY(page);
+    clickTab(page, 0);
+    QCOMPARE(page->frontView(), page->views().at(0));
+    TQFilterAndSortVC *bar = page->searchAlbumVC()->filterBar();
+    pointerClick(inWindow(bar->filterBtn()));
+    QTRY_VERIFY(bar->isOpen());
+    TQFilterSectionView *header = bar->filterView()->sectionView(section);
+    QVERIFY(header);
+    QTRY_VERIFY(header->isVisible());
+    TQBaseTextField *label = header->title();
+    QCOMPARE(label->stringValue(), title);
+    QVERIFY2(label->fontMetrics().horizontalAdvance(title) <= label->contentsRect().width(),
+             qPrintable(QStringLiteral("%1 of %2").arg(label->contentsRect().width())
+                            .arg(label->fontMetrics().horizontalAdvance(title))));
+    QVERIFY(header->rect().contains(label->geometry()));
+    QVERIFY(label->geometry().right() < header->selectedBtn()->geometry().left());
+    if (section == 2)
+        QVERIFY(shot(QStringLiteral("search-albums-filter-panel.png")));
     pointerClick(inWindow(bar->filterBtn()));
     QTRY_VERIFY(!bar->isOpen());
 }

@@ -20,6 +20,7 @@
 #include "songlists/TQCollectionSingCell.h"
 #include "songlists/TQRecentPlayVC.h"
 
+#include <QSignalSpy>
 
 using namespace songlistfixture;
 
@@ -70,8 +71,12 @@ void TestRecentPlay::cleanup()
 
 TQRecentPlayView *TestRecentPlay::showPage()
 {
+    // Shown once the table has been read.
+    QSignalSpy shown(TQRecentPlayVC::shared().get(), &TQRecentPlayVC::listShown);
     TQInterfaceSkipManager::shared()->insertAboverMainVC(TQRecentPlayVC::shared());
     TQRecentPlayVC::shared()->view()->resize(1000, 700);
+    if (shown.isEmpty() && !shown.wait(10000))
+        return nullptr;
     return TQRecentPlayVC::shared()->recentPlayView();
 }
 
@@ -80,6 +85,7 @@ void TestRecentPlay::newestFirstAndReadOnEachShowing()
     QVERIFY(TQRecentListDB::SaveRecentPlayName("Old", "A", 3000000002, QString(), QString(), {}, 0));
     QVERIFY(TQRecentListDB::SaveRecentPlayName("New", "B", 3000000003, QString(), QString(), {}, 0));
     TQRecentPlayView *v = showPage();
+    QVERIFY(v);
     QCOMPARE(v->singleView()->numberOfRows(), 2);
     auto *first = qobject_cast<TQCollectionSingCell *>(v->singleView()->viewAtRow(0));
     QCOMPARE(first->name()->stringValue(), QStringLiteral("New"));
@@ -92,7 +98,7 @@ void TestRecentPlay::newestFirstAndReadOnEachShowing()
     QTRY_VERIFY_WITH_TIMEOUT(TQTrackTable::currentTime().toLongLong() > stamped, 5000);
     QVERIFY(TQRecentListDB::SaveRecentPlayName("Old", "A", 3000000002, QString(), QString(), {}, 0));
     QCOMPARE(v->singleArray().first()->title, QStringLiteral("New"));
-    showPage();
+    QVERIFY(showPage());
     QCOMPARE(v->singleView()->numberOfRows(), 2); // one row per track
     QCOMPARE(v->singleArray().first()->title, QStringLiteral("Old"));
 }
@@ -102,11 +108,12 @@ void TestRecentPlay::playAllQueuesInShownOrder()
     QVERIFY(TQRecentListDB::SaveRecentPlayName("Stream", "A", 3000000002, QString(), QString(), {}, 0));
     QVERIFY(TQRecentListDB::SaveRecentPlayName("Local", "me", 0, "file:///tmp/none.flac", QString(), {}, 0));
     TQRecentPlayView *v = showPage();
+    QVERIFY(v);
     v->playAllButton()->click();
     QCOMPARE(queueTitles(), (QStringList{"Local", "Stream"}));
     QCOMPARE(TQPlayListInstance::sharedInstance()->songsArr().first().get(), v->singleArray().first().get());
     TQRecentListDB::DeleteAllRecentPlayLists();
-    showPage();
+    QVERIFY(showPage());
     QCOMPARE(v->singleView()->numberOfRows(), 0);
     v->playAll(); // nothing to play: the queue stays
     QCOMPARE(queueTitles(), (QStringList{"Local", "Stream"}));
@@ -142,11 +149,12 @@ void TestRecentPlay::realPlayLandsOnTop()
 {
     QVERIFY(TQRecentListDB::SaveRecentPlayName("Earlier", "A", 3000000003, QString(), QString(), {}, 0));
     TQRecentPlayView *v = showPage();
+    QVERIFY(v);
     QCOMPARE(v->singleArray().size(), 1);
     TQHomePlay::playList({TQHomePlay::streamedRecord("Aria", "Lin", 3000000001)}, 0);
     QTRY_VERIFY_WITH_TIMEOUT(!service.requests("streaming/play/get_segment_index").isEmpty(), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(TQRecentListDB::GetAllRecentPlayLists().size(), 2, 5000);
-    showPage();
+    QVERIFY(showPage());
     QCOMPARE(v->singleArray().size(), 2);
     QCOMPARE(v->singleArray().first()->musicId, 3000000001LL);
     auto *top = qobject_cast<TQCollectionSingCell *>(v->singleView()->viewAtRow(0));

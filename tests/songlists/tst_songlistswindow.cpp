@@ -181,9 +181,12 @@ void TestSongListsWindow::favouritesThenRecentlyPlayed()
     QTRY_VERIFY_WITH_TIMEOUT(!TQRecentListDB::GetAllRecentPlayLists().isEmpty()
                                  && TQRecentListDB::GetAllRecentPlayLists().first()->musicId == 3000000001LL,
                              10000);
+    QSignalSpy shown(TQRecentPlayVC::shared().get(), &TQRecentPlayVC::listShown);
     TQMainMenuView::shared()->didSelectItem(0, 0);
+    QVERIFY(shown.wait(10000));
     TQRecentPlayView *recent = TQRecentPlayVC::shared()->recentPlayView();
-    QCOMPARE(recent->singleArray().first()->musicId, 3000000001LL);
+    // Read on the database's thread as the page shows.
+    QTRY_VERIFY(!recent->singleArray().isEmpty() && recent->singleArray().first()->musicId == 3000000001LL);
     shot("recently-played");
     TQPlayerVC::shared()->stopPlayNow();
 }

@@ -9,6 +9,9 @@
 #include "foundation/TQMainViewController.h"
 #include "foundation/TQUserManager.h"
 #include "foundation/TQBaseTextField.h"
+#include "foundation/TQTool.h"
+#include "library/TQLocalAlbumDetailTopView.h"
+#include "controls/TQTapTextFeild.h"
 #include "library/TQArtistDetailTopView.h"
 #include "library/TQArtistDetailVC.h"
 #include "library/TQArtistDetailView.h"
@@ -89,6 +92,23 @@ void shot(QWidget *window, const QString &name)
     window->grab().save(dir + QLatin1Char('/') + name);
 }
 
+// The local music page by the sidebar's row, as a user opens it.
+TQLocalHiresView *openedLocalPage()
+{
+    TQLeftCell *local = TQMainMenuView::shared()->fixedRow(2);
+    QTest::mouseClick(local, Qt::LeftButton);
+    TQLocalHiresView *page = TQLocalHiresVC::shared()->localHiresView();
+    if (!QTest::qWaitFor([page] { return page->isVisible() && page->localAlbumView()->localMusics().size() == 4; }))
+        return nullptr;
+    return page;
+}
+
+// A field's line: the field may be higher than its text's line, centred on it.
+int lineCentre(int top, int height)
+{
+    return QRect(0, top, 1, height).center().y();
+}
+
 QString mainPageName()
 {
     const auto &main = TQInterfaceSkipManager::shared()->mainVcs();
@@ -151,7 +171,7 @@ private slots:
         QVERIFY(album);
         QTRY_VERIFY(album->view()->isVisible());
         QCOMPARE(album->album(), QStringLiteral("Blue Hours"));
-        QCOMPARE(album->albumDetailView()->itemCount(), 4);
+        QTRY_COMPARE(album->albumDetailView()->itemCount(), 4);
         shot(window, QStringLiteral("local-album-page.png"));
         TQInterfaceSkipManager::shared()->removeAllAboverVC();
         QTRY_VERIFY(page->isVisible());
@@ -170,8 +190,8 @@ private slots:
         auto artist = std::dynamic_pointer_cast<TQArtistDetailVC>(TQInterfaceSkipManager::shared()->upVcs().value(0));
         QVERIFY(artist);
         QTRY_VERIFY(artist->view()->isVisible());
-        QCOMPARE(artist->artistDetailView()->detailTop()->albumName()->stringValue(), QStringLiteral("Anna Berg"));
-        QCOMPARE(artist->artistDetailView()->artistDetail()->model()->rowCount(), 2);   // Blue Hours, Night Lines
+        QTRY_COMPARE(artist->artistDetailView()->detailTop()->albumArtist()->stringValue(), QStringLiteral("Anna Berg"));
+        QTRY_COMPARE(artist->artistDetailView()->artistDetail()->model()->rowCount(), 2);   // Blue Hours, Night Lines
         shot(window, QStringLiteral("local-artist-page.png"));
         TQInterfaceSkipManager::shared()->removeAllAboverVC();
         QTRY_VERIFY(page->isVisible());
@@ -188,6 +208,60 @@ private slots:
         QCOMPARE(TQLocalHiresVC::shared()->localHiresView(), page);
         QTRY_VERIFY(page->isVisible());
         QCOMPARE(page->frontView(), page->localSingleView());
+    }
+
+    // The album page's header keeps its fixed distances: the mark and the format line 10 under
+    // the 24-high name, play all 30 under the 18-high format line. The artist takes no line.
+    void albumHeaderLinesAtTheirDistances()
+    {
+        TQLocalHiresView *page = openedLocalPage();
+        QVERIFY(page);
+        QTest::mouseClick(page->optionalView()->optionButtons().at(0)->button(), Qt::LeftButton);
+        QListView *grid = page->localAlbumView()->album();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
+        auto album = std::dynamic_pointer_cast<TQLocalAlbumDetailVC>(TQInterfaceSkipManager::shared()->upVcs().value(0));
+        QVERIFY(album);
+        TQLocalAlbumDetailTopView *top = album->detailTop();
+        QVERIFY(top);
+        QTRY_VERIFY(top->isVisible());
+        QTRY_COMPARE(top->albumName()->stringValue(), QStringLiteral("Blue Hours")); // read on the database's thread
+        const int left = 32 + 160 + 32;
+        QCOMPARE(top->albumName()->x(), left);
+        QCOMPARE(top->albumName()->geometry().center().y(), lineCentre(24, 24));
+        QVERIFY(top->albumMark()->isVisible()); // 24-bit
+        QCOMPARE(top->albumMark()->geometry(), QRect(left, 24 + 24 + 10, 25, 25));
+        QCOMPARE(top->albumRate()->x(), left + 25 + 10);
+        QCOMPARE(top->albumRate()->geometry().center().y(), lineCentre(58, 18));
+        QCOMPARE(top->playAllButton()->geometry(), QRect(left, 58 + 18 + 30, 100, 35));
+        QCOMPARE(top->albumArtist()->stringValue(), QStringLiteral("Anna Berg"));
+        QVERIFY(!top->albumArtist()->isVisible());
+        TQInterfaceSkipManager::shared()->removeAllAboverVC();
+    }
+
+    // On the artist page the name is the smaller grey line, under the large line left empty.
+    void artistNameInItsGreyLine()
+    {
+        TQLocalHiresView *page = openedLocalPage();
+        QVERIFY(page);
+        QTest::mouseClick(page->optionalView()->optionButtons().at(1)->button(), Qt::LeftButton);
+        TQLocalGridView *artists = page->localArtistView()->artistView();
+        QTest::mouseClick(artists->viewport(), Qt::LeftButton, {}, artists->cellRect(1).center());
+        auto artist = std::dynamic_pointer_cast<TQArtistDetailVC>(TQInterfaceSkipManager::shared()->upVcs().value(0));
+        QVERIFY(artist);
+        TQArtistDetailTopView *top = artist->artistDetailView()->detailTop();
+        QVERIFY(top);
+        QTRY_VERIFY(top->isVisible());
+        TQBaseTextField *name = top->albumArtist();
+        QTRY_COMPARE(name->stringValue(), QStringLiteral("Anna Berg")); // read on the database's thread
+        QCOMPARE(top->albumName()->stringValue(), QString());
+        QVERIFY(name->isVisible());
+        QCOMPARE(name->textColor(), QColor(171, 171, 171));
+        QCOMPARE(name->font(), TQTool::FontSize(18));
+        QCOMPARE(name->x(), 160 + 32);
+        QCOMPARE(name->geometry().center().y(), lineCentre(60 + 24 + 8, 18));
+        QCOMPARE(name->geometry().right(), top->width() - 1);
+        QVERIFY(name->fontMetrics().horizontalAdvance(name->stringValue()) <= name->contentsRect().width());
+        TQInterfaceSkipManager::shared()->removeAllAboverVC();
     }
 };
 

@@ -31,7 +31,9 @@
 #include "window/TQMainWindowController.h"
 #include "account/TQNotiVC.h"
 #include "songlists/TQSongMenuDetailVC.h"
+#include "account/TQSetVC.h"
 #include "account/TQUserVC.h"
+#include "search/TQSearchPopVC.h"
 #include "album/TQAlbumDetailVC.h"
 #include "net/models/TQLocalMusicModel.h"
 #include "player/TQPlayListInstance.h"
@@ -49,6 +51,21 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+
+namespace {
+// Where a view has drawn something on its own ground (the colour of its top-left point).
+QRect inkOf(QWidget *w)
+{
+    const QImage image = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb ground = image.pixel(0, 0);
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != ground)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+} // namespace
 
 // The window, its sidebar and the discover page against the local service.
 class MainWindowTest : public QObject
@@ -303,6 +320,74 @@ private slots:
         QCOMPARE(menu->header(1)->textLabel()->stringValue(), QString("我的歌单"));
         QVERIFY(!menu->header(1)->addButton()->isHidden());
         QVERIFY(menu->header(1)->freeTrailBtn()->isHidden());
+    }
+
+    // "免费试听" is drawn whole and in the same size before the pointer comes, under it, and
+    // after it has gone: only its colour follows the pointer.
+    void freeTrialTitleKeepsItsSizeUnderThePointer()
+    {
+        QVERIFY(cwtest::showMainWindow());
+        auto *header = TQMainMenuView::shared()->header(0);
+        TQButton *trial = header->freeTrailBtn();
+        QTRY_VERIFY(trial->isVisible());
+        const QPoint away = cwtest::inWindow(header->textLabel());
+        cwtest::pointerMove(away);
+        const QRect before = inkOf(trial);
+        QVERIFY(before.isValid());
+        for (int pass = 0; pass < 2; ++pass) {
+            cwtest::pointerMove(cwtest::inWindow(trial));
+            QTRY_VERIFY(trial->underMouse());
+            QCOMPARE(inkOf(trial), before);
+            cwtest::pointerMove(away);
+            QTRY_VERIFY(!trial->underMouse());
+            QCOMPARE(inkOf(trial), before);
+        }
+    }
+
+    void clickOutsideTheUserPopoverActsThere_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("search box") << "search box";
+        QTest::newRow("sidebar row") << "本地Hi-Res音乐"; // the rows above it lie under the popover
+        QTest::newRow("settings button") << "settings";
+    }
+    // The click that closes the user popover also reaches what it was on, as a click that
+    // closes the search popover does: one click, not two.
+    void clickOutsideTheUserPopoverActsThere()
+    {
+        QFETCH(QString, target);
+        auto *menu = TQMainMenuView::shared();
+        TQMainTopView *top = TQMainWindowController::shared()->navVC()->topView();
+        TQUserManager::shared()->saveUserInfo(QVariantMap{{"coraWaveId", "cw-window"}, {"userName", "窗口"}});
+        menu->loginSuccess();
+        menu->findMusic();
+        TQInterfaceSkipManager::shared()->removeAllAboverVC();
+        QVERIFY(cwtest::showMainWindow());
+        menu->openUserInfo(); // what the pointer entering the avatar does
+        NSPopoverPtr popover;
+        QTRY_VERIFY((popover = TQPopoverManager::shared()->popover()) && popover->isShown());
+        QCOMPARE(popover->contentViewController().get(), static_cast<NSViewController *>(menu->userVC()));
+
+        QWidget *clicked = menu->fixedRow(2);
+        if (target == QLatin1String("search box"))
+            clicked = top->searchBar();
+        else if (target == QLatin1String("settings"))
+            clicked = top->findChild<TQButton *>(QStringLiteral("rightBtn1"));
+        QVERIFY(clicked);
+        cwtest::pointerClick(clicked);
+        QTRY_VERIFY(!popover->isShown());
+        if (target == QLatin1String("search box")) {
+            QTRY_VERIFY(top->popOverVC()->isShown());
+            QTest::keyClick(top->searchBar(), Qt::Key_Escape);
+            QTRY_VERIFY(!top->popOverVC()->isShown());
+        } else if (target == QLatin1String("settings")) {
+            const auto &up = TQInterfaceSkipManager::shared()->upVcs();
+            QTRY_VERIFY(!up.isEmpty() && dynamic_cast<TQSetVC *>(up.last().get()));
+            TQInterfaceSkipManager::shared()->removeAllAboverVC();
+        } else {
+            QTRY_COMPARE(mainPageName(), QString("TQLocalHiresVC"));
+            menu->findMusic();
+        }
     }
 
     void membershipLabel_data()
@@ -624,23 +709,40 @@ private slots:
         QTRY_VERIFY(!listNames().contains(name));
     }
 
-    // "CorawavePLUS会员" shows whole, clear of the sidebar's right edge.
+    void membershipLabelFitsTheSidebar_data()
+    {
+        QTest::addColumn<QString>("membership"); // the service's membership: a catalogue object or none
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("badge");
+        QTest::newRow("PLUS, with the badge") << "plusMembership" << "CorawavePLUS会员" << true;
+        QTest::newRow("no grade name, no badge") << "" << "开通会员" << false;
+    }
+    // The label reaches the sidebar's right edge, as the name above it does, with or without
+    // the badge; its text shows whole, clear of that edge.
     void membershipLabelFitsTheSidebar()
     {
+        QFETCH(QString, membership);
+        QFETCH(QString, label);
+        QFETCH(bool, badge);
         auto *menu = TQMainMenuView::shared();
         QJsonObject before;
-        svc.withContext([&before](ServiceContext &ctx) {
+        svc.withContext([&before, membership](ServiceContext &ctx) {
             QJsonObject &m = ctx.state.user("cw-window", ctx.catalogue).membership;
             before = m;
-            m = ctx.catalogue.object("plusMembership");
+            m = membership.isEmpty() ? QJsonObject{{"grade", 0}} : ctx.catalogue.object(membership);
         });
         NSNotificationCenter::defaultCenter()->postNotificationName("LoginSuccess");
-        TQBaseTextField *label = menu->memberLb();
-        QTRY_COMPARE(label->stringValue(), QString("CorawavePLUS会员"));
-        const int textRight = label->geometry().left() + label->contentsRect().left()
-                              + label->fontMetrics().horizontalAdvance(label->stringValue());
+        TQBaseTextField *shown = menu->memberLb();
+        QTRY_COMPARE(shown->stringValue(), label);
+        QCOMPARE(!menu->plusImage()->isHidden(), badge);
+        const int textRight = shown->geometry().left() + shown->contentsRect().left()
+                              + shown->fontMetrics().horizontalAdvance(shown->stringValue());
         QVERIFY2(textRight <= menu->width() - kEdgeClearance, qPrintable(QString::number(textRight)));
-        QVERIFY(label->geometry().right() < menu->width());
+        QCOMPARE(shown->shownText(), label);
+        QWidget *window = menu->window();
+        const int sidebarRight = menu->mapTo(window, QPoint(menu->width() - 1, 0)).x();
+        QCOMPARE(shown->mapTo(window, QPoint(shown->width() - 1, 0)).x(), sidebarRight);
+        QCOMPARE(menu->nameLb()->mapTo(window, QPoint(menu->nameLb()->width() - 1, 0)).x(), sidebarRight);
         svc.withContext([&before](ServiceContext &ctx) { ctx.state.user("cw-window", ctx.catalogue).membership = before; });
     }
 

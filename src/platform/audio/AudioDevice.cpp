@@ -1,5 +1,5 @@
 #include "platform/audio/AudioDevice.h"
-#include "platform/audio/AudioOutput.h"
+#include "platform/audio/AudioOutputModule.h"
 #include <atomic>
 
 namespace cwaudio {

@@ -62,6 +62,12 @@ QStringList NullAudioQueue::events() const
     return events_;
 }
 
+bool NullAudioQueue::caughtUp() const
+{
+    std::lock_guard<std::mutex> lock(wakeMutex_);
+    return waitingSince_ == wakes_;
+}
+
 void NullAudioQueue::log(const QString &e)
 {
     std::lock_guard<std::mutex> lock(recMutex_);
@@ -106,7 +112,9 @@ void NullAudioQueue::run()
                 return;
             if (!wantsData()) {
                 const quint64 seen = wakes_;
+                waitingSince_ = seen;
                 cv_.wait(lock, [&] { return quit_ || wakes_ != seen; });
+                waitingSince_.reset();
                 wasPlaying = false;
                 continue;
             }

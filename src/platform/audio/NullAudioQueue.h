@@ -1,6 +1,9 @@
 #pragma once
 #include "platform/audio/AudioQueue.h"
 #include <QStringList>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 namespace cwaudio {
@@ -21,6 +24,9 @@ public:
     void clearRecorded();
     // The calls received ("start", "pause", "reset", "stop 1", "volume 0.5", ...).
     QStringList events() const;
+    // True while the render thread waits, having looked at the queue since its last wake-up:
+    // what a test waits for to know that a wake-up played nothing.
+    bool caughtUp() const;
 
     // Installs a factory that makes null queues, remembering the last one made.
     static void install(Clock clock, bool record = true);
@@ -40,10 +46,12 @@ private:
     mutable std::mutex recMutex_;
     QByteArray recorded_;
     QStringList events_;
-    std::mutex wakeMutex_;
+    mutable std::mutex wakeMutex_;
     std::condition_variable cv_;
     bool quit_ = false;
     quint64 wakes_ = 0;
+    // The wake-ups the thread had seen when it last began to wait; none while it renders.
+    std::optional<quint64> waitingSince_;
     std::thread thread_;
 };
 

@@ -1,6 +1,6 @@
 #include "platform/audio/QtAudioQueue.h"
 #include "platform/TQQueuedCall.h"
-#include "platform/audio/AudioOutput.h"
+#include "platform/audio/AudioOutputModule.h"
 #include <QIODevice>
 #include <QThread>
 #include <QTimer>

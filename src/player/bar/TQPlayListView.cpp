@@ -1,6 +1,7 @@
 #include "player/bar/TQPlayListView.h"
 
 #include "controls/TQButton.h"
+#include "db/TQDBHelper.h"
 #include "db/TQPlayListDB.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQTool.h"
@@ -188,7 +189,7 @@ void TQPlayListView::stopPlayback()
 void TQPlayListView::deleteAllMusics()
 {
     stopPlayback();
-    TQPlayListDB::DeleteAllPlayLists();
+    TQDBHelper::later([] { TQPlayListDB::DeleteAllPlayLists(); });
     m_ins->removeAllSongs();
     m_ins->setCurrentPlayingIndex(0);
     reloadData();
@@ -217,6 +218,10 @@ void TQPlayListView::deletePlayListMusicId(const TQLocalMusicModelPtr &entry)
     for (qint64 j = m_ins->songsArr().indexOf(entry); j >= 0; j = m_ins->songsArr().indexOf(entry))
         m_ins->removeSongAt(j);
     // By music id, else index id, else file url: a local file's row goes too.
-    TQPlayListDB::DeleteSinglePlayList(*entry);
+    auto removed = std::make_shared<TQLocalMusicModel>();
+    removed->musicId = entry->musicId;
+    removed->indexId = entry->indexId;
+    removed->url = entry->url;
+    TQDBHelper::later([removed] { TQPlayListDB::DeleteSinglePlayList(*removed); });
     reloadData();
 }

@@ -108,6 +108,7 @@ void TQPlayerVC::volumnClick(QWidget *sender)
 {
     if (!sender)
         return;
+    // The button's minimum-y edge is its top one: the popover stands above it, in the window.
     TQPopoverManager::shared()->showPopoverVC(std::make_shared<TQVolumnVC>(), sender->rect(), sender,
                                               NSPopover::MinYEdge, QSize(TQVolumnVC::kWidth, TQVolumnVC::kHeight),
                                               [](int, const QString &) {}, [] {});

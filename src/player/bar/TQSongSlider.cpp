@@ -17,6 +17,9 @@ TQSongSlider::TQSongSlider(QWidget *parent)
     m_leftImageView->setPixmap(NSImage::imageNamed(QStringLiteral("beforeknob")));
     m_leftImageView->setScaledContents(true);
     m_leftImageView->setGeometry(0, 0, 0, 3);
+    // The drawn line is the bar's: a pointer moving over it moves the tooltip.
+    m_backgroundImageView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_leftImageView->setAttribute(Qt::WA_TransparentForMouseEvents);
     setMouseTracking(true);
 }
 
@@ -78,5 +81,8 @@ void TQSongSlider::hoverAt(double x)
     if (width() <= 0)
         return;
     const qint64 seconds = qint64(double(songDuration()) * x / double(width()));
-    m_tooltip.showAt(timeStrFromDuration(seconds), int(x), m_backgroundImageView->y() + 2);
+    // The anchor lies 2 up from the line's lower edge, on its top row: the tooltip stands on
+    // the line and leaves all of it to the pointer.
+    const QRect line = m_backgroundImageView->geometry();
+    m_tooltip.showAt(timeStrFromDuration(seconds), int(x), line.bottom() - 2);
 }

@@ -57,7 +57,7 @@ void AccountEndpoints::install(ServiceRouter &r, ServiceContext &ctx)
         for (const QJsonValue &c : seededComments(ctx.catalogue, "musiclist", QString::number(id)))
             all.append(c);
         return ServiceReply::envelope(QJsonObject{
-            {"item", CatalogueViews::slice(all, idArg(q, "pageNo"), idArg(q, "pageSize", 999))}});
+            {"item", CatalogueViews::slice(all, idArg(q, "pageNo"), pageSizeArg(ctx, q, "pageSize", 999))}});
     });
     r.addEndpoint("POST", "streaming/comment/find_by_rankinglist", [&ctx](const ServiceRequest &q) {
         // Posted under the chart's category id (through save_for_album): those first, then the seeded.

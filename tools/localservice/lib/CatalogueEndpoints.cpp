@@ -28,7 +28,8 @@ ServiceReply albumPage(const ServiceContext &ctx, const ServiceRequest &q, bool 
 {
     const QJsonObject c = q.content();
     // The pages send "pagesize"; older callers "pageSize".
-    const qint64 size = serviceId(c.contains("pagesize") ? c.value("pagesize") : c.value("pageSize"), 30);
+    const qint64 size = ctx.pageSize > 0 ? ctx.pageSize
+                                         : serviceId(c.contains("pagesize") ? c.value("pagesize") : c.value("pageSize"), 30);
     const QJsonArray all = albumCards(ctx.catalogue, newestFirst);
     return ServiceReply::envelope(QJsonObject{{"items", CatalogueViews::slice(all, idArg(q, "pageNo"), size)},
                                               {"totalElements", qint64(all.size())}});
@@ -134,7 +135,7 @@ void CatalogueEndpoints::install(ServiceRouter &r, ServiceContext &ctx)
         for (const QJsonObject &a : hits)
             cards.append(categoryCard(a));
         return ServiceReply::envelope(QJsonObject{
-            {"list", CatalogueViews::slice(cards, idArg(q, "pageNo"), idArg(q, "pageSize", 30))},
+            {"list", CatalogueViews::slice(cards, idArg(q, "pageNo"), pageSizeArg(ctx, q, "pageSize", 30))},
             {"totalElements", qint64(cards.size())}});
     });
     r.addEndpoint("POST", "streaming/music/find_hot_snapshoot", [&ctx](const ServiceRequest &q) {
@@ -193,7 +194,7 @@ void CatalogueEndpoints::install(ServiceRouter &r, ServiceContext &ctx)
                 cards.append(CatalogueViews::songlistCard(l));
         }
         return ServiceReply::envelope(QJsonObject{
-            {"items", CatalogueViews::slice(cards, idArg(q, "pageNo"), idArg(q, "pageSize", 30))}});
+            {"items", CatalogueViews::slice(cards, idArg(q, "pageNo"), pageSizeArg(ctx, q, "pageSize", 30))}});
     });
     r.addEndpoint("POST", "streaming/musiclist/find_recommended", [&ctx](const ServiceRequest &q) {
         QJsonArray cards;
@@ -201,7 +202,7 @@ void CatalogueEndpoints::install(ServiceRouter &r, ServiceContext &ctx)
             if (v.toObject().value("recommended").toBool())
                 cards.append(CatalogueViews::songlistCard(v.toObject()));
         return ServiceReply::envelope(QJsonObject{
-            {"items", CatalogueViews::slice(cards, idArg(q, "pageNo"), idArg(q, "pageSize", 30))}});
+            {"items", CatalogueViews::slice(cards, idArg(q, "pageNo"), pageSizeArg(ctx, q, "pageSize", 30))}});
     });
     r.addEndpoint("POST", "streaming/musiclist/get_detail", [&ctx](const ServiceRequest &q) {
         const QJsonObject l = ctx.catalogue.songlist(idArg(q, "musiclistId"));

@@ -110,7 +110,7 @@ void CollectionEndpoints::install(ServiceRouter &r, ServiceContext &ctx)
                 cards.append(CatalogueViews::albumCard(a));
         }
         return ServiceReply::envelope(QJsonObject{
-            {"list", CatalogueViews::slice(cards, idArg(q, "pageNo"), idArg(q, "pageSize", 30))}});
+            {"list", CatalogueViews::slice(cards, idArg(q, "pageNo"), pageSizeArg(ctx, q, "pageSize", 30))}});
     });
     r.addEndpoint("POST", "streaming/music/find_follow", [&ctx](const ServiceRequest &q) {
         if (auto refused = requireUser(q))
@@ -122,7 +122,7 @@ void CollectionEndpoints::install(ServiceRouter &r, ServiceContext &ctx)
                 tracks.append(CatalogueViews::favouriteTrack(t));
         }
         return ServiceReply::envelope(QJsonObject{
-            {"list", CatalogueViews::slice(tracks, idArg(q, "pageNo"), idArg(q, "pageSize", 30))}});
+            {"list", CatalogueViews::slice(tracks, idArg(q, "pageNo"), pageSizeArg(ctx, q, "pageSize", 30))}});
     });
     r.addEndpoint("POST", "streaming/musiclist/find_follow", [&ctx](const ServiceRequest &q) {
         if (auto refused = requireUser(q))
@@ -134,7 +134,7 @@ void CollectionEndpoints::install(ServiceRouter &r, ServiceContext &ctx)
                 lists.append(CatalogueViews::songlistCard(l));
         }
         return ServiceReply::envelope(QJsonObject{
-            {"list", CatalogueViews::slice(lists, idArg(q, "pageNo"), idArg(q, "pageSize", 30))}});
+            {"list", CatalogueViews::slice(lists, idArg(q, "pageNo"), pageSizeArg(ctx, q, "pageSize", 30))}});
     });
     r.addEndpoint("POST", "streaming/play/findUserPlaylist", [&ctx](const ServiceRequest &q) {
         if (auto refused = requireUser(q))

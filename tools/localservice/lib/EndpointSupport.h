@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers the endpoint groups share.
 #include "ServiceCatalogue.h"
+#include "ServiceContext.h"
 #include "ServiceReply.h"
 #include "ServiceRequest.h"
 
@@ -25,6 +26,12 @@ inline ServiceReply notFound(const QString &what)
 inline qint64 idArg(const ServiceRequest &q, const char *key, qint64 fallback = 0)
 {
     return serviceId(q.content().value(QLatin1String(key)), fallback);
+}
+
+// The page size a request asks for under `key` (or `fallback`), unless the context sets its own.
+inline qint64 pageSizeArg(const ServiceContext &ctx, const ServiceRequest &q, const char *key, qint64 fallback)
+{
+    return ctx.pageSize > 0 ? ctx.pageSize : idArg(q, key, fallback);
 }
 
 inline QString textArg(const ServiceRequest &q, const char *key)

@@ -187,5 +187,5 @@ void LocalService::resetState()
     std::lock_guard lock(m_core->mutex);
     m_core->ctx.state.reset();
     m_core->ctx.homeVariant = QStringLiteral("full");
-    m_core->ctx.searchPageSize = 0;
+    m_core->ctx.pageSize = 0;
 }

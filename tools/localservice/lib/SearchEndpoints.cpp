@@ -183,9 +183,8 @@ void SearchEndpoints::install(ServiceRouter &r, ServiceContext &ctx)
     r.addEndpoint("POST", "streaming/es/search", [&ctx](const ServiceRequest &q) {
         const ServiceUser &u = ctx.state.user(q.coraWaveId(), ctx.catalogue);
         const Filter filter{textArg(q, "grade"), textArg(q, "format"), textArg(q, "bitRate"), textArg(q, "brandId")};
-        const qint64 pageSize = ctx.searchPageSize > 0 ? ctx.searchPageSize : idArg(q, "pageSize", 999);
         return ServiceReply::envelope(search(ctx, u, textArg(q, "type"), textArg(q, "keyword"),
-                                             idArg(q, "pageNo"), pageSize, filter));
+                                             idArg(q, "pageNo"), pageSizeArg(ctx, q, "pageSize", 999), filter));
     });
     r.addEndpoint("POST", "es/search", [&ctx](const ServiceRequest &q) {
         // This one carries its keyword percent-encoded.

@@ -128,6 +128,12 @@ void ServiceCatalogue::addAlbumCategories(const QJsonArray &more)
     m_data.insert(QStringLiteral("albumCategories"), all);
 }
 
+void ServiceCatalogue::setValue(const QString &key, const QJsonValue &value)
+{
+    m_data.insert(key, value);
+    index();
+}
+
 QJsonObject ServiceCatalogue::album(qint64 albumId) const
 {
     const auto it = m_albumIndex.constFind(albumId);

@@ -46,6 +46,8 @@ public:
     void addAlbums(const QJsonArray &more);
     // More album categories after the fixtures' own.
     void addAlbumCategories(const QJsonArray &more);
+    // Replaces a top-level key (song lists, artists, charts, messages...), indexes made again.
+    void setValue(const QString &key, const QJsonValue &value);
 
     // Content of replies/<endpoint>.json, when such a file exists.
     std::optional<QJsonValue> fixedReply(const QString &endpoint) const;

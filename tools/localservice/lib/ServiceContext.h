@@ -26,6 +26,8 @@ struct ServiceContext
     QString secondOriginUrl; // "http://127.0.0.1:<other port>/" once a second origin listens
     WebPageSwitches web;
     QString homeVariant = QStringLiteral("full"); // which page of "homePages" streaming/home/get answers
-    // Non-zero: a search page holds up to this many hits, whatever page size the request asks for.
-    qint64 searchPageSize = 0;
+    // Non-zero: a paged reply (search hits, favourites, category results, song lists of a category,
+    // album lists, a song list's comments) holds up to this many entries, whatever page size the
+    // request asks for; for tests of replies larger than the client asks for.
+    qint64 pageSize = 0;
 };

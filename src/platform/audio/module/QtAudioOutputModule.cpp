@@ -1,5 +1,5 @@
 // The sound device through Qt's multimedia library: the module behind AudioOutput.h.
-#include "platform/audio/AudioOutput.h"
+#include "AudioOutput.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>

@@ -2,7 +2,8 @@
 // The sound device as the program uses it. Qt's multimedia library, with the sound server's
 // client libraries behind it, serves it from a module of its own (libcw_audio_output.so) that
 // is opened when something first asks for the device: a launch loads none of them. The module
-// holds none of the program's code; these interfaces are all it shares with it.
+// and the program share these declarations and no code: the module is built from this folder
+// alone, and the program opens it with audioOutputModule() (platform/audio/AudioOutputModule.h).
 #include <QtGlobal>
 
 class QIODevice;
@@ -44,13 +45,8 @@ struct AudioOutputEntry
 };
 
 #define CW_AUDIO_OUTPUT_ENTRY "cw_audio_output_entry"
-using AudioOutputEntryFunction = const AudioOutputEntry *(*)();
 
 // The module's file name.
 inline constexpr const char *kAudioOutputModule = "libcw_audio_output.so";
-
-// The module, opened on first use through the program's library path (its run path); null,
-// after one warning, when it cannot be opened.
-const AudioOutputEntry *audioOutputModule();
 
 } // namespace cwaudio

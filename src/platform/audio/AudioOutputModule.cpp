@@ -1,4 +1,4 @@
-#include "platform/audio/AudioOutput.h"
+#include "platform/audio/AudioOutputModule.h"
 
 #include "platform/TQProgramModule.h"
 
