@@ -138,9 +138,7 @@ void TQStreamedRoad::prepareToPlaySong(const SliceInfoModelPtr &song)
         m_askedPending = -1;
         m_waitShown = false;
         m_resumeAt = -1;
-        m_heardSong = song;
-        m_heardBase = 0;
-        m_unheard.clear();
+        m_heard.start(song);
         seconds = qint64(durationLocked());
     }
     TQGlobalDownloadQueue::sharedInstance()->retainSongs({song});
@@ -206,7 +204,7 @@ void TQStreamedRoad::playStop()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         // What was chained and not yet heard never will be.
-        m_unheard.clear();
+        m_heard.undo();
         m_waitShown = false;
         m_resumeAt = -1;
     }
@@ -225,36 +223,19 @@ double TQStreamedRoad::durationLocked() const
     return m_songInfo ? m_songInfo->duration() : 0.0;
 }
 
-double TQStreamedRoad::heardDurationLocked() const
-{
-    return m_heardSong ? m_heardSong->duration() : 0.0;
-}
-
 double TQStreamedRoad::duration() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return heardDurationLocked();
+    return m_heard.duration();
 }
 
 double TQStreamedRoad::progressLocked() const
 {
     if (m_seekRequired)
-        return m_seekTime * heardDurationLocked();
+        return m_seekTime * m_heard.duration();
     if (m_playlist.isEmpty())
         return 1.0;
-    // Where the device is: the slice it plays (the player reads well ahead of it, and hands the
-    // next track's slices over before the last ones of this track are heard) and how far into it.
-    const cwaudio::AudioFilePlayer::Heard heard = m_player ? m_player->heard() : cwaudio::AudioFilePlayer::Heard();
-    bool handed = false;
-    const qint64 j = heard.valid && m_heardSong ? heard.url.fragment().toLongLong(&handed) - m_heardBase : -1;
-    if (!handed || j < 0)
-        return 0;
-    const double d = heardDurationLocked();
-    // On the chained track already, before its report has come: this one has been heard out.
-    if (j >= m_heardSong->sliceFilePaths().size())
-        return d;
-    const double len = m_heardSong->sliceDuration();
-    return qMin(double(j) * len + qMin(heard.seconds, len), d);
+    return m_heard.position(m_player ? m_player->heard() : cwaudio::AudioFilePlayer::Heard());
 }
 
 double TQStreamedRoad::progress() const
@@ -330,7 +311,7 @@ void TQStreamedRoad::putNextSongInfo(const SliceInfoModelPtr &song, quint64 toke
 TQStreamedRoad::Chain TQStreamedRoad::chainNextLocked()
 {
     Chain c;
-    Unheard u;
+    TQHeardTracks::Chained u;
     u.before = m_songInfo;
     u.beforeEnd = m_curTrackEndCount;
     m_hasgetFutureData = false;
@@ -351,7 +332,7 @@ TQStreamedRoad::Chain TQStreamedRoad::chainNextLocked()
     u.token = c.token;
     u.seconds = c.seconds;
     u.base = m_curTrackEndCount;
-    m_unheard.push_back(u);
+    m_heard.chain(u);
     // A one-slice track asks for its own successor at once.
     if (quint64(m_playlist.size() - m_curTrack) < 3) {
         m_hasgetFutureData = true;
@@ -371,10 +352,10 @@ void TQStreamedRoad::announce(const Chain &c)
 
 void TQStreamedRoad::unchainLocked()
 {
-    if (m_unheard.empty())
+    const std::optional<TQHeardTracks::Chained> chained = m_heard.undo();
+    if (!chained)
         return;
-    const Unheard u = m_unheard.front();
-    m_unheard.clear();
+    const TQHeardTracks::Chained &u = *chained;
     m_playlist.resize(u.base);
     m_songInfo = u.before;
     m_curTrackEndCount = u.beforeEnd;
@@ -398,7 +379,7 @@ void TQStreamedRoad::audioFilePlayerHeard(cwaudio::AudioFilePlayer *, const QUrl
     const qint64 index = url.fragment().toLongLong(&handed);
     if (!handed)
         return;
-    std::vector<Unheard> reached;
+    std::vector<TQHeardTracks::Chained> reached;
     QList<SliceInfoModelPtr> kept;
     {
         std::unique_lock<std::mutex> lock(m_mutex);
@@ -407,24 +388,17 @@ void TQStreamedRoad::audioFilePlayerHeard(cwaudio::AudioFilePlayer *, const QUrl
             m_resumeAt = -1;
             endWaitLocked(lock);
         }
-        while (!m_unheard.empty() && index >= m_unheard.front().base) {
-            reached.push_back(m_unheard.front());
-            m_unheard.pop_front();
-        }
+        reached = m_heard.reach(index);
         if (reached.empty())
             return;
-        m_heardSong = reached.back().song;
-        m_heardBase = reached.back().base;
         m_chainsTaken.fetch_add(reached.size());
         // The downloader keeps what is heard and what is still to come.
-        kept << m_heardSong;
-        for (const Unheard &u : m_unheard)
-            kept << u.song;
+        kept = m_heard.songs();
         if (m_nextsongInfo)
             kept << m_nextsongInfo;
     }
     TQGlobalDownloadQueue::sharedInstance()->retainSongs(kept);
-    for (const Unheard &u : reached) {
+    for (const TQHeardTracks::Chained &u : reached) {
         emit durationChanged(u.seconds);
         emit nextSongChained(u.token);
     }
@@ -625,7 +599,7 @@ void TQStreamedRoad::threadMain(quint64 run)
                 }
             } else {
                 qDebug("这里可能是切片没有找到，要进行seek一下");
-                const double d = heardDurationLocked();
+                const double d = m_heard.duration();
                 m_seekTime = d > 0 ? progressLocked() / d : 0;
                 m_stallSlice = m_curTrack - m_curTrackEndCount;
                 m_seekRequired = true;

@@ -1,10 +1,10 @@
 #pragma once
+#include "player/TQHeardTracks.h"
 #include "player/TQSliceWorker.h"
 
 #include <QSet>
 #include <atomic>
 #include <chrono>
-#include <deque>
 
 // The engine's road for streamed tracks: a worker hands the first slice file to the audio file
 // player once the downloader has stored it, the player asks for each following file, and the
@@ -82,7 +82,6 @@ private:
     // the player's report of what is heard then says which hand-over it is, also of a track
     // that follows itself.
     QUrl handUrlLocked(qint64 index) const;
-    double heardDurationLocked() const;
     // The file to hand the player for m_curTrack: the slice when it is whole on disk, else the
     // player is told it is on its way (and the downloader asked for it once).
     QUrl handOrWaitLocked();
@@ -110,21 +109,8 @@ private:
     std::atomic<quint64> m_chainsTaken{0};
     bool m_gaveUp = false;
     QSet<QString> m_refetched; // slices of this track deleted once for not decoding
-    // The track the device plays (the one read may be the chained one after it already), where
-    // its slices start in m_playlist, and the chained tracks not yet heard.
-    SliceInfoModelPtr m_heardSong;
-    qint64 m_heardBase = 0;
-    struct Unheard
-    {
-        SliceInfoModelPtr song;
-        quint64 token;      // the look-ahead's
-        qint64 seconds;
-        qint64 base;        // its first slice in m_playlist
-        // What reading had before the chain.
-        SliceInfoModelPtr before;
-        qint64 beforeEnd;
-    };
-    std::deque<Unheard> m_unheard;
+    // The track the device plays (the one read may be the chained one after it already).
+    TQHeardTracks m_heard;
     bool m_trackEndPending = false; // the last slice is read; report the end once it is heard
     int m_boundaryWaitMs = 1000;
     bool m_handPending = false; // the player waits for the file of m_curTrack...

@@ -59,6 +59,15 @@ TQLocalMusicModelPtr entry(qint64 musicId, qint64 indexId = 0)
     m->title = QStringLiteral("t%1").arg(musicId ? musicId : indexId);
     return m;
 }
+
+SliceFault sliceFault(int delayMs, int failTimes, int dropTimes)
+{
+    SliceFault f;
+    f.delayMs = delayMs;
+    f.failTimes = failTimes;
+    f.dropTimes = dropTimes;
+    return f;
+}
 } // namespace
 
 class TestStreamedE2E : public QObject
@@ -339,11 +348,7 @@ void TestStreamedE2E::slowAndFailingSlices()
     QFETCH(int, dropTimes);
     clearCache();
     clearRecorded();
-    SliceFault f;
-    f.delayMs = delayMs;
-    f.failTimes = failTimes;
-    f.dropTimes = dropTimes;
-    slices.setFault(700003, 1, f);
+    slices.setFault(700003, 1, sliceFault(delayMs, failTimes, dropTimes));
     TQPlayListInstance::sharedInstance()->addSongs({entry(kVariatio)}, 0, true);
     QTRY_VERIFY_WITH_TIMEOUT(recorded().size() / 4 >= 3 * kSliceFrames, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(vc->player()->status(), quint64(TQPlayerStatusStopped), 10000);
@@ -527,9 +532,7 @@ void TestStreamedE2E::unplayableTrackGivesWayToTheNext()
     QFETCH(QJsonObject, indexPatch);
     clearCache();
     clearRecorded();
-    SliceFault f;
-    f.failTimes = failTimes;
-    f.dropTimes = dropTimes;
+    SliceFault f = sliceFault(0, failTimes, dropTimes);
     f.bad = SliceFault::Bad(bad);
     f.badTimes = 1000;
     for (int i = 0; i < 3; ++i)
