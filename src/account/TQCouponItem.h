@@ -1,3 +1,4 @@
+// Idle: nothing in the program creates or calls this (see CONTRIBUTING.md).
 #pragma once
 // The earlier coupon card, with fixed sample texts; no page shows it, and setting a coupon
 // only keeps the record.

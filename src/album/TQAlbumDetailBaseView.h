@@ -1,3 +1,4 @@
+// Idle: only idle classes use this (see CONTRIBUTING.md).
 #pragma once
 // Base of the album's detail panels: a view with a white background of its own.
 #include <QWidget>

@@ -1,3 +1,4 @@
+// Idle: nothing in the program creates or calls this (see CONTRIBUTING.md).
 #pragma once
 // A tab container for the album's detail panels: the panel of the chosen tab comes to the
 // front. Its panels are given from outside; without them it feeds nothing.

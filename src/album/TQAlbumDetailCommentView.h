@@ -1,3 +1,4 @@
+// Idle: only idle classes use this (see CONTRIBUTING.md).
 #pragma once
 // A table of comments on the white detail-panel background: a composer layout at row 0 (150
 // high, no action of its own) and one row per comment (its text height + 40).

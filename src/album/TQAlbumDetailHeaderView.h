@@ -1,3 +1,4 @@
+// Idle: nothing in the program creates or calls this (see CONTRIBUTING.md).
 #pragma once
 // A plainer album header panel: cover, name, artist, a mark image and four buttons. Nothing
 // places it; an owner fills its four views and gives it its size. The buttons do nothing yet.

@@ -1,3 +1,4 @@
+// Idle: only idle classes use this (see CONTRIBUTING.md).
 #pragma once
 // A panel listing an album's tracks as plain rows (900 × 40); a click on a row does nothing, a
 // press on the panel itself hides it.

@@ -1,3 +1,4 @@
+// Idle: nothing in the program creates or calls this (see CONTRIBUTING.md).
 #pragma once
 // A list row view that keeps a play button at its right edge, or refuses any button.
 #include <QWidget>

@@ -1,3 +1,4 @@
+// Idle: only idle classes use this (see CONTRIBUTING.md).
 #pragma once
 #include <QWidget>
 

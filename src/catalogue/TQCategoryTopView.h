@@ -1,3 +1,4 @@
+// Idle: nothing in the program creates or calls this (see CONTRIBUTING.md).
 #pragma once
 // A collapsible list of category groups (album or song-list groups), one group row each, closed
 // by a "收起" row; collapsing leaves only that row. No page of the catalogue places it.

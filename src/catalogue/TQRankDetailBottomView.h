@@ -1,3 +1,4 @@
+// Idle: nothing in the program creates or calls this (see CONTRIBUTING.md).
 #pragma once
 // A plain view holding one track list panel of the album body, filling itself; the chart page
 // does not place it (its tracks are its own rows).

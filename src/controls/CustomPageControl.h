@@ -1,3 +1,4 @@
+// Idle: nothing in the program creates or calls this (see CONTRIBUTING.md).
 #pragma once
 // Page dots: one small square per page in a row from the bottom-left corner, the current page's
 // in one colour and the others in a second. Shows only; takes no clicks.

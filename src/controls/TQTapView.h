@@ -1,3 +1,4 @@
+// Idle: nothing in the program creates or calls this (see CONTRIBUTING.md).
 #pragma once
 // A row of text tiles from a list of titles that acts as a tab row: one selected at a time,
 // the first at the start, the delegate told the tag of each clicked tile.

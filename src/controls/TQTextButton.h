@@ -1,3 +1,4 @@
+// Idle: nothing in the program creates or calls this (see CONTRIBUTING.md).
 #pragma once
 // A text-only clickable label for interface files; a mouse-down tells its delegate.
 #include "foundation/TQBaseTextField.h"

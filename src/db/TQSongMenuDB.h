@@ -1,3 +1,4 @@
+// Idle: nothing in the program creates or calls this (see CONTRIBUTING.md).
 #pragma once
 // Song-list names kept locally (table SongMenuDB).
 #include "db/TQDatabase.h"

@@ -1,3 +1,4 @@
+// Idle: nothing in the program creates or calls this (see CONTRIBUTING.md).
 #pragma once
 // Stretched copies of an image that keep its caps; the image itself is not changed.
 #include <QImage>

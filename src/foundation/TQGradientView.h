@@ -1,3 +1,4 @@
+// Idle: nothing in the program creates or calls this (see CONTRIBUTING.md).
 #pragma once
 // A horizontal gradient over the whole view: black to clear (isLeft) or clear to black.
 #include <QWidget>

@@ -1,3 +1,4 @@
+// Idle: nothing in the program creates or calls this (see CONTRIBUTING.md).
 #pragma once
 // A loading indicator: a dark view with the turning "loading" image in its middle.
 #include <QWidget>

@@ -1,3 +1,4 @@
+// Idle: nothing in the program creates or calls this (see CONTRIBUTING.md).
 #pragma once
 // A field that takes the keyboard focus and keeps it; its key-ups reach the search delegate.
 #include "foundation/TQBaseTextField.h"

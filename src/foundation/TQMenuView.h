@@ -1,3 +1,4 @@
+// Idle: only idle classes use this (see CONTRIBUTING.md).
 #pragma once
 // A view with its own background that carries a menu type number.
 #include <QWidget>

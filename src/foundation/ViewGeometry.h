@@ -1,3 +1,4 @@
+// Idle: only idle classes use this (see CONTRIBUTING.md).
 #pragma once
 // Single components of a view's frame (its geometry in the superview). Every setter reads the
 // frame once, changes one component and writes the whole frame back once.

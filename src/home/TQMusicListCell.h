@@ -1,3 +1,4 @@
+// Idle: nothing in the program creates or calls this (see CONTRIBUTING.md).
 #pragma once
 // Two home views no page makes: a "歌曲" row with a play button, and a 100 × 100 song cell.
 #include "home/TQRecommendBaseCell.h"

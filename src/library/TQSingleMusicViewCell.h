@@ -1,3 +1,4 @@
+// Idle: nothing in the program creates or calls this (see CONTRIBUTING.md).
 #pragma once
 // A plain track row (title and artist) of the local library's table views, reused under its
 // identifier. No page shows it today.

@@ -1,3 +1,4 @@
+// Idle: nothing in the program creates or calls this (see CONTRIBUTING.md).
 #pragma once
 // A search field that tells when it takes the keyboard and when its editing ends.
 #include <QLineEdit>

@@ -1,3 +1,4 @@
+// Idle: only idle classes use this (see CONTRIBUTING.md).
 #pragma once
 // A section header row of the table search popover, with a button when the section has one.
 #include <QVariantMap>

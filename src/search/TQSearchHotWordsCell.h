@@ -1,3 +1,4 @@
+// Idle: only idle classes use this (see CONTRIBUTING.md).
 #pragma once
 // The hot words row of the table search popover.
 #include "search/TQSearchHotWordItem.h"

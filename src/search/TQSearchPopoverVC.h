@@ -1,3 +1,4 @@
+// Idle: nothing in the program creates or calls this (see CONTRIBUTING.md).
 #pragma once
 // A second search popover built as one table: a grid of hot words and the history with
 // "清空" and a delete button per word, or the suggestions for the typed text. A choice posts

@@ -1,3 +1,4 @@
+// Idle: only idle classes use this (see CONTRIBUTING.md).
 #pragma once
 // An empty row of the table search popover; nothing shows it.
 #include <QWidget>

@@ -1,3 +1,4 @@
+// Idle: nothing in the program creates or calls this (see CONTRIBUTING.md).
 #pragma once
 // The look of a search field with a magnifier button of its own at its top left, 32 x 32;
 // the cell draws nothing else.

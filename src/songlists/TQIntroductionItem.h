@@ -1,3 +1,4 @@
+// Idle: nothing in the program creates or calls this (see CONTRIBUTING.md).
 #pragma once
 // A stand-alone intro item: one label filling the item. The detail page's intro tab uses the
 // album page's intro item instead; nothing makes this one.

@@ -1,3 +1,4 @@
+// Idle: nothing in the program creates or calls this (see CONTRIBUTING.md).
 #pragma once
 // An older chooser of song-list categories: one row of tags per group and a collapse row at the
 // end. Nothing opens it; the song lists tab uses the category popover.

@@ -1,5 +1,6 @@
 // From the login type window to sound: a login through the service's phone page, then the
 // sidebar's membership, the next request's user id, and a streamed track that plays.
+#include "EventLoopWait.h"
 #include "TestHome.h"
 #include "helper_WebFixture.h"
 
@@ -70,7 +71,7 @@ private slots:
         QVERIFY(reads.wait(30000));
         webtest::evaluate(web->webView()->page(),
                           "document.getElementById('phone').value='13700002222'; document.getElementById('f').submit();");
-        QTRY_COMPARE_WITH_TIMEOUT(logins, 1, 30000);
+        CW_TRY_COMPARE(logins, 1, 30000);
         QVERIFY(!wc.window()->isVisible() && !web->window()->isVisible());
         const QString id = QStringLiteral("cw-13700002222");
         QCOMPARE(TQUserManager::shared()->getUserInfo()->coraWaveId, id);
@@ -83,12 +84,12 @@ private slots:
                     return all.at(i);
             return ServiceRequest();
         };
-        QTRY_VERIFY_WITH_TIMEOUT(!nextPost().method.isEmpty(), 20000);
+        CW_TRY_VERIFY(!nextPost().method.isEmpty(), 20000);
         QCOMPARE(nextPost().endpoint, QString("streaming/member/get_basic_info"));
         QCOMPARE(nextPost().coraWaveId(), id);
 
         // The sidebar fetched and shows the membership.
-        QTRY_COMPARE_WITH_TIMEOUT(TQMainMenuView::shared()->memberLb()->stringValue(), QStringLiteral("Corawave会员"), 20000);
+        CW_TRY_COMPARE(TQMainMenuView::shared()->memberLb()->stringValue(), QStringLiteral("Corawave会员"), 20000);
         QVERIFY(!TQMainMenuView::shared()->plusImage()->isHidden());
         QVERIFY(!TQMainMenuView::shared()->plusImage()->pixmap().isNull());
         QTRY_VERIFY(TQUserManager::shared()->getUserMembership());
@@ -100,7 +101,7 @@ private slots:
         track->musicId = 3000000001;
         track->title = QStringLiteral("Aria");
         TQPlayListInstance::sharedInstance()->addSongs({track}, 0, true);
-        QTRY_VERIFY_WITH_TIMEOUT(cwaudio::NullAudioQueue::last() && cwaudio::NullAudioQueue::last()->recorded().size() > 4 * 4096, 30000);
+        CW_TRY_VERIFY(cwaudio::NullAudioQueue::last() && cwaudio::NullAudioQueue::last()->recorded().size() > 4 * 4096, 30000);
         const QList<ServiceRequest> index = service.requests("streaming/play/get_segment_index");
         QVERIFY(!index.isEmpty());
         QCOMPARE(index.first().coraWaveId(), id);

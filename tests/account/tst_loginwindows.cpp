@@ -1,5 +1,6 @@
 // The login type, web login and register windows in a real web engine against the local service:
 // every form of a login page's result, the broken and the foreign ones, the platform list.
+#include "EventLoopWait.h"
 #include "MainThreadHold.h"
 #include "TestHome.h"
 #include "helper_WebFixture.h"
@@ -62,14 +63,12 @@ class TestLoginWindows : public QObject
     // Waits until the window has read the page at `url` (or any page when empty).
     static bool waitRead(QSignalSpy &reads, const QString &urlPrefix = {})
     {
-        return QTest::qWaitFor(
-            [&] {
-                for (const auto &args : std::as_const(reads))
-                    if (urlPrefix.isEmpty() || args.at(0).toUrl().toString(QUrl::FullyEncoded).startsWith(urlPrefix))
-                        return true;
-                return false;
-            },
-            30000);
+        return cwtest::waitUntil([&] {
+            for (const auto &args : std::as_const(reads))
+                if (urlPrefix.isEmpty() || args.at(0).toUrl().toString(QUrl::FullyEncoded).startsWith(urlPrefix))
+                    return true;
+            return false;
+        });
     }
 
 private slots:
@@ -109,7 +108,7 @@ private slots:
         wc.makeKeyAndOrderFront();
         QSignalSpy reads(&wc, &TQLoginPageWC::pageRead);
         wc.loadUrl(QUrl(resultPage(base(), form, variant, id)));
-        QTRY_COMPARE_WITH_TIMEOUT(logins.size(), 1, 30000);
+        CW_TRY_COMPARE(logins.size(), 1, 30000);
         const QString storedId = form == "B" ? QString(id).replace("&", "&amp;") : id;
         const QVariantMap user = webtest::storedUser();
         QCOMPARE(user.value("coraWaveId").toString(), storedId);
@@ -121,7 +120,7 @@ private slots:
         QVERIFY(wc.bHasLogin());
         QVERIFY(!wc.window()->isVisible());
         // The empty page after the login is read too and yields nothing more.
-        QTRY_VERIFY_WITH_TIMEOUT(reads.size() >= 2, 30000);
+        CW_TRY_VERIFY(reads.size() >= 2, 30000);
         QCOMPARE(logins.size(), 1);
     }
 
@@ -169,7 +168,7 @@ private slots:
         wc.makeKeyAndOrderFront();
         QSignalSpy reads(&wc, &TQLoginPageWC::pageRead);
         wc.loadUrl(QUrl(resultPage(base(), "A", {}, "first")));
-        QTRY_COMPARE_WITH_TIMEOUT(logins.size(), 1, 30000);
+        CW_TRY_COMPARE(logins.size(), 1, 30000);
         reads.clear();
         wc.makeKeyAndOrderFront();
         wc.loadUrl(QUrl(resultPage(base(), "B", {}, "second")));
@@ -225,7 +224,7 @@ private slots:
         QVERIFY2(f.longestOwnHoldMs < cwtest::kHoldBoundMs, qPrintable(QString::number(f.longestOwnHoldMs)));
 
         wc.loadUrl(QUrl(resultPage(base(), "A", {}, "after-flood")));
-        QTRY_COMPARE_WITH_TIMEOUT(logins.size(), 1, 30000);
+        CW_TRY_COMPARE(logins.size(), 1, 30000);
         QCOMPARE(webtest::storedUser().value("coraWaveId").toString(), QString("after-flood"));
         QVERIFY(!wc.window()->isVisible());
     }
@@ -241,10 +240,10 @@ private slots:
         // The register page's result carries both forms.
         webtest::evaluate(wc.webView()->page(),
                           "document.getElementById('phone').value='13912345678'; document.getElementById('f').submit();");
-        QTRY_COMPARE_WITH_TIMEOUT(logins.size(), 1, 30000);
+        CW_TRY_COMPARE(logins.size(), 1, 30000);
         QCOMPARE(webtest::storedUser().value("coraWaveId").toString(), QString("cw-13912345678"));
         QVERIFY(!wc.window()->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(reads.size() >= 3, 30000); // the result page and the empty page after it
+        CW_TRY_VERIFY(reads.size() >= 3, 30000); // the result page and the empty page after it
         QCOMPARE(logins.size(), 1);
     }
 
@@ -363,7 +362,7 @@ private slots:
                                 ? "document.getElementById('phone').value='13800001111'; document.getElementById('f').submit();"
                                 : "document.querySelector('a.btn').click();";
         webtest::evaluate(web->webView()->page(), act);
-        QTRY_COMPARE_WITH_TIMEOUT(logins.size(), 1, 30000);
+        CW_TRY_COMPARE(logins.size(), 1, 30000);
         QCOMPARE(webtest::storedUser().value("coraWaveId").toString(), id);
         QVERIFY(!web->window()->isVisible());
         QVERIFY(!wc.window()->isVisible());

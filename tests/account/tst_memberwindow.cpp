@@ -1,5 +1,6 @@
 // The member window and its script bridge in a real web engine against the local service's member
 // page, which records to the service what reached it; and the same page served from another origin.
+#include "EventLoopWait.h"
 #include "TestHome.h"
 #include "helper_WebFixture.h"
 
@@ -35,7 +36,7 @@ class TestMemberWindow : public QObject
         webtest::evaluate(wc.webView()->page(),
                           "var x = new XMLHttpRequest(); x.open('POST', '/streaming_pc/members_area/record/v1/mac', false);"
                           "x.setRequestHeader('Content-Type', 'application/json'); x.send('{\"event\":\"probe\"}'); 1");
-        QTRY_COMPARE_WITH_TIMEOUT(int(webtest::memberRecords(service, "probe").size()), before + 1, 20000);
+        CW_TRY_COMPARE(int(webtest::memberRecords(service, "probe").size()), before + 1, 20000);
     }
     static bool hasCookie(const QByteArray &name)
     {
@@ -80,19 +81,19 @@ private slots:
         wc.makeKeyAndOrderFront();
         QCOMPARE(wc.window()->title(), QString("会员"));
         QCOMPARE(wc.window()->size(), QSize(600, 800));
-        QTRY_COMPARE_WITH_TIMEOUT(webtest::memberRecords(service, "sendMemberData").size(), 1, 30000);
+        CW_TRY_COMPARE(webtest::memberRecords(service, "sendMemberData").size(), 1, 30000);
         const QJsonObject got = webtest::memberRecords(service, "sendMemberData").first();
         QCOMPARE(got.value("data").toObject(), (QJsonObject{{"corawaveId", id}}));
         QCOMPARE(got.value("host").toString(), host(service.baseUrl()));
         // The page's side was ready before the call reached it, and nothing was in the request.
-        QTRY_COMPARE_WITH_TIMEOUT(webtest::memberRecords(service, "ready").size(), 1, 10000);
+        CW_TRY_COMPARE(webtest::memberRecords(service, "ready").size(), 1, 10000);
         const ServiceRequest page = service.requests("streaming_pc/members_area").first();
         QVERIFY(page.body.isEmpty() && page.query.isEmpty());
         QCOMPARE(wc.bridge()->heldCallCount(), 0);
 
         // A later page in the same window brings its side up but gets no second delivery.
         wc.loadUrl(QUrl(service.baseUrl() + "streaming_pc/members_area/v1/mac"));
-        QTRY_COMPARE_WITH_TIMEOUT(webtest::memberRecords(service, "ready").size(), 2, 30000);
+        CW_TRY_COMPARE(webtest::memberRecords(service, "ready").size(), 2, 30000);
         probe(wc);
         QCOMPARE(webtest::memberRecords(service, "sendMemberData").size(), 1);
         QVERIFY(payResults.isEmpty());
@@ -115,7 +116,7 @@ private slots:
         service.withContext([&](ServiceContext &ctx) { ctx.web.memberPage = mode; });
         TQMemberWC wc;
         wc.makeKeyAndOrderFront();
-        QTRY_COMPARE_WITH_TIMEOUT(payResults.size(), 1, 30000);
+        CW_TRY_COMPARE(payResults.size(), 1, 30000);
         QCOMPARE(payResults.first(), (QVariantMap{{"payResult", paid}}));
         QVERIFY(!wc.window()->isVisible());
         // On this road the page stays in the web view.
@@ -135,7 +136,7 @@ private slots:
         QObject counter;
         connect(wc.webView()->theConfiguration()->userContentController(), &YUserContentController::bridgeMessage,
                 &counter, [&] { ++handled; });
-        QTRY_COMPARE_WITH_TIMEOUT(handled, 2000 + 300, 60000);
+        CW_TRY_COMPARE(handled, 2000 + 300, 60000);
         QCOMPARE(payResults.size(), 1);
         QCOMPARE(payResults.first(), (QVariantMap{{"payResult", false}}));   // the first call's data: null
         QVERIFY(!wc.window()->isVisible());
@@ -146,7 +147,7 @@ private slots:
         service.withContext([](ServiceContext &ctx) { ctx.web.memberPage = QStringLiteral("nothing"); });
         TQMemberWC wc;
         wc.makeKeyAndOrderFront();
-        QTRY_COMPARE_WITH_TIMEOUT(webtest::memberRecords(service, "sendMemberData").size(), 1, 30000);
+        CW_TRY_COMPARE(webtest::memberRecords(service, "sendMemberData").size(), 1, 30000);
         probe(wc);
         QVERIFY(payResults.isEmpty());
         QVERIFY(wc.window()->isVisible());
@@ -161,10 +162,10 @@ private slots:
     {
         TQMemberWC wc;
         wc.makeKeyAndOrderFront();
-        QTRY_COMPARE_WITH_TIMEOUT(webtest::memberRecords(service, "sendMemberData").size(), 1, 30000);
+        CW_TRY_COMPARE(webtest::memberRecords(service, "sendMemberData").size(), 1, 30000);
         const QString foreign = host(service.secondOriginUrl());
         wc.loadUrl(QUrl(service.secondOriginUrl() + "streaming_pc/members_area/v1/mac"));
-        QTRY_VERIFY_WITH_TIMEOUT(!webtest::memberRecords(service, "noBridge").isEmpty(), 30000);
+        CW_TRY_VERIFY(!webtest::memberRecords(service, "noBridge").isEmpty(), 30000);
         for (const QJsonObject &r : webtest::memberRecords(service)) {
             if (r.value("host").toString() != foreign)
                 continue;
@@ -185,8 +186,8 @@ private slots:
         TQMemberWC wc;
         wc.makeKeyAndOrderFront();
         const QString foreign = host(service.secondOriginUrl());
-        QTRY_VERIFY_WITH_TIMEOUT(!webtest::memberRecords(service, "noBridge").isEmpty(), 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(webtest::memberRecords(service, "sendMemberData").size(), 1, 30000);
+        CW_TRY_VERIFY(!webtest::memberRecords(service, "noBridge").isEmpty(), 30000);
+        CW_TRY_COMPARE(webtest::memberRecords(service, "sendMemberData").size(), 1, 30000);
         const QJsonObject frame = webtest::memberRecords(service, "noBridge").first();
         QCOMPARE(frame.value("host").toString(), foreign);
         QCOMPARE(frame.value("top").toBool(), false);

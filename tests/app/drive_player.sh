@@ -25,11 +25,16 @@ player_end() {
 # shown CLASS NAME TEXT [WINDOW]: "x y" of the centre of the first shown widget that matches (""
 # matches any; TEXT is a substring, or the whole text after a leading "="; WINDOW the object name
 # of its window); fails when none does.
+# With SHOWN_AT=corner, "x y" is 12 px inside its top-left corner instead: off the play button a
+# tile shows at its centre once the pointer is over it.
 shown() {
-  awk -F'\t' -v c="$1" -v n="$2" -v t="$3" -v w="${4:-}" '
+  awk -F'\t' -v c="$1" -v n="$2" -v t="$3" -v w="${4:-}" -v at="${SHOWN_AT:-centre}" '
     (c == "" || $1 == c) && (n == "" || $2 == n) && (w == "" || $8 == w) &&
     (t == "" || (substr(t, 1, 1) == "=" ? $7 == substr(t, 2) : index($7, t))) &&
-    $5 > 0 && $6 > 0 { printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2; f = 1; exit }
+    $5 > 0 && $6 > 0 {
+      if (at == "corner") printf "%d %d\n", $3 + 12, $4 + 12
+      else printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2
+      f = 1; exit }
     END { exit !f }' "$MAP" 2>/dev/null
 }
 # find ...: like shown, waiting up to 20 s for the widget (while the player runs).

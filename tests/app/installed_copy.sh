@@ -116,7 +116,7 @@ echo "install: logged in through the page: the sidebar shows 用户1234"
 # A home album's first track, played through the audio output module of the moved tree: heard
 # at the null sink where there is one.
 scroll_to TQAlbumItem "" "" "" TQRecommendView "" || fail "the home page shows no album tile"
-click_on TQAlbumItem "" "" "" "home album tile"
+SHOWN_AT=corner click_on TQAlbumItem "" "" "" "home album tile"
 at=$(find TQAlbumDetailSIngleItem "" "") || fail "the album page shows no track row"
 click $at
 if null_sink; then

@@ -153,7 +153,7 @@ alive "3. phone login through the service's page: the sidebar shows 用户1234"
 
 # 2. A home album tile, the album page, a track row: sound, and the bar's time moving.
 scroll_to TQAlbumItem "" "" "" TQRecommendView "" || fail "the home page shows no album tile"
-click_on TQAlbumItem "" "" "" "home album tile"
+SHOWN_AT=corner click_on TQAlbumItem "" "" "" "home album tile"
 at=$(find TQAlbumDetailSIngleItem "" "") || fail "the album page shows no track row"
 click $at
 wait_sound || fail "no sound at the null sink after a click on the album's first track"

@@ -1,3 +1,4 @@
+// Idle: nothing in the program creates or calls this (see CONTRIBUTING.md).
 #pragma once
 // Lays one batch bar over the content area and turns its messages into callbacks.
 #include "controls/batch/TQBatchViewDelegate.h"

@@ -1,3 +1,4 @@
+// Idle: only idle classes use this (see CONTRIBUTING.md).
 #pragma once
 // A page controller that hosts a batch bar, is its delegate and passes its messages on.
 #include "controls/batch/TQBatchView.h"

@@ -1,3 +1,4 @@
+// Idle: nothing in the program creates or calls this (see CONTRIBUTING.md).
 #pragma once
 // An alert window: a title strip with a close button, and a message.
 #include "foundation/NSWindowController.h"

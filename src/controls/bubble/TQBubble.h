@@ -1,3 +1,4 @@
+// Idle: nothing in the program creates or calls this (see CONTRIBUTING.md).
 #pragma once
 // A bubble menu: a transparent mask the size of the main screen with a list panel on it, one
 // push button per title on a stretched background. A row click tells the delegate; a click

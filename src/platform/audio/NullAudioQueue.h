@@ -1,3 +1,4 @@
+// For tests: the program never creates it; the tests play through it (see CONTRIBUTING.md).
 #pragma once
 #include "platform/audio/AudioQueue.h"
 #include <QStringList>

@@ -1,3 +1,4 @@
+// Idle: nothing in the program creates or calls this (see CONTRIBUTING.md).
 #pragma once
 // A table cell for the queue list; the panel itself uses TQPlayListItem rows.
 #include <QWidget>

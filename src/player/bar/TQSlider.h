@@ -1,3 +1,4 @@
+// Idle: nothing in the program creates or calls this (see CONTRIBUTING.md).
 #pragma once
 // A slider whose bar its TQSliderCell draws from images; a horizontal one shows the song time
 // under the pointer in the grey tooltip, like the seek bar.

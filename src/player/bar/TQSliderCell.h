@@ -1,3 +1,4 @@
+// Idle: only idle classes use this (see CONTRIBUTING.md).
 #pragma once
 // The image slider's cell: the bar is two three-part images split where the knob stands; the
 // knob image only places the split. With no image at all it draws the standard slider.

@@ -1,3 +1,4 @@
+// Idle: nothing in the program creates or calls this (see CONTRIBUTING.md).
 #pragma once
 // A plain vertical 0..1 slider that reports every change to its delegate.
 #include "foundation/TQViewController.h"

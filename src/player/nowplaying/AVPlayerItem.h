@@ -1,3 +1,4 @@
+// Idle: only idle classes use this (see CONTRIBUTING.md).
 #pragma once
 // One local audio file for the queue player. It opens the file on a worker thread when the
 // player first takes it, and is ready to play once that has worked.

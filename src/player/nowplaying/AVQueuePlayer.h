@@ -1,3 +1,4 @@
+// Idle: only idle classes use this (see CONTRIBUTING.md).
 #pragma once
 // A queue player over our audio file player: it plays its items one after another, reports
 // the item now playing and the position, seeks within it and tells each item when it has

@@ -1,3 +1,4 @@
+// Idle: nothing in the program creates or calls this (see CONTRIBUTING.md).
 #pragma once
 // Timers that run a callback at each firing. The timer holds a copy of the callback and
 // nothing of the caller; a one-shot timer goes away after it has fired, a repeating one

@@ -1,3 +1,4 @@
+// Idle: nothing in the program creates or calls this (see CONTRIBUTING.md).
 #pragma once
 // An output queue over the queue player: items are queued behind each other, or one alone
 // from an offset; when an item marked as the last one has played to its end, "PlayStop" is

@@ -1,3 +1,4 @@
+// Idle: nothing in the program creates or calls this (see CONTRIBUTING.md).
 #pragma once
 // An empty page: only the base class's view set-up.
 #include "foundation/TQViewController.h"

@@ -1,3 +1,4 @@
+// Idle: nothing in the program creates or calls this (see CONTRIBUTING.md).
 #pragma once
 // A shared holder of one list of tracks. The list itself has no lock.
 #include <QVariantList>

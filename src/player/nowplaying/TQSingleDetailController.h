@@ -1,3 +1,4 @@
+// Idle: nothing in the program creates or calls this (see CONTRIBUTING.md).
 #pragma once
 // A window of its own that can hold the now-playing overlay, filling it.
 #include "foundation/TQWindowController.h"

@@ -1,3 +1,4 @@
+// Idle: only idle classes use this (see CONTRIBUTING.md).
 #pragma once
 
 // Receiver of a play strip's play toggle and slider moves.

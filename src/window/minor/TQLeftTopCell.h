@@ -1,3 +1,4 @@
+// Idle: nothing in the program creates or calls this (see CONTRIBUTING.md).
 #pragma once
 // A list item with two outlets set by whoever lays it out; no behaviour of its own.
 #include "foundation/TQBaseTextField.h"

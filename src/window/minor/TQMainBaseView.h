@@ -1,3 +1,4 @@
+// Idle: nothing in the program creates or calls this (see CONTRIBUTING.md).
 #pragma once
 // A dark view that stops mouse presses and hover at itself (its base already swallows them).
 #include "foundation/TQBaseView.h"

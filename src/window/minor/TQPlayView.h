@@ -1,3 +1,4 @@
+// Idle: nothing in the program creates or calls this (see CONTRIBUTING.md).
 #pragma once
 // A white strip with a play button and a progress slider (0 to 1) that report to a delegate.
 #include "foundation/TQView.h"
