@@ -14,6 +14,9 @@ QXAudioEngine::~QXAudioEngine()
     if (thread_.joinable())
         thread_.join();
     fileHandler_->closeFile();
+    // Its thread tells this engine of what it plays: it goes before what that touches.
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    ffmpegQueue_.reset();
 }
 
 bool QXAudioEngine::isPlayingOrWaiting() const

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -113,6 +114,10 @@ private:
     // Once the device has played up to a chained file's first frame, it is the current one
     // (`now`: every chained file is taken at once).
     void takeChainedFileWhenHeard(QXAudioOutputQueue &queue, bool now);
+    // The same with the seconds the device has played (from the output's thread as it plays).
+    void takeChainedFilesHeard(double played, bool now);
+    // Under mutex_: where the first chained file begins, for the output's thread to compare.
+    void noteChainStartLocked();
     bool hasChainedFile();
 
     // Shared state.
@@ -172,4 +177,5 @@ private:
         quint64 duration;
     };
     std::deque<Chained> chained_;
+    std::atomic<double> nextChainStart_{std::numeric_limits<double>::infinity()};
 };

@@ -196,6 +196,11 @@ bool QXAudioEngine::createAudioQueue()
     q->setVolume(playerVolume_.load());
     if (!q->available())
         return false;
+    // A chained file is current from its first frame heard, not from the worker's next look.
+    q->setPlayedCallback([this](double played) {
+        if (played >= nextChainStart_.load())
+            takeChainedFilesHeard(played, false);
+    });
     ffmpegQueue_ = std::move(q);
     return true;
 }
@@ -370,6 +375,7 @@ quint64 QXAudioEngine::chainNextLocalFile(QXAudioOutputQueue &queue, quint64 aft
         return 0;
     std::lock_guard<std::mutex> lock(mutex_);
     chained_.push_back({token, queue.queuedEndTime(), seconds < 0 ? 0 : quint64(seconds)});
+    noteChainStartLocked();
     return token;
 }
 
@@ -387,7 +393,11 @@ void QXAudioEngine::putNextLocalFile(const QString &path, quint64 token)
 
 void QXAudioEngine::takeChainedFileWhenHeard(QXAudioOutputQueue &queue, bool now)
 {
-    const double played = now ? 0 : queue.playedTime();
+    takeChainedFilesHeard(now ? 0 : queue.playedTime(), now);
+}
+
+void QXAudioEngine::takeChainedFilesHeard(double played, bool now)
+{
     for (;;) {
         quint64 token;
         {
@@ -396,6 +406,7 @@ void QXAudioEngine::takeChainedFileWhenHeard(QXAudioOutputQueue &queue, bool now
                 return;
             const Chained c = chained_.front();
             chained_.pop_front();
+            noteChainStartLocked();
             token = c.token;
             chainsTaken_.fetch_add(1);
             // Taken at once for a seek (which sets the position itself) or at the end.
@@ -409,6 +420,11 @@ void QXAudioEngine::takeChainedFileWhenHeard(QXAudioOutputQueue &queue, bool now
     }
 }
 
+void QXAudioEngine::noteChainStartLocked()
+{
+    nextChainStart_.store(chained_.empty() ? std::numeric_limits<double>::infinity() : chained_.front().start);
+}
+
 bool QXAudioEngine::hasChainedFile()
 {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -420,6 +436,7 @@ void QXAudioEngine::cleanupDSD()
     {
         std::lock_guard<std::mutex> lock(mutex_);
         chained_.clear();
+        noteChainStartLocked();
         ++nextToken_;
     }
     fileHandler_->seekToFileOffset(0, 0);

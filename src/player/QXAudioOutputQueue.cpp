@@ -12,6 +12,7 @@ QXAudioOutputQueue::~QXAudioOutputQueue()
     if (audioQueue_) {
         audioQueue_->setOutputCallback({});
         audioQueue_->setRunningCallback({});
+        audioQueue_->setHeardCallback({});
         audioQueue_->stop(true);
     }
     audioQueue_.reset();
@@ -159,6 +160,21 @@ void QXAudioOutputQueue::propertyCallback(bool running)
         ++wakeCount_;
     }
     runCond_.notify_all();
+}
+
+void QXAudioOutputQueue::setPlayedCallback(std::function<void(double)> cb)
+{
+    if (!audioQueue_)
+        return;
+    if (!cb) {
+        audioQueue_->setHeardCallback({});
+        return;
+    }
+    const double rate = format_.mSampleRate;
+    audioQueue_->setHeardCallback([cb = std::move(cb), rate](const cwaudio::AudioQueue::PlayHead &, qint64 frames) {
+        if (rate > 0)
+            cb(double(frames) / rate);
+    });
 }
 
 void QXAudioOutputQueue::wakeWaiters()

@@ -87,6 +87,9 @@ public:
                           std::chrono::milliseconds timeout = std::chrono::milliseconds(0));
     // Wakes whoever sleeps in the call above, so it looks at its request flags again.
     void wakeWaiters();
+    // Told, on the output's own thread, the seconds of playedTime() each time the device has
+    // played more. Set before the first block is played.
+    void setPlayedCallback(std::function<void(double seconds)> cb);
 
 private:
     void _createAudioOutputQueue(const QByteArray &cookie);

@@ -108,6 +108,27 @@ void TQGlobalDownloadQueue::retainSongs(const QList<SliceInfoModelPtr> &songs)
     });
 }
 
+void TQGlobalDownloadQueue::giveUp(const SliceInfoModelPtr &song)
+{
+    if (!song)
+        return;
+    post([this, song] {
+        {
+            QMutexLocker lock(&m_mutex);
+            m_songs.removeAll(song);
+            m_failed.removeIf([&song](const QPair<const SliceInfoModel *, qint32> &f) { return f.first == song.get(); });
+        }
+        for (qsizetype i = m_running.size() - 1; i >= 0; --i) {
+            if (m_running.at(i).song != song)
+                continue;
+            TQSliceFetch *fetch = m_running.takeAt(i).fetch;
+            fetch->cancel();
+            fetch->deleteLater();
+        }
+        doCheck();
+    });
+}
+
 bool TQGlobalDownloadQueue::hasFailed(const SliceInfoModel *song, qint32 index) const
 {
     QMutexLocker lock(&m_mutex);

@@ -42,6 +42,8 @@ public:
     // running go on. The cache is then trimmed, never touching these tracks, and the one playing
     // counts as just played.
     void retainSongs(const QList<SliceInfoModelPtr> &songs);
+    // A track that cannot be played: it leaves the list, and its fetches under way end.
+    void giveUp(const SliceInfoModelPtr &song);
 
     QList<SliceInfoModelPtr> downloadingSongs() const;
     void setDownloadingSongs(const QList<SliceInfoModelPtr> &songs);

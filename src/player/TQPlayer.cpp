@@ -192,30 +192,21 @@ bool TQPlayer::seekStep(std::unique_lock<std::mutex> &lock, quint64 run, qint64 
     m_curTrack = sliceIndex;
     askedFor = -1;
     // With flushing: a plain next URL would land the offset in the file still playing.
-    landSeekLocked(lock, player, path);
+    landSeekLocked(lock, player, QUrl::fromLocalFile(path));
     return true;
 }
 
 void TQPlayer::threadMain(quint64 run)
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    if (!beginRun(lock, run))
-        return;
     cwaudio::AudioFilePlayer *player = m_outputQueue.get();
     qint64 i = 0;
     qint64 askedFor = -1;
-    while (run == m_run && m_status != TQPlayerStatusStopped && m_started) {
+    runWorker(run, player, [&](std::unique_lock<std::mutex> &lock) {
         // One pass per interval; a request, a downloaded slice or a player change cuts it short.
         waitForEvent(lock, run, m_passInterval, eventMark());
         ++m_passes;
-        if (run != m_run)
-            break;
-        if (m_stopRequired) {
-            m_stopRequired = false;
-            m_started = false;
-            player->stop();
-            break;
-        }
+        if (run != m_run || m_stopRequired)
+            return;
         if (m_pauseRequired) {
             const quint64 before = m_status;
             setStatusLocked(lock, TQPlayerStatusPaused);
@@ -224,7 +215,7 @@ void TQPlayer::threadMain(quint64 run)
             // Resumed: say again what it was doing (a resume alone would leave it "paused").
             if (run == m_run && !m_stopRequired)
                 setStatusLocked(lock, before);
-            continue;
+            return;
         }
         if (m_status == TQPlayerStatusPlaying && !m_seekRequired
             && player->state() == cwaudio::AudioFilePlayer::Stopped) {
@@ -233,7 +224,7 @@ void TQPlayer::threadMain(quint64 run)
                 cleanupLocked();
                 m_curTrackEndCount = 0;
                 setStatusLocked(lock, TQPlayerStatusStopped);
-                break;
+                return;
             }
             // The player stopped on a slice not yet on disk: go back to its start once it is there.
             m_stallSlice = m_curTrack - m_curTrackEndCount;
@@ -241,7 +232,7 @@ void TQPlayer::threadMain(quint64 run)
         }
         if (m_seekRequired) {
             seekStep(lock, run, i, askedFor);
-            continue;
+            return;
         }
         if (i < m_playlist.size() && QFile::exists(m_playlist.at(i))) {
             const bool enough = i >= kSlicesBeforeStart || i == m_playlist.size() - 1;
@@ -253,8 +244,5 @@ void TQPlayer::threadMain(quint64 run)
             }
             ++i;
         }
-    }
-    qDebug("----------退出线程");
-    if (run == m_run)
-        cleanupLocked();
+    });
 }

@@ -2,6 +2,7 @@
 
 #include "player/TQFreeTrialSongModel.h"
 #include "player/TQGlobalDownloadQueue.h"
+#include "player/TQLookAhead.h"
 #include "player/TQPlayListAppearDelegate.h"
 #include "player/TQPlayListInstance.h"
 #include "player/bar/TQPlayerBarView.h"
@@ -39,9 +40,16 @@ ModeImages modeImages(quint64 mode)
 }
 } // namespace
 
-TQPlayerVC::TQPlayerVC(QObject *parent) : QObject(parent)
+TQPlayerVC::TQPlayerVC(QObject *parent) : QObject(parent), m_progress(this, [this] { progressMove(); })
 {
     m_player = new QXStreamedAudioEngine(this);
+    m_lookAhead = new TQLookAhead(m_player, this);
+    connect(m_lookAhead, &TQLookAhead::deviceFull, this, &TQPlayerVC::showDeviceFullAlert);
+    // Details that came after their track was heard: the bar's track had none.
+    connect(m_lookAhead, &TQLookAhead::detailsAfterChain, this, [this](const TQStreamingMusicModelPtr &d) {
+        if (m_localMusicModel && m_musicModel == nullptr)
+            m_musicModel = d;
+    });
     connect(m_player, &QXAudioEngine::statusChanged, this, &TQPlayerVC::handleStatusChanged, Qt::QueuedConnection);
     connect(m_player, &QXStreamedAudioEngine::durationChanged, this, &TQPlayerVC::setSongSliderDuration,
             Qt::QueuedConnection);
@@ -51,8 +59,8 @@ TQPlayerVC::TQPlayerVC(QObject *parent) : QObject(parent)
     connect(m_player, &QXStreamedAudioEngine::trackEnded, this, [this] { playNext(nullptr); });
     connect(m_player, &QXStreamedAudioEngine::nextSongChained, this, &TQPlayerVC::changeUIByNextSongInfo,
             Qt::QueuedConnection);
-    connect(m_player, &QXStreamedAudioEngine::sliceUnavailable, this,
-            [this](const QString &) { showMessage(QStringLiteral("歌曲加载失败，请稍后再试")); }, Qt::QueuedConnection);
+    connect(m_player, &QXStreamedAudioEngine::sliceUnavailable, this, &TQPlayerVC::skipUnplayable,
+            Qt::QueuedConnection);
     connect(m_player, &QXAudioEngine::nextLocalFileWanted, this, &TQPlayerVC::offerNextLocalFile, Qt::QueuedConnection);
     connect(m_player, &QXAudioEngine::localFileChained, this, &TQPlayerVC::changeUIByNextLocalFile,
             Qt::QueuedConnection);
@@ -114,12 +122,6 @@ void TQPlayerVC::viewDidLoad()
     center->addObserver(this, QStringLiteral("InfoNotification"), [this](const NSNotification &) { InfoNotificationAction(); });
 }
 
-int TQPlayerVC::resultCode(const QJsonObject &reply)
-{
-    const QJsonValue c = reply.value(QStringLiteral("result")).toObject().value(QStringLiteral("code"));
-    return c.isString() ? c.toString().toInt() : c.toInt();
-}
-
 void TQPlayerVC::showDeviceFullAlert()
 {
     TQTool::showDeviceFullAlertWithMsg(QString::fromUtf8(kDeviceFull), [] {
@@ -141,7 +143,6 @@ void TQPlayerVC::playLocalMusic(const TQLocalMusicModelPtr &entry)
     m_localMusicModel = entry;
     ++m_start;
     if (entry->isStreamed()) {
-        m_missingTried.clear();
         if (!TQTool::isLoginedByUserId()) {
             TQTool::showAlertWithMsg(QStringLiteral("请登录！"));
             return;
@@ -233,7 +234,7 @@ void TQPlayerVC::playMusicByIndexId(qint64 indexId, bool hasMusicInfo)
         [this, start, indexId, hasMusicInfo](const QJsonObject &reply) {
             if (start != m_start)
                 return;
-            const int code = resultCode(reply);
+            const int code = TQLookAhead::resultCode(reply);
             if (code == 1301) {
                 showDeviceFullAlert();
                 return;
@@ -248,7 +249,9 @@ void TQPlayerVC::playMusicByIndexId(qint64 indexId, bool hasMusicInfo)
             }
             SliceInfoModelPtr s = SliceInfoModel::modelWithDict(content.toObject(), indexId);
             if (!s || !s->isValid() || !s->createSliceFilePaths()) {
-                showMessage(QStringLiteral("获取歌曲信息失败"));
+                qWarning().noquote() << "track given up: the slice index of" << indexId << "cannot be used:"
+                                     << (s ? s->invalidReason() : QStringLiteral("it is no object"));
+                skipUnplayable();
                 return;
             }
             startSlices(s, start);
@@ -369,98 +372,32 @@ void TQPlayerVC::changeUIByLocalMusicModel(const TQLocalMusicModelPtr &e, const 
 
 bool TQPlayerVC::getFutureSongInfo(quint64 token)
 {
-    TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
-    queue->getNextSongMusicId();
-    const TQLocalMusicModelPtr entry = queue->futureSong();
-    if (!entry || !entry->isStreamed()) {
-        m_player->putNextSongInfo(nullptr, token);
-        return false;
-    }
-    auto none = [this, token](const HTTPError &) { m_player->putNextSongInfo(nullptr, token); };
-    if (entry->musicId != 0) {
-        TQHttpTool::request_SongDetail(
-            entry->musicId,
-            [this, token, entry](const QJsonObject &reply) {
-                auto d = ModelMapping::modelWithJSON<TQStreamingMusicModel>(reply.value(QStringLiteral("content")));
-                // The same quality rule as a direct start.
-                const TQStreamingplayModelsModelPtr q = d ? d->playableQuality() : nullptr;
-                if (!q || q->indexId == 0) {
-                    m_player->putNextSongInfo(nullptr, token);
-                    return;
-                }
-                m_nextSongMusicModel = d;
-                futureFromSliceIndex(token, q->indexId, entry, d);
-            },
-            none, this);
-    } else {
-        futureFromSliceIndex(token, entry->indexId, entry, nullptr);
-    }
-    return true;
+    return m_lookAhead->ask(token);
 }
 
-void TQPlayerVC::futureFromSliceIndex(quint64 token, qint64 indexId, const TQLocalMusicModelPtr &entry,
-                                      const TQStreamingMusicModelPtr &details)
+TQStreamingMusicModelPtr TQPlayerVC::nextSongMusicModel() const
 {
-    TQHttpTool::request_MusicSliceInfoWithIndex(
-        indexId,
-        [this, token, indexId, entry, details](const QJsonObject &reply) {
-            const int code = resultCode(reply);
-            if (code == 1301) {
-                showDeviceFullAlert();
-                m_player->putNextSongInfo(nullptr, token);
-                return;
-            }
-            SliceInfoModelPtr s = code == 1 ? SliceInfoModel::modelWithDict(
-                                                  reply.value(QStringLiteral("content")).toObject(), indexId)
-                                            : nullptr;
-            if (!s || !s->isValid() || !s->createSliceFilePaths()) {
-                m_player->putNextSongInfo(nullptr, token);
-                return;
-            }
-            m_futures.insert(token, Future{entry, details, s});
-            // Behind the slices the playing track still needs.
-            TQGlobalDownloadQueue::sharedInstance()->addASongToTail(s);
-            m_player->putNextSongInfo(s, token);
-            if (!details) {
-                TQHttpTool::request_SongDetail(
-                    s->musicId,
-                    [this, token](const QJsonObject &r) {
-                        auto d = ModelMapping::modelWithJSON<TQStreamingMusicModel>(r.value(QStringLiteral("content")));
-                        if (!d)
-                            return;
-                        m_nextSongMusicModel = d;
-                        auto it = m_futures.find(token);
-                        if (it != m_futures.end())
-                            it->details = d;
-                        else if (m_localMusicModel && m_musicModel == nullptr)
-                            m_musicModel = d;
-                    },
-                    [](const HTTPError &) {}, this);
-            }
-        },
-        [this, token](const HTTPError &e) {
-            qWarning() << "slice index request failed" << int(e.code);
-            m_player->putNextSongInfo(nullptr, token);
-        },
-        this);
+    return m_lookAhead->nextSongMusicModel();
 }
 
 void TQPlayerVC::changeUIByNextSongInfo(quint64 token)
 {
     ++m_chainsShown;
-    const Future f = m_futures.take(token);
-    m_futures.clear(); // older look-aheads can no longer be chained
+    const TQLookAhead::Future f = m_lookAhead->take(token);
     if (!f.slices)
         return;
     m_musicModel = f.details;
     m_localMusicModel = f.entry;
     TQPlayListInstance::sharedInstance()->makeCurrent(f.entry);
+    m_bar.sliderValue = 0;
     if (f.details)
         changeUIByMusicModel(f.details);
     m_recentPending = true;
     m_recentMusicId = f.slices->musicId;
     m_recentIndexId = f.slices->indexId;
     recordRecentIfSounding();
+    // Its seconds count from now.
+    progressMove();
 }
 
 void TQPlayerVC::offerNextLocalFile(quint64 token, quint64 after)
@@ -508,6 +445,28 @@ void TQPlayerVC::changeUIByNextLocalFile(quint64 token)
             touchBar();
         },
         TQLocalFileProbe::kTimeoutMs, entry->image.isNull());
+    progressMove();
+}
+
+void TQPlayerVC::skipUnplayable()
+{
+    // Like a local file that cannot be read (its reason is logged where it was found): the next
+    // entry starts, each entry tried once in a run of skips so that a queue of such tracks ends.
+    const TQLocalMusicModelPtr entry = m_localMusicModel;
+    const quint64 start = m_start;
+    if (entry && !m_missingTried.contains(entry.get())) {
+        m_missingTried.insert(entry.get());
+        m_skipping = true;
+        playNext(nullptr);
+        m_skipping = false;
+    }
+    if (start != m_start)
+        return;
+    // Nothing follows it.
+    m_missingTried.clear();
+    showMessage(QStringLiteral("歌曲加载失败，请稍后再试"));
+    stopPlayAndResetUI(true);
+    handleStatusChanged();
 }
 
 void TQPlayerVC::setSongSliderDuration(qint64 seconds)
@@ -575,8 +534,9 @@ void TQPlayerVC::handleStatusChanged()
     const quint64 s = m_player->status();
     if (m_player->isPlayingOrWaiting()) {
         qDebug("start timer now!!!!");
-        startTimer();
+        // The look first: the time the timer's first look draws goes with it.
         setPlayImages(true);
+        startTimer();
     } else {
         qDebug("stop timer now!!!!");
         setPlayImages(false);
@@ -586,51 +546,49 @@ void TQPlayerVC::handleStatusChanged()
         m_bar.sliderValue = 0;
         qDebug("stop timer now2222!!!!");
     }
-    if (s == TQPlayerStatusPlaying)
+    if (s == TQPlayerStatusPlaying) {
         recordRecentIfSounding();
+        // Something plays: a run of skipped entries is over.
+        if (!m_skipping)
+            m_missingTried.clear();
+        // Its time shows from where it plays now (after a wait, a pause or a seek).
+        progressMove();
+    }
     touchBar();
 }
 
 void TQPlayerVC::startTimer()
 {
-    if (m_timer)
-        return;
-    m_timer = new QTimer(this);
-    m_timer->setInterval(1000);
-    connect(m_timer, &QTimer::timeout, this, &TQPlayerVC::progressMove);
-    m_timer->start();
-    QPointer<QTimer> t = m_timer;
-    QTimer::singleShot(500, this, [this, t] {
-        if (t && t == m_timer)
-            progressMove();
-    });
+    m_progress.start();
 }
 
 void TQPlayerVC::stopTimer()
 {
-    if (!m_timer)
-        return;
-    m_timer->stop();
-    m_timer->deleteLater();
-    m_timer = nullptr;
+    m_progress.stop();
 }
 
 void TQPlayerVC::progressMove()
 {
-    if (!m_player->isPlayingOrWaiting())
+    if (!m_player->isPlayingOrWaiting()) {
+        // Nothing moves (the status report that ends the timer is on its way).
+        m_progress.lookLater();
         return;
-    const double p = m_player->progress();
-    const double d = m_player->duration();
+    }
     // Chained already, but the next track's title is still on its way here: its time waits for it,
     // so the bar never shows this track's title with the next one's time.
-    if (m_player->chainsTaken() != m_chainsShown)
+    if (m_player->chainsTaken() != m_chainsShown) {
+        m_progress.lookSoon();
         return;
+    }
+    const double p = m_player->progress();
+    const double d = m_player->duration();
     m_bar.sliderValue = d > 0 ? float(p / d) : 0;
     m_bar.currentTime = GetTime(qint64(p));
     m_bar.durationTime = GetTime(qint64(d));
     touchBar();
     if (TQSingleDetailView *overlay = deta())
         overlay->setProgress(p, d);
+    m_progress.shown(p);
 }
 
 QString TQPlayerVC::GetTime(qint64 s)
@@ -642,6 +600,8 @@ void TQPlayerVC::sliderMoved(double value)
 {
     qDebug("%f", value);
     m_player->setProgress(value);
+    // The label goes where the bar went, at once.
+    progressMove();
 }
 
 // --- Free trial ---

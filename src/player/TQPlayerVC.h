@@ -5,6 +5,7 @@
 #include "player/QXStreamedAudioEngine.h"
 #include "player/TQLocalFileProbe.h"
 #include "player/TQPlayerBarState.h"
+#include "player/TQProgressClock.h"
 #include "player/bar/TQPlayerRoutes.h"
 #include "player/bar/TQVolumnChangeDelegate.h"
 #include "controls/bubble/TQPopViewDelegate.h"
@@ -19,6 +20,7 @@
 class QWidget;
 class TQPlayerBarView;
 class TQPlayListAppearDelegate;
+class TQLookAhead;
 class TQSingleDetailView;
 
 // The player controller: starts queue entries and catalogue tracks, looks ahead to the next
@@ -79,7 +81,7 @@ public:
     QXStreamedAudioEngine *player() const { return m_player; }
     TQLocalMusicModelPtr localMusicModel() const { return m_localMusicModel; }
     TQStreamingMusicModelPtr musicModel() const { return m_musicModel; }
-    TQStreamingMusicModelPtr nextSongMusicModel() const { return m_nextSongMusicModel; }
+    TQStreamingMusicModelPtr nextSongMusicModel() const;
     const TQPlayerBarState &bar() const { return m_bar; }
 
     // Starting a track.
@@ -110,7 +112,7 @@ public:
     void progressMove();
     static QString GetTime(qint64 seconds);
     void sliderMoved(double value);
-    bool hasTimer() const { return m_timer != nullptr; }
+    bool hasTimer() const { return m_progress.isRunning(); }
 
     // Free-trial list.
     void playFreeTrail();
@@ -123,18 +125,11 @@ signals:
 private:
     // Plays a local entry once its file was looked at; an unreadable one is skipped like a missing one.
     void startLocalFile(const TQLocalMusicModelPtr &entry, const TQLocalFileFacts &facts);
-    struct Future
-    {
-        TQLocalMusicModelPtr entry;
-        TQStreamingMusicModelPtr details;
-        SliceInfoModelPtr slices;
-    };
-    static int resultCode(const QJsonObject &reply);
     void showDeviceFullAlert();
     void startSlices(const SliceInfoModelPtr &song, quint64 start);
+    // The track now started cannot be played: the next entry starts, as for an unreadable file.
+    void skipUnplayable();
     void recordRecentIfSounding();
-    void futureFromSliceIndex(quint64 token, qint64 indexId, const TQLocalMusicModelPtr &entry,
-                              const TQStreamingMusicModelPtr &details);
     void setPlayImages(bool playing);
     void touchBar() { emit barChanged(); }
     // A toast for the user; also told to tests through messageShown.
@@ -157,11 +152,10 @@ private:
     QXStreamedAudioEngine *m_player = nullptr;
     TQLocalMusicModelPtr m_localMusicModel;
     TQStreamingMusicModelPtr m_musicModel;
-    TQStreamingMusicModelPtr m_nextSongMusicModel;
+    TQLookAhead *m_lookAhead = nullptr;
     TQPlayerBarState m_bar;
-    QTimer *m_timer = nullptr;
+    TQProgressClock m_progress;
     quint64 m_start = 0;                   // changes with every start; late replies are dropped
-    QHash<quint64, Future> m_futures;      // look-aheads by the engine's track token
     QHash<quint64, TQLocalMusicModelPtr> m_localFutures; // local files chained, by the engine's token
     quint64 m_chainsShown = 0; // chains of either road this bar has taken up
     QSet<const TQLocalMusicModel *> m_missingTried; // missing local files tried in this run of skips

@@ -151,6 +151,26 @@ bool TQSliceWorker::beginRun(std::unique_lock<std::mutex> &lock, quint64 run)
     return true;
 }
 
+void TQSliceWorker::runWorker(quint64 run, cwaudio::AudioFilePlayer *player,
+                              const std::function<void(std::unique_lock<std::mutex> &)> &pass)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (!beginRun(lock, run))
+        return;
+    while (run == m_run && m_status != TQPlayerStatusStopped && m_started) {
+        if (m_stopRequired) {
+            m_stopRequired = false;
+            m_started = false;
+            player->stop();
+            break;
+        }
+        pass(lock);
+    }
+    qDebug("----------退出线程");
+    if (run == m_run)
+        cleanupLocked();
+}
+
 void TQSliceWorker::endWorker()
 {
     disconnect(m_downloaded);
@@ -178,9 +198,8 @@ void TQSliceWorker::waitWhilePaused(std::unique_lock<std::mutex> &lock, quint64 
 }
 
 void TQSliceWorker::landSeekLocked(std::unique_lock<std::mutex> &lock, cwaudio::AudioFilePlayer *player,
-                                   const QString &path)
+                                   const QUrl &url)
 {
-    const QUrl url = QUrl::fromLocalFile(path);
     if (player->state() != cwaudio::AudioFilePlayer::Stopped) {
         player->setNextURL(url, true);
         player->resume();

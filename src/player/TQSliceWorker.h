@@ -60,6 +60,10 @@ protected:
     void startWorker(std::unique_lock<std::mutex> &lock, std::function<void(quint64 run)> body);
     // A worker's start: false when its run is over already; else the status becomes waiting.
     bool beginRun(std::unique_lock<std::mutex> &lock, quint64 run);
+    // A worker's run (on its thread): passes of `pass`, with the lock held, until the run is
+    // over, the status is stopped or a stop is asked for, which stops `player`; then the clean-up.
+    void runWorker(quint64 run, cwaudio::AudioFilePlayer *player,
+                   const std::function<void(std::unique_lock<std::mutex> &lock)> &pass);
     // For the destructor: the worker ends and is joined.
     void endWorker();
     // What has happened so far (under the lock); a wait returns once something new has.
@@ -78,7 +82,7 @@ protected:
     // A seek found its slice on disk: the player goes on there at m_timingOffset, flushing what it
     // holds; a stopped player starts the slice from its beginning (a seek queued behind the start
     // would let the start be heard first). Status playing.
-    void landSeekLocked(std::unique_lock<std::mutex> &lock, cwaudio::AudioFilePlayer *player, const QString &path);
+    void landSeekLocked(std::unique_lock<std::mutex> &lock, cwaudio::AudioFilePlayer *player, const QUrl &url);
     // Sends the downloader to a slice of the current track (putting the track at its front).
     void askForSlice(qint64 indexInTrack);
     // Index in the track's slice files of the slice last handed over; -1 when it is none of them.

@@ -13,12 +13,14 @@
 namespace {
 // A backstop for wake-ups that come from outside the mutex (player state changes).
 constexpr auto kWaitSlice = std::chrono::milliseconds(100);
-
-QUrl fileUrl(const QString &path)
-{
-    return QUrl::fromLocalFile(path);
-}
 } // namespace
+
+QUrl TQStreamedRoad::handUrlLocked(qint64 index) const
+{
+    QUrl url = QUrl::fromLocalFile(m_playlist.at(index));
+    url.setFragment(QString::number(index));
+    return url;
+}
 
 TQStreamedRoad::TQStreamedRoad(QObject *parent) : TQSliceWorker(parent)
 {
@@ -39,16 +41,19 @@ TQStreamedRoad::TQStreamedRoad(QObject *parent) : TQSliceWorker(parent)
                     m_gaveUp = true;
             }
             if (ours) {
-                qWarning().noquote() << "slice" << index << "unavailable:" << error;
-                stopForSlice(error);
+                const QString why = QStringLiteral("slice %1 of music %2 cannot be had: %3").arg(index).arg(song->musicId).arg(error);
+                qWarning().noquote() << "track given up:" << why;
+                stopForSlice(song, why);
             }
             wake();
         },
         Qt::DirectConnection);
 }
 
-void TQStreamedRoad::stopForSlice(const QString &error)
+void TQStreamedRoad::stopForSlice(const SliceInfoModelPtr &song, const QString &error)
 {
+    // None of its other slices is fetched any more.
+    TQGlobalDownloadQueue::sharedInstance()->giveUp(song);
     TQQueuedCall::post(this, [this, error] {
         playStop();
         setStatusInternal(TQPlayerStatusStopped);
@@ -60,6 +65,7 @@ void TQStreamedRoad::audioFilePlayerOpenFailed(cwaudio::AudioFilePlayer *, const
 {
     const QString path = url.host().isEmpty() ? url.toLocalFile() : url.path();
     bool giveUp = false;
+    SliceInfoModelPtr song;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_started || !m_songInfo || !m_songInfo->sliceFilePaths().contains(path))
@@ -70,6 +76,7 @@ void TQStreamedRoad::audioFilePlayerOpenFailed(cwaudio::AudioFilePlayer *, const
         if (m_refetched.contains(path)) {
             giveUp = !m_gaveUp;
             m_gaveUp = true;
+            song = m_songInfo;
         } else {
             m_refetched.insert(path);
         }
@@ -77,8 +84,9 @@ void TQStreamedRoad::audioFilePlayerOpenFailed(cwaudio::AudioFilePlayer *, const
     }
     m_cv.notify_all();
     if (giveUp) {
-        qWarning().noquote() << "slice" << path << "does not decode";
-        stopForSlice(QStringLiteral("slice %1 does not decode").arg(path));
+        const QString why = QStringLiteral("slice %1 does not decode").arg(path);
+        qWarning().noquote() << "track given up:" << why;
+        stopForSlice(song, why);
     }
 }
 
@@ -128,6 +136,9 @@ void TQStreamedRoad::prepareToPlaySong(const SliceInfoModelPtr &song)
         m_handPending = false;
         m_awaitTrack = false;
         m_askedPending = -1;
+        m_waitShown = false;
+        m_resumeAt = -1;
+        m_heard.start(song);
         seconds = qint64(durationLocked());
     }
     TQGlobalDownloadQueue::sharedInstance()->retainSongs({song});
@@ -146,9 +157,14 @@ void TQStreamedRoad::play()
             m_handPending = false;
             m_awaitTrack = false;
             m_askedPending = -1;
+            m_waitShown = false;
+            m_resumeAt = -1;
             startWorker(lock, [this](quint64 run) { threadMain(run); });
             return;
         }
+        // Paused only while it waits for a slice: it plays on once the slice is there.
+        if (m_waitShown && !m_pauseRequired)
+            return;
         if (m_status == TQPlayerStatusPaused || m_pauseRequired) {
             m_pauseRequired = false;
             resumed = true;
@@ -185,6 +201,13 @@ void TQStreamedRoad::playStop()
     const bool sounding = player->state() != cwaudio::AudioFilePlayer::Stopped;
     if (sounding)
         player->stop();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        // What was chained and not yet heard never will be.
+        m_heard.undo();
+        m_waitShown = false;
+        m_resumeAt = -1;
+    }
     // With the player stopped already (waiting for a slice) the slice list stays, as before; the
     // status says stopped either way (a worker left "playing" would keep the bar's timer going).
     endRun(sounding);
@@ -203,23 +226,16 @@ double TQStreamedRoad::durationLocked() const
 double TQStreamedRoad::duration() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return durationLocked();
+    return m_heard.duration();
 }
 
 double TQStreamedRoad::progressLocked() const
 {
     if (m_seekRequired)
-        return m_seekTime * durationLocked();
+        return m_seekTime * m_heard.duration();
     if (m_playlist.isEmpty())
         return 1.0;
-    // Where the device is: the slice it plays (the player reads well ahead of it, and hands the
-    // next track's slices over before the last ones of this track are heard) and how far into it.
-    const cwaudio::AudioFilePlayer::Heard heard = m_player ? m_player->heard() : cwaudio::AudioFilePlayer::Heard();
-    const qsizetype j = heard.valid && m_songInfo ? m_songInfo->sliceFilePaths().indexOf(heard.url.toLocalFile()) : -1;
-    if (j < 0)
-        return 0;
-    const double len = sliceLengthLocked();
-    return qMin(double(j) * len + qMin(heard.seconds, len), durationLocked());
+    return m_heard.position(m_player ? m_player->heard() : cwaudio::AudioFilePlayer::Heard());
 }
 
 double TQStreamedRoad::progress() const
@@ -232,6 +248,8 @@ void TQStreamedRoad::setProgress(double fraction)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        // A fraction of the track shown, which is the one heard.
+        unchainLocked();
         m_seekTime = qBound(0.0, fraction, 1.0);
         m_seekRequired = true;
         m_stallSlice = -1;
@@ -293,7 +311,9 @@ void TQStreamedRoad::putNextSongInfo(const SliceInfoModelPtr &song, quint64 toke
 TQStreamedRoad::Chain TQStreamedRoad::chainNextLocked()
 {
     Chain c;
-    m_chainsTaken.fetch_add(1);
+    TQHeardTracks::Chained u;
+    u.before = m_songInfo;
+    u.beforeEnd = m_curTrackEndCount;
     m_hasgetFutureData = false;
     m_curTrackEndCount += m_songInfo->sliceFilePaths().size();
     m_songInfo = m_nextsongInfo;
@@ -308,6 +328,11 @@ TQStreamedRoad::Chain TQStreamedRoad::chainNextLocked()
     m_askedPending = -1;
     c.seconds = qint64(durationLocked());
     c.chained = true;
+    u.song = m_songInfo;
+    u.token = c.token;
+    u.seconds = c.seconds;
+    u.base = m_curTrackEndCount;
+    m_heard.chain(u);
     // A one-slice track asks for its own successor at once.
     if (quint64(m_playlist.size() - m_curTrack) < 3) {
         m_hasgetFutureData = true;
@@ -320,13 +345,63 @@ TQStreamedRoad::Chain TQStreamedRoad::chainNextLocked()
 
 void TQStreamedRoad::announce(const Chain &c)
 {
-    if (c.chained) {
-        TQGlobalDownloadQueue::sharedInstance()->retainSongs({c.song});
-        emit durationChanged(c.seconds);
-        emit nextSongChained(c.token);
-    }
+    // The chained track is told of once it is heard (audioFilePlayerHeard).
     if (c.askFuture)
         emit futureSongWanted(c.askToken);
+}
+
+void TQStreamedRoad::unchainLocked()
+{
+    const std::optional<TQHeardTracks::Chained> chained = m_heard.undo();
+    if (!chained)
+        return;
+    const TQHeardTracks::Chained &u = *chained;
+    m_playlist.resize(u.base);
+    m_songInfo = u.before;
+    m_curTrackEndCount = u.beforeEnd;
+    m_curTrackSliceCount = u.before->sliceFilePaths().size();
+    // Looked ahead already: the same track follows again, under the same token.
+    m_nextsongInfo = u.song;
+    m_trackToken = u.token;
+    m_hasgetFutureData = true;
+    m_futurePending = false;
+    m_bWantFutureSongInfo = true;
+    m_trackEndPending = false;
+    m_awaitTrack = false;
+    m_handPending = false;
+    m_askedPending = -1;
+    m_refetched.clear();
+}
+
+void TQStreamedRoad::audioFilePlayerHeard(cwaudio::AudioFilePlayer *, const QUrl &url)
+{
+    bool handed = false;
+    const qint64 index = url.fragment().toLongLong(&handed);
+    if (!handed)
+        return;
+    std::vector<TQHeardTracks::Chained> reached;
+    QList<SliceInfoModelPtr> kept;
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_resumeAt >= 0 && index >= m_resumeAt) {
+            // The slice waited for is heard: the wait is over.
+            m_resumeAt = -1;
+            endWaitLocked(lock);
+        }
+        reached = m_heard.reach(index);
+        if (reached.empty())
+            return;
+        m_chainsTaken.fetch_add(reached.size());
+        // The downloader keeps what is heard and what is still to come.
+        kept = m_heard.songs();
+        if (m_nextsongInfo)
+            kept << m_nextsongInfo;
+    }
+    TQGlobalDownloadQueue::sharedInstance()->retainSongs(kept);
+    for (const TQHeardTracks::Chained &u : reached) {
+        emit durationChanged(u.seconds);
+        emit nextSongChained(u.token);
+    }
 }
 
 QUrl TQStreamedRoad::handOrWaitLocked()
@@ -341,7 +416,7 @@ QUrl TQStreamedRoad::handOrWaitLocked()
     if (QFile::exists(path)) {
         m_handPending = false;
         qDebug().noquote() << "======= next url =" << path;
-        return fileUrl(path);
+        return handUrlLocked(m_curTrack);
     }
     m_handPending = true;
     if (m_askedPending != m_curTrack) {
@@ -359,6 +434,9 @@ QUrl TQStreamedRoad::audioFilePlayerNextURL(cwaudio::AudioFilePlayer *player)
     QUrl url;
     {
         std::unique_lock<std::mutex> lock(m_mutex);
+        // A seek is on its way: what the player would read next is dropped when it lands.
+        if (m_seekRequired)
+            return cwaudio::AudioFilePlayer::nextFilePending();
         ++m_curTrack;
         if (quint64(m_playlist.size() - m_curTrack) < 3 && !m_hasgetFutureData) {
             m_hasgetFutureData = true;
@@ -377,7 +455,7 @@ QUrl TQStreamedRoad::audioFilePlayerNextURL(cwaudio::AudioFilePlayer *player)
                 m_awaitTrack = true;
                 m_handPending = true;
                 m_trackGiveUp = std::chrono::steady_clock::now()
-                                + std::chrono::milliseconds(qint64(player->secondsQueued() * 1000) + m_boundaryWaitMs);
+                                + std::chrono::milliseconds(qint64(player->secondsUnheard() * 1000) + m_boundaryWaitMs);
             } else {
                 m_bWantFutureSongInfo = false;
                 m_trackEndPending = true;
@@ -415,23 +493,40 @@ void TQStreamedRoad::pendingStepLocked(std::unique_lock<std::mutex> &lock, quint
             m_bWantFutureSongInfo = false;
             m_trackEndPending = true;
             player->continueWith(QUrl());
-            if (m_status == TQPlayerStatusWaiting)
-                setStatusLocked(lock, TQPlayerStatusPlaying);
+            endWaitLocked(lock);
             return;
         } else {
+            showWaitLocked(lock, player);
             return;
         }
     }
     const QUrl url = handOrWaitLocked();
     if (url != cwaudio::AudioFilePlayer::nextFilePending()) {
         player->continueWith(url);
-        if (m_status == TQPlayerStatusWaiting)
-            setStatusLocked(lock, TQPlayerStatusPlaying);
+        if (m_waitShown && m_status == TQPlayerStatusPaused)
+            m_resumeAt = m_curTrack; // plays again once the device has its first frame
+        else
+            endWaitLocked(lock);
         return;
     }
-    // What was read has all gone to the device: the output now waits in silence.
-    if (m_status == TQPlayerStatusPlaying && player->secondsQueued() <= 0)
-        setStatusLocked(lock, TQPlayerStatusWaiting);
+    showWaitLocked(lock, player);
+}
+
+void TQStreamedRoad::showWaitLocked(std::unique_lock<std::mutex> &lock, cwaudio::AudioFilePlayer *player)
+{
+    // What was read has all been heard: the output now waits in silence, which shows as a pause.
+    if (m_status == TQPlayerStatusPlaying && player->secondsUnheard() <= 0) {
+        m_waitShown = true;
+        setStatusLocked(lock, TQPlayerStatusPaused);
+    }
+}
+
+void TQStreamedRoad::endWaitLocked(std::unique_lock<std::mutex> &lock)
+{
+    if (m_status == TQPlayerStatusWaiting || (m_waitShown && m_status == TQPlayerStatusPaused))
+        setStatusLocked(lock, TQPlayerStatusPlaying);
+    m_waitShown = false;
+    m_resumeAt = -1;
 }
 
 bool TQStreamedRoad::seekStep(std::unique_lock<std::mutex> &lock, quint64 run, qint64 &seekIndex)
@@ -464,35 +559,27 @@ bool TQStreamedRoad::seekStep(std::unique_lock<std::mutex> &lock, quint64 run, q
     m_handPending = false;
     m_awaitTrack = false;
     m_askedPending = -1;
-    landSeekLocked(lock, player, path);
+    m_waitShown = false;
+    m_resumeAt = -1;
+    landSeekLocked(lock, player, handUrlLocked(k));
     return true;
 }
 
 void TQStreamedRoad::threadMain(quint64 run)
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    if (!beginRun(lock, run))
-        return;
     qint64 seekIndex = 0;
     qint64 askedFor = -1; // the slice last asked for while waiting, so it is asked once
     cwaudio::AudioFilePlayer *player = m_player.get();
-    for (;;) {
-        if (run != m_run || m_status == TQPlayerStatusStopped || !m_started)
-            break;
-        if (m_stopRequired) {
-            m_stopRequired = false;
-            m_started = false;
-            player->stop();
-            break;
-        }
+    runWorker(run, player, [&](std::unique_lock<std::mutex> &lock) {
         const EventMark mark = eventMark();
         if (m_handPending && !m_seekRequired) {
             pendingStepLocked(lock, run);
             if (run != m_run)
-                break;
+                return;
         }
         const bool playerStopped = player->state() == cwaudio::AudioFilePlayer::Stopped;
-        if (m_status == TQPlayerStatusPlaying && playerStopped && !m_seekRequired) {
+        // A player stopped while playing, or before the slice that ends a wait was heard.
+        if ((m_status == TQPlayerStatusPlaying || m_resumeAt >= 0) && playerStopped && !m_seekRequired) {
             if (m_curTrack - m_curTrackEndCount >= m_curTrackSliceCount) {
                 // 这里是一首歌的结束，就不seek回去了
                 if (m_trackEndPending) {
@@ -508,30 +595,32 @@ void TQStreamedRoad::threadMain(quint64 run)
                         if (current)
                             emit trackEnded();
                     });
-                    continue;
+                    return;
                 }
             } else {
                 qDebug("这里可能是切片没有找到，要进行seek一下");
-                const double d = durationLocked();
+                const double d = m_heard.duration();
                 m_seekTime = d > 0 ? progressLocked() / d : 0;
                 m_stallSlice = m_curTrack - m_curTrackEndCount;
                 m_seekRequired = true;
             }
         }
         if (m_pauseRequired) {
+            m_waitShown = false;
+            m_resumeAt = -1;
             setStatusLocked(lock, TQPlayerStatusPaused);
             player->pause();
             waitWhilePaused(lock, run);
-            continue;
+            return;
         }
         if (m_seekRequired) {
             if (seekStep(lock, run, seekIndex))
-                continue;
+                return;
         } else if (!m_playlist.isEmpty() && seekIndex < m_playlist.size()) {
             if (m_status == TQPlayerStatusPlaying && playerStopped && m_curTrack < m_playlist.size()) {
                 const QString path = m_playlist.at(m_curTrack);
                 if (QFile::exists(path))
-                    player->play(fileUrl(path));
+                    player->play(handUrlLocked(m_curTrack));
                 else if (askedFor != m_curTrack) {
                     askedFor = m_curTrack;
                     askForSlice(m_curTrack - m_curTrackEndCount);
@@ -540,20 +629,17 @@ void TQStreamedRoad::threadMain(quint64 run)
             if (QFile::exists(m_playlist.first()) && player->state() == cwaudio::AudioFilePlayer::Stopped
                 && m_status != TQPlayerStatusPlaying) {
                 m_curTrack = 0;
-                player->play(fileUrl(m_playlist.first()));
+                player->play(handUrlLocked(0));
                 setStatusLocked(lock, TQPlayerStatusPlaying);
-                continue;
+                return;
             }
         }
         auto timeout = kWaitSlice;
         if (m_handPending && m_status == TQPlayerStatusPlaying) {
-            // Look again just after what the output holds has run out, to show the wait then.
-            const auto left = std::chrono::milliseconds(qint64(player->secondsQueued() * 1000) + 5);
+            // Look again just after what the output holds has been heard, to show the wait then.
+            const auto left = std::chrono::milliseconds(qint64(player->secondsUnheard() * 1000) + 5);
             timeout = std::min<std::chrono::milliseconds>(timeout, left);
         }
         waitForEvent(lock, run, timeout, mark);
-    }
-    qDebug("----------退出线程");
-    if (run == m_run)
-        cleanupLocked();
+    });
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "player/TQHeardTracks.h"
 #include "player/TQSliceWorker.h"
 
 #include <QSet>
@@ -26,8 +27,9 @@ public:
     void stop() { requestStop(true); }
     void playStop();
 
+    // Of the track the device plays (a chained track counts from its first frame heard).
     double progress() const;
-    // Tracks chained so far, counted before the position moves to the chained one.
+    // Tracks chained so far and heard, counted before the position moves to the chained one.
     quint64 chainsTaken() const { return m_chainsTaken.load(); }
     void setProgress(double fraction);
     double duration() const;
@@ -45,16 +47,19 @@ public:
     // AudioFilePlayerDelegate
     QUrl audioFilePlayerNextURL(cwaudio::AudioFilePlayer *player) override;
     void audioFilePlayerOpenFailed(cwaudio::AudioFilePlayer *player, const QUrl &url) override;
+    void audioFilePlayerHeard(cwaudio::AudioFilePlayer *player, const QUrl &url) override;
 
 signals:
+    // The length of the track the device plays.
     void durationChanged(qint64 seconds);
     // The next track is wanted; answer with putNextSongInfo(…, token).
     void futureSongWanted(quint64 token);
     // The track's slices are all handed over and no next track was chained.
     void trackEnded();
-    // The looked-ahead track of this token now plays (its slices follow the old ones).
+    // The looked-ahead track of this token is heard now: the device has played its first frame.
     void nextSongChained(quint64 token);
-    // A slice the current track needs could not be downloaded; playback stopped.
+    // A slice the current track needs cannot be had (it was given up, and logged why): playback
+    // stopped and the track's downloads ended.
     void sliceUnavailable(const QString &message);
 
 private:
@@ -70,6 +75,13 @@ private:
     };
     Chain chainNextLocked();
     void announce(const Chain &chain);
+    // A seek while a chained track is still unheard goes into the track heard: the chain is
+    // undone, to be made again at that track's end.
+    void unchainLocked();
+    // The file of m_playlist[index], its place in the list riding along as the URL's fragment:
+    // the player's report of what is heard then says which hand-over it is, also of a track
+    // that follows itself.
+    QUrl handUrlLocked(qint64 index) const;
     // The file to hand the player for m_curTrack: the slice when it is whole on disk, else the
     // player is told it is on its way (and the downloader asked for it once).
     QUrl handOrWaitLocked();
@@ -77,9 +89,13 @@ private:
     // once its index has come, hands the slice over once it has landed, and shows the wait
     // once the audio read before it has run out.
     void pendingStepLocked(std::unique_lock<std::mutex> &lock, quint64 run);
+    // The wait for a slice (or the next track) is shown as a pause once the device is silent,
+    // and ends once the file handed over is heard (or at once when nothing more is handed).
+    void showWaitLocked(std::unique_lock<std::mutex> &lock, cwaudio::AudioFilePlayer *player);
+    void endWaitLocked(std::unique_lock<std::mutex> &lock);
     void threadMain(quint64 run);
     // Stops playback (on the main thread) and reports the slice failure.
-    void stopForSlice(const QString &error);
+    void stopForSlice(const SliceInfoModelPtr &song, const QString &error);
     bool seekStep(std::unique_lock<std::mutex> &lock, quint64 run, qint64 &seekIndex);
     double progressLocked() const;
     double durationLocked() const;
@@ -93,10 +109,14 @@ private:
     std::atomic<quint64> m_chainsTaken{0};
     bool m_gaveUp = false;
     QSet<QString> m_refetched; // slices of this track deleted once for not decoding
+    // The track the device plays (the one read may be the chained one after it already).
+    TQHeardTracks m_heard;
     bool m_trackEndPending = false; // the last slice is read; report the end once it is heard
     int m_boundaryWaitMs = 1000;
     bool m_handPending = false; // the player waits for the file of m_curTrack...
     bool m_awaitTrack = false;  // ...and first for the look-ahead's answer
+    bool m_waitShown = false;   // paused for that wait, not by the listener
+    qint64 m_resumeAt = -1;     // the hand-over that ends the wait once it is heard
     std::chrono::steady_clock::time_point m_trackGiveUp; // no look-ahead awaited past this
     qint64 m_askedPending = -1; // the waited-for slice the downloader was sent to
     QMetaObject::Connection m_failed;

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace devicerec {
 
@@ -72,9 +73,15 @@ MonitorRecorder::~MonitorRecorder()
 bool MonitorRecorder::start(int timeoutMs)
 {
     data_.clear();
+    clock_.start();
+    captureStartNs_ = std::numeric_limits<qint64>::max();
     proc_ = std::make_unique<QProcess>();
     // Read on every event loop pass; the pipe holds a third of a second between passes.
-    QObject::connect(proc_.get(), &QProcess::readyReadStandardOutput, [this] { data_ += proc_->readAllStandardOutput(); });
+    QObject::connect(proc_.get(), &QProcess::readyReadStandardOutput, [this] {
+        data_ += proc_->readAllStandardOutput();
+        // What has come was captured by now: frame 0 at least its length earlier.
+        captureStartNs_ = std::min(captureStartNs_, clock_.nsecsElapsed() - framesSoFar() * 1000000000 / rate_);
+    });
     proc_->start(QStringLiteral("parec"), recordArgs(rate_));
     if (!proc_->waitForStarted(timeoutMs))
         return false;
@@ -90,6 +97,16 @@ qint64 MonitorRecorder::framesSoFar() const
 QByteArray MonitorRecorder::recorded() const
 {
     return data_;
+}
+
+qint64 MonitorRecorder::clockNs() const
+{
+    return clock_.nsecsElapsed();
+}
+
+qint64 MonitorRecorder::frameAt(qint64 ns) const
+{
+    return std::max<qint64>(0, (ns - captureStartNs_) * rate_ / 1000000000);
 }
 
 QByteArray MonitorRecorder::stop(int ms, int timeoutMs)

@@ -2,6 +2,7 @@
 // What reached the PulseAudio null sink: its monitor recorded with parec, and the recording
 // compared frame by frame with the PCM that should have been heard.
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QProcess>
 #include <QString>
@@ -24,11 +25,19 @@ public:
     QByteArray stop(int ms, int timeoutMs = 15000);
     qint64 framesSoFar() const;
     QByteArray recorded() const;
+    // The recorder's clock (since start()), for frameAt().
+    qint64 clockNs() const;
+    // The recording's frame captured when clockNs() read `ns`. Judged from all that has come so
+    // far by the part that came soonest after its capture, so a late delivery of the monitor's
+    // data (a busy machine, an event loop held up) does not move it, as it moves framesSoFar().
+    qint64 frameAt(qint64 ns) const;
 
 private:
     int rate_;
     std::unique_ptr<QProcess> proc_;
     QByteArray data_;
+    QElapsedTimer clock_;
+    qint64 captureStartNs_ = 0; // when frame 0 was captured, at the latest
 };
 
 // One place where the recording leaves the reference and comes back to it.

@@ -8,129 +8,33 @@
 #include "DeviceSkip.h"
 #include "TestHome.h"
 #include "helper_AudioFixtures.h"
+#include "helper_DeviceCases.h"
 #include "helper_DeviceRecording.h"
 #include "helper_StreamedLinks.h"
 #include "helper_playback_pcm.h"
 
 #include "LocalService.h"
-#include "LocalServiceStack.h"
 #include "foundation/TQAppConfig.h"
-#include "foundation/TQUserManager.h"
-#include "platform/NSUserDefaults.h"
-#include "platform/TQAlertPresenter.h"
-#include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioQueue.h"
 #include "platform/audio/FFmpegLibrary.h"
 #include "player/TQPlayListInstance.h"
 #include "player/QXStreamedAudioEngine.h"
 #include "player/TQPlayerVC.h"
 #include "slices/SliceServer.h"
-#include "slices/SliceSignal.h"
 
 #include <QDir>
-#include <QJsonObject>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <climits>
 
 using namespace fixtures;
+using namespace devicecases;
 namespace ff = cwaudio::ff;
 
 namespace {
 // A join may move a break by the resampler's delay at most.
 constexpr qint64 kJoinRadius = 64;
-
-struct Case {
-    QList<TQLocalMusicModelPtr> entries;
-    QByteArray reference;   // what the device should play, s16 stereo at its rate
-    QList<qint64> joins;    // reference frames where a slice or a track begins
-    QList<qint64> starts;   // reference frames where each entry begins
-    bool unique = false;    // no stretch of the reference repeats (else not within 65536 frames)
-};
-
-TQLocalMusicModelPtr local(const QString &path)
-{
-    auto m = std::make_shared<TQLocalMusicModel>();
-    m->url = QStringLiteral("file://") + path;
-    m->title = QFileInfo(path).baseName();
-    return m;
-}
-
-void appendFrame(QByteArray &out, qint16 l, qint16 r)
-{
-    const qint16 f[2] = {l, r};
-    out.append(reinterpret_cast<const char *>(f), 4);
-}
-
-// A counter that never repeats: left counts, right says which run of 65536 frames it is in,
-// so a comparison can follow any jump (a seek) without mistaking one run for another.
-qint16 uniqueValue(qint64 n, int ch)
-{
-    return ch == 0 ? counterValue(n, 0) : qint16(1000 + 997 * (n >> 16));
-}
-Signal unique()
-{
-    return [](qint64 n, int ch, int bits) -> qint32 {
-        const qint32 v = uniqueValue(n, ch);
-        return bits == 24 ? v * 256 : v;
-    };
-}
-
-Case streamedCase(SliceServer &slices)
-{
-    const streamedlinks::Case s = streamedlinks::streamedCase(slices);
-    Case c;
-    c.entries = s.entries;
-    c.reference = s.reference;
-    c.joins = s.joins;
-    c.starts = {0, s.trackChange};
-    return c;
-}
-
-// One counter cut into two local FLAC files at an odd frame.
-Case localCutCase(const QString &dir, int rate)
-{
-    constexpr qint64 kCut = 100003, kRest = 77777;
-    Case c;
-    const Signal whole = unique();
-    Spec a;
-    a.sampleRate = rate;
-    a.frames = kCut;
-    a.signal = whole;
-    Spec b = a;
-    b.frames = kRest;
-    b.signal = [whole](qint64 n, int ch, int bits) { return whole(n + kCut, ch, bits); };
-    const QString pa = dir + "/cut-a.flac", pb = dir + "/cut-b.flac";
-    if (!writeAudio(pa, a) || !writeAudio(pb, b))
-        return c;
-    c.entries << local(pa) << local(pb);
-    for (qint64 n = 0; n < kCut + kRest; ++n)
-        appendFrame(c.reference, uniqueValue(n, 0), uniqueValue(n, 1));
-    c.unique = true;
-    c.joins << kCut;
-    return c;
-}
-
-// One local counter file of five seconds at the device's rate.
-Case localFileCase(const QString &dir, int rate)
-{
-    Case c;
-    Spec s;
-    s.sampleRate = rate;
-    s.frames = qint64(rate) * 5;
-    s.signal = unique();
-    const QString p = dir + "/five.flac";
-    if (!writeAudio(p, s))
-        return c;
-    c.entries << local(p);
-    for (qint64 n = 0; n < s.frames; ++n)
-        appendFrame(c.reference, uniqueValue(n, 0), uniqueValue(n, 1));
-    c.unique = true;
-    c.starts = {0};
-    return c;
-}
 
 // The whole of `pcm` (s16 stereo at `from`) resampled to `to` in one piece.
 QByteArray resampleWhole(const QByteArray &pcm, int from, int to)
@@ -170,7 +74,6 @@ Case resampledCase(const QString &dir, int rate)
     int fileRate = 0;
     const QByteArray pcm = pbtest::decodeFlacFile(p, &fileRate);
     c.reference = resampleWhole(pcm, fileRate, rate);
-    c.unique = true;
     c.entries << local(p);
     return c;
 }
@@ -201,24 +104,7 @@ void TestDeviceFrames::initTestCase()
 {
     skipReason_ = devicerec::unavailableReason();
     CW_SKIP_WITHOUT_DEVICE(skipReason_);
-    cwaudio::AudioQueue::setFactory({});
-    cwaudio::AudioDevice::setNominalSampleRateOverride(0);
-    rate_ = int(cwaudio::AudioDevice::defaultNominalSampleRate());
-    QVERIFY2(rate_ > 0, "the null sink has no rate");
-    QVERIFY(QDir().mkpath(TQAppConfig::streamCachePath()));
-    const QString fixtures = streamedlinks::shortSliceFixtures(dir_.path());
-    QVERIFY(!fixtures.isEmpty());
-    QVERIFY(LocalServiceStack::start(service_, slices_, 0, fixtures));
-    NSUserDefaults::standardUserDefaults()->setObject(service_.baseUrl(), QStringLiteral("APIBaseURL"));
-    TQUserManager::shared()->saveUserInfo(QJsonObject{{"coraWaveId", "u-device"}, {"userName", "tester"}});
-    TQUserManager::shared()->saveVolumn(1.0f);
-    TQUserManager::shared()->saveMute(false);
-    TQPlayListInstance::sharedInstance()->setPlaylistMode(TQPlayListModeSequence);
-    // An alert would wait for a click that never comes: answer it and let the test fail on it.
-    TQAlertPresenter::setTestHook([](TQAlertPresenter *a) {
-        qWarning().noquote() << "alert:" << a->messageText();
-        a->buttons().first()->click();
-    });
+    QVERIFY(startDevicePlayback(service_, slices_, dir_.path(), &rate_));
     vc_ = std::make_unique<TQPlayerVC>();
 
     // What the sound server itself loses for any client, on the same sink.
@@ -323,7 +209,7 @@ void TestDeviceFrames::everyFrameIsHeard()
     const qint64 ourGaps = cwaudio::AudioQueue::framesOfSilenceWhilePlaying() - gapsBefore;
     const QByteArray recorded = rec.stop(500);
 
-    const devicerec::Comparison r = devicerec::compare(recorded, c.reference, c.unique ? c.reference.size() / 4 : 32768);
+    const devicerec::Comparison r = compareHeard(recorded, c);
     const QString report = r.describe(c.joins, kJoinRadius)
                          + QStringLiteral("; our output gave %1 frames of audio and %2 of silence between them")
                                .arg(ourAudio).arg(ourGaps);
@@ -344,14 +230,14 @@ void TestDeviceFrames::everyFrameIsHeard()
         QVERIFY2(asked.isEmpty(), qPrintable(asked));
     }
     // The road looks at the output at least every 100 ms while it waits for a slice: a wait that
-    // long is shown as such, after playing began. A shorter one may end, on a busy machine, before
-    // the road's look comes round, which then finds the slice and plays on.
+    // long is shown as a pause, after playing began. A shorter one may end, on a busy machine,
+    // before the road's look comes round, which then finds the slice and plays on.
     if (longestJoinSilence >= rate_ / 10) {
         const qsizetype playing = statuses.indexOf(TQPlayerStatusPlaying);
         QStringList seq;
         for (quint64 st : std::as_const(statuses))
             seq << QString::number(st);
-        QVERIFY2(playing >= 0 && statuses.indexOf(TQPlayerStatusWaiting, playing) > playing,
+        QVERIFY2(playing >= 0 && statuses.indexOf(TQPlayerStatusPaused, playing) > playing,
                  qPrintable(QStringLiteral("statuses %1 with %2 frames of silence at a join")
                                 .arg(seq.join(QLatin1Char(' ')))
                                 .arg(longestJoinSilence)));
@@ -458,7 +344,7 @@ void TestDeviceFrames::barTimeFollowsTheDevice()
                 && vc->bar().currentTime == QLatin1String("00:00"));
     disconnect(seen);
     const QByteArray recorded = rec.stop(300);
-    const devicerec::Comparison r = devicerec::compare(recorded, c.reference, c.unique ? c.reference.size() / 4 : 32768);
+    const devicerec::Comparison r = compareHeard(recorded, c);
     QVERIFY2(r.found && r.lostAtEnd == 0, qPrintable(r.describe(c.joins, kJoinRadius)));
 
     const qint64 slack = rate_ * 3 / 10; // the monitor's latency and the event loop's

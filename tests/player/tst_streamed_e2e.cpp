@@ -25,14 +25,26 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QThread>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include "platform/TQQueuedCall.h"
 #include <atomic>
 
 namespace {
+// Lines that say a track was given up, from any thread.
+std::atomic<int> g_givenUp{0};
+QtMessageHandler g_previousHandler = nullptr;
+void countGivenUp(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QLatin1String("track given up:")))
+        ++g_givenUp;
+    g_previousHandler(type, context, message);
+}
+
 constexpr qint64 kAria = 3000000001;      // quality 700001: 4 slices of 286720 frames, 96 kHz
 constexpr qint64 kVariatio = 3000000002;  // quality 700003: 3 slices
 constexpr qint64 kVariatio2 = 3000000003; // quality 4000000004 (past 32 bits): 3 slices
@@ -46,6 +58,15 @@ TQLocalMusicModelPtr entry(qint64 musicId, qint64 indexId = 0)
     m->indexId = indexId;
     m->title = QStringLiteral("t%1").arg(musicId ? musicId : indexId);
     return m;
+}
+
+SliceFault sliceFault(int delayMs, int failTimes, int dropTimes)
+{
+    SliceFault f;
+    f.delayMs = delayMs;
+    f.failTimes = failTimes;
+    f.dropTimes = dropTimes;
+    return f;
 }
 } // namespace
 
@@ -72,6 +93,8 @@ private slots:
     void freeTrialReplacesQueue();
     void badSliceInCache_data();
     void badSliceInCache();
+    void unplayableTrackGivesWayToTheNext_data();
+    void unplayableTrackGivesWayToTheNext();
     void stopWhileSeekChangesStatus();
     void longIdsAndTracksInUse();
 
@@ -141,6 +164,7 @@ void TestStreamedE2E::init()
     service.withContext([](ServiceContext &ctx) { ctx.state.clearDevices(); });
     slices.clearFaults();
     slices.clearHits();
+    service.clearFaults();
     alerts.clear();
     answer.clear();
     TQPlayListInstance::sharedInstance()->setPlaylistMode(TQPlayListModeSequence);
@@ -324,11 +348,7 @@ void TestStreamedE2E::slowAndFailingSlices()
     QFETCH(int, dropTimes);
     clearCache();
     clearRecorded();
-    SliceFault f;
-    f.delayMs = delayMs;
-    f.failTimes = failTimes;
-    f.dropTimes = dropTimes;
-    slices.setFault(700003, 1, f);
+    slices.setFault(700003, 1, sliceFault(delayMs, failTimes, dropTimes));
     TQPlayListInstance::sharedInstance()->addSongs({entry(kVariatio)}, 0, true);
     QTRY_VERIFY_WITH_TIMEOUT(recorded().size() / 4 >= 3 * kSliceFrames, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(vc->player()->status(), quint64(TQPlayerStatusStopped), 10000);
@@ -485,6 +505,69 @@ void TestStreamedE2E::badSliceInCache()
         // Slice 0 only: nothing was played past the slice that could not be had.
         QCOMPARE(qint64(recorded().size() / 4), kSliceFrames);
     }
+}
+
+// A track that cannot be played at all gives way to the next entry, as an unreadable local file
+// does: one line says why, and nothing of it is fetched once the next one is on its way.
+void TestStreamedE2E::unplayableTrackGivesWayToTheNext_data()
+{
+    QTest::addColumn<int>("failTimes");
+    QTest::addColumn<int>("dropTimes");
+    QTest::addColumn<int>("bad");
+    QTest::addColumn<QJsonObject>("indexPatch");
+    const int none = int(SliceFault::Bad::None);
+    QTest::newRow("every slice answered 500") << 1000 << 0 << none << QJsonObject();
+    QTest::newRow("every slice cut off") << 0 << 1000 << none << QJsonObject();
+    QTest::newRow("every slice at another sample rate") << 0 << 0 << int(SliceFault::Bad::OtherRate) << QJsonObject();
+    QTest::newRow("every slice a web page") << 0 << 0 << int(SliceFault::Bad::Html) << QJsonObject();
+    QTest::newRow("slice index of no slices") << 0 << 0 << none << QJsonObject{{"names", QJsonArray()}};
+    QTest::newRow("slice index of negative samples") << 0 << 0 << none << QJsonObject{{"samples", -1}};
+}
+
+void TestStreamedE2E::unplayableTrackGivesWayToTheNext()
+{
+    QFETCH(int, failTimes);
+    QFETCH(int, dropTimes);
+    QFETCH(int, bad);
+    QFETCH(QJsonObject, indexPatch);
+    clearCache();
+    clearRecorded();
+    SliceFault f = sliceFault(0, failTimes, dropTimes);
+    f.bad = SliceFault::Bad(bad);
+    f.badTimes = 1000;
+    for (int i = 0; i < 3; ++i)
+        slices.setFault(700003, i, f);
+    if (!indexPatch.isEmpty()) {
+        ServiceFault patch = ServiceFault::patched(indexPatch);
+        patch.whenContent = QJsonObject{{"indexId", 700003}};
+        service.setFault(QStringLiteral("streaming/play/get_segment_index"), patch);
+    }
+    g_givenUp = 0;
+    g_previousHandler = qInstallMessageHandler(countGivenUp);
+    // Put back also when a check below fails.
+    const auto restore = qScopeGuard([] { qInstallMessageHandler(g_previousHandler); });
+    QSignalSpy told(vc.get(), &TQPlayerVC::messageShown);
+    TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
+    queue->addSongs({entry(kVariatio), entry(kAria)}, 0, true);
+    QTRY_VERIFY_WITH_TIMEOUT(recorded().size() / 4 >= 4 * kSliceFrames, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(vc->player()->status(), quint64(TQPlayerStatusStopped), 10000);
+    // The next entry played whole, from its start, as the current one; nothing was shown.
+    QCOMPARE(qint64(recorded().size() / 4), 4 * kSliceFrames);
+    QCOMPARE(pbtest::firstMismatch(recorded(), 700001, 0), qint64(-1));
+    QCOMPARE(queue->currentPlayingIndex(), qint64(1));
+    QVERIFY(told.isEmpty());
+    QCOMPARE(g_givenUp.load(), 1);
+    // Once the next track's slices were asked for, none of the given-up one was.
+    const QList<SliceServer::Hit> hits = slices.hits();
+    qsizetype next = -1, lateAsks = 0;
+    for (qsizetype i = 0; i < hits.size(); ++i) {
+        if (hits.at(i).indexId == 700001 && next < 0)
+            next = i;
+        if (hits.at(i).indexId == 700003 && next >= 0)
+            ++lateAsks;
+    }
+    QVERIFY(next >= 0);
+    QCOMPARE(lateAsks, qsizetype(0));
 }
 
 // Stop pressed while the worker's seek step reports its status change (its lock released): the

@@ -115,17 +115,22 @@ void AudioFilePlayer::continueWith(const QUrl &url)
     });
 }
 
-double AudioFilePlayer::secondsQueued() const
+std::shared_ptr<AudioQueue> AudioFilePlayer::currentQueue() const
 {
-    std::shared_ptr<AudioQueue> queue;
-    {
-        std::lock_guard<std::mutex> lock(queueMutex_);
-        queue = queue_;
-    }
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    return queue_;
+}
+
+double AudioFilePlayer::secondsUnheard() const
+{
+    const std::shared_ptr<AudioQueue> queue = currentQueue();
     const int rate = outputRate_.load();
     if (!queue || rate <= 0)
         return 0;
-    return double(queue->queuedBytes()) / queue->format().bytesPerFrame() / rate;
+    double heard = 0;
+    if (!queue->currentTime(&heard))
+        heard = 0;
+    return std::max(0.0, (double(queue->queuedEndFrame()) - heard) / rate);
 }
 
 void AudioFilePlayer::startFile(const QUrl &url, quint64 run)
@@ -269,6 +274,15 @@ bool AudioFilePlayer::ensureQueue()
         }
         cv_.notify_all();
     });
+    q->setHeardCallback([this](const AudioQueue::PlayHead &head, qint64) {
+        if (!head.valid || qint64(head.tag) + head.framesInto < watchFrame_.load())
+            return;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            heardMoved_ = true;
+        }
+        cv_.notify_all();
+    });
     q->setOutputCallback([this](AudioQueueBuffer *b) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -319,9 +333,42 @@ bool AudioFilePlayer::openFile(const QUrl &url, bool keepConverter)
 void AudioFilePlayer::markSegment(double secondsAtStart)
 {
     std::lock_guard<std::mutex> lock(segMutex_);
-    segments_.push_back({producedFrames_, secondsAtStart, openUrl_});
+    segments_.push_back({producedFrames_, secondsAtStart, openUrl_, ++segmentsMade_});
     while (segments_.size() > 64)
         segments_.pop_front();
+    if (producedFrames_ < watchFrame_.load())
+        watchFrame_.store(producedFrames_);
+}
+
+void AudioFilePlayer::reportHeard()
+{
+    if (!queue_)
+        return;
+    const AudioQueue::PlayHead head = queue_->playHead();
+    QUrl url;
+    {
+        std::lock_guard<std::mutex> lock(segMutex_);
+        const qint64 frame = head.valid ? qint64(head.tag) + head.framesInto : -1;
+        // What a flush dropped is never reported (the device may still play some of it): until
+        // the device is past it, the first segment after the flush is watched for.
+        const bool dropped = frame < floorFrame_;
+        const Segment *seg = nullptr;
+        qint64 next = std::numeric_limits<qint64>::max();
+        for (const Segment &s : segments_) {
+            if (dropped ? s.frame >= floorFrame_ : s.frame > frame) {
+                next = s.frame;
+                break;
+            }
+            seg = &s;
+        }
+        watchFrame_.store(next);
+        if (dropped || !seg || seg->number == segmentReported_)
+            return;
+        segmentReported_ = seg->number;
+        url = seg->url;
+    }
+    if (AudioFilePlayerDelegate *d = delegate())
+        d->audioFilePlayerHeard(this, url);
 }
 
 void AudioFilePlayer::flushOutput()
@@ -333,6 +380,7 @@ void AudioFilePlayer::flushOutput()
     enqueuedFrames_ = producedFrames_;
     std::lock_guard<std::mutex> lock(segMutex_);
     floorFrame_ = producedFrames_;
+    watchFrame_.store(floorFrame_);
 }
 
 AudioQueue *AudioFilePlayer::outputQueue() const
@@ -348,11 +396,7 @@ double AudioFilePlayer::secondsPlayed() const
 
 AudioFilePlayer::Heard AudioFilePlayer::heard() const
 {
-    std::shared_ptr<AudioQueue> queue;
-    {
-        std::lock_guard<std::mutex> lock(queueMutex_);
-        queue = queue_;
-    }
+    const std::shared_ptr<AudioQueue> queue = currentQueue();
     if (!queue || state_.load() == Stopped)
         return {};
     const AudioQueue::PlayHead head = queue->playHead();
@@ -482,7 +526,7 @@ void AudioFilePlayer::run()
         };
         auto heard = [&] { return draining_ && endAsked_ && deviceIdle_; };
         cv_.wait(lock, [&] {
-            return quit_ || !commands_.empty()
+            return quit_ || !commands_.empty() || heardMoved_
                 || ((active_ || ((draining_ || awaitingNext_) && !pending_.isEmpty())) && !free_.empty())
                 || drained() || heard();
         });
@@ -493,6 +537,13 @@ void AudioFilePlayer::run()
             commands_.pop_front();
             lock.unlock();
             fn();
+            lock.lock();
+            continue;
+        }
+        if (heardMoved_) {
+            heardMoved_ = false;
+            lock.unlock();
+            reportHeard();
             lock.lock();
             continue;
         }

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -24,6 +25,10 @@ public:
     virtual void audioFilePlayerStateChanged(AudioFilePlayer *, int /*state*/) {}
     // Called on the player's queue when a file cannot be opened (it is then skipped).
     virtual void audioFilePlayerOpenFailed(AudioFilePlayer *, const QUrl & /*url*/) {}
+    // Called on the player's queue once the device has begun to play a file given to the
+    // player (its first frame, or the place a start or seek put it at, has been heard). The
+    // URL is the one the player was given, fragment and all.
+    virtual void audioFilePlayerHeard(AudioFilePlayer *, const QUrl & /*url*/) {}
 };
 
 // Plays local audio files (FLAC in practice) one after another with no gap: the next
@@ -60,8 +65,8 @@ public:
     // (straight behind what was read) or an empty URL (nothing follows: the end plays out).
     static QUrl nextFilePending();
     void continueWith(const QUrl &url);
-    // Seconds of audio handed to the output and not yet played (from any thread).
-    double secondsQueued() const;
+    // Seconds of audio handed to the output that the device has not played yet (from any thread).
+    double secondsUnheard() const;
 
     void pause();
     void resume();
@@ -92,6 +97,7 @@ public:
 private:
     void post(std::function<void()> fn);
     void run();
+    std::shared_ptr<AudioQueue> currentQueue() const;
     void setState(int s);
     AudioFilePlayerDelegate *delegate() const;
     // Drops what is buffered and plays `url` from its start, unless `run` is over.
@@ -105,6 +111,8 @@ private:
     void startWhenFilled();
     void finishDrain();
     void endHeard();
+    // Tells the delegate of a file the device has begun to play.
+    void reportHeard();
     // Nothing follows what was read: the converter's tail goes out and the end plays out.
     void endOfInput();
 
@@ -112,6 +120,7 @@ private:
         qint64 frame;
         double seconds;
         QUrl url;
+        quint64 number;
     };
 
     const InputKind inputKind_;
@@ -135,6 +144,7 @@ private:
     bool endAsked_ = false;        // ...every buffer back; the device plays out what it holds
     bool startPending_ = false;    // a new file starts the queue once every buffer is filled
     bool deviceIdle_ = false;      // the output has stopped running (under mutex_)
+    bool heardMoved_ = false;      // the device reached watchFrame_ (under mutex_)
     QUrl queuedNext_;
     QUrl openUrl_;                 // the file being read
     QByteArray pending_;           // decoded, not yet in a buffer
@@ -144,6 +154,11 @@ private:
     mutable std::mutex segMutex_;
     std::deque<Segment> segments_;
     qint64 floorFrame_ = 0;
+    quint64 segmentsMade_ = 0;
+    quint64 segmentReported_ = 0;  // the number of the segment the delegate was told of
+    // The first frame of the next segment not yet reported: the output's thread wakes the
+    // processing queue once the device has played up to it.
+    std::atomic<qint64> watchFrame_{std::numeric_limits<qint64>::max()};
 
     std::atomic<int> state_{Stopped};
     std::atomic<double> volume_{100};

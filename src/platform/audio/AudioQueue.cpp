@@ -51,6 +51,12 @@ void AudioQueue::setRunningCallback(RunningCallback cb)
     runningCb_ = std::move(cb);
 }
 
+void AudioQueue::setHeardCallback(HeardCallback cb)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    heardCb_ = std::move(cb);
+}
+
 AudioQueueBuffer *AudioQueue::allocateBuffer(uint32_t capacity)
 {
     std::unique_ptr<AudioQueueBuffer> b;
@@ -210,13 +216,25 @@ bool AudioQueue::currentTime(double *sampleTime) const
 
 void AudioQueue::noteHeard(quint64 epoch, qint64 frame)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (epoch != epoch_ || frame < heardFrame_)
-        return;
-    heardFrame_ = frame;
-    // What lies wholly before the piece now heard is done with.
-    while (pieces_.size() > 1 && pieces_[1].frame <= heardFrame_)
-        pieces_.pop_front();
+    HeardCallback cb;
+    PlayHead head;
+    qint64 heard = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (epoch != epoch_ || frame < heardFrame_)
+            return;
+        const bool moved = frame > heardFrame_;
+        heardFrame_ = frame;
+        // What lies wholly before the piece now heard is done with.
+        while (pieces_.size() > 1 && pieces_[1].frame <= heardFrame_)
+            pieces_.pop_front();
+        if (!moved || !heardCb_)
+            return;
+        cb = heardCb_;
+        head = playHeadLocked();
+        heard = heardLocked();
+    }
+    cb(head, heard);
 }
 
 bool AudioQueue::setVolume(float v)
@@ -240,6 +258,11 @@ float AudioQueue::volume() const
 AudioQueue::PlayHead AudioQueue::playHead() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
+    return playHeadLocked();
+}
+
+AudioQueue::PlayHead AudioQueue::playHeadLocked() const
+{
     if (!tellsHeard())
         return head_;
     const qint64 heard = heardLocked();
@@ -288,6 +311,9 @@ qint64 AudioQueue::render(char *dst, qint64 maxBytes)
 {
     std::vector<AudioQueueBuffer *> done;
     OutputCallback cb;
+    HeardCallback heardCb;
+    PlayHead head;
+    qint64 heard = 0;
     bool endOfStop = false;
     qint64 written = 0;
     {
@@ -331,10 +357,18 @@ qint64 AudioQueue::render(char *dst, qint64 maxBytes)
         if (hadAudio_ && written < maxBytes && fillsWithSilence())
             dryFrames_ += (maxBytes - written) / bpf;
         cb = outputCb_;
+        // A device that says what it has played tells of it through noteHeard().
+        if (written > 0 && !keep && heardCb_) {
+            heardCb = heardCb_;
+            head = head_;
+            heard = framesPlayed_;
+        }
         endOfStop = stopping_ && queued_.empty() && !endHeld_;
     }
     if (written > 0)
         rendered(dst, written);
+    if (heardCb)
+        heardCb(head, heard);
     if (cb) {
         for (AudioQueueBuffer *b : done)
             cb(b);

@@ -38,6 +38,10 @@ class AudioQueue
 public:
     using OutputCallback = std::function<void(AudioQueueBuffer *)>;
     using RunningCallback = std::function<void(bool)>;
+    struct PlayHead;
+    // What the device has played has moved on: the play head (as playHead() gives it) and the
+    // frames heard on the clock of currentTime().
+    using HeardCallback = std::function<void(const PlayHead &head, qint64 heardFrames)>;
 
     virtual ~AudioQueue();
 
@@ -53,6 +57,8 @@ public:
     // Callbacks run on the queue's own thread (or on the caller's for reset/stop).
     void setOutputCallback(OutputCallback cb);
     void setRunningCallback(RunningCallback cb);
+    // Runs on the backend's thread without the queue's lock, each time the device has played more.
+    void setHeardCallback(HeardCallback cb);
 
     AudioQueueBuffer *allocateBuffer(uint32_t capacity);
     bool enqueueBuffer(AudioQueueBuffer *buffer);
@@ -145,6 +151,7 @@ protected:
 private:
     void notifyRunning(bool running);
     void dropQueued();
+    PlayHead playHeadLocked() const;
     bool holdEndOfStop();
     void endStopLocked();
 
@@ -155,6 +162,7 @@ private:
     qint64 queuedBytes_ = 0;
     OutputCallback outputCb_;
     RunningCallback runningCb_;
+    HeardCallback heardCb_;
     bool running_ = false;
     bool playing_ = false;        // started and not paused
     bool stopping_ = false;       // stop after what is enqueued

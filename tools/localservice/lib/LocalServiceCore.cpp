@@ -69,6 +69,14 @@ ServiceReply LocalServiceCore::applyFault(const ServiceFault &fault, ServiceRepl
         return ServiceReply::raw(200, "text/html; charset=utf-8",
                                  "<!DOCTYPE html><html><head><title>502</title></head>"
                                  "<body><h1>Bad Gateway</h1></body></html>");
+    if (!fault.contentPatch.isEmpty()) {
+        QJsonObject root = reply.json();
+        QJsonObject content = root.value(QStringLiteral("content")).toObject();
+        for (auto it = fault.contentPatch.begin(); it != fault.contentPatch.end(); ++it)
+            content.insert(it.key(), it.value());
+        root.insert(QStringLiteral("content"), content);
+        reply.body = QJsonDocument(root).toJson(QJsonDocument::Compact);
+    }
     if (!fault.resultCode.isEmpty()) {
         QJsonObject root = reply.json();
         root.insert(QStringLiteral("result"), QJsonObject{{QStringLiteral("code"), fault.resultCode}});

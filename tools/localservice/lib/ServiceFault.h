@@ -14,6 +14,7 @@ struct ServiceFault
     QByteArray redirectTo;         // non-empty: answer 307 with this Location (any URL)
     qint64 padToBytes = 0;         // non-zero: the normal reply, grown to at least this size
     QJsonObject whenContent;       // non-empty: only requests whose "content" holds these values (type and all)
+    QJsonObject contentPatch;      // non-empty: the normal reply with these values set in its "content"
 
     bool appliesTo(const QJsonObject &content) const
     {
@@ -31,6 +32,7 @@ struct ServiceFault
     static ServiceFault code(const QString &c) { ServiceFault f; f.resultCode = c; return f; }
     static ServiceFault redirect(const QByteArray &location) { ServiceFault f; f.redirectTo = location; return f; }
     static ServiceFault padded(qint64 bytes) { ServiceFault f; f.padToBytes = bytes; return f; }
+    static ServiceFault patched(const QJsonObject &content) { ServiceFault f; f.contentPatch = content; return f; }
     // Late answers to some requests only, so a later request's reply can overtake them.
     static ServiceFault delayWhen(int ms, const QJsonObject &content)
     {

@@ -4,6 +4,7 @@
 struct SliceFault
 {
     int delayMs = 0;       // every request of the slice waits this long before the reply
+    int holdTimes = 0;     // the next N requests are answered only once SliceServer::releaseHeld()
     int failTimes = 0;     // the next N requests are answered with failStatus and no body
     int failStatus = 500;  // 500 or 404
     int dropTimes = 0;     // the next N requests get the headers and half the body, then a cut
@@ -15,6 +16,7 @@ struct SliceFault
         Oversize,  // no Content-Length, the slice followed by padding up to oversizeBytes
         Garbled,   // the slice's length and header, damaged audio frames
         Endless,   // no Content-Length, the slice and then padding that never stops
+        OtherRate, // a whole slice with its length, encoded at another sample rate than the index says
     };
     Bad bad = Bad::None;
     int badTimes = 0;

@@ -44,6 +44,7 @@ QByteArray badBody(SliceFault::Bad bad, const QByteArray &slice, qint64 oversize
         return b;
     }
     case SliceFault::Bad::Endless: // the sender goes on after it
+    case SliceFault::Bad::OtherRate: // encoded by the caller
     case SliceFault::Bad::None:
         break;
     }
@@ -171,8 +172,22 @@ void SliceServer::setFault(qint64 indexId, int slice, const SliceFault &fault)
 
 void SliceServer::clearFaults()
 {
-    QMutexLocker lock(&m_mutex);
-    m_faults.clear();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_faults.clear();
+    }
+    releaseHeld();
+}
+
+void SliceServer::releaseHeld()
+{
+    QList<std::function<void()>> held;
+    {
+        QMutexLocker lock(&m_mutex);
+        held.swap(m_held);
+    }
+    for (const auto &reply : std::as_const(held))
+        reply();
 }
 
 void SliceServer::setSliceDelayMs(int ms)
@@ -282,7 +297,7 @@ void SliceServer::answer(QTcpSocket *socket, const QByteArray &rawPath, bool hea
     }
 
     SliceFault fault;
-    bool failNow = false, dropNow = false, badNow = false;
+    bool failNow = false, dropNow = false, badNow = false, holdNow = false;
     int delayMs = 0;
     qint64 rate = 0;
     {
@@ -293,6 +308,10 @@ void SliceServer::answer(QTcpSocket *socket, const QByteArray &rawPath, bool hea
         auto it = m_faults.find({stream->indexId, slice});
         if (it != m_faults.end()) {
             fault = it.value();
+            if (it->holdTimes > 0) {
+                --it->holdTimes;
+                holdNow = true;
+            }
             if (it->failTimes > 0) {
                 --it->failTimes;
                 failNow = true;
@@ -329,8 +348,13 @@ void SliceServer::answer(QTcpSocket *socket, const QByteArray &rawPath, bool hea
         }
         if (badNow) {
             record(indexId, slice, 200);
-            const QByteArray bad = badBody(fault.bad, body, fault.oversizeBytes);
-            const bool withLength = fault.bad == SliceFault::Bad::Html || fault.bad == SliceFault::Bad::Garbled;
+            SliceStream other = streamCopy;
+            other.sampleRate = streamCopy.sampleRate == 48000 ? 44100 : 48000;
+            const QByteArray bad = fault.bad == SliceFault::Bad::OtherRate
+                                       ? FlacSliceEncoder::encode(other, other.sliceFirstFrame(slice), other.sliceFrameCount(slice))
+                                       : badBody(fault.bad, body, fault.oversizeBytes);
+            const bool withLength = fault.bad == SliceFault::Bad::Html || fault.bad == SliceFault::Bad::Garbled
+                                    || fault.bad == SliceFault::Bad::OtherRate;
             s->write(headers(200, withLength ? bad.size() : -1,
                              fault.bad == SliceFault::Bad::Html ? "text/html" : "audio/flac"));
             if (head)
@@ -347,8 +371,12 @@ void SliceServer::answer(QTcpSocket *socket, const QByteArray &rawPath, bool hea
             new BodySender(s, body, rate, false);
     };
     delayMs += fault.delayMs;
-    if (delayMs > 0)
+    if (holdNow) {
+        QMutexLocker lock(&m_mutex);
+        m_held.append(reply);
+    } else if (delayMs > 0) {
         QTimer::singleShot(delayMs, this, reply);
-    else
+    } else {
         reply();
+    }
 }

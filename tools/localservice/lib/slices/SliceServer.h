@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPair>
 #include <QTcpServer>
+#include <functional>
 #include <map>
 
 class QTcpSocket;
@@ -30,7 +31,10 @@ public:
     const SliceStream *stream(qint64 indexId) const;
 
     void setFault(qint64 indexId, int slice, const SliceFault &fault);
+    // Also answers the requests held.
     void clearFaults();
+    // Answers the requests a fault's holdTimes kept waiting (on the server's thread).
+    void releaseHeld();
 
     // A slower link for every slice: each reply starts this long after its request, and each
     // connection sends at most this many bytes a second (0: no limit).
@@ -60,6 +64,7 @@ private:
     QTcpServer m_server;
     mutable QMutex m_mutex;
     QHash<QPair<qint64, int>, SliceFault> m_faults;
+    QList<std::function<void()>> m_held; // replies kept until releaseHeld()
     std::map<qint64, SliceStream> m_extra; // node-based: pointers to entries stay valid
     QHash<QPair<qint64, int>, QByteArray> m_cache;
     QList<Hit> m_hits;

@@ -1,0 +1,102 @@
+#include "player/TQLookAhead.h"
+
+#include "foundation/ModelMapping.h"
+#include "net/TQHttpTool.h"
+#include "player/QXStreamedAudioEngine.h"
+#include "player/TQGlobalDownloadQueue.h"
+#include "player/TQPlayListInstance.h"
+
+TQLookAhead::TQLookAhead(QXStreamedAudioEngine *engine, QObject *parent) : QObject(parent), m_engine(engine) {}
+
+int TQLookAhead::resultCode(const QJsonObject &reply)
+{
+    const QJsonValue c = reply.value(QStringLiteral("result")).toObject().value(QStringLiteral("code"));
+    return c.isString() ? c.toString().toInt() : c.toInt();
+}
+
+bool TQLookAhead::ask(quint64 token)
+{
+    // The track being read may be a chained one not heard yet (not current yet): what follows is
+    // chosen from it (chained under the token before this one).
+    TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
+    const TQLocalMusicModelPtr entry = queue->futureSongAfter(m_futures.value(token - 1).entry);
+    if (!entry || !entry->isStreamed()) {
+        m_engine->putNextSongInfo(nullptr, token);
+        return false;
+    }
+    auto none = [this, token](const HTTPError &) { m_engine->putNextSongInfo(nullptr, token); };
+    if (entry->musicId != 0) {
+        TQHttpTool::request_SongDetail(
+            entry->musicId,
+            [this, token, entry](const QJsonObject &reply) {
+                auto d = ModelMapping::modelWithJSON<TQStreamingMusicModel>(reply.value(QStringLiteral("content")));
+                // The same quality rule as a direct start.
+                const TQStreamingplayModelsModelPtr q = d ? d->playableQuality() : nullptr;
+                if (!q || q->indexId == 0) {
+                    m_engine->putNextSongInfo(nullptr, token);
+                    return;
+                }
+                m_nextSongMusicModel = d;
+                fromSliceIndex(token, q->indexId, entry, d);
+            },
+            none, this);
+    } else {
+        fromSliceIndex(token, entry->indexId, entry, nullptr);
+    }
+    return true;
+}
+
+void TQLookAhead::fromSliceIndex(quint64 token, qint64 indexId, const TQLocalMusicModelPtr &entry,
+                                 const TQStreamingMusicModelPtr &details)
+{
+    TQHttpTool::request_MusicSliceInfoWithIndex(
+        indexId,
+        [this, token, indexId, entry, details](const QJsonObject &reply) {
+            const int code = resultCode(reply);
+            if (code == 1301) {
+                emit deviceFull();
+                m_engine->putNextSongInfo(nullptr, token);
+                return;
+            }
+            SliceInfoModelPtr s = code == 1 ? SliceInfoModel::modelWithDict(
+                                                  reply.value(QStringLiteral("content")).toObject(), indexId)
+                                            : nullptr;
+            if (!s || !s->isValid() || !s->createSliceFilePaths()) {
+                m_engine->putNextSongInfo(nullptr, token);
+                return;
+            }
+            m_futures.insert(token, Future{entry, details, s});
+            // Behind the slices the playing track still needs.
+            TQGlobalDownloadQueue::sharedInstance()->addASongToTail(s);
+            m_engine->putNextSongInfo(s, token);
+            if (details)
+                return;
+            TQHttpTool::request_SongDetail(
+                s->musicId,
+                [this, token](const QJsonObject &r) {
+                    auto d = ModelMapping::modelWithJSON<TQStreamingMusicModel>(r.value(QStringLiteral("content")));
+                    if (!d)
+                        return;
+                    m_nextSongMusicModel = d;
+                    auto it = m_futures.find(token);
+                    if (it != m_futures.end())
+                        it->details = d;
+                    else
+                        emit detailsAfterChain(d);
+                },
+                [](const HTTPError &) {}, this);
+        },
+        [this, token](const HTTPError &e) {
+            qWarning() << "slice index request failed" << int(e.code);
+            m_engine->putNextSongInfo(nullptr, token);
+        },
+        this);
+}
+
+TQLookAhead::Future TQLookAhead::take(quint64 token)
+{
+    const Future f = m_futures.take(token);
+    // A later one may be on its way already.
+    m_futures.removeIf([token](const auto &it) { return it.key() < token; });
+    return f;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The look-ahead of the streamed road: while a track plays, the queue entry that follows it is
+// chosen and its slice index fetched and handed to the engine, so the engine can chain it
+// without a gap. Each look-ahead is kept under the engine's token until its track is heard.
+#include "net/models/SliceInfoModel.h"
+#include "net/models/TQLocalMusicModel.h"
+#include "net/models/TQStreamingMusicModel.h"
+
+#include <QHash>
+#include <QObject>
+
+class QXStreamedAudioEngine;
+
+class TQLookAhead : public QObject
+{
+    Q_OBJECT
+public:
+    struct Future
+    {
+        TQLocalMusicModelPtr entry;
+        TQStreamingMusicModelPtr details;
+        SliceInfoModelPtr slices;
+    };
+
+    explicit TQLookAhead(QXStreamedAudioEngine *engine, QObject *parent = nullptr);
+
+    // Chooses what follows the track being read and asks for it; every answer, none included, is
+    // handed to the engine under `token`. False when no streamed entry follows.
+    bool ask(quint64 token);
+    // The look-ahead of `token`, whose track is heard now; the older ones can no longer be chained.
+    Future take(quint64 token);
+    // The details of the last look-ahead that fetched them.
+    TQStreamingMusicModelPtr nextSongMusicModel() const { return m_nextSongMusicModel; }
+
+    // The result code of a slice-index reply (a number or a text).
+    static int resultCode(const QJsonObject &reply);
+
+signals:
+    // The service refused the look-ahead: too many devices online.
+    void deviceFull();
+    // A look-ahead's details came after its track was heard.
+    void detailsAfterChain(const TQStreamingMusicModelPtr &details);
+
+private:
+    void fromSliceIndex(quint64 token, qint64 indexId, const TQLocalMusicModelPtr &entry,
+                        const TQStreamingMusicModelPtr &details);
+
+    QXStreamedAudioEngine *m_engine;
+    QHash<quint64, Future> m_futures; // by the engine's track token
+    TQStreamingMusicModelPtr m_nextSongMusicModel;
+};
