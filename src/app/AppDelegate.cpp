@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "platform/TQWorkPool.h"
 
 #include "db/TQDBHelper.h"
 #include "foundation/TQAppConfig.h"
@@ -69,7 +70,7 @@ void AppDelegate::createStreamCacheFolder()
     // Not checked: slice writers create the folder again with their own sub-folders.
     TQPrivateFolder::make(TQAppConfig::streamCachePath());
     // Partial slices of the last run and what is over the caches' size go, off the main thread.
-    QThreadPool::globalInstance()->start([] { TQCacheCleaner::shared()->cleanAtStartup(); });
+    TQWorkPool::shared()->start([] { TQCacheCleaner::shared()->cleanAtStartup(); });
 }
 
 bool AppDelegate::applicationShouldHandleReopen(bool)

@@ -3,6 +3,7 @@
 // models: `work` runs on the thread pool and must touch nothing of the caller's; its result is
 // handed to `done` on the main thread, while `context` lives.
 #include <QFutureWatcher>
+#include "platform/TQWorkPool.h"
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <functional>
@@ -16,7 +17,7 @@ template <class T> void run(QObject *context, std::function<T()> work, std::func
         watcher->deleteLater();
         done(watcher->result());
     });
-    watcher->setFuture(QtConcurrent::run(std::move(work)));
+    watcher->setFuture(QtConcurrent::run(TQWorkPool::shared(), std::move(work)));
 }
 
 // Reads of one list, each run as run() does, that end as they were started: a read that ends

@@ -1,4 +1,5 @@
 #include "library/TQLocalHiresView.h"
+#include "platform/TQWorkPool.h"
 
 #include "controls/TQButton.h"
 #include "db/TQDBHelper.h"
@@ -137,7 +138,7 @@ void TQLocalHiresView::startRead()
     }
     m_reading = true;
     QPointer<TQLocalHiresView> self(this);
-    QThreadPool::globalInstance()->start([self, shown = m_all] {
+    TQWorkPool::shared()->start([self, shown = m_all] {
         QElapsedTimer took;
         took.start();
         auto snapshot = std::make_shared<TQLocalLibrarySnapshot>(TQLocalLibrarySnapshot::read(shown));

@@ -1,4 +1,5 @@
 #include "platform/NSApplicationMain.h"
+#include "platform/TQWorkPool.h"
 
 #include "platform/TQApplication.h"
 #include "platform/TQSingleInstanceChannel.h"
@@ -27,7 +28,7 @@ void startConnectingSessionBus()
     // hears of, and waits for it there (longer where the bus has to be started first). Asked
     // for now on a worker thread, the connection is made while the window is being built.
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        QThreadPool::globalInstance()->start([] { QDBusConnection::sessionBus(); });
+        TQWorkPool::shared()->start([] { QDBusConnection::sessionBus(); });
 }
 
 int NSApplicationMain(int argc, char *argv[], const std::function<std::unique_ptr<NSApplicationDelegate>()> &makeDelegate)

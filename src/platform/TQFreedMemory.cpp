@@ -1,4 +1,5 @@
 #include "platform/TQFreedMemory.h"
+#include "platform/TQWorkPool.h"
 
 #include <QThreadPool>
 
@@ -18,7 +19,7 @@ void giveBackSoon()
     static std::atomic<bool> asked{false};
     if (asked.exchange(true))
         return;
-    QThreadPool::globalInstance()->start([] {
+    TQWorkPool::shared()->start([] {
         asked = false;
         malloc_trim(0);
     });

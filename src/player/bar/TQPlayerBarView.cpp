@@ -1,4 +1,5 @@
 #include "player/bar/TQPlayerBarView.h"
+#include "platform/TQWorkPool.h"
 
 #include "controls/TQButton.h"
 #include "foundation/TQBaseTextField.h"
@@ -245,7 +246,7 @@ void TQPlayerBarView::showCover()
         if (generation == m_coverShown && !image.isNull())
             m_albumIconBtn->setPixmap(QPixmap::fromImage(image));
     });
-    watcher->setFuture(QtConcurrent::run([bytes, shown] { return ImageLoader::imageFromBytes(bytes, shown); }));
+    watcher->setFuture(QtConcurrent::run(TQWorkPool::shared(), [bytes, shown] { return ImageLoader::imageFromBytes(bytes, shown); }));
 }
 
 void TQPlayerBarView::handleFavouriteBtnImage()

@@ -1,4 +1,5 @@
 #include "player/nowplaying/AVPlayerItem.h"
+#include "platform/TQWorkPool.h"
 
 #include "platform/audio/AudioDecoder.h"
 
@@ -22,7 +23,7 @@ void AVPlayerItem::load()
     const QString path = m_url.isLocalFile() ? m_url.toLocalFile() : m_url.toString();
     std::weak_ptr<AVPlayerItem> weak = weak_from_this();
     QObject *mainContext = QCoreApplication::instance();
-    QThreadPool::globalInstance()->start([weak, path, mainContext] {
+    TQWorkPool::shared()->start([weak, path, mainContext] {
         cwaudio::AudioDecoder decoder;
         // A file counts as playable once a first stretch of it decodes; the container
         // probe alone takes some non-audio files for audio.
