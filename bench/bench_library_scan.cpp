@@ -5,6 +5,7 @@
 // during ours; and what a library of 50,000 tracks costs in memory, measured in a process of its
 // own: the peak during its sync, what is held once every tab has shown it, and after play all.
 #include "BenchReport.h"
+#include "MainThreadHold.h"
 #include "TestHome.h"
 #include "helper_AudioFixtures.h"
 #include "helper_LibraryFixtures.h"
@@ -400,17 +401,7 @@ bool compareWithMpd(const QString &mix, const QString &root, int files, const QS
     return allStored && worstGapMs < 50 && rateMet;
 }
 
-qint64 statusKB(const char *key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray wanted = QByteArray(key) + ':';
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(wanted))
-            return line.mid(wanted.size()).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
+using cwtest::detail::statusKB;
 
 // What the allocator has handed out and not had back (glibc's count; 0 where there is none).
 qint64 heapInUseKB()
