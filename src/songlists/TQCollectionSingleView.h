@@ -8,9 +8,4 @@ class TQCollectionSingleView : public TQPlayAllList<TQSingelerecommendedMusicMod
     Q_OBJECT
 public:
     explicit TQCollectionSingleView(QWidget *parent = nullptr);
-
-    void playAll() override;
-
-protected:
-    void fillRow(TQCollectionSingCell *cell, int row) const override;
 };

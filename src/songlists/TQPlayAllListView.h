@@ -7,6 +7,8 @@
 
 #include <QList>
 
+#include <functional>
+
 class TQButton;
 class TQCollectionSingCell;
 
@@ -40,11 +42,18 @@ private:
     TQTableView *m_singleView = nullptr;
 };
 
-// The same over a list of records of one kind.
+// The same over a list of records of one kind: how a record fills its row and what "全部播放"
+// does with the list are given when it is made.
 template <class Record> class TQPlayAllList : public TQPlayAllListView
 {
 public:
-    using TQPlayAllListView::TQPlayAllListView;
+    using Fill = std::function<void(TQCollectionSingCell *cell, const Record &record)>;
+    using PlayAll = std::function<void(const QList<Record> &records)>;
+
+    TQPlayAllList(QWidget *parent, int bandTop, int tableLeft, Fill fill, PlayAll play)
+        : TQPlayAllListView(parent, bandTop, tableLeft), m_fill(std::move(fill)), m_play(std::move(play))
+    {
+    }
 
     void setSingleArray(const QList<Record> &records)
     {
@@ -52,9 +61,14 @@ public:
         singleView()->reloadData();
     }
     const QList<Record> &singleArray() const { return m_singleArray; }
+    void playAll() override { m_play(m_singleArray); }
 
 protected:
     int rowCount() const override { return int(m_singleArray.size()); }
+    void fillRow(TQCollectionSingCell *cell, int row) const override { m_fill(cell, m_singleArray.at(row)); }
 
+private:
     QList<Record> m_singleArray;
+    Fill m_fill;
+    PlayAll m_play;
 };

@@ -10,27 +10,6 @@
 
 #include <mutex>
 
-// The title, 30 high, 10 from the top; the band 10 under it.
-TQRecentPlayView::TQRecentPlayView(QWidget *parent) : TQPlayAllList(parent, 10 + 30 + 10, 0)
-{
-    auto *title = TQTool::unBorderEditTextField(this);
-    title->setStringValue(QStringLiteral("最近播放"));
-    title->setTextColor(Qt::white);
-    title->setFont(TQTool::FontSize(24));
-    title->setGeometry(32, 10, 140, 30);
-}
-
-void TQRecentPlayView::playAll()
-{
-    if (!m_singleArray.isEmpty())
-        TQHomePlay::playList(m_singleArray, 0);
-}
-
-void TQRecentPlayView::fillRow(TQCollectionSingCell *cell, int row) const
-{
-    cell->setLocalMusicModel(m_singleArray.at(row));
-}
-
 std::shared_ptr<TQRecentPlayVC> TQRecentPlayVC::shared()
 {
     static std::once_flag once;
@@ -45,7 +24,19 @@ void TQRecentPlayVC::viewDidLoad()
 {
     TQAppearController::viewDidLoad();
     view()->setObjectName(QStringLiteral("TQRecentPlayVCView"));
-    m_recentPlayView = new TQRecentPlayView;
+    // The title, 30 high, 10 from the top; the band 10 under it.
+    m_recentPlayView = new TQRecentPlayView(
+        nullptr, 10 + 30 + 10, 0,
+        [](TQCollectionSingCell *cell, const TQLocalMusicModelPtr &record) { cell->setLocalMusicModel(record); },
+        [](const QList<TQLocalMusicModelPtr> &records) {
+            if (!records.isEmpty())
+                TQHomePlay::playList(records, 0);
+        });
+    auto *title = TQTool::unBorderEditTextField(m_recentPlayView);
+    title->setStringValue(QStringLiteral("最近播放"));
+    title->setTextColor(Qt::white);
+    title->setFont(TQTool::FontSize(24));
+    title->setGeometry(32, 10, 140, 30);
     ViewConstraints::pinEdges(m_recentPlayView, view());
 }
 

@@ -8,17 +8,8 @@
 
 #include <memory>
 
-class TQRecentPlayView : public TQPlayAllList<TQLocalMusicModelPtr>
-{
-    Q_OBJECT
-public:
-    explicit TQRecentPlayView(QWidget *parent = nullptr);
-
-    void playAll() override;
-
-protected:
-    void fillRow(TQCollectionSingCell *cell, int row) const override;
-};
+// The page's list: the title "最近播放" above the band, one row per recorded track.
+using TQRecentPlayView = TQPlayAllList<TQLocalMusicModelPtr>;
 
 class TQRecentPlayVC : public TQAppearController
 {
