@@ -582,10 +582,16 @@ void TQPlayerVC::progressMove()
     }
     const double p = m_player->progress();
     const double d = m_player->duration();
-    m_bar.sliderValue = d > 0 ? float(p / d) : 0;
-    m_bar.currentTime = GetTime(qint64(p));
-    m_bar.durationTime = GetTime(qint64(d));
-    touchBar();
+    const float value = d > 0 ? float(p / d) : 0;
+    const QString current = GetTime(qint64(p));
+    const QString duration = GetTime(qint64(d));
+    // The short looks while nothing moves draw nothing new.
+    if (value != m_bar.sliderValue || current != m_bar.currentTime || duration != m_bar.durationTime) {
+        m_bar.sliderValue = value;
+        m_bar.currentTime = current;
+        m_bar.durationTime = duration;
+        touchBar();
+    }
     if (TQSingleDetailView *overlay = deta())
         overlay->setProgress(p, d);
     m_progress.shown(p);

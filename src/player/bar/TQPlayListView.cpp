@@ -29,6 +29,13 @@ TQPlayListView::TQPlayListView(TQPlayerVC *player, QWidget *parent)
     setUI();
 }
 
+TQPlayListView::~TQPlayListView()
+{
+    // The list goes with the box after this; its viewport, hidden then, would still tell the rows
+    // of a list that is no longer whole.
+    m_musicList->viewport()->removeEventFilter(m_rows);
+}
+
 void TQPlayListView::setData()
 {
     m_ins = TQPlayListInstance::sharedInstance();

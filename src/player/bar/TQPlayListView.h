@@ -20,6 +20,7 @@ public:
     static constexpr int kBoxWidth = 700;
 
     explicit TQPlayListView(TQPlayerVC *player, QWidget *parent = nullptr);
+    ~TQPlayListView() override;
 
     void refreshUI();
     void closePlaylist();
