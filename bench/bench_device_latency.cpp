@@ -2,6 +2,7 @@
 // server's clock of the output stream, not the bytes handed to it), for a streamed track on
 // loopback with slice 0 cached and not, and for a local file. Needs the PulseAudio null sink.
 #include "BenchReport.h"
+#include "EventLoopWait.h"
 #include "TestHome.h"
 
 #include "LocalService.h"
@@ -31,20 +32,7 @@ namespace {
 // Here the event loop runs all the time and the condition is looked at every millisecond.
 bool waitUntil(const std::function<bool()> &done, int timeoutMs)
 {
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer poll;
-    poll.setTimerType(Qt::PreciseTimer);
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    poll.start();
-    loop.exec();
-    return done();
+    return cwtest::waitUntil(done, timeoutMs, 1, Qt::PreciseTimer);
 }
 
 void clearCache()

@@ -5,6 +5,7 @@
 // during ours; and what a library of 50,000 tracks costs in memory, measured in a process of its
 // own: the peak during its sync, what is held once every tab has shown it, and after play all.
 #include "BenchReport.h"
+#include "EventLoopWait.h"
 #include "MainThreadHold.h"
 #include "TestHome.h"
 #include "helper_AudioFixtures.h"
@@ -98,18 +99,7 @@ bool writeMixedLibrary(const QString &root, QString *error)
 // (processEvents with a time limit drops WaitForMoreEvents and spins, taking a core.)
 bool waitFor(const std::function<bool()> &done, int timeoutMs)
 {
-    QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    poll.start();
-    if (!done())
-        loop.exec();
-    return done();
+    return cwtest::waitUntil(done, timeoutMs, 20);
 }
 
 // Waits until the page has applied a read asked for now and no further read has come for

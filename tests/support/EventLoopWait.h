@@ -9,15 +9,17 @@
 
 namespace cwtest {
 
+// `lookMs` and `timer` set how often, and how exactly, the condition is looked at.
 template <typename Predicate>
-bool waitUntil(Predicate predicate, int timeoutMs = 30000)
+bool waitUntil(Predicate predicate, int timeoutMs = 30000, int lookMs = 5, Qt::TimerType timer = Qt::CoarseTimer)
 {
     if (predicate())
         return true;
     const QDeadlineTimer deadline(timeoutMs);
     QEventLoop loop;
     QTimer look;
-    look.setInterval(5);
+    look.setTimerType(timer);
+    look.setInterval(lookMs);
     bool met = false;
     QObject::connect(&look, &QTimer::timeout, &loop, [&] {
         met = predicate();
