@@ -34,8 +34,8 @@ TQMainTopView::TQMainTopView(QWidget *parent) : QWidget(parent)
 
 void TQMainTopView::initUI()
 {
-    const int h = 48;
-    auto centreY = [h](int size) { return (h - size) / 2; };
+    constexpr int h = 48;
+    auto centreY = [](int size) { return (h - size) / 2; };
     m_preBtn = TQButton::buttonWithNormalImage(QStringLiteral("icn_button_titlebar_back_normal"),
                                                QStringLiteral("icn_button_titlebar_back_hover"), QString(), this,
                                                [this](TQButton *) { preInterface(); });
