@@ -309,7 +309,7 @@ void TestDeviceFrames::barTimeFollowsTheDevice()
     QDir().mkpath(TQAppConfig::streamCachePath());
     slices_.setSliceDelayMs(0);
     struct Shown {
-        qint64 recFrame;   // where the recording stood when the bar changed
+        qint64 recFrame;   // the recorder's clock when the bar changed, then the frame captured then
         QString title;
         qint64 seconds;
         bool playing;      // the pause image: the bar says it plays
@@ -323,7 +323,8 @@ void TestDeviceFrames::barTimeFollowsTheDevice()
         const TQPlayerBarState &b = vc->bar();
         const qint64 seconds = b.currentTime.section(QLatin1Char(':'), 0, 0).toLongLong() * 60
                                + b.currentTime.section(QLatin1Char(':'), 1, 1).toLongLong();
-        shown << Shown{rec.framesSoFar(), b.songName, seconds,
+        // Not framesSoFar(): on a busy machine the monitor's data comes late and it lags behind.
+        shown << Shown{rec.clockNs(), b.songName, seconds,
                        b.playNormalImage == QLatin1String("icn_player_pause_normal")};
     });
     TQPlayListInstance::sharedInstance()->addSongs(c.entries, 0, true);
@@ -344,6 +345,8 @@ void TestDeviceFrames::barTimeFollowsTheDevice()
                 && vc->bar().currentTime == QLatin1String("00:00"));
     disconnect(seen);
     const QByteArray recorded = rec.stop(300);
+    for (Shown &s : shown)
+        s.recFrame = rec.frameAt(s.recFrame);
     const devicerec::Comparison r = compareHeard(recorded, c);
     QVERIFY2(r.found && r.lostAtEnd == 0, qPrintable(r.describe(c.joins, kJoinRadius)));
 
