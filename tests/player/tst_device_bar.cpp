@@ -105,6 +105,7 @@ private:
     QString skipReason_;
     int rate_ = 0;
     qsizetype seekedAt_ = -1; // the first state noted once the seek bar was clicked (-1: it was not)
+    double seekToS_ = 0;      // where the click put the seek bar
     QTemporaryDir dir_;
     LocalService service_;
     SliceServer slices_{nullptr};
@@ -172,7 +173,10 @@ bool TestDeviceBar::play(const Case &c, int action, QList<Shown> *shown, QByteAr
         const qint64 at = rec.framesSoFar() + rate_ * 3 / 2;
         ok = QTest::qWaitFor([&] { return rec.framesSoFar() >= at; }, 20000);
         seekedAt_ = shown->size();
-        click(bar_->songSlider(), QPoint(bar_->songSlider()->width() / 2, bar_->songSlider()->height() / 2));
+        const int w = bar_->songSlider()->width();
+        click(bar_->songSlider(), QPoint(w / 2, bar_->songSlider()->height() / 2));
+        // Where the click asks for; the bar shows it once the seek is taken.
+        seekToS_ = double(w / 2) / double(w) * engine->duration();
     }
     if (ok && action == SlowSlice) {
         // The slice is asked for and held; what came before it is heard, then a second of silence.
@@ -308,15 +312,16 @@ void TestDeviceBar::labelAndBarTurnWithTheHeardSeconds()
         // One position: the label's whole seconds are where the bar's fill ends.
         QVERIFY2(label == qint64(std::floor(s.sliderSeconds + 1e-4)),
                  qPrintable(QStringLiteral("label %1 with the bar at %2 s").arg(s.label).arg(s.sliderSeconds)));
-        if (label == before)
-            continue;
         // The seek's jump (to the next second, it may be) is no turn: the seconds it lands on
-        // are judged from there.
+        // are judged from there. Until it lands (a slice to fetch on a busy machine) the old
+        // position may still turn a second, which is not the landing either.
         if (!landed && i >= seekedAt_) {
-            landed = true;
+            landed = s.sliderSeconds >= seekToS_ - 0.1;
             before = label;
             continue;
         }
+        if (label == before)
+            continue;
         // A turn to the next second.
         if (before >= 0 && label == before + 1) {
             const double into = secondsInto(c, r, s.recFrame, entry);

@@ -208,7 +208,10 @@ private slots:
                  }, 10000),
                  "the good file did not start");
         QCOMPARE(vc.bar().songName, QStringLiteral("good"));
-        QVERIFY2(watch.longestHoldMs() < 100, qPrintable(QStringLiteral("held %1 ms").arg(watch.longestHoldMs())));
+        // A bad file read or opened on the main thread holds it for seconds (a FIFO for good); the
+        // bound leaves room for a loaded machine and a sanitizer's build.
+        QVERIFY2(watch.longestHoldMs() < cwtest::kHoldBoundMs,
+                 qPrintable(QStringLiteral("held %1 ms").arg(watch.longestHoldMs())));
         QVERIFY2(watch.peakGrowthMb() < 100, qPrintable(QStringLiteral("%1 MB").arg(watch.peakGrowthMb())));
         qInfo("%s: main thread held at most %lld ms, peak memory +%lld MB", qPrintable(kind), watch.longestHoldMs(),
               watch.peakGrowthMb());

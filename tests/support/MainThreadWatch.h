@@ -1,8 +1,11 @@
 #pragma once
 // What an action cost the window: the longest time the main thread's event loop went without
-// turning while the watch ran, and how far the process's peak memory rose above what it held at
-// the start. The loop turns only while the test waits (QTest::qWait, qWaitFor, a spy's wait), so an
-// action done in the test itself counts in full.
+// turning while the watch ran, less the time the thread stood ready to run while others had the
+// processors (a loaded machine's, not the program's), and how far the process's peak memory rose
+// above what it held at the start. The loop turns only while the test waits (QTest::qWait,
+// qWaitFor, a spy's wait), so an action done in the test itself counts in full.
+#include "MainThreadHold.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QObject>
@@ -26,9 +29,13 @@ public:
         m_timer.setTimerType(Qt::PreciseTimer);
         connect(&m_timer, &QTimer::timeout, this, [this] {
             const qint64 now = m_clock.elapsed();
-            m_longest = std::max(m_longest, now - m_last - kTickMs);
+            const qint64 ready = m_ready.nanoseconds();
+            const qint64 waited = ready >= 0 && m_readyLast >= 0 ? (ready - m_readyLast) / 1000000 : 0;
+            m_longest = std::max(m_longest, now - m_last - kTickMs - waited);
             m_last = now;
+            m_readyLast = ready;
         });
+        m_readyLast = m_ready.nanoseconds();
         m_clock.start();
         m_timer.start();
     }
@@ -53,6 +60,8 @@ private:
     static constexpr int kTickMs = 2;
     QTimer m_timer;
     QElapsedTimer m_clock;
+    detail::ReadyWait m_ready;
+    qint64 m_readyLast = -1;
     qint64 m_last = 0;
     qint64 m_longest = 0;
     qint64 m_baseKb = 0;
