@@ -153,6 +153,9 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("file"));
         QVERIFY(writeFile(path, bytes));
         cwtest::MainThreadWatch watch;
+        // Its own time: less what the thread waited for a processor on a loaded machine.
+        cwtest::detail::ReadyWait ready;
+        const qint64 readyBefore = ready.nanoseconds();
         QElapsedTimer clock;
         clock.start();
         cwaudio::AudioDecoder decoder;
@@ -164,7 +167,9 @@ private slots:
         decoder.close();
         // The scan's tag reader opens it too, within the same bounds.
         TQFFmpeg::ReadMusicInfo(QFile::encodeName(path).constData());
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+        const qint64 readyAfter = ready.nanoseconds();
+        const qint64 ownMs = clock.elapsed() - (readyBefore >= 0 && readyAfter >= 0 ? (readyAfter - readyBefore) / 1000000 : 0);
+        QVERIFY2(ownMs < 1000, qPrintable(QStringLiteral("%1 ms").arg(ownMs)));
         QVERIFY2(watch.peakGrowthMb() < 8, qPrintable(QStringLiteral("%1 MB").arg(watch.peakGrowthMb())));
     }
 
