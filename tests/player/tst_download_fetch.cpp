@@ -1,4 +1,5 @@
 // One slice fetch against the local service's slice server: whole files only, retries bounded.
+#include "MainThreadHold.h"
 #include "TestHome.h"
 #include "platform/TQQueuedCall.h"
 #include "helper_playback_pcm.h"
@@ -252,15 +253,35 @@ void TestDownloadFetch::endlessBodyIsCutOffAsItArrives()
     TQSliceFetch fetch(&nam, server->baseUrl(s->indexId) + s->sliceName(1), dest, policy);
     QSignalSpy done(&fetch, &TQSliceFetch::finished);
     QSignalSpy failed(&fetch, &TQSliceFetch::failed);
-    const qint64 before = resetPeakKb();
+    // Each attempt's peak on its own: on a loaded machine an attempt's buffers may still be
+    // going while the next one starts, which says nothing of whether the body is held.
+    qint64 before = resetPeakKb();
     QVERIFY(before > 0);
+    qint64 growthKb = 0;
+    int attempt = 0;
+    auto notePeak = [&] {
+        growthKb = std::max(growthKb, statusKb("VmHWM:") - before);
+        before = resetPeakKb();
+    };
+    cwtest::detail::ReadyWait ready;
+    const qint64 readyBefore = ready.nanoseconds();
     QElapsedTimer t;
     t.start();
     fetch.start();
-    QTRY_VERIFY_WITH_TIMEOUT(done.count() + failed.count() == 1, 60000);
-    const qint64 growthKb = statusKb("VmHWM:") - before;
-    qInfo("endless body: refused after %lld ms, peak memory growth %lld KiB", static_cast<long long>(t.elapsed()),
-          static_cast<long long>(growthKb));
+    QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                 if (fetch.attempts() != attempt) {
+                                     attempt = fetch.attempts();
+                                     notePeak();
+                                 }
+                                 return done.count() + failed.count() == 1;
+                             }()),
+                             60000);
+    notePeak();
+    const qint64 readyAfter = ready.nanoseconds();
+    const qint64 waitedMs = readyBefore >= 0 && readyAfter >= 0 ? (readyAfter - readyBefore) / 1000000 : 0;
+    qInfo("endless body: refused after %lld ms (%lld of them waiting for a processor), an attempt's peak memory "
+          "growth at most %lld KiB",
+          static_cast<long long>(t.elapsed()), static_cast<long long>(waitedMs), static_cast<long long>(growthKb));
     QCOMPARE(done.count(), 0);
     QVERIFY2(failed.first().first().toString().startsWith(QLatin1String("refused")),
              qPrintable(failed.first().first().toString()));
@@ -276,7 +297,11 @@ void TestDownloadFetch::endlessBodyIsCutOffAsItArrives()
     return;
 #endif
 #endif
-    QVERIFY2(growthKb < 100 * 1024, qPrintable(QStringLiteral("grew %1 KiB").arg(growthKb)));
+    // Mostly about 10 MB. On a loaded machine Qt's network thread now and then reads far past the
+    // reply's read buffer before the cap is seen (up to 140 MB seen with twelve copies of this
+    // test side by side): the bound still fails an attempt whose memory goes on growing with the body.
+    const qint64 boundKb = 3 * policy.maxBytes / 1024;
+    QVERIFY2(growthKb < boundKb, qPrintable(QStringLiteral("an attempt grew %1 KiB").arg(growthKb)));
 }
 
 CW_TEST_MAIN(TestDownloadFetch)
