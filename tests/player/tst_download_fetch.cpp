@@ -1,5 +1,4 @@
 // One slice fetch against the local service's slice server: whole files only, retries bounded.
-#include "MainThreadHold.h"
 #include "TestHome.h"
 #include "platform/TQQueuedCall.h"
 #include "helper_playback_pcm.h"
@@ -263,8 +262,6 @@ void TestDownloadFetch::endlessBodyIsCutOffAsItArrives()
         growthKb = std::max(growthKb, statusKb("VmHWM:") - before);
         before = resetPeakKb();
     };
-    cwtest::detail::ReadyWait ready;
-    const qint64 readyBefore = ready.nanoseconds();
     QElapsedTimer t;
     t.start();
     fetch.start();
@@ -277,11 +274,8 @@ void TestDownloadFetch::endlessBodyIsCutOffAsItArrives()
                              }()),
                              60000);
     notePeak();
-    const qint64 readyAfter = ready.nanoseconds();
-    const qint64 waitedMs = readyBefore >= 0 && readyAfter >= 0 ? (readyAfter - readyBefore) / 1000000 : 0;
-    qInfo("endless body: refused after %lld ms (%lld of them waiting for a processor), an attempt's peak memory "
-          "growth at most %lld KiB",
-          static_cast<long long>(t.elapsed()), static_cast<long long>(waitedMs), static_cast<long long>(growthKb));
+    qInfo("endless body: refused after %lld ms, an attempt's peak memory growth at most %lld KiB",
+          static_cast<long long>(t.elapsed()), static_cast<long long>(growthKb));
     QCOMPARE(done.count(), 0);
     QVERIFY2(failed.first().first().toString().startsWith(QLatin1String("refused")),
              qPrintable(failed.first().first().toString()));

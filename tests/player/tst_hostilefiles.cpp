@@ -167,8 +167,7 @@ private slots:
         decoder.close();
         // The scan's tag reader opens it too, within the same bounds.
         TQFFmpeg::ReadMusicInfo(QFile::encodeName(path).constData());
-        const qint64 readyAfter = ready.nanoseconds();
-        const qint64 ownMs = clock.elapsed() - (readyBefore >= 0 && readyAfter >= 0 ? (readyAfter - readyBefore) / 1000000 : 0);
+        const qint64 ownMs = clock.elapsed() - qint64(cwtest::detail::ReadyWait::msBetween(readyBefore, ready.nanoseconds()));
         QVERIFY2(ownMs < 1000, qPrintable(QStringLiteral("%1 ms").arg(ownMs)));
         QVERIFY2(watch.peakGrowthMb() < 8, qPrintable(QStringLiteral("%1 MB").arg(watch.peakGrowthMb())));
     }

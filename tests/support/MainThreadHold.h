@@ -64,6 +64,12 @@ public:
         return ok ? ns : -1;
     }
 
+    // Milliseconds waited between two readings; 0 where either is missing.
+    static double msBetween(qint64 before, qint64 after)
+    {
+        return before >= 0 && after >= 0 ? double(after - before) / 1e6 : 0;
+    }
+
 private:
     QFile m_file;
 };
@@ -96,7 +102,7 @@ inline HoldFigures measureHold(const std::function<void()> &step, const std::fun
     QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
         const double held = double(since.nsecsElapsed()) / 1e6;
         const qint64 readyNow = ready.nanoseconds();
-        const double waited = readyNow >= 0 && readySince >= 0 ? double(readyNow - readySince) / 1e6 : 0;
+        const double waited = detail::ReadyWait::msBetween(readySince, readyNow);
         out.longestHoldMs = std::max(out.longestHoldMs, held);
         out.longestOwnHoldMs = std::max(out.longestOwnHoldMs, held - std::min(waited, held));
         restart();

@@ -30,7 +30,7 @@ public:
         connect(&m_timer, &QTimer::timeout, this, [this] {
             const qint64 now = m_clock.elapsed();
             const qint64 ready = m_ready.nanoseconds();
-            const qint64 waited = ready >= 0 && m_readyLast >= 0 ? (ready - m_readyLast) / 1000000 : 0;
+            const qint64 waited = qint64(detail::ReadyWait::msBetween(m_readyLast, ready));
             m_longest = std::max(m_longest, now - m_last - kTickMs - waited);
             m_last = now;
             m_readyLast = ready;
