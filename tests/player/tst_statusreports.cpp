@@ -87,6 +87,9 @@ void TestStatusReports::aMainThreadChangeFollowsAWorkersChange()
     std::thread worker([&] { road.setStatusInternal(TQPlayerStatusPlaying); });
     worker.join();
     road.setStatusInternal(TQPlayerStatusStopped);
+    // Each report takes two queued hops (road to engine, engine to spy), and one turn of the queue
+    // may end between them: wait for the reports, then let anything behind them arrive.
+    QTRY_VERIFY(spy.size() >= 2);
     drainEvents();
     QCOMPARE(statuses(spy), (QList<quint64>{TQPlayerStatusPlaying, TQPlayerStatusStopped}));
     QCOMPARE(engine.status(), quint64(TQPlayerStatusStopped));
