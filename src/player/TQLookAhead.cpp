@@ -73,7 +73,7 @@ void TQLookAhead::fromSliceIndex(quint64 token, qint64 indexId, const TQLocalMus
                 return;
             TQHttpTool::request_SongDetail(
                 s->musicId,
-                [this, token](const QJsonObject &r) {
+                [this, token, musicId = s->musicId](const QJsonObject &r) {
                     auto d = ModelMapping::modelWithJSON<TQStreamingMusicModel>(r.value(QStringLiteral("content")));
                     if (!d)
                         return;
@@ -82,7 +82,7 @@ void TQLookAhead::fromSliceIndex(quint64 token, qint64 indexId, const TQLocalMus
                     if (it != m_futures.end())
                         it->details = d;
                     else
-                        emit detailsAfterChain(d);
+                        emit detailsAfterChain(d, musicId);
                 },
                 [](const HTTPError &) {}, this);
         },

@@ -39,7 +39,7 @@ signals:
     // The service refused the look-ahead: too many devices online.
     void deviceFull();
     // A look-ahead's details came after its track was heard.
-    void detailsAfterChain(const TQStreamingMusicModelPtr &details);
+    void detailsAfterChain(const TQStreamingMusicModelPtr &details, qint64 musicId);
 
 private:
     void fromSliceIndex(quint64 token, qint64 indexId, const TQLocalMusicModelPtr &entry,

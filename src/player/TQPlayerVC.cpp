@@ -46,9 +46,14 @@ TQPlayerVC::TQPlayerVC(QObject *parent) : QObject(parent), m_progress(this, [thi
     m_lookAhead = new TQLookAhead(m_player, this);
     connect(m_lookAhead, &TQLookAhead::deviceFull, this, &TQPlayerVC::showDeviceFullAlert);
     // Details that came after their track was heard: the bar's track had none.
-    connect(m_lookAhead, &TQLookAhead::detailsAfterChain, this, [this](const TQStreamingMusicModelPtr &d) {
+    connect(m_lookAhead, &TQLookAhead::detailsAfterChain, this, [this](const TQStreamingMusicModelPtr &d, qint64 musicId) {
         if (m_localMusicModel && m_musicModel == nullptr)
             m_musicModel = d;
+        // The chained track still waiting for its record gets it now.
+        if (m_recentPending && !m_recentDetails && musicId == m_recentMusicId) {
+            m_recentDetails = d;
+            recordRecentIfSounding();
+        }
     });
     connect(m_player, &QXAudioEngine::statusChanged, this, &TQPlayerVC::handleStatusChanged, Qt::QueuedConnection);
     connect(m_player, &QXStreamedAudioEngine::durationChanged, this, &TQPlayerVC::setSongSliderDuration,
@@ -220,9 +225,7 @@ void TQPlayerVC::kwLoadData(const TQStreamingMusicModelPtr &details)
     }
     TQPlayListInstance::sharedInstance()->noteStarted(m_localMusicModel);
     // Recently played gets the track once it sounds.
-    m_recentPending = true;
-    m_recentMusicId = q->musicId;
-    m_recentIndexId = q->indexId;
+    awaitRecent(q->musicId, q->indexId, details);
     playMusicByIndexId(q->indexId, true);
 }
 
@@ -257,9 +260,7 @@ void TQPlayerVC::playMusicByIndexId(qint64 indexId, bool hasMusicInfo)
             startSlices(s, start);
             if (!hasMusicInfo) {
                 // The slice index names the track: its details are fetched by that id.
-                m_recentPending = true;
-                m_recentMusicId = s->musicId;
-                m_recentIndexId = indexId;
+                awaitRecent(s->musicId, indexId, nullptr);
                 TQHttpTool::request_SongDetail(
                     s->musicId,
                     [this, start, s](const QJsonObject &r) {
@@ -269,6 +270,8 @@ void TQPlayerVC::playMusicByIndexId(qint64 indexId, bool hasMusicInfo)
                         if (!d)
                             return;
                         m_musicModel = d;
+                        if (m_recentPending && m_recentMusicId == s->musicId)
+                            m_recentDetails = d;
                         // The track sounds already: its time goes on from where it is, never
                         // back to 00:00 for a moment.
                         changeUIByMusicModel(d, m_player->isPlayingOrWaiting());
@@ -290,12 +293,26 @@ void TQPlayerVC::startSlices(const SliceInfoModelPtr &song, quint64)
     m_player->play();
 }
 
+void TQPlayerVC::awaitRecent(qint64 musicId, qint64 indexId, const TQStreamingMusicModelPtr &details)
+{
+    m_recentPending = true;
+    m_recentSounded = false;
+    m_recentMusicId = musicId;
+    m_recentIndexId = indexId;
+    m_recentDetails = details;
+}
+
 void TQPlayerVC::recordRecentIfSounding()
 {
-    if (!m_recentPending || !m_musicModel || m_player->status() != TQPlayerStatusPlaying)
+    if (!m_recentPending)
+        return;
+    // A short track may end before its details come: that it was heard is kept until they do.
+    if (m_player->status() == TQPlayerStatusPlaying)
+        m_recentSounded = true;
+    if (!m_recentSounded || !m_recentDetails)
         return;
     m_recentPending = false;
-    const TQStreamingMusicModelPtr d = m_musicModel;
+    const TQStreamingMusicModelPtr d = std::exchange(m_recentDetails, nullptr);
     // Written on the database's thread: a file another program holds locked must not hold the window.
     TQDBHelper::later([title = d->musicName, artist = d->artist, musicId = m_recentMusicId, icon = d->icon,
                        albumId = d->albumId, indexId = m_recentIndexId] {
@@ -392,9 +409,7 @@ void TQPlayerVC::changeUIByNextSongInfo(quint64 token)
     m_bar.sliderValue = 0;
     if (f.details)
         changeUIByMusicModel(f.details);
-    m_recentPending = true;
-    m_recentMusicId = f.slices->musicId;
-    m_recentIndexId = f.slices->indexId;
+    awaitRecent(f.slices->musicId, f.slices->indexId, f.details);
     recordRecentIfSounding();
     // Its seconds count from now.
     progressMove();

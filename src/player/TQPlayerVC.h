@@ -129,6 +129,7 @@ private:
     void startSlices(const SliceInfoModelPtr &song, quint64 start);
     // The track now started cannot be played: the next entry starts, as for an unreadable file.
     void skipUnplayable();
+    void awaitRecent(qint64 musicId, qint64 indexId, const TQStreamingMusicModelPtr &details);
     void recordRecentIfSounding();
     void setPlayImages(bool playing);
     void touchBar() { emit barChanged(); }
@@ -160,8 +161,11 @@ private:
     quint64 m_chainsShown = 0; // chains of either road this bar has taken up
     QSet<const TQLocalMusicModel *> m_missingTried; // missing local files tried in this run of skips
     bool m_skipping = false;
-    // The track recorded in recently played once it sounds.
+    // The track recorded in recently played once it sounds, with its own details: the bar's may
+    // still be the last track's while this one's are on their way.
     bool m_recentPending = false;
+    bool m_recentSounded = false;
     qint64 m_recentMusicId = 0;
     qint64 m_recentIndexId = 0;
+    TQStreamingMusicModelPtr m_recentDetails;
 };

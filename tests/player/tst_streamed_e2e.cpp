@@ -78,6 +78,7 @@ private slots:
     void init();
     void cleanup();
     void twoTracksPlayContinuously();
+    void recentRowTakesItsOwnTracksDetails();
     void modeChoosesTheFollowingTrack_data();
     void modeChoosesTheFollowingTrack();
     void indexIdEntryAsksSliceIndexFirst();
@@ -232,6 +233,27 @@ void TestStreamedE2E::twoTracksPlayContinuously()
         recent << QString::number(m->musicId);
     QVERIFY2(recent.contains(QString::number(kAria)) && recent.contains(QString::number(kVariatio)),
              qPrintable(recent.join(',')));
+}
+
+void TestStreamedE2E::recentRowTakesItsOwnTracksDetails()
+{
+    // A track started by its slice index sounds before its details come, while the bar still has
+    // the last track's: its recently-played row waits for its own.
+    clearCache();
+    TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
+    queue->addSongs({entry(kAria)}, 0, true);
+    QTRY_VERIFY_WITH_TIMEOUT(vc->musicModel() && vc->musicModel()->musicName == QStringLiteral("Aria"), 10000);
+    QVERIFY(TQRecentListDB::DeleteAllRecentPlayLists());
+    service.setFault(QStringLiteral("streaming/music/get_detail"), ServiceFault::delay(1500));
+    queue->addSongs({entry(kVariatio, 700003)}, 0, true);
+    auto row = [] {
+        for (const auto &m : TQRecentListDB::GetAllRecentPlayLists())
+            if (m->musicId == kVariatio)
+                return m;
+        return TQLocalMusicModelPtr();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(row(), 10000);
+    QCOMPARE(row()->title, QStringLiteral("Variatio 1"));
 }
 
 void TestStreamedE2E::modeChoosesTheFollowingTrack_data()
