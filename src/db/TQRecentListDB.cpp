@@ -37,7 +37,9 @@ bool TQRecentListDB::SaveRecentPlayName(const QString &title, const QString &art
     values.append({QStringLiteral("albumId"), albumId});
     const QString now = TQTrackTable::currentTime();
     return TQDBHelper::shared()->queue()->inTransaction(
-        [&](TQDatabase &db) { return TQTrackTable::save(db, table(), identity, now, values); });
+        [&](TQDatabase &db) {
+            return TQTrackTable::save(db, table(), identity, now, values, TQTrackTable::Touch::AsNewest);
+        });
 }
 
 QList<TQLocalMusicModelPtr> TQRecentListDB::GetAllRecentPlayLists()

@@ -1,6 +1,7 @@
 #include "db/TQTrackTable.h"
 
 #include "db/TQDBHelper.h"
+#include "db/TQDBSchema.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -140,7 +141,7 @@ QList<TQLocalMusicModelPtr> TQTrackTable::readAll(const QString &sql, const QVar
 }
 
 bool TQTrackTable::save(TQDatabase &db, const QString &table, const Identity &identity, const QString &now,
-                        const Values &values)
+                        const Values &values, Touch how)
 {
     if (identity.isEmpty()) {
         qWarning().noquote() << "db: a track without music id, index id or url is not stored in" << table;
@@ -151,7 +152,7 @@ bool TQTrackTable::save(TQDatabase &db, const QString &table, const Identity &id
     if (!ok)
         return false;
     if (match != Match::None)
-        return touch(db, table, match, identity, now);
+        return touch(db, table, match, identity, now, how);
     return insert(db, table, identity, now, values);
 }
 
@@ -232,21 +233,38 @@ TQTrackTable::Match TQTrackTable::find(TQDatabase &db, const QString &table, con
 }
 
 bool TQTrackTable::touch(TQDatabase &db, const QString &table, Match match, const Identity &identity,
-                         const QString &now)
+                         const QString &now, Touch how)
 {
+    QString column;
+    QVariant value;
     switch (match) {
     case Match::MusicId:
-        return db.executeUpdate(QStringLiteral("update %1 set time=? where musicId = ?").arg(table),
-                                {now, identity.musicId});
-    case Match::IndexId:
-        return db.executeUpdate(QStringLiteral("update %1 set time=? where indexId = ?").arg(table),
-                                {now, identity.indexId});
-    case Match::Url:
-        return db.executeUpdate(QStringLiteral("update %1 set time=? where url = ?").arg(table), {now, identity.url});
-    case Match::None:
+        column = QStringLiteral("musicId");
+        value = identity.musicId;
         break;
+    case Match::IndexId:
+        column = QStringLiteral("indexId");
+        value = identity.indexId;
+        break;
+    case Match::Url:
+        column = QStringLiteral("url");
+        value = identity.url;
+        break;
+    case Match::None:
+        return false;
     }
-    return false;
+    if (how == Touch::InPlace)
+        return db.executeUpdate(QStringLiteral("update %1 set time=? where %2 = ?").arg(table, column), {now, value});
+    // A copy of the newest of its rows with the new time stamp, then the old rows go.
+    QStringList columns = TQDBSchema::columnNames(table);
+    columns.removeOne(QStringLiteral("id"));
+    QStringList picked = columns;
+    picked.replace(picked.indexOf(QStringLiteral("time")), QStringLiteral("?"));
+    return db.executeUpdate(QStringLiteral("insert into %1 (%2) select %3 from %1 where %4 = ? order by id desc limit 1")
+                                .arg(table, columns.join(QLatin1Char(',')), picked.join(QLatin1Char(',')), column),
+                            {now, value})
+        && db.executeUpdate(QStringLiteral("delete from %1 where %2 = ? and id <> last_insert_rowid()").arg(table, column),
+                            {value});
 }
 
 bool TQTrackTable::remove(TQDatabase &db, const QString &table, const Identity &identity)

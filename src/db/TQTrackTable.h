@@ -60,11 +60,14 @@ public:
 
     // The values of a new row besides its identity and time stamp, by column.
     using Values = QList<std::pair<QString, QVariant>>;
+    // How a stored row's time stamp moves. Time stamps are whole seconds, so rows of one second
+    // are told apart by id: AsNewest writes the row again under a new id, so it leads them.
+    enum class Touch { InPlace, AsNewest };
     // Adds the track, or, when a row of it is stored already, only moves that row's time stamp
     // to `now`. A streamed track's row holds its ids, a local file's its url. A track nothing
     // identifies is not stored (false, one log line).
     static bool save(TQDatabase &db, const QString &table, const Identity &identity, const QString &now,
-                     const Values &values);
+                     const Values &values, Touch how = Touch::InPlace);
     // Adds a row of the track without looking for one first (the caller knows there is none).
     static bool insert(TQDatabase &db, const QString &table, const Identity &identity, const QString &now,
                        const Values &values);
@@ -76,9 +79,9 @@ public:
     static bool existsByIndexId(TQDatabase &db, const QString &table, qint64 indexId);
     static bool existsByUrl(TQDatabase &db, const QString &table, const QString &url);
 
-    // Moves the found row's time stamp to now; nothing else changes.
+    // Moves the found row's time stamp to now; nothing else changes but, AsNewest, its id.
     static bool touch(TQDatabase &db, const QString &table, Match match, const Identity &identity,
-                      const QString &now);
+                      const QString &now, Touch how = Touch::InPlace);
     // Deletes the rows of this track. False when nothing identifies it or the statement failed.
     static bool remove(TQDatabase &db, const QString &table, const Identity &identity);
 

@@ -345,6 +345,10 @@ private slots:
             [](TQDatabase &db) { QVERIFY(db.executeUpdate("update RecentList set time=?", {"1000000000"})); });
         QVERIFY(TQRecentListDB::SaveRecentPlayName("A", "", 1, QString(), QString(), QByteArray(), 0));
         QCOMPARE(describeAll(TQRecentListDB::GetAllRecentPlayLists()), (QStringList{"A|1|0|-", "B|2|0|-"}));
+        // Played again within the same second as the one that leads: it leads, and stays one row.
+        QVERIFY(TQRecentListDB::SaveRecentPlayName("B", "", 2, QString(), QString(), QByteArray(), 0));
+        QVERIFY(TQRecentListDB::SaveRecentPlayName("A", "", 1, QString(), QString(), QByteArray(), 0));
+        QCOMPARE(describeAll(TQRecentListDB::GetAllRecentPlayLists()), (QStringList{"A|1|0|-", "B|2|0|-"}));
         QVERIFY(TQRecentListDB::DeleteAllRecentPlayLists());
         QVERIFY(TQRecentListDB::GetAllRecentPlayLists().isEmpty());
     }
