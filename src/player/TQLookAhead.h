@@ -29,6 +29,8 @@ public:
     bool ask(quint64 token);
     // The look-ahead of `token`, whose track is heard now; the older ones can no longer be chained.
     Future take(quint64 token);
+    // Drops every look-ahead: they follow a track that was stopped.
+    void forget() { m_futures.clear(); }
     // The details of the last look-ahead that fetched them.
     TQStreamingMusicModelPtr nextSongMusicModel() const { return m_nextSongMusicModel; }
 

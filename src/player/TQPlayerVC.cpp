@@ -324,7 +324,9 @@ void TQPlayerVC::stopPlayNow()
 {
     stopTimer();
     m_player->playStop();
-    m_localFutures.clear();   // a chaining still on its way is for what was stopped
+    // A chaining still on its way is for what was stopped.
+    m_localFutures.clear();
+    m_lookAhead->forget();
     m_bar.sliderValue = 0;
     m_bar.currentTime = QStringLiteral("00:00");
     touchBar();

@@ -381,8 +381,10 @@ void TQStreamedRoad::audioFilePlayerHeard(cwaudio::AudioFilePlayer *, const QUrl
         return;
     std::vector<TQHeardTracks::Chained> reached;
     QList<SliceInfoModelPtr> kept;
+    quint64 run = 0;
     {
         std::unique_lock<std::mutex> lock(m_mutex);
+        run = m_run;
         if (m_resumeAt >= 0 && index >= m_resumeAt) {
             // The slice waited for is heard: the wait is over.
             m_resumeAt = -1;
@@ -398,10 +400,19 @@ void TQStreamedRoad::audioFilePlayerHeard(cwaudio::AudioFilePlayer *, const QUrl
             kept << m_nextsongInfo;
     }
     TQGlobalDownloadQueue::sharedInstance()->retainSongs(kept);
-    for (const TQHeardTracks::Chained &u : reached) {
-        emit durationChanged(u.seconds);
-        emit nextSongChained(u.token);
-    }
+    // On this thread, and only while the run that heard it goes on: the chain of a track that was
+    // stopped, or replaced by another start, must not move the bar and the queue on after it.
+    TQQueuedCall::post(this, [this, run, reached = std::move(reached)] {
+        {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            if (run != m_run)
+                return;
+        }
+        for (const TQHeardTracks::Chained &u : reached) {
+            emit durationChanged(u.seconds);
+            emit nextSongChained(u.token);
+        }
+    });
 }
 
 QUrl TQStreamedRoad::handOrWaitLocked()

@@ -105,6 +105,7 @@ private:
     SliceServer slices{nullptr};
     Routes routes;
     QStringList alerts;
+    std::unique_ptr<cwtest::NetworkWatch> watch; // from each test's start
 };
 
 void TestHomePlay::initTestCase()
@@ -131,10 +132,14 @@ void TestHomePlay::init()
     alerts.clear();
     TQPlayListInstance::sharedInstance()->removeAllSongs();
     TQPlayListDB::DeleteAllPlayLists();
+    watch = std::make_unique<cwtest::NetworkWatch>();
 }
 
 void TestHomePlay::cleanup()
 {
+    // What a test started may still be asking the service (a slice index, then the track's
+    // details): that ends here, not among the next test's requests.
+    QVERIFY(watch->waitAllDelivered());
     TQPlayerVC::shared()->stopPlayNow();
 }
 

@@ -79,6 +79,7 @@ private slots:
     void cleanup();
     void twoTracksPlayContinuously();
     void recentRowTakesItsOwnTracksDetails();
+    void chainOfAStoppedQueueIsDropped();
     void modeChoosesTheFollowingTrack_data();
     void modeChoosesTheFollowingTrack();
     void indexIdEntryAsksSliceIndexFirst();
@@ -254,6 +255,40 @@ void TestStreamedE2E::recentRowTakesItsOwnTracksDetails()
     };
     QTRY_VERIFY_WITH_TIMEOUT(row(), 10000);
     QCOMPARE(row()->title, QStringLiteral("Variatio 1"));
+}
+
+void TestStreamedE2E::chainOfAStoppedQueueIsDropped()
+{
+    // The device may tell that the looked-ahead track is heard just as another start stops it:
+    // that news must not move the bar and the queue to the old queue's next entry.
+    clearCache();
+    SliceFault slow; // Aria cannot end while the look-ahead of Variatio 1 is made
+    slow.delayMs = 3000;
+    slices.setFault(700001, 3, slow);
+    TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
+    queue->addSongs({entry(kAria), entry(kVariatio)}, 0, true);
+    auto lookedAhead = [this] {
+        for (const ServiceRequest &r : service.requests("streaming/play/get_segment_index"))
+            if (r.content().value("indexId").toVariant().toLongLong() == 700003)
+                return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(lookedAhead(), 10000);
+    QVERIFY(watch->waitAllDelivered());
+    QStringList shown;
+    QObject recording;
+    connect(vc.get(), &TQPlayerVC::barChanged, &recording, [this, &shown] {
+        if (!shown.contains(vc->bar().songName))
+            shown << vc->bar().songName;
+    });
+    queue->addSongs({entry(kVariatio2)}, 0, true);
+    // Whatever token the old look-ahead had.
+    for (quint64 token = 0; token < 1000; ++token)
+        emit vc->player()->nextSongChained(token);
+    QTRY_VERIFY_WITH_TIMEOUT(shown.contains(QStringLiteral("Variatio 2")), 10000);
+    QVERIFY2(!shown.contains(QStringLiteral("Variatio 1")), qPrintable(shown.join(", ")));
+    QCOMPARE(queue->currentPlayingIndex(), qint64(0));
+    QCOMPARE(queue->songsArr().at(0)->musicId, kVariatio2);
 }
 
 void TestStreamedE2E::modeChoosesTheFollowingTrack_data()
