@@ -1,7 +1,9 @@
 #include "TestHome.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <atomic>
 #include <cstdio>
@@ -14,11 +16,16 @@ QtMessageHandler testLog = nullptr;
 std::atomic<bool> logClosing{false};
 std::atomic<int> linesInFlight{0};
 
-// Counts the lines on their way into the test log, so the log closes only once none is.
+// Counts the lines on their way into the test log, so the log closes only once none is. The test
+// log names the running test function, which the main thread changes between functions without
+// a lock: a worker's line written there just then read a freed name and crashed the test. Those
+// lines go straight to standard error instead.
 void guardedHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     linesInFlight.fetch_add(1);
-    if (!logClosing.load() && testLog) {
+    const QCoreApplication *app = QCoreApplication::instance();
+    const bool mainThread = app && QThread::currentThread() == app->thread();
+    if (mainThread && !logClosing.load() && testLog) {
         testLog(type, context, message);
     } else {
         const QByteArray line = qFormatLogMessage(type, context, message).toLocal8Bit();
