@@ -49,11 +49,7 @@ TQPlayerVC::TQPlayerVC(QObject *parent) : QObject(parent), m_progress(this, [thi
     connect(m_lookAhead, &TQLookAhead::detailsAfterChain, this, [this](const TQStreamingMusicModelPtr &d, qint64 musicId) {
         if (m_localMusicModel && m_musicModel == nullptr)
             m_musicModel = d;
-        // The chained track still waiting for its record gets it now.
-        if (m_recentPending && !m_recentDetails && musicId == m_recentMusicId) {
-            m_recentDetails = d;
-            recordRecentIfSounding();
-        }
+        recentDetailsCame(musicId, d);
     });
     connect(m_player, &QXAudioEngine::statusChanged, this, &TQPlayerVC::handleStatusChanged, Qt::QueuedConnection);
     connect(m_player, &QXStreamedAudioEngine::durationChanged, this, &TQPlayerVC::setSongSliderDuration,
@@ -270,14 +266,12 @@ void TQPlayerVC::playMusicByIndexId(qint64 indexId, bool hasMusicInfo)
                         if (!d)
                             return;
                         m_musicModel = d;
-                        if (m_recentPending && m_recentMusicId == s->musicId)
-                            m_recentDetails = d;
                         // The track sounds already: its time goes on from where it is, never
                         // back to 00:00 for a moment.
                         changeUIByMusicModel(d, m_player->isPlayingOrWaiting());
                         progressMove();
                         TQPlayListInstance::sharedInstance()->noteStarted(m_localMusicModel);
-                        recordRecentIfSounding();
+                        recentDetailsCame(s->musicId, d);
                     },
                     [](const HTTPError &) {}, this);
             }
@@ -295,27 +289,30 @@ void TQPlayerVC::startSlices(const SliceInfoModelPtr &song, quint64)
 
 void TQPlayerVC::awaitRecent(qint64 musicId, qint64 indexId, const TQStreamingMusicModelPtr &details)
 {
-    m_recentPending = true;
-    m_recentSounded = false;
-    m_recentMusicId = musicId;
-    m_recentIndexId = indexId;
-    m_recentDetails = details;
+    m_recent = PendingRecent{musicId, indexId, details};
+}
+
+void TQPlayerVC::recentDetailsCame(qint64 musicId, const TQStreamingMusicModelPtr &details)
+{
+    if (!m_recent || m_recent->details || m_recent->musicId != musicId)
+        return;
+    m_recent->details = details;
+    recordRecentIfSounding();
 }
 
 void TQPlayerVC::recordRecentIfSounding()
 {
-    if (!m_recentPending)
+    if (!m_recent)
         return;
-    // A short track may end before its details come: that it was heard is kept until they do.
     if (m_player->status() == TQPlayerStatusPlaying)
-        m_recentSounded = true;
-    if (!m_recentSounded || !m_recentDetails)
+        m_recent->sounded = true;
+    if (!m_recent->sounded || !m_recent->details)
         return;
-    m_recentPending = false;
-    const TQStreamingMusicModelPtr d = std::exchange(m_recentDetails, nullptr);
+    const PendingRecent r = *std::exchange(m_recent, std::nullopt);
+    const TQStreamingMusicModelPtr &d = r.details;
     // Written on the database's thread: a file another program holds locked must not hold the window.
-    TQDBHelper::later([title = d->musicName, artist = d->artist, musicId = m_recentMusicId, icon = d->icon,
-                       albumId = d->albumId, indexId = m_recentIndexId] {
+    TQDBHelper::later([title = d->musicName, artist = d->artist, musicId = r.musicId, icon = d->icon,
+                       albumId = d->albumId, indexId = r.indexId] {
         TQRecentListDB::SaveRecentPlayName(title, artist, musicId, QString(), icon, QByteArray(), albumId, indexId);
     });
 }

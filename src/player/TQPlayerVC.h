@@ -10,6 +10,7 @@
 #include "player/bar/TQVolumnChangeDelegate.h"
 #include "controls/bubble/TQPopViewDelegate.h"
 
+#include <optional>
 #include <QHash>
 #include <QMenu>
 #include <QObject>
@@ -130,6 +131,8 @@ private:
     // The track now started cannot be played: the next entry starts, as for an unreadable file.
     void skipUnplayable();
     void awaitRecent(qint64 musicId, qint64 indexId, const TQStreamingMusicModelPtr &details);
+    // The details of a track fetched after it started: the pending record of that track takes them.
+    void recentDetailsCame(qint64 musicId, const TQStreamingMusicModelPtr &details);
     void recordRecentIfSounding();
     void setPlayImages(bool playing);
     void touchBar() { emit barChanged(); }
@@ -163,9 +166,12 @@ private:
     bool m_skipping = false;
     // The track recorded in recently played once it sounds, with its own details: the bar's may
     // still be the last track's while this one's are on their way.
-    bool m_recentPending = false;
-    bool m_recentSounded = false;
-    qint64 m_recentMusicId = 0;
-    qint64 m_recentIndexId = 0;
-    TQStreamingMusicModelPtr m_recentDetails;
+    struct PendingRecent
+    {
+        qint64 musicId = 0;
+        qint64 indexId = 0;
+        TQStreamingMusicModelPtr details;
+        bool sounded = false; // a short track may end before its details come
+    };
+    std::optional<PendingRecent> m_recent;
 };

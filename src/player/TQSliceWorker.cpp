@@ -1,6 +1,7 @@
 #include "player/TQSliceWorker.h"
 #include "player/TQGlobalDownloadQueue.h"
 #include "player/TQLockedCopy.h"
+#include "platform/TQQueuedCall.h"
 
 #include <QDebug>
 #include <QThread>
@@ -123,6 +124,14 @@ void TQSliceWorker::followDownloads()
         return;
     m_downloaded = connect(TQGlobalDownloadQueue::sharedInstance(), &TQGlobalDownloadQueue::sliceDownloaded, this,
                            [this](const SliceInfoModelPtr &, qint32) { wake(); }, Qt::DirectConnection);
+}
+
+void TQSliceWorker::postInRun(quint64 run, std::function<void()> fn)
+{
+    TQQueuedCall::post(this, [this, run, fn = std::move(fn)] {
+        if (lockedCopy(m_mutex, m_run) == run)
+            fn();
+    });
 }
 
 void TQSliceWorker::joinWorker()

@@ -66,6 +66,9 @@ protected:
                    const std::function<void(std::unique_lock<std::mutex> &lock)> &pass);
     // For the destructor: the worker ends and is joined.
     void endWorker();
+    // Runs `fn` later on this object's thread, unless `run` has ended by then (a stop or another
+    // start): news of what was stopped must not move the controller on after it.
+    void postInRun(quint64 run, std::function<void()> fn);
     // What has happened so far (under the lock); a wait returns once something new has.
     struct EventMark
     {

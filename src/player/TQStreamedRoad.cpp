@@ -402,12 +402,7 @@ void TQStreamedRoad::audioFilePlayerHeard(cwaudio::AudioFilePlayer *, const QUrl
     TQGlobalDownloadQueue::sharedInstance()->retainSongs(kept);
     // On this thread, and only while the run that heard it goes on: the chain of a track that was
     // stopped, or replaced by another start, must not move the bar and the queue on after it.
-    TQQueuedCall::post(this, [this, run, reached = std::move(reached)] {
-        {
-            std::lock_guard<std::mutex> guard(m_mutex);
-            if (run != m_run)
-                return;
-        }
+    postInRun(run, [this, reached = std::move(reached)] {
         for (const TQHeardTracks::Chained &u : reached) {
             emit durationChanged(u.seconds);
             emit nextSongChained(u.token);
@@ -597,15 +592,7 @@ void TQStreamedRoad::threadMain(quint64 run)
                     // Heard to its end: now the controller may start the next entry, unless it
                     // has stopped or started another track before the news arrives.
                     m_trackEndPending = false;
-                    TQQueuedCall::post(this, [this, run] {
-                        bool current;
-                        {
-                            std::lock_guard<std::mutex> guard(m_mutex);
-                            current = run == m_run;
-                        }
-                        if (current)
-                            emit trackEnded();
-                    });
+                    postInRun(run, [this] { emit trackEnded(); });
                     return;
                 }
             } else {

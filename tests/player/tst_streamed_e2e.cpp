@@ -101,6 +101,18 @@ private slots:
     void longIdsAndTracksInUse();
 
 private:
+    // Every track name the bar shows while it lives, each once, in the order shown.
+    struct BarNames : QStringList
+    {
+        explicit BarNames(TQPlayerVC *vc)
+        {
+            QObject::connect(vc, &TQPlayerVC::barChanged, &receiver, [this, vc] {
+                if (!contains(vc->bar().songName))
+                    append(vc->bar().songName);
+            });
+        }
+        QObject receiver;
+    };
     // "<cache>/<musicId>/<indexId>/<slice>.flac", as the player names it.
     static QString slicePath(qint64 musicId, qint64 indexId, int slice)
     {
@@ -275,12 +287,7 @@ void TestStreamedE2E::chainOfAStoppedQueueIsDropped()
     };
     QTRY_VERIFY_WITH_TIMEOUT(lookedAhead(), 10000);
     QVERIFY(watch->waitAllDelivered());
-    QStringList shown;
-    QObject recording;
-    connect(vc.get(), &TQPlayerVC::barChanged, &recording, [this, &shown] {
-        if (!shown.contains(vc->bar().songName))
-            shown << vc->bar().songName;
-    });
+    BarNames shown(vc.get());
     queue->addSongs({entry(kVariatio2)}, 0, true);
     // Whatever token the old look-ahead had.
     for (quint64 token = 0; token < 1000; ++token)
@@ -371,13 +378,8 @@ void TestStreamedE2E::startingATrackAddsNoStoredRow()
     TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
     const int before = service.requests("streaming/music/get_detail").size();
     // On the virtual clock a cached track may be over, and the next one shown, before a poll
-    // sees it: note every track name the bar shows.
-    QStringList shown;
-    QObject recording;
-    connect(vc.get(), &TQPlayerVC::barChanged, &recording, [this, &shown] {
-        if (!shown.contains(vc->bar().songName))
-            shown << vc->bar().songName;
-    });
+    // sees it.
+    BarNames shown(vc.get());
     queue->addSongs({entry(musicId, indexId), entry(kLocked)}, 0, true);
     QTRY_VERIFY_WITH_TIMEOUT(service.requests("streaming/music/get_detail").size() > before, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(shown.contains(name), 10000);
