@@ -1,6 +1,7 @@
 // The song-list pages in the real main window, against the local service with a logged-in user,
 // reached as a user reaches them: the discover page's "歌单" tab, a category pick and a list's page
 // (play all, favourite and back), the sidebar's own list, favourites and recently played. With CW_SHOT_DIR set, the window is saved as PNG at each stop.
+#include "NetworkWatch.h"
 #include "TestHome.h"
 #include "WindowPointer.h"
 #include "helper_SongListFixture.h"
@@ -45,6 +46,8 @@ class TestSongListsWindow : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void init();
+    void cleanup();
     void songListsTab();
     void categoryPopoverOpensUnderItsButton();
     void ownListFromTheSidebar();
@@ -54,6 +57,7 @@ private:
     void shot(const QString &name);
     LocalService service;
     SliceServer slices{nullptr};
+    std::unique_ptr<cwtest::NetworkWatch> watch; // from each test's start
 };
 
 void TestSongListsWindow::initTestCase()
@@ -153,6 +157,20 @@ void TestSongListsWindow::categoryPopoverOpensUnderItsButton()
     TQPopoverManager::shared()->hidePopover();
     QVERIFY(!top->arrowBtn()->selected());
     window->move(screen.topLeft());
+}
+
+void TestSongListsWindow::init()
+{
+    watch = std::make_unique<cwtest::NetworkWatch>();
+}
+
+void TestSongListsWindow::cleanup()
+{
+    // What a case set playing, and the requests it started, end with it: the next case starts
+    // from a stopped player, not in the middle of the last one's track change.
+    QVERIFY(watch->waitAllDelivered());
+    TQPlayerVC::shared()->stopPlayNow();
+    QTRY_COMPARE(TQPlayerVC::shared()->player()->status(), quint64(TQPlayerStatusStopped));
 }
 
 void TestSongListsWindow::ownListFromTheSidebar()
