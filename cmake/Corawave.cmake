@@ -195,6 +195,8 @@ endfunction()
 # OWN_SINK names the tests that record what reaches the sound device: each runs with a sound
 # server of its own (tests/support/own_sink.sh), so it need not run alone.
 # Test files may pair with a fixture folder; every test runs offscreen in a temporary HOME.
+# A test that skipped something and failed nothing exits with 77 (cwtest::runTests), which ctest
+# reports as skipped.
 # The folder's helper_*.cpp are compiled once into a support library that its tests share.
 # Every test takes the one tests' precompiled header that cw_testsupport carries (see the Qt Test
 # folders below).
@@ -250,6 +252,7 @@ function(cw_tests area)
     set_tests_properties(${exe} PROPERTIES
       LABELS "${area};${A_LABELS}"
       TIMEOUT 300
+      SKIP_RETURN_CODE 77
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu;CW_TEST_NAME=${exe}")
   endforeach()
   add_custom_target(cw_testmoc_${rel} DEPENDS ${mocs})
