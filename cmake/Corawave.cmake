@@ -190,10 +190,14 @@ function(cw_test_moc exe src out_list)
   set(${out_list} ${${out_list}} ${dir}/${name}.moc PARENT_SCOPE)
 endfunction()
 
-# cw_tests(<area> LIBS libs... [LABELS labels...] [OWN_SINK tst_names...])
+# cw_tests(<area> LIBS libs... [LABELS labels...] [OWN_SINK tst_names...] [HEAVY tst_names...])
 #   ->  one Qt Test executable per tests/<area>/tst_*.cpp
 # OWN_SINK names the tests that record what reaches the sound device: each runs with a sound
 # server of its own (tests/support/own_sink.sh), so it need not run alone.
+# HEAVY names the tests that keep about two cores busy for seconds (large replies, libraries and
+# queues, many web windows) and measure how long the main thread is held: ctest counts two
+# processors for each and runs no two of them at once (the resource cw_heavy), so that beside the
+# tests that mostly wait they leave a small machine the cores their measures need.
 # Test files may pair with a fixture folder; every test runs offscreen in a temporary HOME.
 # A test that skipped something and failed nothing exits with 77 (cwtest::runTests), which ctest
 # reports as skipped.
@@ -201,7 +205,7 @@ endfunction()
 # Every test takes the one tests' precompiled header that cw_testsupport carries (see the Qt Test
 # folders below).
 function(cw_tests area)
-  cmake_parse_arguments(A "" "" "LIBS;LABELS;OWN_SINK" ${ARGN})
+  cmake_parse_arguments(A "" "" "LIBS;LABELS;OWN_SINK;HEAVY" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/helper_*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/helper_*.h)
   set(libs ${A_LIBS} cw_testsupport Qt6::Test)
@@ -254,6 +258,9 @@ function(cw_tests area)
       TIMEOUT 300
       SKIP_RETURN_CODE 77
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu;CW_TEST_NAME=${exe}")
+    if(name IN_LIST A_HEAVY)
+      set_tests_properties(${exe} PROPERTIES PROCESSORS 2 RESOURCE_LOCK cw_heavy)
+    endif()
   endforeach()
   add_custom_target(cw_testmoc_${rel} DEPENDS ${mocs})
 endfunction()
