@@ -195,9 +195,9 @@ endfunction()
 # OWN_SINK names the tests that record what reaches the sound device: each runs with a sound
 # server of its own (tests/support/own_sink.sh), so it need not run alone.
 # HEAVY names the tests that keep about two cores busy for seconds (large replies, libraries and
-# queues, many web windows) and measure how long the main thread is held: ctest counts two
-# processors for each and runs no two of them at once (the resource cw_heavy), so that beside the
-# tests that mostly wait they leave a small machine the cores their measures need.
+# queues, many web windows) while they measure how long the main thread is held: ctest counts two
+# processors for each (PROCESSORS), so that -j<cores> runs no more of them at once than the
+# machine has room for.
 # Test files may pair with a fixture folder; every test runs offscreen in a temporary HOME.
 # A test that skipped something and failed nothing exits with 77 (cwtest::runTests), which ctest
 # reports as skipped.
@@ -259,7 +259,7 @@ function(cw_tests area)
       SKIP_RETURN_CODE 77
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu;CW_TEST_NAME=${exe}")
     if(name IN_LIST A_HEAVY)
-      set_tests_properties(${exe} PROPERTIES PROCESSORS 2 RESOURCE_LOCK cw_heavy)
+      set_tests_properties(${exe} PROPERTIES PROCESSORS 2)
     endif()
   endforeach()
   add_custom_target(cw_testmoc_${rel} DEPENDS ${mocs})
