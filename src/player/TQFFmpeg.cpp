@@ -1,4 +1,5 @@
 #include "player/TQFFmpeg.h"
+#include "player/TQLegacyTagText.h"
 #include "platform/TQFilePath.h"
 #include "platform/TQTrace.h"
 #include "platform/audio/AudioDevice.h"
@@ -122,11 +123,13 @@ public:
             }
         }
         if (sniffed_.kind != cwaudio::InputKind::Probe && !openOwn(path)) {
-            closeOwn();
+            dropOwnReader();
             sniffed_ = {};
         }
+        // FFmpeg probes the file through a reader of its own; the descriptor stays for the tags
+        // read beside FFmpeg.
         if (!fmt_) {
-            closeOwn();
+            dropOwnReader();
             fmt_ = openInput(path);
         }
     }
@@ -136,6 +139,8 @@ public:
 
     AVFormatContext *get() const { return fmt_.get(); }
     const Sniffed &sniffed() const { return sniffed_; }
+    // The file's descriptor, or -1 when it is no regular file that could be opened.
+    int fd() const { return fd_; }
 
 private:
     static constexpr int kBufferSize = 4096;
@@ -185,13 +190,17 @@ private:
         }
         return true;
     }
-    void closeOwn()
+    void dropOwnReader()
     {
         fmt_.reset();
         if (pb_) {
             ff::av_freep(&pb_->buffer);
             ff::avio_context_free(&pb_);
         }
+    }
+    void closeOwn()
+    {
+        dropOwnReader();
         file_.close();
         fd_ = -1;
     }
@@ -342,14 +351,18 @@ QVariantMap TQFFmpeg::ReadMusicInfo(const char *path)
     const bool known = headerFacts(input.sniffed(), firstAudio(fmt), &rate, &bits);
     if (!known && ff::avformat_find_stream_info(fmt, nullptr) < 0)
         printf("error: avformat_find_stream_info()\n");
+    // Texts the tag marks Latin-1, which FFmpeg cannot tell from what they hold (GBK, often).
+    const QHash<QByteArray, QString> latin1Marked = TQLegacyTagText::latin1MarkedTexts(input.fd());
     const AVDictionaryEntry *tag = nullptr;
     while ((tag = ff::av_dict_get(fmt->metadata, "", tag, AV_DICT_IGNORE_SUFFIX))) {
         qCDebug(cwTrace, "KEY:%s , VALUE: %s", tag->key, tag->value);
-        if (!validUtf8(tag->value))
+        const auto marked = latin1Marked.constFind(QByteArray(tag->value));
+        if (marked == latin1Marked.constEnd() && !validUtf8(tag->value))
             continue;
         // Keys as they are, lower-cased: "album_artist" or "artistsort" must not take the
         // place of the artist.
-        dict.insert(QString::fromUtf8(tag->key).toLower(), cutTag(QString::fromUtf8(tag->value)));
+        dict.insert(QString::fromUtf8(tag->key).toLower(),
+                    cutTag(marked != latin1Marked.constEnd() ? *marked : QString::fromUtf8(tag->value)));
     }
     dict.insert(QStringLiteral("cover"), attachedPicture(fmt));
     // The same facts readMusicSampleRate and readMusicBitRate give, from the context already
