@@ -146,6 +146,7 @@ void TQLocalHiresScanQueue::runJob(const Job &job)
         TQFreedMemory::giveBackSoon();
     });
     QSet<QString> found;
+    QSet<QString> leftOut;
     QStringList unreachable;
     for (const QUrl &folder : job.folders) {
         if (superseded(job))
@@ -159,9 +160,16 @@ void TQLocalHiresScanQueue::runJob(const Job &job)
             if (superseded(job))
                 return false;
             qCDebug(cwTrace).noquote() << "library: scan" << path;
-            const TQLocalMusicModelPtr model = TQLocalHiresManager::recordOfFile(path, parentUrl);
-            if (!model)
+            QString why;
+            const TQLocalMusicModelPtr model = TQLocalHiresManager::recordOfFile(path, parentUrl, &why);
+            if (!model) {
+                // Only files with a title are stored; the log says which were not, and why.
+                if (!leftOut.contains(path)) {
+                    leftOut.insert(path);
+                    qInfo().noquote() << QStringLiteral("library: left out %1: %2").arg(path, why);
+                }
                 return true;
+            }
             found.insert(model->url);
             TQLocalHiresDB::StoreLocalHiresModel(model);
             report(job.success);

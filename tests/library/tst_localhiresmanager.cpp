@@ -336,6 +336,33 @@ private slots:
             QCOMPARE(lines, 0);
     }
 
+    // Each file a sync leaves out is named in the log once per sync, with the reason; a stored
+    // file is not.
+    void leftOutFilesAreLogged()
+    {
+        QTemporaryDir dir;
+        const QString d = dir.path();
+        QVERIFY(libfixtures::writeFlac(d + "/titled.flac", {{"TITLE", "Kept"}}));
+        QVERIFY(libfixtures::writeFlac(d + "/no title.flac", {{"ARTIST", "Someone"}, {"ALBUM", "Somewhere"}}));
+        QVERIFY(fixtures::writeDsf(d + "/rip.dsf", 0.1, {}));
+        QFile broken(d + "/broken.mp3");
+        QVERIFY(broken.open(QIODevice::WriteOnly) && broken.write("no frames here") > 0);
+        broken.close();
+        const QList<QPair<QString, QString>> leftOut{{d + "/no title.flac", "it has no title tag"},
+                                                     {d + "/rip.dsf", "it has no title tag"},
+                                                     {d + "/broken.mp3", "it cannot be read as music"}};
+        cwtest::TraceCapture log(false);
+        for (int sync = 1; sync <= 2; ++sync) {
+            SyncRun run;
+            run.start({d});
+            QVERIFY(run.wait());
+            QCOMPARE(run.reports, 1);
+            for (const auto &[path, why] : leftOut)
+                QCOMPARE(log.count(QStringLiteral("library: left out %1: %2").arg(path, why)), sync);
+            QCOMPARE(log.count(QStringLiteral("titled.flac")), 0);
+        }
+    }
+
     // A second sync keeps the library in place while it runs, and stores each file once.
     void resyncKeepsRowsAndReportsAgain()
     {
