@@ -45,8 +45,16 @@ public:
     // The file's first audio stream, or -1.
     static int findAudioStream(AVFormatContext *fmt);
 
+    // The most a file may be read without a frame of audio coming out: past it the rest is given
+    // up as damaged. A FLAC frame holds at most 2 MiB, and FFmpeg's parser holds all it reads while
+    // it finds no frame, until it aborts the process at 512 MiB (a header followed by zeros).
+    static constexpr int64_t kMaxBytesWithoutAudio = 4 * 1024 * 1024;
+
 private:
     bool deliverFrames(QByteArray &out);
+    int64_t bytesRead() const;
+    // A frame came out: the next kMaxBytesWithoutAudio may be read.
+    void audioHeard();
     bool ensureConverter(QByteArray &out);
 
     FormatContextPtr fmt_;
@@ -59,6 +67,7 @@ private:
     bool draining_ = false;
     bool ended_ = false;
     int64_t skipUntil_ = -1;     // source sample to start at after a seek
+    OpenInterrupt readGuard_;    // ends the reads of a file that yields no audio
 };
 
 } // namespace cwaudio
