@@ -1,4 +1,5 @@
 #include "player/TQFFmpeg.h"
+#include "player/TQFlacStreamLength.h"
 #include "player/TQLegacyTagText.h"
 #include "platform/TQFilePath.h"
 #include "platform/TQTrace.h"
@@ -281,6 +282,25 @@ QByteArray attachedPicture(const AVFormatContext *fmt)
     return QByteArray();
 }
 
+// Seconds of a FLAC stream whose header gives no length, from its last frame; 0 when that too
+// cannot be found, or the stream is no FLAC.
+double lengthFromTheStream(const AVFormatContext *fmt, const char *path)
+{
+    const int i = AudioDecoder::findAudioStream(const_cast<AVFormatContext *>(fmt));
+    const AVCodecParameters *par = i < 0 ? nullptr : fmt->streams[i]->codecpar;
+    if (!par || par->codec_id != AV_CODEC_ID_FLAC || par->sample_rate <= 0 || par->extradata_size < 34)
+        return 0;
+    const char *file = std::strncmp(path, "file://", 7) == 0 ? path + 7 : path;
+    const qint64 samples = TQFlacStreamLength::totalSamples(
+        QByteArray(file), QByteArray(reinterpret_cast<const char *>(par->extradata), 34));
+    return samples > 0 ? double(samples) / par->sample_rate : 0;
+}
+
+bool lengthKnown(const AVFormatContext *fmt)
+{
+    return fmt->duration != AV_NOPTS_VALUE && fmt->duration >= 0;
+}
+
 } // namespace
 
 QString TQFFmpeg::basicInfoLabel(int codecId, int sampleRate, int bits)
@@ -332,8 +352,12 @@ qint64 TQFFmpeg::fethchDuration(const char *path)
 {
     bool info = false;
     FormatContextPtr fmt = openForFacts(path, &info);
-    if (!fmt || !info || fmt->duration == AV_NOPTS_VALUE || fmt->duration < 0)
+    if (!fmt || !info)
         return -1;
+    if (!lengthKnown(fmt.get())) {
+        const double seconds = lengthFromTheStream(fmt.get(), path);
+        return seconds > 0 ? qint64(seconds) : -1;
+    }
     return qint64(fmt->duration / 1000000);
 }
 
@@ -409,8 +433,13 @@ bool TQFFmpeg::initWithDSDFileName(const char *path, int outputRate, const cwaud
     ended_ = false;
     if (sample_rate <= 0)
         return false;
-    return decoder_.open(TQFilePath::fromNative(QByteArray(path)), sample_rate, false, nullptr,
-                         cwaudio::InputKind::Probe, interrupt);
+    streamSeconds_ = 0;
+    if (!decoder_.open(TQFilePath::fromNative(QByteArray(path)), sample_rate, false, nullptr, cwaudio::InputKind::Probe,
+                       interrupt))
+        return false;
+    streamSeconds_ = lengthKnown(decoder_.formatContext()) ? decoder_.durationSeconds()
+                                                           : lengthFromTheStream(decoder_.formatContext(), path);
+    return true;
 }
 
 QByteArray TQFFmpeg::readDSDFileIsEOF(bool *eof)

@@ -23,7 +23,8 @@ public:
     static QString readMusicBasicInfo(const char *path);
     // The bytes of the file's attached picture; empty when it has none or cannot be opened.
     static QByteArray readMusicCover(const char *path);
-    // Whole seconds, or -1 when the file cannot be opened or has no known length.
+    // Whole seconds, or -1 when the file cannot be opened or no length can be found (a FLAC
+    // header without one gets it from the stream's last frame).
     static qint64 fethchDuration(const char *path);
 
     // Builds a label from a codec id, its rate in Hz and its bits per raw sample.
@@ -48,7 +49,9 @@ public:
     bool isUsable() const { return decoder_.isOpen(); }
     double sampleRate() const { return sampleRate_; }
     int outputRate() const { return sample_rate; }
-    double containerDuration() const { return decoder_.durationSeconds(); }
+    // The length as the header gives it, or as the stream's last frame does where the header
+    // does not (a FLAC file of "unknown" length); 0 when neither does.
+    double containerDuration() const { return streamSeconds_; }
 
     static constexpr int kPacketsPerRead = 4;
 
@@ -57,4 +60,5 @@ private:
     double sampleRate_ = 0;
     int sample_rate = 0;
     bool ended_ = false;
+    double streamSeconds_ = 0;
 };
