@@ -431,6 +431,7 @@ bool TQFFmpeg::initWithDSDFileName(const char *path, int outputRate, const cwaud
         sampleRate_ = outputRate;
     sample_rate = int(sampleRate_);
     ended_ = false;
+    tailHeld_ = false;
     if (sample_rate <= 0)
         return false;
     streamSeconds_ = 0;
@@ -450,21 +451,43 @@ QByteArray TQFFmpeg::readDSDFileIsEOF(bool *eof)
     if (!decoder_.isOpen() || ended_) {
         if (eof)
             *eof = true;
-        return block;
+        return takeHeldTail();
     }
-    if (decoder_.read(kPacketsPerRead, block) == AudioDecoder::Status::EndOfFile) {
+    const bool hold = holdsTail_ && decoder_.isDsd();
+    if (decoder_.read(kPacketsPerRead, block, !hold) == AudioDecoder::Status::EndOfFile) {
         ended_ = true;
+        tailHeld_ = hold;
         if (eof)
             *eof = true;
     }
     return block;
 }
 
+QByteArray TQFFmpeg::takeHeldTail()
+{
+    QByteArray tail;
+    if (tailHeld_) {
+        tailHeld_ = false;
+        decoder_.converter().drain(tail);
+    }
+    return tail;
+}
+
+bool TQFFmpeg::continueFrom(TQFFmpeg &previous)
+{
+    if (!previous.tailHeld_ || ended_ || !decoder_.continueFrom(previous.decoder_))
+        return false;
+    previous.tailHeld_ = false;
+    return true;
+}
+
 void TQFFmpeg::seekToTime(float seconds, quint64 fileSize)
 {
     printf("seek time =  %f  ,fileSize = %llu\n", double(seconds), static_cast<unsigned long long>(fileSize));
-    if (decoder_.seek(double(seconds)))
+    if (decoder_.seek(double(seconds))) {
         ended_ = false;
+        tailHeld_ = false;   // the resampler was reset
+    }
     printf("seek finish\n");
 }
 
@@ -472,4 +495,5 @@ void TQFFmpeg::closeDSDFile()
 {
     decoder_.close();
     ended_ = true;
+    tailHeld_ = false;
 }

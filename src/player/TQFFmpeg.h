@@ -46,6 +46,16 @@ public:
     void seekToTime(float seconds, quint64 fileSize);
     void closeDSDFile();
 
+    // With `hold`, a DSD stream's end keeps back what the resampler still holds: the read that
+    // ends the file gives the rest but that, so a next file may go on through the same resampler
+    // (continueFrom); a read after the end gives it, once.
+    void setHoldsTail(bool hold) { holdsTail_ = hold; }
+    // Goes on from `previous`, a DSD file of the same rate and channels read to its end, through
+    // its decoder and resampler: the join is the one a single file would have. False otherwise.
+    bool continueFrom(TQFFmpeg &previous);
+    // What the resampler still holds of an ended file (empty when nothing is kept back).
+    QByteArray takeHeldTail();
+
     bool isUsable() const { return decoder_.isOpen(); }
     double sampleRate() const { return sampleRate_; }
     int outputRate() const { return sample_rate; }
@@ -60,5 +70,7 @@ private:
     double sampleRate_ = 0;
     int sample_rate = 0;
     bool ended_ = false;
+    bool holdsTail_ = false;
+    bool tailHeld_ = false;
     double streamSeconds_ = 0;
 };

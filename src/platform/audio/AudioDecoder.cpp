@@ -307,6 +307,12 @@ AudioDecoder::Status AudioDecoder::read(int maxPackets, QByteArray &out, bool dr
         if (r == AVERROR_EXIT)
             fprintf(stderr, "error: no audio frame in %lld bytes; the rest of the file is given up as damaged\n",
                     static_cast<long long>(kMaxBytesWithoutAudio));
+        if (r < 0 && isDsd()) {
+            // A DSD decoder gives each packet's audio at once: nothing to drain, and left as it is
+            // the next file can go on with it (continueFrom).
+            ended_ = true;
+            break;
+        }
         if (r < 0) {
             // End of file (or an unreadable rest): let the decoder give up what it holds.
             ff::avcodec_send_packet(codec_.get(), nullptr);
@@ -355,6 +361,24 @@ bool AudioDecoder::seek(double seconds)
     ended_ = false;
     const int rate = st->codecpar->sample_rate > 0 ? st->codecpar->sample_rate : codec_->sample_rate;
     skipUntil_ = int64_t(std::llround(seconds * rate));
+    return true;
+}
+
+bool AudioDecoder::isDsd() const
+{
+    return codec_ && cwaudio::isDsd(codec_->codec_id);
+}
+
+bool AudioDecoder::continueFrom(AudioDecoder &previous)
+{
+    if (!isDsd() || !previous.isDsd() || !previous.ended_ || previous.codec_->codec_id != codec_->codec_id
+        || previous.codec_->sample_rate != codec_->sample_rate
+        || ff::av_channel_layout_compare(&previous.codec_->ch_layout, &codec_->ch_layout) != 0
+        || previous.outRate_ != outRate_ || skipUntil_ >= 0)
+        return false;
+    codec_ = std::move(previous.codec_);
+    converter_ = std::move(previous.converter_);
+    previous.close();
     return true;
 }
 

@@ -35,6 +35,13 @@ public:
     // Seeks so that the next sample out is the one at `seconds` (clamped to the file).
     bool seek(double seconds);
 
+    // Takes over the DSD decoder and the resampler of `previous`, a file of the same DSD rate and
+    // channels read to its end (with its resampler not drained), so that this file goes on from
+    // the very sample where that one ended: a DSD decoder's filter holds the bits before. False,
+    // with nothing taken, for any other pair.
+    bool continueFrom(AudioDecoder &previous);
+    bool isDsd() const;
+
     double durationSeconds() const;
     int sourceSampleRate() const;
     int outputRate() const { return outRate_; }
