@@ -3,6 +3,7 @@
 #include "db/TQDBHelper.h"
 #include "db/TQLocalHiresDB.h"
 #include "library/TQLocalHiresManager.h"
+#include "library/TQStoredCover.h"
 #include "platform/TQFreedMemory.h"
 #include "platform/TQTrace.h"
 
@@ -147,6 +148,7 @@ void TQLocalHiresScanQueue::runJob(const Job &job)
     });
     QSet<QString> found;
     QSet<QString> leftOut;
+    TQStoredCover covers;
     QStringList unreachable;
     for (const QUrl &folder : job.folders) {
         if (superseded(job))
@@ -171,6 +173,8 @@ void TQLocalHiresScanQueue::runJob(const Job &job)
                 return true;
             }
             found.insert(model->url);
+            // One cover per album, no heavier than a view needs; the album's other rows read it.
+            model->image = covers.forAlbum(model->album, model->artist, model->image);
             TQLocalHiresDB::StoreLocalHiresModel(model);
             report(job.success);
             return true;
