@@ -44,10 +44,12 @@ endfunction()
 # The areas from the bottom up: src/<area> builds cw_<area>, which links exactly the areas its
 # files include, all before it here, and tests/<area> holds its tests (the build_area_includes
 # test checks the links against the includes, cmake/CheckAreaIncludes.cmake).
-# The service client and its data models sit below the controls: controls show those models
-# (the song-list picker lists the user's song lists) and the client draws nothing.
+# The models (the service's replies and the local records) sit below the database and the
+# service client, which both hold them; the database sits below the client, so a library sync
+# never reaches HTTP. Both sit below the controls, which show those models (the song-list picker
+# lists the user's song lists); none of the three draws (CW_HEADLESS_AREAS).
 # The window is the shell that composes every page, so it sits above the page areas.
-set(CW_AREAS resources platform foundation net db controls player account home album catalogue songlists
+set(CW_AREAS resources platform foundation models db net controls player account home album catalogue songlists
   search library window app)
 
 # Records the areas an area links, for the build_area_includes test. A link to an area that is

@@ -4,7 +4,7 @@
 // front. Its panels are given from outside; without them it feeds nothing.
 #include "album/TQAlbumCommentFrameModel.h"
 #include "controls/TQOptionalView.h"
-#include "net/models/TQStreamingAlbumDetailModel.h"
+#include "models/TQStreamingAlbumDetailModel.h"
 
 #include <QPointer>
 #include <QStringList>

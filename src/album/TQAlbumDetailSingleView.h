@@ -3,7 +3,7 @@
 // A panel listing an album's tracks as plain rows (900 × 40); a click on a row does nothing, a
 // press on the panel itself hides it.
 #include "album/TQAlbumDetailBaseView.h"
-#include "net/models/TQMusicListModel.h"
+#include "models/TQMusicListModel.h"
 
 class QScrollArea;
 class TQAlbumDetailSIngleItem;

@@ -2,7 +2,7 @@
 #pragma once
 // Song-list names kept locally (table SongMenuDB).
 #include "db/TQDatabase.h"
-#include "net/models/TQSongMenuModel.h"
+#include "models/TQSongMenuModel.h"
 
 #include <QList>
 

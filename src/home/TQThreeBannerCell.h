@@ -1,7 +1,7 @@
 #pragma once
 // A strip of smaller banners between the home rows: wraps, moves by the two buttons, no timer.
 #include "home/TQBannerStripCell.h"
-#include "net/models/TQMidBannerModel.h"
+#include "models/TQMidBannerModel.h"
 
 class TQThreeBannerCell : public TQBannerStripCell
 {

@@ -2,7 +2,7 @@
 #pragma once
 // A plain track row (title and artist) of the local library's table views, reused under its
 // identifier. No page shows it today.
-#include "net/models/TQLocalMusicModel.h"
+#include "models/TQLocalMusicModel.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "net/models/SliceInfoModel.h"
+#include "models/SliceInfoModel.h"
 
 #include "foundation/TQAppConfig.h"
 

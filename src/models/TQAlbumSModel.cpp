@@ -1,4 +1,4 @@
-#include "net/models/TQAlbumSModel.h"
+#include "models/TQAlbumSModel.h"
 
 using ModelMapping::FieldTable;
 

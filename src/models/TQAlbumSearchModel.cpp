@@ -1,4 +1,4 @@
-#include "net/models/TQAlbumSearchModel.h"
+#include "models/TQAlbumSearchModel.h"
 
 const ModelMapping::FieldTable<TQAlbumSearchModel> &TQAlbumSearchModel::fieldTable()
 {

@@ -1,7 +1,7 @@
 #pragma once
 // A page of album search hits (reply key "album").
-#include "net/models/TQAlbumSModel.h"
-#include "net/models/TQSearchPageModel.h"
+#include "models/TQAlbumSModel.h"
+#include "models/TQSearchPageModel.h"
 
 class TQAlbumSearchModel;
 using TQAlbumSearchModelPtr = std::shared_ptr<TQAlbumSearchModel>;

@@ -1,4 +1,4 @@
-#include "net/models/TQArtistSModel.h"
+#include "models/TQArtistSModel.h"
 
 using ModelMapping::FieldTable;
 

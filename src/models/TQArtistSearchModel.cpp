@@ -1,4 +1,4 @@
-#include "net/models/TQArtistSearchModel.h"
+#include "models/TQArtistSearchModel.h"
 
 const ModelMapping::FieldTable<TQArtistSearchModel> &TQArtistSearchModel::fieldTable()
 {

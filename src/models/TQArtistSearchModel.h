@@ -1,7 +1,7 @@
 #pragma once
 // A page of artist search hits (reply key "artist").
-#include "net/models/TQArtistSModel.h"
-#include "net/models/TQSearchPageModel.h"
+#include "models/TQArtistSModel.h"
+#include "models/TQSearchPageModel.h"
 
 class TQArtistSearchModel;
 using TQArtistSearchModelPtr = std::shared_ptr<TQArtistSearchModel>;

@@ -1,4 +1,4 @@
-#include "net/models/TQBannerModel.h"
+#include "models/TQBannerModel.h"
 
 using ModelMapping::FieldTable;
 

@@ -1,4 +1,4 @@
-#include "net/models/TQCDListModel.h"
+#include "models/TQCDListModel.h"
 
 using ModelMapping::FieldTable;
 

@@ -1,7 +1,7 @@
 #pragma once
 // One disc or work of an album.
 #include "foundation/ModelMapping.h"
-#include "net/models/TQMusicListModel.h"
+#include "models/TQMusicListModel.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "net/models/TQCommerColumnModel.h"
+#include "models/TQCommerColumnModel.h"
 
 using ModelMapping::FieldTable;
 

@@ -1,4 +1,4 @@
-#include "net/models/TQLatesReleaseAlbumModel.h"
+#include "models/TQLatesReleaseAlbumModel.h"
 
 using ModelMapping::FieldTable;
 

@@ -1,4 +1,4 @@
-#include "net/models/TQLocalAlbumModel.h"
+#include "models/TQLocalAlbumModel.h"
 
 using ModelMapping::FieldTable;
 

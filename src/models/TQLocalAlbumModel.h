@@ -2,7 +2,7 @@
 // One local album, built in memory by the local-library grouping: artist, album and cover of its
 // first track, and its tracks in track order.
 #include "foundation/NSBaseModel.h"
-#include "net/models/TQLocalMusicModel.h"
+#include "models/TQLocalMusicModel.h"
 
 class TQLocalAlbumModel;
 using TQLocalAlbumModelPtr = std::shared_ptr<TQLocalAlbumModel>;

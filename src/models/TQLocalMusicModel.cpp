@@ -1,4 +1,4 @@
-#include "net/models/TQLocalMusicModel.h"
+#include "models/TQLocalMusicModel.h"
 
 using ModelMapping::FieldTable;
 

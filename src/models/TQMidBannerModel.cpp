@@ -1,4 +1,4 @@
-#include "net/models/TQMidBannerModel.h"
+#include "models/TQMidBannerModel.h"
 
 using ModelMapping::FieldTable;
 

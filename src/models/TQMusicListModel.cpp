@@ -1,4 +1,4 @@
-#include "net/models/TQMusicListModel.h"
+#include "models/TQMusicListModel.h"
 
 using ModelMapping::FieldTable;
 

@@ -1,4 +1,4 @@
-#include "net/models/TQRankMusicModel.h"
+#include "models/TQRankMusicModel.h"
 
 using ModelMapping::FieldTable;
 

@@ -1,7 +1,7 @@
 #pragma once
 // One track of a chart or song list, built from the service's track dictionaries.
 #include "foundation/NSBaseModel.h"
-#include "net/models/TQRateModel.h"
+#include "models/TQRateModel.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "net/models/TQRateModel.h"
+#include "models/TQRateModel.h"
 
 using ModelMapping::FieldTable;
 

@@ -1,4 +1,4 @@
-#include "net/models/TQRecommendedAlbummodelModel.h"
+#include "models/TQRecommendedAlbummodelModel.h"
 
 using ModelMapping::FieldTable;
 

@@ -1,4 +1,4 @@
-#include "net/models/TQSingelerecommendedMusicModel.h"
+#include "models/TQSingelerecommendedMusicModel.h"
 
 using ModelMapping::FieldTable;
 

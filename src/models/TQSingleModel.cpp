@@ -1,4 +1,4 @@
-#include "net/models/TQSingleModel.h"
+#include "models/TQSingleModel.h"
 
 using ModelMapping::FieldTable;
 

@@ -1,4 +1,4 @@
-#include "net/models/TQSingleSearchModel.h"
+#include "models/TQSingleSearchModel.h"
 
 const ModelMapping::FieldTable<TQSingleSearchModel> &TQSingleSearchModel::fieldTable()
 {

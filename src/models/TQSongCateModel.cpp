@@ -1,4 +1,4 @@
-#include "net/models/TQSongCateModel.h"
+#include "models/TQSongCateModel.h"
 
 using ModelMapping::FieldTable;
 

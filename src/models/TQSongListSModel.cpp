@@ -1,4 +1,4 @@
-#include "net/models/TQSongListSModel.h"
+#include "models/TQSongListSModel.h"
 
 using ModelMapping::FieldTable;
 

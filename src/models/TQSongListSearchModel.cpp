@@ -1,4 +1,4 @@
-#include "net/models/TQSongListSearchModel.h"
+#include "models/TQSongListSearchModel.h"
 
 const ModelMapping::FieldTable<TQSongListSearchModel> &TQSongListSearchModel::fieldTable()
 {

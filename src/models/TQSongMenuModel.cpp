@@ -1,4 +1,4 @@
-#include "net/models/TQSongMenuModel.h"
+#include "models/TQSongMenuModel.h"
 
 using ModelMapping::FieldTable;
 

@@ -1,4 +1,4 @@
-#include "net/models/TQSongParentCateModel.h"
+#include "models/TQSongParentCateModel.h"
 
 using ModelMapping::FieldTable;
 

@@ -1,7 +1,7 @@
 #pragma once
 // One song-list category group; filled key by key, "sub" holds its categories.
 #include "foundation/NSBaseModel.h"
-#include "net/models/TQSongCateModel.h"
+#include "models/TQSongCateModel.h"
 
 #include <QList>
 #include <QString>

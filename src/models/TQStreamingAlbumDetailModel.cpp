@@ -1,4 +1,4 @@
-#include "net/models/TQStreamingAlbumDetailModel.h"
+#include "models/TQStreamingAlbumDetailModel.h"
 
 using ModelMapping::FieldTable;
 

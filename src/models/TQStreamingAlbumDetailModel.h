@@ -1,7 +1,7 @@
 #pragma once
 // An album with its discs and tracks.
 #include "foundation/ModelMapping.h"
-#include "net/models/TQCDListModel.h"
+#include "models/TQCDListModel.h"
 
 #include <QList>
 #include <QString>

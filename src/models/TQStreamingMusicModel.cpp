@@ -1,4 +1,4 @@
-#include "net/models/TQStreamingMusicModel.h"
+#include "models/TQStreamingMusicModel.h"
 
 using ModelMapping::FieldTable;
 

@@ -1,8 +1,8 @@
 #pragma once
 // A catalogue track's details with the qualities it can be played in.
 #include "foundation/ModelMapping.h"
-#include "net/models/TQStreaminglistCaModel.h"
-#include "net/models/TQStreamingplayModelsModel.h"
+#include "models/TQStreaminglistCaModel.h"
+#include "models/TQStreamingplayModelsModel.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "net/models/TQStreamingRecommendListModel.h"
+#include "models/TQStreamingRecommendListModel.h"
 
 using ModelMapping::FieldTable;
 

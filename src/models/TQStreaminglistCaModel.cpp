@@ -1,4 +1,4 @@
-#include "net/models/TQStreaminglistCaModel.h"
+#include "models/TQStreaminglistCaModel.h"
 
 using ModelMapping::FieldTable;
 

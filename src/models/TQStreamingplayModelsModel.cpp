@@ -1,4 +1,4 @@
-#include "net/models/TQStreamingplayModelsModel.h"
+#include "models/TQStreamingplayModelsModel.h"
 
 using ModelMapping::FieldTable;
 

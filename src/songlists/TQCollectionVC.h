@@ -3,8 +3,8 @@
 // page is shown.
 #include "foundation/TQOffMainThread.h"
 #include "home/TQMusicMenuModel.h"
-#include "net/models/TQLatesReleaseAlbumModel.h"
-#include "net/models/TQSingelerecommendedMusicModel.h"
+#include "models/TQLatesReleaseAlbumModel.h"
+#include "models/TQSingelerecommendedMusicModel.h"
 #include "songlists/TQAppearController.h"
 
 #include <memory>

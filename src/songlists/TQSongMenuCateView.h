@@ -6,7 +6,7 @@
 #include "catalogue/TQCateTopTwoCell.h"
 #include "foundation/TQBaseView.h"
 #include "foundation/TQTableView.h"
-#include "net/models/TQSongParentCateModel.h"
+#include "models/TQSongParentCateModel.h"
 
 class TQSongMenuCateView : public TQBaseView, public TQTableViewDataSource, public TQCateChooseDelegate,
                            public TQRetractCellDelegate

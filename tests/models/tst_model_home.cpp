@@ -2,15 +2,15 @@
 #include "ModelFixture.h"
 #include "TestHome.h"
 
-#include "net/models/TQBannerModel.h"
-#include "net/models/TQCommerColumnModel.h"
-#include "net/models/TQLatesReleaseAlbumModel.h"
-#include "net/models/TQMidBannerModel.h"
-#include "net/models/TQRecommendedAlbummodelModel.h"
-#include "net/models/TQSingelerecommendedMusicModel.h"
-#include "net/models/TQStreamingAlbumDetailModel.h"
-#include "net/models/TQStreamingMusicModel.h"
-#include "net/models/TQStreamingRecommendListModel.h"
+#include "models/TQBannerModel.h"
+#include "models/TQCommerColumnModel.h"
+#include "models/TQLatesReleaseAlbumModel.h"
+#include "models/TQMidBannerModel.h"
+#include "models/TQRecommendedAlbummodelModel.h"
+#include "models/TQSingelerecommendedMusicModel.h"
+#include "models/TQStreamingAlbumDetailModel.h"
+#include "models/TQStreamingMusicModel.h"
+#include "models/TQStreamingRecommendListModel.h"
 
 #include <QApplication>
 #include <QJsonArray>

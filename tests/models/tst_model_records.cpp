@@ -2,10 +2,10 @@
 #include "ModelFixture.h"
 #include "TestHome.h"
 
-#include "net/models/TQLocalAlbumModel.h"
-#include "net/models/TQLocalMusicModel.h"
-#include "net/models/TQRankMusicModel.h"
-#include "net/models/TQSongMenuModel.h"
+#include "models/TQLocalAlbumModel.h"
+#include "models/TQLocalMusicModel.h"
+#include "models/TQRankMusicModel.h"
+#include "models/TQSongMenuModel.h"
 
 #include <QApplication>
 #include <QJsonArray>

@@ -2,11 +2,11 @@
 #include "ModelFixture.h"
 #include "TestHome.h"
 
-#include "net/models/TQAlbumSearchModel.h"
-#include "net/models/TQArtistSearchModel.h"
-#include "net/models/TQSingleSearchModel.h"
-#include "net/models/TQSongListSearchModel.h"
-#include "net/models/TQSongParentCateModel.h"
+#include "models/TQAlbumSearchModel.h"
+#include "models/TQArtistSearchModel.h"
+#include "models/TQSingleSearchModel.h"
+#include "models/TQSongListSearchModel.h"
+#include "models/TQSongParentCateModel.h"
 
 #include <QApplication>
 #include <QJsonArray>

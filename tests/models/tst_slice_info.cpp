@@ -3,7 +3,7 @@
 #include "TestHome.h"
 
 #include "foundation/TQAppConfig.h"
-#include "net/models/SliceInfoModel.h"
+#include "models/SliceInfoModel.h"
 
 #include <QApplication>
 #include <QDir>
