@@ -2,8 +2,11 @@
 # files include, and only areas below it. Tests folders may include only areas their
 # executables link (directly or through the areas they link).
 #   cmake -DGRAPH=<build>/cw_area_graph.cmake -DSOURCE_DIR=<source> -P CheckAreaIncludes.cmake
-# GRAPH sets CW_AREAS (bottom up), CW_AREA_LINKS_<area>, CW_TEST_FOLDERS and
-# CW_TEST_LINKS_<folder id> (written at configure time by cmake/Corawave.cmake).
+# Areas that draw nothing (CW_HEADLESS_AREAS) include no widget header: none of Qt Widgets, and
+# none of ours that declares widgets.
+# GRAPH sets CW_AREAS (bottom up), CW_AREA_LINKS_<area>, CW_TEST_FOLDERS,
+# CW_TEST_LINKS_<folder id>, CW_HEADLESS_AREAS and CW_QT_WIDGETS_DIR, the folder of Qt Widgets'
+# headers (written at configure time by cmake/Corawave.cmake).
 cmake_minimum_required(VERSION 3.25)
 include(${GRAPH})
 
@@ -110,8 +113,97 @@ foreach(t ${CW_TEST_FOLDERS})
   endforeach()
 endforeach()
 
+# Widget headers. A class of Qt Widgets is one of the names its header folder holds (QWidget,
+# QLabel, QApplication, QtWidgets itself, ...). A header of ours is a widget header when it
+# names one (includes, declares or takes it) or includes a widget header of ours.
+set(widget_classes "")
+if(CW_HEADLESS_AREAS)
+  if(NOT IS_DIRECTORY "${CW_QT_WIDGETS_DIR}")
+    fail("the headers of Qt Widgets were not found (\"${CW_QT_WIDGETS_DIR}\"): the areas that draw nothing cannot be checked")
+  endif()
+  file(GLOB names RELATIVE ${CW_QT_WIDGETS_DIR} ${CW_QT_WIDGETS_DIR}/Q*)
+  foreach(n ${names})
+    if(n MATCHES "^Q[A-Za-z0-9]+$")
+      list(APPEND widget_classes ${n})
+    endif()
+  endforeach()
+endif()
+
+# Sets <names> to the Qt widget classes <file> names outside its line comments, and <incs> to
+# the headers of our areas it includes.
+function(read_code file names incs)
+  file(READ ${file} text)
+  string(REGEX REPLACE "//[^\n]*" "" text "${text}")
+  string(REGEX MATCHALL "Q[A-Za-z0-9]+" tokens "${text}")
+  list(REMOVE_DUPLICATES tokens)
+  set(found "")
+  foreach(t ${tokens})
+    if(t IN_LIST widget_classes)
+      list(APPEND found ${t})
+    endif()
+  endforeach()
+  string(REGEX MATCHALL "#[ \t]*include[ \t]*\"[a-z_]+/[^\"]+\"" lines "${text}")
+  set(ours "")
+  foreach(l ${lines})
+    string(REGEX REPLACE ".*\"([^\"]+)\"" "\\1" inc "${l}")
+    string(REGEX REPLACE "/.*" "" b "${inc}")
+    if(b IN_LIST CW_AREAS AND EXISTS ${SOURCE_DIR}/src/${inc})
+      list(APPEND ours ${inc})
+    endif()
+  endforeach()
+  set(${names} "${found}" PARENT_SCOPE)
+  set(${incs} "${ours}" PARENT_SCOPE)
+endfunction()
+
+# Sets <out> to why src/<header> is a widget header ("names QWidget", "includes \"x.h\", which
+# names QWidget"), empty when it is none. Each header is read once.
+function(widget_reason header out)
+  string(MAKE_C_IDENTIFIER "${header}" id)
+  get_property(known GLOBAL PROPERTY CW_WIDGET_REASON_${id} SET)
+  if(NOT known)
+    # Marked first, so that headers that include each other end.
+    set_property(GLOBAL PROPERTY CW_WIDGET_REASON_${id} "")
+    read_code(${SOURCE_DIR}/src/${header} names incs)
+    set(reason "")
+    if(names)
+      list(GET names 0 first)
+      set(reason "names ${first}")
+    else()
+      foreach(inc ${incs})
+        widget_reason(${inc} r)
+        if(r)
+          set(reason "includes \"${inc}\", which ${r}")
+          break()
+        endif()
+      endforeach()
+    endif()
+    set_property(GLOBAL PROPERTY CW_WIDGET_REASON_${id} "${reason}")
+  endif()
+  get_property(reason GLOBAL PROPERTY CW_WIDGET_REASON_${id})
+  set(${out} "${reason}" PARENT_SCOPE)
+endfunction()
+
+foreach(a ${CW_HEADLESS_AREAS})
+  file(GLOB_RECURSE files LIST_DIRECTORIES false ${SOURCE_DIR}/src/${a}/*.h ${SOURCE_DIR}/src/${a}/*.cpp)
+  foreach(f ${files})
+    file(RELATIVE_PATH rel ${SOURCE_DIR} ${f})
+    read_code(${f} names incs)
+    if(names)
+      list(GET names 0 first)
+      fail("${rel} names ${first}, a class of Qt Widgets: ${a} draws nothing (CW_HEADLESS_AREAS)")
+    endif()
+    foreach(inc ${incs})
+      widget_reason(${inc} r)
+      if(r)
+        fail("${rel} includes \"${inc}\", which ${r}: ${a} draws nothing (CW_HEADLESS_AREAS)")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
 if(errors)
   message(FATAL_ERROR "The library graph does not match the includes:\n${errors}")
 endif()
 list(LENGTH CW_AREAS n)
-message(STATUS "library graph matches the includes of ${n} areas and their tests")
+list(JOIN CW_HEADLESS_AREAS ", " headless)
+message(STATUS "library graph matches the includes of ${n} areas and their tests; ${headless} include no widget header")
