@@ -10,7 +10,6 @@
 #include <QDebug>
 #include <QJsonDocument>
 #include <QNetworkReply>
-#include <QSslConfiguration>
 #include <QUrl>
 #include <QUrlQuery>
 #include <atomic>
@@ -69,9 +68,6 @@ struct Delivery
 QNetworkRequest makeRequest(const QUrl &url)
 {
     QNetworkRequest request(url);
-    // The system CA store; plain http (the local service) need not load the TLS stack for it.
-    if (url.scheme() == QLatin1String("https"))
-        request.setSslConfiguration(QSslConfiguration::defaultConfiguration());
     request.setRawHeader("Accept", "application/json, text/json, text/javascript, text/plain, text/html");
     return request;
 }
