@@ -22,15 +22,3 @@ protected:
 private:
     QList<TQMidBannerModelPtr> m_bannerModels;
 };
-
-// A banner item laid out on its own; no row uses it.
-class TQThreeBannerItem : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit TQThreeBannerItem(QWidget *parent = nullptr);
-    QWidget *bannerItem() const { return m_bannerItem; }
-
-private:
-    QWidget *m_bannerItem = nullptr;
-};

@@ -37,11 +37,3 @@ private:
     TQOffMainThread::Latest<QList<TQSingelerecommendedMusicModelPtr>> m_musicReads{this};
     TQOffMainThread::Latest<QList<TQMusicMenuModelPtr>> m_songMenuReads{this};
 };
-
-// A second favourites page of the same make; nothing opens it.
-class TQMyCollectionVC : public TQCollectionVC
-{
-    Q_OBJECT
-public:
-    static std::shared_ptr<TQMyCollectionVC> shared();
-};
