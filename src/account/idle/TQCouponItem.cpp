@@ -1,4 +1,4 @@
-#include "account/TQCouponItem.h"
+#include "account/idle/TQCouponItem.h"
 
 #include "controls/TQTapTextFeild.h"
 #include "foundation/TQBaseTextField.h"

@@ -1,4 +1,4 @@
-#include "account/TQUserInviteCell.h"
+#include "account/idle/TQUserInviteCell.h"
 
 #include <QPushButton>
 

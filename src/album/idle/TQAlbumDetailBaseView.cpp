@@ -1,4 +1,4 @@
-#include "album/TQAlbumDetailBaseView.h"
+#include "album/idle/TQAlbumDetailBaseView.h"
 
 #include "foundation/ViewLayer.h"
 

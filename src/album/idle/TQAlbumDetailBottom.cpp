@@ -1,8 +1,8 @@
-#include "album/TQAlbumDetailBottom.h"
+#include "album/idle/TQAlbumDetailBottom.h"
 
-#include "album/TQAlbumDetailCommentView.h"
-#include "album/TQAlbumDetailOtherView.h"
-#include "album/TQAlbumDetailSingleView.h"
+#include "album/idle/TQAlbumDetailCommentView.h"
+#include "album/idle/TQAlbumDetailOtherView.h"
+#include "album/idle/TQAlbumDetailSingleView.h"
 #include "player/nowplaying/TQAlbumDetailIntroView.h"
 
 TQAlbumDetailBottom *TQAlbumDetailBottom::AlbumDetailBottom(const QStringList &columns)

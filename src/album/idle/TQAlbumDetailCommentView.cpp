@@ -1,4 +1,4 @@
-#include "album/TQAlbumDetailCommentView.h"
+#include "album/idle/TQAlbumDetailCommentView.h"
 
 #include "controls/TQTapTextFeild.h"
 #include "foundation/TQBaseTextField.h"

@@ -3,7 +3,7 @@
 // A table of comments on the white detail-panel background: a composer layout at row 0 (150
 // high, no action of its own) and one row per comment (its text height + 40).
 #include "album/TQAlbumCommentFrameModel.h"
-#include "album/TQAlbumDetailBaseView.h"
+#include "album/idle/TQAlbumDetailBaseView.h"
 
 #include <QList>
 

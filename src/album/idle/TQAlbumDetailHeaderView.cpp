@@ -1,4 +1,4 @@
-#include "album/TQAlbumDetailHeaderView.h"
+#include "album/idle/TQAlbumDetailHeaderView.h"
 
 #include "controls/TQButton.h"
 #include "foundation/TQBaseTextField.h"

@@ -1,4 +1,4 @@
-#include "album/TQAlbumDetailOtherView.h"
+#include "album/idle/TQAlbumDetailOtherView.h"
 
 #include "album/TQAlbumInfoCell.h"
 #include "foundation/TQTool.h"

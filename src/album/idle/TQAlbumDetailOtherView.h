@@ -1,7 +1,7 @@
 // Idle: only idle classes use this (see CONTRIBUTING.md).
 #pragma once
 // A panel of the album's facts as label and value rows (900 × 40).
-#include "album/TQAlbumDetailBaseView.h"
+#include "album/idle/TQAlbumDetailBaseView.h"
 
 #include <QStringList>
 

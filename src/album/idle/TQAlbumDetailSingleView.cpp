@@ -1,4 +1,4 @@
-#include "album/TQAlbumDetailSingleView.h"
+#include "album/idle/TQAlbumDetailSingleView.h"
 
 #include "album/TQAlbumDetailSIngleItem.h"
 #include "foundation/TQTool.h"

@@ -2,7 +2,7 @@
 #pragma once
 // A panel listing an album's tracks as plain rows (900 × 40); a click on a row does nothing, a
 // press on the panel itself hides it.
-#include "album/TQAlbumDetailBaseView.h"
+#include "album/idle/TQAlbumDetailBaseView.h"
 #include "models/TQMusicListModel.h"
 
 class QScrollArea;

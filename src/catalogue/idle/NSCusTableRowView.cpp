@@ -1,4 +1,4 @@
-#include "catalogue/NSCusTableRowView.h"
+#include "catalogue/idle/NSCusTableRowView.h"
 
 #include "platform/NSImage.h"
 

@@ -1,4 +1,4 @@
-#include "catalogue/TQCateTopOneCell.h"
+#include "catalogue/idle/TQCateTopOneCell.h"
 
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQTool.h"

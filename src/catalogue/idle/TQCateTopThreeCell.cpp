@@ -1,4 +1,4 @@
-#include "catalogue/TQCateTopThreeCell.h"
+#include "catalogue/idle/TQCateTopThreeCell.h"
 
 #include "controls/TQButton.h"
 

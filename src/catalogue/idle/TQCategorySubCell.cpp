@@ -1,4 +1,4 @@
-#include "catalogue/TQCategorySubCell.h"
+#include "catalogue/idle/TQCategorySubCell.h"
 
 TQCategorySubCell *TQCategorySubCell::cellWithTableView(QWidget *table)
 {

@@ -1,4 +1,4 @@
-#include "catalogue/TQCategoryTopView.h"
+#include "catalogue/idle/TQCategoryTopView.h"
 
 #include "catalogue/TQGridScrollView.h"
 

@@ -1,6 +1,6 @@
-#include "catalogue/TQRankDetailBottomView.h"
+#include "catalogue/idle/TQRankDetailBottomView.h"
 
-#include "album/TQAlbumDetailSingleView.h"
+#include "album/idle/TQAlbumDetailSingleView.h"
 #include "foundation/ViewConstraints.h"
 
 TQRankDetailBottomView::TQRankDetailBottomView(QWidget *parent) : QWidget(parent)

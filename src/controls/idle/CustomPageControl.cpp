@@ -1,11 +1,11 @@
-#include "controls/CustomPageControl.h"
+#include "controls/idle/CustomPageControl.h"
 
 #include "foundation/ViewLayer.h"
 
 #include <QLabel>
 
 namespace {
-const char kTag[] = "cwDotTag";
+const char kDotTag[] = "cwDotTag";
 }
 
 CustomPageControl::CustomPageControl(const QRect &frame, const QColor &normalColor, const QColor &currentImage,
@@ -20,7 +20,7 @@ CustomPageControl::CustomPageControl(const QRect &frame, const QColor &normalCol
 
 int CustomPageControl::tagOf(const QWidget *dot)
 {
-    return dot->property(kTag).toInt();
+    return dot->property(kDotTag).toInt();
 }
 
 void CustomPageControl::setPageCount(qint64 count)
@@ -36,7 +36,7 @@ void CustomPageControl::resetView()
     qDeleteAll(findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly));
     for (qint64 i = 0; i < m_pageCount; ++i) {
         auto *dot = new QLabel(this);
-        dot->setProperty(kTag, int(kTagBase + i));
+        dot->setProperty(kDotTag, int(kTagBase + i));
         ViewLayer::setBackgroundColor(dot, Qt::green);
         dot->show();
     }

@@ -1,4 +1,4 @@
-#include "controls/bubble/TQAlert.h"
+#include "controls/idle/TQAlert.h"
 
 #include "controls/TQButton.h"
 #include "foundation/TQBaseTextField.h"

@@ -1,6 +1,6 @@
-#include "controls/batch/TQBatchManager.h"
+#include "controls/idle/TQBatchManager.h"
 
-#include "controls/batch/TQBatchVC.h"
+#include "controls/idle/TQBatchVC.h"
 #include "foundation/TQMainViewController.h"
 
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "controls/batch/TQBatchVC.h"
+#include "controls/idle/TQBatchVC.h"
 
 #include "foundation/ViewConstraints.h"
 

@@ -1,4 +1,4 @@
-#include "controls/bubble/TQBubble.h"
+#include "controls/idle/TQBubble.h"
 
 #include "controls/bubble/TQPopViewDelegate.h"
 #include "controls/slider/Helpers.h"
@@ -14,7 +14,7 @@
 #include <QScreen>
 
 namespace {
-const char kTag[] = "cwRowTag";
+const char kRowTag[] = "cwRowTag";
 constexpr int kRowHeight = 30;
 
 // The panel background: left cap half the image, a 10-point middle stretched, 10-point right cap.
@@ -57,7 +57,7 @@ QSizeF TQBubble::string(const QString &text, const QFont &font, const QSizeF &ma
 
 int TQBubble::tagOf(const QPushButton *button)
 {
-    return button->property(kTag).toInt();
+    return button->property(kRowTag).toInt();
 }
 
 void TQBubble::build()
@@ -89,7 +89,7 @@ void TQBubble::build()
     m_rows->setGeometry(0, panelHeight - 10 - rowsHeight, panelWidth, rowsHeight);
     for (int i = 0; i < m_list.size(); ++i) {
         auto *button = new QPushButton(m_list.at(i), m_rows);
-        button->setProperty(kTag, i);
+        button->setProperty(kRowTag, i);
         button->setGeometry(0, rowsHeight - kRowHeight * (i + 1), panelWidth + 10, kRowHeight);
         connect(button, &QPushButton::clicked, this, [this, button] { click(button); });
         m_buttonArray.append(button);

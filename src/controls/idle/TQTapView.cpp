@@ -1,4 +1,4 @@
-#include "controls/TQTapView.h"
+#include "controls/idle/TQTapView.h"
 
 #include "controls/TQHoverTracker.h"
 #include "controls/TQTapTextFeild.h"

@@ -1,4 +1,4 @@
-#include "controls/TQTextButton.h"
+#include "controls/idle/TQTextButton.h"
 
 #include <QMouseEvent>
 

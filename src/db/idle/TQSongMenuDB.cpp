@@ -1,4 +1,4 @@
-#include "db/TQSongMenuDB.h"
+#include "db/idle/TQSongMenuDB.h"
 
 #include "db/TQDBHelper.h"
 #include "db/TQDBSchema.h"

@@ -1,4 +1,4 @@
-#include "foundation/ImageStretch.h"
+#include "foundation/idle/ImageStretch.h"
 #include <QPainter>
 #include <cmath>
 

@@ -1,5 +1,5 @@
-#include "foundation/TQGradientView.h"
-#include "foundation/ViewGeometry.h"
+#include "foundation/idle/TQGradientView.h"
+#include "foundation/idle/ViewGeometry.h"
 #include <QLinearGradient>
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "foundation/TQIndicatorView.h"
+#include "foundation/idle/TQIndicatorView.h"
 #include "foundation/ViewLayer.h"
 #include "platform/NSImage.h"
 #include <QPainter>

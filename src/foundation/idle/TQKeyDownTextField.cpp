@@ -1,4 +1,4 @@
-#include "foundation/TQKeyDownTextField.h"
+#include "foundation/idle/TQKeyDownTextField.h"
 #include <QFocusEvent>
 #include <QTimer>
 

@@ -1,4 +1,4 @@
-#include "foundation/TQMenuView.h"
+#include "foundation/idle/TQMenuView.h"
 
 TQMenuView::TQMenuView(int menuType, QWidget *parent) : QWidget(parent), m_menuType(menuType)
 {

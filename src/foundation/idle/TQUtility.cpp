@@ -1,4 +1,4 @@
-#include "foundation/TQUtility.h"
+#include "foundation/idle/TQUtility.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "foundation/ViewGeometry.h"
+#include "foundation/idle/ViewGeometry.h"
 #include <QWidget>
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "home/TQMusicListCell.h"
+#include "home/idle/TQMusicListCell.h"
 
 #include "controls/TQButton.h"
 #include "foundation/TQBaseTextField.h"

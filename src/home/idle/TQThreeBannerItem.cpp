@@ -1,4 +1,4 @@
-#include "home/TQThreeBannerItem.h"
+#include "home/idle/TQThreeBannerItem.h"
 
 #include "foundation/ViewLayer.h"
 

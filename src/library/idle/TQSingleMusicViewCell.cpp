@@ -1,4 +1,4 @@
-#include "library/TQSingleMusicViewCell.h"
+#include "library/idle/TQSingleMusicViewCell.h"
 
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQTableView.h"

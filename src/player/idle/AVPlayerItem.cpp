@@ -1,4 +1,4 @@
-#include "player/nowplaying/AVPlayerItem.h"
+#include "player/idle/AVPlayerItem.h"
 #include "platform/TQWorkPool.h"
 
 #include "platform/audio/AudioDecoder.h"

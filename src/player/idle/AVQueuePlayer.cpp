@@ -1,4 +1,4 @@
-#include "player/nowplaying/AVQueuePlayer.h"
+#include "player/idle/AVQueuePlayer.h"
 
 #include <QThread>
 #include <QTimer>

@@ -3,7 +3,7 @@
 // A queue player over our audio file player: it plays its items one after another, reports
 // the item now playing and the position, seeks within it and tells each item when it has
 // played to its end. Main thread only; the audio itself runs on the file player's thread.
-#include "player/nowplaying/AVPlayerItem.h"
+#include "player/idle/AVPlayerItem.h"
 #include "platform/audio/AudioFilePlayer.h"
 
 #include <QList>

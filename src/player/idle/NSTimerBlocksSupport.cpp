@@ -1,4 +1,4 @@
-#include "player/nowplaying/NSTimerBlocksSupport.h"
+#include "player/idle/NSTimerBlocksSupport.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "player/nowplaying/TQAudioOutputQueue.h"
+#include "player/idle/TQAudioOutputQueue.h"
 
 #include "platform/NSNotificationCenter.h"
 #include "platform/TQTrace.h"

@@ -3,7 +3,7 @@
 // An output queue over the queue player: items are queued behind each other, or one alone
 // from an offset; when an item marked as the last one has played to its end, "PlayStop" is
 // posted for the engine.
-#include "player/nowplaying/AVQueuePlayer.h"
+#include "player/idle/AVQueuePlayer.h"
 
 #include <QList>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "player/bar/TQPlayListCell.h"
+#include "player/idle/TQPlayListCell.h"
 
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQTableView.h"

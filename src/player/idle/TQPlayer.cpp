@@ -1,4 +1,4 @@
-#include "player/TQPlayer.h"
+#include "player/idle/TQPlayer.h"
 #include "platform/TQQueuedCall.h"
 #include "platform/NSNotificationCenter.h"
 #include "player/TQSliceSeek.h"

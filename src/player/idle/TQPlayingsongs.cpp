@@ -1,4 +1,4 @@
-#include "player/nowplaying/TQPlayingsongs.h"
+#include "player/idle/TQPlayingsongs.h"
 
 TQPlayingsongs *TQPlayingsongs::sharedInstance()
 {

@@ -1,4 +1,4 @@
-#include "player/nowplaying/TQSingleDetailController.h"
+#include "player/idle/TQSingleDetailController.h"
 
 #include "foundation/ViewConstraints.h"
 #include "foundation/TQWindowMetrics.h"

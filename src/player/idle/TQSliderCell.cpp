@@ -1,4 +1,4 @@
-#include "player/bar/TQSliderCell.h"
+#include "player/idle/TQSliderCell.h"
 
 
 namespace {

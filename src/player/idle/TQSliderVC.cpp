@@ -1,4 +1,4 @@
-#include "player/bar/TQSliderVC.h"
+#include "player/idle/TQSliderVC.h"
 
 #include "foundation/ViewLayer.h"
 

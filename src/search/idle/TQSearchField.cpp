@@ -1,4 +1,4 @@
-#include "search/TQSearchField.h"
+#include "search/idle/TQSearchField.h"
 
 #include "platform/NSNotificationCenter.h"
 

@@ -1,4 +1,4 @@
-#include "search/TQSearchHeaderView.h"
+#include "search/idle/TQSearchHeaderView.h"
 
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQTool.h"

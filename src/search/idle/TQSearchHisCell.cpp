@@ -1,4 +1,4 @@
-#include "search/TQSearchHisCell.h"
+#include "search/idle/TQSearchHisCell.h"
 
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQTool.h"

@@ -1,4 +1,4 @@
-#include "search/TQSearchHotWordItem.h"
+#include "search/idle/TQSearchHotWordItem.h"
 
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQTool.h"

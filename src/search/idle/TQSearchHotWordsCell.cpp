@@ -1,4 +1,4 @@
-#include "search/TQSearchHotWordsCell.h"
+#include "search/idle/TQSearchHotWordsCell.h"
 
 #include "foundation/ViewLayer.h"
 

@@ -1,7 +1,7 @@
 // Idle: only idle classes use this (see CONTRIBUTING.md).
 #pragma once
 // The hot words row of the table search popover.
-#include "search/TQSearchHotWordItem.h"
+#include "search/idle/TQSearchHotWordItem.h"
 #include "search/TQTagsModel.h"
 
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "search/TQSearchPopoverVC.h"
+#include "search/idle/TQSearchPopoverVC.h"
 
 #include "db/TQDBHelper.h"
 #include "db/TQSearchHistoryDB.h"

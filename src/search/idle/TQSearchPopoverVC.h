@@ -4,11 +4,11 @@
 // "清空" and a delete button per word, or the suggestions for the typed text. A choice posts
 // "SearchNow", saves the word and opens its result page.
 #include "foundation/TQViewController.h"
-#include "search/TQSearchHeaderView.h"
-#include "search/TQSearchHisCell.h"
-#include "search/TQSearchHotWordsCell.h"
-#include "search/TQSearchSongCell.h"
-#include "search/TQSearchSuggestCell.h"
+#include "search/idle/TQSearchHeaderView.h"
+#include "search/idle/TQSearchHisCell.h"
+#include "search/idle/TQSearchHotWordsCell.h"
+#include "search/idle/TQSearchSongCell.h"
+#include "search/idle/TQSearchSuggestCell.h"
 
 #include <QStringList>
 #include <QVariantList>

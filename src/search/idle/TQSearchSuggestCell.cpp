@@ -1,4 +1,4 @@
-#include "search/TQSearchSuggestCell.h"
+#include "search/idle/TQSearchSuggestCell.h"
 
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQTool.h"

@@ -1,4 +1,4 @@
-#include "search/TQSearchTextFieldCell.h"
+#include "search/idle/TQSearchTextFieldCell.h"
 
 #include "platform/NSImage.h"
 

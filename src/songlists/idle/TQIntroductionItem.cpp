@@ -1,4 +1,4 @@
-#include "songlists/TQIntroductionItem.h"
+#include "songlists/idle/TQIntroductionItem.h"
 
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQTool.h"

@@ -1,4 +1,4 @@
-#include "songlists/TQMyCollectionVC.h"
+#include "songlists/idle/TQMyCollectionVC.h"
 
 #include <mutex>
 

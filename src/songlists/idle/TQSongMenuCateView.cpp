@@ -1,4 +1,4 @@
-#include "songlists/TQSongMenuCateView.h"
+#include "songlists/idle/TQSongMenuCateView.h"
 
 TQSongMenuCateView::TQSongMenuCateView(QWidget *parent) : TQBaseView(parent)
 {

@@ -2,7 +2,7 @@
 #pragma once
 // An older chooser of song-list categories: one row of tags per group and a collapse row at the
 // end. Nothing opens it; the song lists tab uses the category popover.
-#include "catalogue/TQCateTopThreeCell.h"
+#include "catalogue/idle/TQCateTopThreeCell.h"
 #include "catalogue/TQCateTopTwoCell.h"
 #include "foundation/TQBaseView.h"
 #include "foundation/TQTableView.h"

@@ -1,4 +1,4 @@
-#include "window/minor/TQMenuCell.h"
+#include "window/idle/TQMenuCell.h"
 
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQTool.h"

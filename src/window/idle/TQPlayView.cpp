@@ -1,8 +1,8 @@
-#include "window/minor/TQPlayView.h"
+#include "window/idle/TQPlayView.h"
 
 #include "controls/TQButton.h"
 #include "foundation/ViewLayer.h"
-#include "window/minor/PlayerDelegate.h"
+#include "window/idle/PlayerDelegate.h"
 
 #include <QDebug>
 #include <QSlider>

@@ -2,7 +2,7 @@
 #pragma once
 // A white strip with a play button and a progress slider (0 to 1) that report to a delegate.
 #include "foundation/TQView.h"
-#include "player/nowplaying/AVQueuePlayer.h"
+#include "player/idle/AVQueuePlayer.h"
 
 #include <QPointer>
 
