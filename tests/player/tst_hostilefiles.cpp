@@ -199,7 +199,9 @@ private slots:
         QVERIFY(eof);
         const QVariantMap tags = TQFFmpeg::ReadMusicInfo(QFile::encodeName(path).constData());
         QCOMPARE(tags.value("title").toString(), QStringLiteral("计数"));
-        QVERIFY2(watch.peakGrowthMb() < 24, qPrintable(QStringLiteral("%1 MB").arg(watch.peakGrowthMb())));
+        // Before, it grew by gigabytes until FFmpeg aborted; a few MB here (a sanitizer's build
+        // keeps what is freed for a while, and counts some tens).
+        QVERIFY2(watch.peakGrowthMb() < 64, qPrintable(QStringLiteral("%1 MB").arg(watch.peakGrowthMb())));
         qInfo("peak memory +%lld MB", watch.peakGrowthMb());
     }
 
