@@ -133,6 +133,12 @@ double AudioFilePlayer::secondsUnheard() const
     return std::max(0.0, (double(queue->queuedEndFrame()) - heard) / rate);
 }
 
+bool AudioFilePlayer::waitsForDevice() const
+{
+    const std::shared_ptr<AudioQueue> queue = currentQueue();
+    return queue && queue->waitsForDevice();
+}
+
 void AudioFilePlayer::startFile(const QUrl &url, quint64 run)
 {
     if (run != run_.load())
@@ -245,11 +251,12 @@ void AudioFilePlayer::setVolume(double volume)
 bool AudioFilePlayer::ensureQueue()
 {
     const double nominal = AudioDevice::defaultNominalSampleRate();
-    const int rate = nominal > 0 ? int(nominal) : 0;
+    int rate = nominal > 0 ? int(nominal) : 0;
     if (queue_ && queue_->isValid() && (rate <= 0 || queue_->format().sampleRate == rate))
         return true;
+    // No device now: the output is made all the same and waits for one.
     if (rate <= 0)
-        return false;
+        rate = AudioDevice::rateWithoutDevice();
     if (queue_)
         queue_->stop(true);
     {
@@ -282,6 +289,12 @@ bool AudioFilePlayer::ensureQueue()
             heardMoved_ = true;
         }
         cv_.notify_all();
+    });
+    q->setDeviceCallback([this](bool away) {
+        post([this, away] {
+            if (AudioFilePlayerDelegate *d = delegate())
+                d->audioFilePlayerDeviceAway(this, away);
+        });
     });
     q->setOutputCallback([this](AudioQueueBuffer *b) {
         {

@@ -57,6 +57,32 @@ void AudioQueue::setHeardCallback(HeardCallback cb)
     heardCb_ = std::move(cb);
 }
 
+void AudioQueue::setDeviceCallback(DeviceCallback cb)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    deviceCb_ = std::move(cb);
+}
+
+bool AudioQueue::waitsForDevice() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return away_;
+}
+
+void AudioQueue::deviceAway(bool away)
+{
+    DeviceCallback cb;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (away_ == away)
+            return;
+        away_ = away;
+        cb = deviceCb_;
+    }
+    if (cb)
+        cb(away);
+}
+
 AudioQueueBuffer *AudioQueue::allocateBuffer(uint32_t capacity)
 {
     std::unique_ptr<AudioQueueBuffer> b;
