@@ -78,6 +78,23 @@ private slots:
     void localStopWhileWaiting();
 
 private:
+    // Null queues that play in real time at 44.1 kHz, until what this returns goes.
+    static auto realTimeDevice(bool record)
+    {
+        NullAudioQueue::install(NullAudioQueue::Clock::RealTime, record);
+        cwaudio::AudioDevice::setNominalSampleRateOverride(44100);
+        return qScopeGuard([] { cwaudio::AudioDevice::setNominalSampleRateOverride(0); });
+    }
+    // A FLAC file of the counter, at 44.1 kHz; empty when it could not be written.
+    QString counterFile(const QString &name, qint64 frames) const
+    {
+        fixtures::Spec s;
+        s.frames = frames;
+        s.signal = fixtures::counter();
+        const QString path = dir_.filePath(name);
+        return fixtures::writeAudio(path, s) ? path : QString();
+    }
+
     QTemporaryDir dir_{cwtest::testHome() + QStringLiteral("/away-XXXXXX")};
 };
 
@@ -142,14 +159,10 @@ void TestOutputAway::streamedTrackWaitsForTheDevice()
 // end with every frame once.
 void TestOutputAway::localFileWaitsForTheDevice()
 {
-    NullAudioQueue::install(NullAudioQueue::Clock::RealTime, true);
-    cwaudio::AudioDevice::setNominalSampleRateOverride(44100);
-    const auto rate = qScopeGuard([] { cwaudio::AudioDevice::setNominalSampleRateOverride(0); });
-    fixtures::Spec s;
-    s.frames = 44100 * 4;
-    s.signal = fixtures::counter();
-    const QString path = dir_.filePath(QStringLiteral("four.flac"));
-    QVERIFY(fixtures::writeAudio(path, s));
+    const auto rate = realTimeDevice(true);
+    const qint64 frames = 44100 * 4;
+    const QString path = counterFile(QStringLiteral("four.flac"), frames);
+    QVERIFY(!path.isEmpty());
     QXAudioEngine engine;
     cwtest::QueuedSpy spy(&engine, &QXAudioEngine::statusChanged);
     engine.prepareToPlayDSD(path);
@@ -160,14 +173,14 @@ void TestOutputAway::localFileWaitsForTheDevice()
     // Once the output has looked at its queue with the device away, nothing more is played.
     QTRY_VERIFY(NullAudioQueue::last()->caughtUp());
     const qsizetype heard = recorded().size();
-    QVERIFY(heard / 4 < s.frames);
+    QVERIFY(heard / 4 < frames);
     QCOMPARE(engine.status(), quint64(TQPlayerStatusWaiting));
     QCOMPARE(recorded().size(), heard);
     NullAudioQueue::setDeviceAway(false);
     QTRY_COMPARE_WITH_TIMEOUT(engine.status(), quint64(TQPlayerStatusStopped), 10000);
     const QByteArray pcm = recorded();
-    QCOMPARE(qint64(pcm.size() / 4), s.frames);
-    for (qint64 n = 0; n < s.frames; ++n) {
+    QCOMPARE(qint64(pcm.size() / 4), frames);
+    for (qint64 n = 0; n < frames; ++n) {
         const auto *f = reinterpret_cast<const qint16 *>(pcm.constData()) + 2 * n;
         if (f[0] != fixtures::counterValue(n, 0) || f[1] != fixtures::counterValue(n, 1))
             QFAIL(qPrintable(QStringLiteral("frame %1 is not the file's").arg(n)));
@@ -180,14 +193,9 @@ void TestOutputAway::localFileWaitsForTheDevice()
 // Asked to stop while the device is away and the output holds every buffer: the worker ends.
 void TestOutputAway::localStopWhileWaiting()
 {
-    NullAudioQueue::install(NullAudioQueue::Clock::RealTime, false);
-    cwaudio::AudioDevice::setNominalSampleRateOverride(44100);
-    const auto rate = qScopeGuard([] { cwaudio::AudioDevice::setNominalSampleRateOverride(0); });
-    fixtures::Spec s;
-    s.frames = 44100 * 10;
-    s.signal = fixtures::counter();
-    const QString path = dir_.filePath(QStringLiteral("ten.flac"));
-    QVERIFY(fixtures::writeAudio(path, s));
+    const auto rate = realTimeDevice(false);
+    const QString path = counterFile(QStringLiteral("ten.flac"), 44100 * 10);
+    QVERIFY(!path.isEmpty());
     NullAudioQueue::setDeviceAway(true);
     QXAudioEngine engine;
     engine.prepareToPlayDSD(path);

@@ -71,16 +71,21 @@ bool AudioQueue::waitsForDevice() const
 
 void AudioQueue::deviceAway(bool away)
 {
-    DeviceCallback cb;
+    change(away_, away, deviceCb_);
+}
+
+void AudioQueue::change(bool &flag, bool value, const std::function<void(bool)> &callback)
+{
+    std::function<void(bool)> cb;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (away_ == away)
+        if (flag == value)
             return;
-        away_ = away;
-        cb = deviceCb_;
+        flag = value;
+        cb = callback;
     }
     if (cb)
-        cb(away);
+        cb(value);
 }
 
 AudioQueueBuffer *AudioQueue::allocateBuffer(uint32_t capacity)
@@ -111,16 +116,7 @@ bool AudioQueue::enqueueBuffer(AudioQueueBuffer *buffer)
 
 void AudioQueue::notifyRunning(bool running)
 {
-    RunningCallback cb;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (running_ == running)
-            return;
-        running_ = running;
-        cb = runningCb_;
-    }
-    if (cb)
-        cb(running);
+    change(running_, running, runningCb_);
 }
 
 bool AudioQueue::start()

@@ -160,6 +160,8 @@ protected:
 
 private:
     void notifyRunning(bool running);
+    // Sets a flag of the queue under its lock and, when it changed, tells the callback (without it).
+    void change(bool &flag, bool value, const std::function<void(bool)> &callback);
     void dropQueued();
     PlayHead playHeadLocked() const;
     bool holdEndOfStop();
