@@ -31,8 +31,10 @@ AudioFilePlayer::~AudioFilePlayer()
     }
     cv_.notify_all();
     thread_.join();
-    if (queue_)
+    if (queue_) {
+        queue_->setDeviceCallback({});
         queue_->stop(true);
+    }
     queue_.reset();
 }
 
@@ -257,8 +259,11 @@ bool AudioFilePlayer::ensureQueue()
     // No device now: the output is made all the same and waits for one.
     if (rate <= 0)
         rate = AudioDevice::rateWithoutDevice();
-    if (queue_)
+    if (queue_) {
+        // What the old output says of its device after this is no news for anyone.
+        queue_->setDeviceCallback({});
         queue_->stop(true);
+    }
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
         queue_.reset();
