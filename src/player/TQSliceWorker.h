@@ -1,5 +1,5 @@
 #pragma once
-#include "net/models/SliceInfoModel.h"
+#include "models/SliceInfoModel.h"
 #include "platform/audio/AudioFilePlayer.h"
 #include "player/TQPlayerStatus.h"
 #include "player/TQStatusReports.h"

@@ -2,7 +2,7 @@
 // Queues whose sound at the device is known frame by frame and never repeats: two streamed
 // tracks of the local service in short slices, and local FLAC files of a counter.
 #include "helper_DeviceRecording.h"
-#include "net/models/TQLocalMusicModel.h"
+#include "models/TQLocalMusicModel.h"
 
 #include <QByteArray>
 #include <QList>
