@@ -1,7 +1,7 @@
 // The small base views other pages build on: gradient, loading indicator.
 #include "TestHome.h"
-#include "foundation/TQGradientView.h"
-#include "foundation/TQIndicatorView.h"
+#include "foundation/idle/TQGradientView.h"
+#include "foundation/idle/TQIndicatorView.h"
 #include "foundation/ViewLayer.h"
 #include "platform/NSImage.h"
 
