@@ -14,6 +14,7 @@
 namespace {
 
 volatile size_t g_sink = 0;
+constexpr qsizetype kLongestHost = 253;
 
 void silence(QtMsgType, const QMessageLogContext &, const QString &) {}
 
@@ -55,9 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     case 1:
     case 2:
     case 3: {   // the cookie lines a page reports, from the service's site, the local service, or the first line's host
+        // Each cookie's text carries the page's address, and is read again for it: a host as
+        // long as the message (an input of one line), with its ";", made an input cost the square
+        // of its length. A host name has no ";" and at most 253 characters.
         const QUrl page = pick == 1 ? QUrl(QStringLiteral("https://www.corawave.com/login"))
                           : pick == 2 ? QUrl(QStringLiteral("http://127.0.0.1:8080/"))
-                                      : QUrl(QStringLiteral("https://") + first + QStringLiteral("/"));
+                                      : QUrl(QStringLiteral("https://") + first.section(QLatin1Char(';'), 0, 0).left(kLongestHost)
+                                                 + QStringLiteral("/"));
         for (const QNetworkCookie &c : NSStringCookie::cookiesFromMessage(rest.isEmpty() ? text : rest, page))
             touch(size_t(c.domain().size() + c.path().size()));
         break;
