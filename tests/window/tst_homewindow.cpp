@@ -8,6 +8,7 @@
 #include "LocalService.h"
 #include "ServiceContext.h"
 #include "controls/TQButton.h"
+#include "controls/TQTapTextFeild.h"
 #include "foundation/TQBubbleVC.h"
 #include "foundation/TQBubbleView.h"
 #include "foundation/TQInterfaceSkipManager.h"
@@ -22,7 +23,9 @@
 #include "home/TQSingleSongCell.h"
 #include "home/TQSingleSongItem.h"
 #include "foundation/TQBubbleCell.h"
+#include "foundation/TQBaseTextField.h"
 #include "foundation/TQTableView.h"
+#include "foundation/TQViewsInSight.h"
 #include "net/TQHttpTool.h"
 #include "platform/TQProgressHUD.h"
 #include "platform/NSNotificationCenter.h"
@@ -93,6 +96,14 @@ QList<QRgb> stripLine(TQCarouselView *strip)
             line << shot.pixel(at);
     }
     return line;
+}
+
+// The label draws its whole text, and all of the label is in sight.
+bool drawnWhole(const TQBaseTextField *label)
+{
+    const QString text = label->stringValue();
+    return label->shownText() == text && label->fontMetrics().horizontalAdvance(text) <= label->contentsRect().width()
+        && TQViewsInSight::rectInSight(label) == label->rect();
 }
 
 QMenu *shownMenu()
@@ -279,7 +290,9 @@ private slots:
     // from the dropdown by the pointer: the box shows as much of each name as fits beside its
     // arrow, so that no two of the chart's categories read alike, and the pointer over the box
     // gives the whole name as its tooltip.
-    void categoryBoxTellsTheCategoriesApart_data()
+    // The singles row's chart tabs: the category box and every entry of its list show each
+    // category's whole name (the chart's names are longer than "古典"), and no two look alike.
+    void categoryBoxShowsWholeNames_data()
     {
         QTest::addColumn<int>("tab");
         QTest::addColumn<QStringList>("names"); // the chart's categories, as the service names them
@@ -287,7 +300,7 @@ private slots:
         QTest::newRow("周榜单") << 2 << QStringList{"周榜·古典", "周榜·爵士", "周榜·流行"};
         QTest::newRow("月榜单") << 3 << QStringList{"月榜·流行"};
     }
-    void categoryBoxTellsTheCategoriesApart()
+    void categoryBoxShowsWholeNames()
     {
         QFETCH(int, tab);
         QFETCH(QStringList, names);
@@ -309,13 +322,20 @@ private slots:
             QWidget *entry = vc->bubbleView()->bubbleView()->viewAtRow(i);
             QVERIFY(entry);
             QVERIFY(QTest::qWaitForWindowExposed(entry->window()));
+            for (int row = 0; row < names.size(); ++row) {
+                auto *cell = qobject_cast<TQBubbleCell *>(vc->bubbleView()->bubbleView()->viewAtRow(row));
+                QVERIFY(cell);
+                QVERIFY2(drawnWhole(cell->title()), qPrintable(names.at(row) + " is cut in the list"));
+            }
             cwtest::clickCentre(entry);
             QTRY_VERIFY(!TQPopoverManager::shared()->popover()->isShown());
             QCOMPARE(header->currentFilterIndex(), qint64(i));
             QVERIFY(cwtest::waitPainted(box));
-            // The name is drawn left of the arrow, which stays whole inside the box.
+            // The whole name is drawn left of the arrow, which stays whole inside the box.
+            QVERIFY2(drawnWhole(header->cateTitle()->tapText()), qPrintable(names.at(i) + " is cut in the box"));
             QVERIFY(header->cateTitle()->geometry().right() < header->downButton()->x());
             QVERIFY(box->rect().contains(header->downButton()->geometry()));
+            QVERIFY(box->geometry().left() > header->tabBar()->mapTo(header, QPoint(header->tabBar()->width(), 0)).x());
             drawn << box->grab().toImage();
             // The tooltip of what lies under the pointer over the box.
             const QPoint over = box->mapTo(window(), QPoint(30, 16));
