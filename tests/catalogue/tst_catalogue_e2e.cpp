@@ -13,6 +13,7 @@
 #include "catalogue/TQCategoryGridVC.h"
 #include "catalogue/TQFilterAndSortVC.h"
 #include "catalogue/TQFilterSectionView.h"
+#include "catalogue/TQFilterView.h"
 #include "catalogue/TQMoreBrandView.h"
 #include "catalogue/TQRankController.h"
 #include "catalogue/TQRankDetailVC.h"
@@ -21,7 +22,9 @@
 #include "controls/TQTapTextFeild.h"
 #include "foundation/TQAppConfig.h"
 #include "foundation/TQInterfaceSkipManager.h"
+#include "foundation/TQBaseTextField.h"
 #include "foundation/TQUserManager.h"
+#include "foundation/TQViewsInSight.h"
 #include "home/TQAlbumItem.h"
 #include "home/TQCollectionGrid.h"
 #include "platform/NSUserDefaults.h"
@@ -68,6 +71,8 @@ private slots:
     void categoryRowsCountTheFirstGroup();
     void moreLabelGoesWithItsOwnRequest_data();
     void moreLabelGoesWithItsOwnRequest();
+    void chosenOptionShownWhole_data();
+    void chosenOptionShownWhole();
     void chartToSound();
 
 private:
@@ -255,6 +260,44 @@ void TestCatalogueE2E::moreLabelGoesWithItsOwnRequest()
     const QJsonObject next = searchAfter([&] { cwtest::pointerClick(tile(TQFilterView::Formats, 0)); });
     QCOMPARE(next.value("format"), QJsonValue("FLAC"));
     QCOMPARE(next.value("brandId"), nextBrand);
+    TQInterfaceSkipManager::shared()->removeAboverVC();
+    QVERIFY(topPage().isEmpty());
+}
+
+// The option clicked in the filter panel shows whole in its section's header, beside the close
+// image, whatever its length ("Harbour Records" is longer than the header's 120-point chip).
+void TestCatalogueE2E::chosenOptionShownWhole_data()
+{
+    QTest::addColumn<int>("section");
+    QTest::addColumn<int>("option");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("会员类型") << int(TQFilterView::Grades) << 1 << "PLUS会员";
+    QTest::newRow("采样率&比特深度") << int(TQFilterView::BitRates) << 0 << "24bit/96kHz";
+    QTest::newRow("厂牌") << int(TQFilterView::Brands) << 0 << "Harbour Records";
+}
+
+void TestCatalogueE2E::chosenOptionShownWhole()
+{
+    QFETCH(int, section);
+    QFETCH(int, option);
+    QFETCH(QString, name);
+    QVERIFY(cwtest::showMainWindow());
+    TQCategoryController *page = openClassicalByPointer();
+    QVERIFY(page);
+    TQFilterAndSortVC *bar = page->filVC();
+    TQFilterView *panel = bar->filterView();
+    cwtest::pointerClick(bar->filterBtn());
+    QTRY_VERIFY(bar->isOpen());
+    cwtest::pointerClick(panel->sectionGrid(section)->itemAt(option));
+    TQFilterSectionView *header = panel->sectionView(section);
+    TQButton *chip = header->selectedBtn();
+    QTRY_VERIFY(chip->isVisible());
+    QCOMPARE(cataloguefixture::titleOf(chip), name);
+    // Room for the whole name and the image, clear of the section's title, all of it in sight.
+    QVERIFY2(chip->width() >= chip->sizeHint().width(),
+             qPrintable(QStringLiteral("%1 wide for %2").arg(chip->width()).arg(chip->sizeHint().width())));
+    QVERIFY(chip->x() > header->title()->geometry().right());
+    QCOMPARE(TQViewsInSight::rectInSight(chip), chip->rect());
     TQInterfaceSkipManager::shared()->removeAboverVC();
     QVERIFY(topPage().isEmpty());
 }
