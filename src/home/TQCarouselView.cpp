@@ -103,7 +103,9 @@ void TQCarouselView::stopScrolling()
 void TQCarouselView::frame()
 {
     const double t = qMin(1.0, double(m_turn.elapsed()) / kScrollMs);
-    if (t >= 1.0) {
+    // A frame due within half a frame of the end is the last: the turn ends on it, not on a
+    // frame after it that would move a few pixels.
+    if (t >= 1.0 - 0.5 / kFramesPerTurn) {
         stopScrolling();
         setOffset(m_target);
         emit scrollEnded();

@@ -36,8 +36,10 @@ public:
     void setCenterItemWhenSelected(bool on) { m_centerWhenSelected = on; }
     void setBackgroundColor(const QColor &color);
     static constexpr int kScrollMs = 300;
-    // A turn's frames: as many as a slide of one item needs to look smooth, no more.
-    static constexpr int kFrameMs = 40;
+    // A turn's frames, evenly spaced, the last at the turn's end: as many as a slide of one item
+    // needs to look like a slide, no more (20 a second).
+    static constexpr int kFramesPerTurn = 6;
+    static constexpr int kFrameMs = kScrollMs / kFramesPerTurn;
 
     void reloadData();
     // Draws the places that show this item again (its picture came).

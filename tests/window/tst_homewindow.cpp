@@ -437,7 +437,7 @@ private slots:
             QTRY_COMPARE(turned.size(), 2);
             QVERIFY(cwtest::waitPainted(strip));
             if (count > 1)
-                QVERIFY2(drawn.passes <= TQCarouselView::kScrollMs / TQCarouselView::kFrameMs + 2,
+                QVERIFY2(drawn.passes <= TQCarouselView::kFramesPerTurn + 2,
                          qPrintable(QStringLiteral("%1 drawing passes for one turn").arg(drawn.passes)));
             for (QWidget *w : std::as_const(drawn.painted))
                 QVERIFY2(w == strip || (w != cell && cell->isAncestorOf(w)),
