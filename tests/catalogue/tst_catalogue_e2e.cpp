@@ -81,6 +81,9 @@ private:
     TQCategoryGridVC *categoriesTab();
     // The result page of "古典与爵士", opened by a pointer click on the category's title.
     TQCategoryController *openClassicalByPointer();
+    // That page's filter panel, opened by a pointer click on its 筛选 button; null when it did
+    // not open.
+    TQFilterAndSortVC *openClassicalFilterByPointer();
     LocalService service;
     SliceServer slices{nullptr};
 };
@@ -174,6 +177,18 @@ TQCategoryController *TestCatalogueE2E::openClassicalByPointer()
     return page;
 }
 
+TQFilterAndSortVC *TestCatalogueE2E::openClassicalFilterByPointer()
+{
+    if (!cwtest::showMainWindow())
+        return nullptr;
+    TQCategoryController *page = openClassicalByPointer();
+    if (!page)
+        return nullptr;
+    TQFilterAndSortVC *bar = page->filVC();
+    cwtest::pointerClick(bar->filterBtn());
+    return QTest::qWaitFor([bar] { return bar->isOpen(); }) ? bar : nullptr;
+}
+
 // A row is 70 plus the heights of all its groups; it shows them from the second on, so the first
 // one's height is blank space under them. The titles stand where those heights put them.
 void TestCatalogueE2E::categoryRowsCountTheFirstGroup_data()
@@ -225,13 +240,9 @@ void TestCatalogueE2E::moreLabelGoesWithItsOwnRequest()
     QFETCH(int, sectionLabel);
     QFETCH(QString, header);
     QFETCH(QJsonValue, nextBrand);
-    QVERIFY(cwtest::showMainWindow());
-    TQCategoryController *page = openClassicalByPointer();
-    QVERIFY(page);
-    TQFilterAndSortVC *bar = page->filVC();
+    TQFilterAndSortVC *bar = openClassicalFilterByPointer();
+    QVERIFY(bar);
     TQFilterView *panel = bar->filterView();
-    cwtest::pointerClick(bar->filterBtn());
-    QTRY_VERIFY(bar->isOpen());
     // The search that a click sends, as the service received it.
     const auto searchAfter = [this](const std::function<void()> &click) {
         const qsizetype before = service.requests("streaming/category/search").size();
@@ -281,13 +292,9 @@ void TestCatalogueE2E::chosenOptionShownWhole()
     QFETCH(int, section);
     QFETCH(int, option);
     QFETCH(QString, name);
-    QVERIFY(cwtest::showMainWindow());
-    TQCategoryController *page = openClassicalByPointer();
-    QVERIFY(page);
-    TQFilterAndSortVC *bar = page->filVC();
+    TQFilterAndSortVC *bar = openClassicalFilterByPointer();
+    QVERIFY(bar);
     TQFilterView *panel = bar->filterView();
-    cwtest::pointerClick(bar->filterBtn());
-    QTRY_VERIFY(bar->isOpen());
     cwtest::pointerClick(panel->sectionGrid(section)->itemAt(option));
     TQFilterSectionView *header = panel->sectionView(section);
     TQButton *chip = header->selectedBtn();
