@@ -5,7 +5,7 @@
 #include "db/TQBlobPool.h"
 #include "db/TQDatabase.h"
 #include "db/TQDatabaseQueue.h"
-#include "net/models/TQLocalMusicModel.h"
+#include "models/TQLocalMusicModel.h"
 
 #include <QFlags>
 #include <QList>

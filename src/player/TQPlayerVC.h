@@ -1,7 +1,7 @@
 #pragma once
-#include "net/models/SliceInfoModel.h"
-#include "net/models/TQLocalMusicModel.h"
-#include "net/models/TQStreamingMusicModel.h"
+#include "models/SliceInfoModel.h"
+#include "models/TQLocalMusicModel.h"
+#include "models/TQStreamingMusicModel.h"
 #include "player/QXStreamedAudioEngine.h"
 #include "player/TQLocalFileProbe.h"
 #include "player/TQPlayerBarState.h"
