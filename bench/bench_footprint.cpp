@@ -127,32 +127,28 @@ QByteArray readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The figures of /proc/<pid>/status that say where the resident memory is, in kB.
+// The "Key: value" lines of a /proc file, by key.
+std::map<QByteArray, long> keyed(const QString &path)
+{
+    std::map<QByteArray, long> out;
+    for (const QByteArray &line : readFile(path).split('\n'))
+        if (const qsizetype colon = line.indexOf(':'); colon > 0)
+            out[line.left(colon)] = line.mid(colon + 1).trimmed().split(' ').value(0).toLong();
+    return out;
+}
+
+// Where a process's resident memory is, in kB: from its status, and from smaps_rollup the
+// shared pages in part (PSS) and what is its own alone and written (private dirty).
 struct Resident
 {
     long rss = -1, anon = -1, file = -1;
-    long pss = -1, privateDirty = -1; // from smaps_rollup: shared pages in part, and what is ours alone and written
+    long pss = -1, privateDirty = -1;
 };
 Resident resident(pid_t pid)
 {
-    Resident r;
-    for (const QByteArray &line : readFile(QStringLiteral("/proc/%1/smaps_rollup").arg(pid)).split('\n')) {
-        const long v = line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toLong();
-        if (line.startsWith("Pss:"))
-            r.pss = v;
-        else if (line.startsWith("Private_Dirty:"))
-            r.privateDirty = v;
-    }
-    for (const QByteArray &line : readFile(QStringLiteral("/proc/%1/status").arg(pid)).split('\n')) {
-        const long v = line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toLong();
-        if (line.startsWith("VmRSS:"))
-            r.rss = v;
-        else if (line.startsWith("RssAnon:"))
-            r.anon = v;
-        else if (line.startsWith("RssFile:"))
-            r.file = v;
-    }
-    return r;
+    std::map<QByteArray, long> status = keyed(QStringLiteral("/proc/%1/status").arg(pid));
+    std::map<QByteArray, long> rollup = keyed(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+    return {status["VmRSS"], status["RssAnon"], status["RssFile"], rollup["Pss"], rollup["Private_Dirty"]};
 }
 
 // One mapping of /proc/<pid>/smaps, by its start address.
