@@ -83,8 +83,9 @@ private:
         auto *t = qobject_cast<const QTimer *>(o);
         if (!t)
             return name(o);
+        // By owner only: a clock that re-arms itself has another interval each time.
         const QString owner = t->parent() ? name(t->parent()) : QStringLiteral("-");
-        return QStringLiteral("QTimer of %1, %2 ms").arg(owner).arg(t->interval());
+        return QStringLiteral("QTimer of %1%2").arg(owner, t->isSingleShot() ? QStringLiteral(" (single shot)") : QString());
     }
     void add(const QString &kind, const QString &who, qint64 area = 0)
     {
