@@ -83,8 +83,34 @@ void QXAudioEngine::requestStop()
             opening_->cancel();
     }
     cond_.notify_all();
-    if (auto q = ffmpegQueue())
+    if (auto q = ffmpegQueue()) {
         q->wakeWaiters();
+        // A worker waiting for a buffer the away device will not hand back gets it now.
+        if (q->audioQueue() && q->audioQueue()->waitsForDevice())
+            q->stop(true);
+    }
+}
+
+void QXAudioEngine::outputAway(bool away)
+{
+    std::lock_guard<std::mutex> lock(awayMutex_);
+    outputAway_ = away;
+    const quint64 s = status_.load();
+    if (away && s == TQPlayerStatusPlaying) {
+        awayShown_ = true;
+        setStatusInternal(TQPlayerStatusWaiting);
+    } else if (!away && awayShown_) {
+        awayShown_ = false;
+        if (s == TQPlayerStatusWaiting)
+            setStatusInternal(TQPlayerStatusPlaying);
+    }
+}
+
+void QXAudioEngine::setPlayingStatus()
+{
+    std::lock_guard<std::mutex> lock(awayMutex_);
+    awayShown_ = outputAway_;
+    setStatusInternal(outputAway_ ? TQPlayerStatusWaiting : TQPlayerStatusPlaying);
 }
 
 void QXAudioEngine::playStop()
@@ -109,6 +135,9 @@ double QXAudioEngine::progress()
 
 void QXAudioEngine::setProgress(double fraction)
 {
+    // A local file of no known length has nowhere to seek to: its time goes on as it was.
+    if (bDSD_.load() && duration() <= 0)
+        return;
     if (bDSD_.load()) {
         const auto q = ffmpegQueue();
         lastPlayTime_.store(q ? q->playedTime() : 0);

@@ -3,6 +3,7 @@
 #include "player/QXAudioEngine.h"
 #include "platform/TQFilePath.h"
 #include "platform/TQQueuedCall.h"
+#include "platform/audio/AudioDevice.h"
 #include <QThread>
 #include <QMetaMethod>
 #include <QTimer>
@@ -42,6 +43,8 @@ void QXAudioEngine::openLocalFileNow(const QString &path, bool onWorker)
             rate = int(ffmpegQueue_->format().mSampleRate);
         else if (device > 0)
             rate = int(device);
+        else // no device now: the output waits for one
+            rate = cwaudio::AudioDevice::rateWithoutDevice();
     }
     if (onWorker)
         fileHandler_->useOpenedFile(openBounded(path, rate));
@@ -196,6 +199,7 @@ bool QXAudioEngine::createAudioQueue()
     q->setVolume(playerVolume_.load());
     if (!q->available())
         return false;
+    q->audioQueue()->setDeviceCallback([this](bool away) { outputAway(away); });
     // A chained file is current from its first frame heard, not from the worker's next look.
     q->setPlayedCallback([this](double played) {
         if (played >= nextChainStart_.load())
@@ -265,7 +269,7 @@ void QXAudioEngine::threadMainDSD()
         }
         if (!block.isEmpty()) {
             played = true;
-            setStatusInternal(TQPlayerStatusPlaying);
+            setPlayingStatus();
             if (!queue->playData(block, eof)) {
                 failed_.store(true);
                 break;

@@ -622,6 +622,9 @@ void TQPlayerVC::sliderMoved(double value)
     m_player->setProgress(value);
     // The label goes where the bar went, at once.
     progressMove();
+    // A track of no known length does not seek: the line goes back to what the bar shows.
+    if (m_player->duration() <= 0)
+        touchBar();
 }
 
 // --- Free trial ---

@@ -34,6 +34,7 @@ public:
 
     // AudioFilePlayerDelegate. May come from our own calls into the player with the mutex held.
     void audioFilePlayerStateChanged(cwaudio::AudioFilePlayer *player, int state) override;
+    void audioFilePlayerDeviceAway(cwaudio::AudioFilePlayer *player, bool away) override;
 
 signals:
     void statusChanged(quint64 status);

@@ -40,5 +40,7 @@ Case localFileCase(const QString &dir, int rate);
 // slices (fixtures written into `dir`), a user logged in, full volume, the queue in sequence; an
 // alert is logged and answered. False when any of it cannot be had.
 bool startDevicePlayback(LocalService &service, SliceServer &slices, const QString &dir, int *rate);
+// The same without asking the device for its rate (there may be no sound server yet).
+bool startStreamedService(LocalService &service, SliceServer &slices, const QString &dir);
 
 } // namespace devicecases
