@@ -119,12 +119,10 @@ int main(int argc, char *argv[])
         }
     }
     const pa_sample_spec spec{serverFormat(outFormat), uint32_t(rate), uint8_t(channels)};
-    pa_buffer_attr attr;
-    attr.maxlength = uint32_t(-1);
-    attr.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(kBufferMs) * 1000, &spec));
-    attr.prebuf = uint32_t(-1);
-    attr.minreq = uint32_t(-1);
-    attr.fragsize = uint32_t(-1);
+    // The server's defaults but for the length it holds (maxlength, tlength, prebuf, minreq, fragsize).
+    const uint32_t asServerLikes = uint32_t(-1);
+    const pa_buffer_attr attr{asServerLikes, uint32_t(pa_usec_to_bytes(pa_usec_t(kBufferMs) * 1000, &spec)), asServerLikes,
+                              asServerLikes, asServerLikes};
     int error = 0;
     pa_simple *out = pa_simple_new(nullptr, "decode floor", PA_STREAM_PLAYBACK, nullptr, "floor", &spec, nullptr, &attr, &error);
     if (!out) {
