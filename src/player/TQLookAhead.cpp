@@ -1,12 +1,15 @@
 #include "player/TQLookAhead.h"
 
 #include "foundation/ModelMapping.h"
-#include "net/TQHttpTool.h"
 #include "player/QXStreamedAudioEngine.h"
 #include "player/TQGlobalDownloadQueue.h"
 #include "player/TQPlayListInstance.h"
 
-TQLookAhead::TQLookAhead(QXStreamedAudioEngine *engine, QObject *parent) : QObject(parent), m_engine(engine) {}
+TQLookAhead::TQLookAhead(QXStreamedAudioEngine *engine, TQPlayListInstance *queue, TQPlaybackRequests requests,
+                         QObject *parent)
+    : QObject(parent), m_engine(engine), m_queue(queue), m_requests(std::move(requests))
+{
+}
 
 int TQLookAhead::resultCode(const QJsonObject &reply)
 {
@@ -18,15 +21,14 @@ bool TQLookAhead::ask(quint64 token)
 {
     // The track being read may be a chained one not heard yet (not current yet): what follows is
     // chosen from it (chained under the token before this one).
-    TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
-    const TQLocalMusicModelPtr entry = queue->futureSongAfter(m_futures.value(token - 1).entry);
+    const TQLocalMusicModelPtr entry = m_queue->futureSongAfter(m_futures.value(token - 1).entry);
     if (!entry || !entry->isStreamed()) {
         m_engine->putNextSongInfo(nullptr, token);
         return false;
     }
     auto none = [this, token](const HTTPError &) { m_engine->putNextSongInfo(nullptr, token); };
     if (entry->musicId != 0) {
-        TQHttpTool::request_SongDetail(
+        m_requests.songDetail(
             entry->musicId,
             [this, token, entry](const QJsonObject &reply) {
                 auto d = ModelMapping::modelWithJSON<TQStreamingMusicModel>(reply.value(QStringLiteral("content")));
@@ -49,7 +51,7 @@ bool TQLookAhead::ask(quint64 token)
 void TQLookAhead::fromSliceIndex(quint64 token, qint64 indexId, const TQLocalMusicModelPtr &entry,
                                  const TQStreamingMusicModelPtr &details)
 {
-    TQHttpTool::request_MusicSliceInfoWithIndex(
+    m_requests.sliceIndex(
         indexId,
         [this, token, indexId, entry, details](const QJsonObject &reply) {
             const int code = resultCode(reply);
@@ -71,7 +73,7 @@ void TQLookAhead::fromSliceIndex(quint64 token, qint64 indexId, const TQLocalMus
             m_engine->putNextSongInfo(s, token);
             if (details)
                 return;
-            TQHttpTool::request_SongDetail(
+            m_requests.songDetail(
                 s->musicId,
                 [this, token, musicId = s->musicId](const QJsonObject &r) {
                     auto d = ModelMapping::modelWithJSON<TQStreamingMusicModel>(r.value(QStringLiteral("content")));

@@ -5,11 +5,13 @@
 #include "net/models/SliceInfoModel.h"
 #include "net/models/TQLocalMusicModel.h"
 #include "net/models/TQStreamingMusicModel.h"
+#include "player/TQPlaybackRequests.h"
 
 #include <QHash>
 #include <QObject>
 
 class QXStreamedAudioEngine;
+class TQPlayListInstance;
 
 class TQLookAhead : public QObject
 {
@@ -22,7 +24,8 @@ public:
         SliceInfoModelPtr slices;
     };
 
-    explicit TQLookAhead(QXStreamedAudioEngine *engine, QObject *parent = nullptr);
+    TQLookAhead(QXStreamedAudioEngine *engine, TQPlayListInstance *queue, TQPlaybackRequests requests,
+                QObject *parent = nullptr);
 
     // Chooses what follows the track being read and asks for it; every answer, none included, is
     // handed to the engine under `token`. False when no streamed entry follows.
@@ -48,6 +51,8 @@ private:
                         const TQStreamingMusicModelPtr &details);
 
     QXStreamedAudioEngine *m_engine;
+    TQPlayListInstance *m_queue;
+    TQPlaybackRequests m_requests;
     QHash<quint64, Future> m_futures; // by the engine's track token
     TQStreamingMusicModelPtr m_nextSongMusicModel;
 };

@@ -250,7 +250,7 @@ private slots:
         TQPlayerBarView bar(&vc, 1192);
         vc.startTimer();
         QTimer *progress = nullptr;
-        for (QTimer *t : vc.findChildren<QTimer *>(Qt::FindDirectChildrenOnly))
+        for (QTimer *t : vc.session()->findChildren<QTimer *>(Qt::FindDirectChildrenOnly))
             if (t->isActive() && t->interval() == 1000)
                 progress = t;
         QVERIFY(progress);
