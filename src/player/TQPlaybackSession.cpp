@@ -4,7 +4,7 @@
 #include "db/TQRecentListDB.h"
 #include "foundation/ModelMapping.h"
 #include "platform/TQFilePath.h"
-#include "player/QXStreamedAudioEngine.h"
+#include "player/engine/QXAudioEngine.h"
 #include "player/TQFreeTrialSongModel.h"
 #include "player/TQGlobalDownloadQueue.h"
 #include "player/TQLookAhead.h"
@@ -15,7 +15,7 @@
 #include <QTimer>
 #include <mutex>
 
-TQPlaybackSession::TQPlaybackSession(TQPlayListInstance *queue, QXStreamedAudioEngine *engine,
+TQPlaybackSession::TQPlaybackSession(TQPlayListInstance *queue, QXAudioEngine *engine,
                                      TQPlaybackRequests requests, QObject *parent)
     : QObject(parent), m_queue(queue), m_engine(engine), m_requests(std::move(requests)),
       m_progress(this, [this] { progressMove(); })
@@ -29,22 +29,14 @@ TQPlaybackSession::TQPlaybackSession(TQPlayListInstance *queue, QXStreamedAudioE
             m_musicModel = d;
         recentDetailsCame(musicId, d);
     });
-    connect(m_engine, &QXAudioEngine::statusChanged, this, &TQPlaybackSession::handleStatusChanged,
-            Qt::QueuedConnection);
-    connect(m_engine, &QXStreamedAudioEngine::durationChanged, this, &TQPlaybackSession::durationChanged,
-            Qt::QueuedConnection);
-    connect(m_engine, &QXStreamedAudioEngine::futureSongWanted, this,
-            [this](quint64 token) { getFutureSongInfo(token); }, Qt::QueuedConnection);
-    // Both roads report an end on this thread, already checked against later starts and stops.
-    connect(m_engine, &QXStreamedAudioEngine::trackEnded, this, [this] { playNext(false); });
-    connect(m_engine, &QXStreamedAudioEngine::nextSongChained, this, &TQPlaybackSession::changeUIByNextSongInfo,
-            Qt::QueuedConnection);
-    connect(m_engine, &QXStreamedAudioEngine::sliceUnavailable, this, &TQPlaybackSession::skipUnplayable,
-            Qt::QueuedConnection);
-    connect(m_engine, &QXAudioEngine::nextLocalFileWanted, this, &TQPlaybackSession::offerNextLocalFile,
-            Qt::QueuedConnection);
-    connect(m_engine, &QXAudioEngine::localFileChained, this, &TQPlaybackSession::changeUIByNextLocalFile,
-            Qt::QueuedConnection);
+    // The engine tells on this thread, and only of its current road.
+    connect(m_engine, &QXAudioEngine::statusChanged, this, &TQPlaybackSession::handleStatusChanged);
+    connect(m_engine, &QXAudioEngine::durationChanged, this, &TQPlaybackSession::durationChanged);
+    connect(m_engine, &QXAudioEngine::nextWanted, this, &TQPlaybackSession::lookAhead);
+    // Checked already against later starts and stops.
+    connect(m_engine, &QXAudioEngine::trackEnded, this, [this] { playNext(false); });
+    connect(m_engine, &QXAudioEngine::nextHeard, this, &TQPlaybackSession::nextHeard);
+    connect(m_engine, &QXAudioEngine::trackUnplayable, this, &TQPlaybackSession::skipUnplayable);
     connect(m_queue, &TQPlayListInstance::playRequested, this, &TQPlaybackSession::playLocalMusic);
 }
 
@@ -59,7 +51,7 @@ TQPlaybackSession *TQPlaybackSession::shared()
     static std::once_flag once;
     // Never deleted: it lives as long as the application.
     std::call_once(once, [] {
-        instance = new TQPlaybackSession(TQPlayListInstance::sharedInstance(), new QXStreamedAudioEngine,
+        instance = new TQPlaybackSession(TQPlayListInstance::sharedInstance(), new QXAudioEngine,
                                          TQPlaybackRequests::service());
         if (QCoreApplication *app = QCoreApplication::instance())
             instance->moveToThread(app->thread());
@@ -304,9 +296,21 @@ void TQPlaybackSession::recordRecentIfSounding(bool playing)
 
 // --- Continuous play ---
 
-bool TQPlaybackSession::getFutureSongInfo(quint64 token)
+void TQPlaybackSession::lookAhead(quint64 token, quint64 after)
 {
-    return m_lookAhead->ask(token);
+    if (m_engine->isStreamedRoad())
+        m_lookAhead->ask(token, after);
+    else
+        offerNextLocalFile(token, after);
+}
+
+void TQPlaybackSession::nextHeard(quint64 token)
+{
+    // A token is of one road's look-ahead: the other knows nothing of it.
+    if (m_localFutures.contains(token))
+        changeUIByNextLocalFile(token);
+    else
+        changeUIByNextSongInfo(token);
 }
 
 TQStreamingMusicModelPtr TQPlaybackSession::nextSongMusicModel() const
@@ -339,11 +343,13 @@ void TQPlaybackSession::offerNextLocalFile(quint64 token, quint64 after)
     const TQLocalMusicModelPtr entry = m_queue->futureSongAfter(m_localFutures.value(after));
     // A streamed or missing entry starts afresh once this file has ended, as before.
     if (!entry || entry->isStreamed() || !TQFilePath::isRegularFile(entry->localPath())) {
-        m_engine->putNextLocalFile(QString(), token);
+        m_engine->putNext(TQRoadTrack(), token);
         return;
     }
     m_localFutures.insert(token, entry);
-    m_engine->putNextLocalFile(entry->localPath(), token);
+    TQRoadTrack next;
+    next.path = entry->localPath();
+    m_engine->putNext(next, token);
 }
 
 void TQPlaybackSession::changeUIByNextLocalFile(quint64 token)

@@ -18,7 +18,7 @@
 #include <QSet>
 #include <optional>
 
-class QXStreamedAudioEngine;
+class QXAudioEngine;
 class TQLookAhead;
 class TQPlayListInstance;
 
@@ -27,7 +27,7 @@ class TQPlaybackSession : public QObject
     Q_OBJECT
 public:
     // `engine` becomes the session's child.
-    TQPlaybackSession(TQPlayListInstance *queue, QXStreamedAudioEngine *engine, TQPlaybackRequests requests,
+    TQPlaybackSession(TQPlayListInstance *queue, QXAudioEngine *engine, TQPlaybackRequests requests,
                       QObject *parent = nullptr);
     ~TQPlaybackSession() override;
 
@@ -35,7 +35,7 @@ public:
     // and never deleted. Tests may make their own.
     static TQPlaybackSession *shared();
 
-    QXStreamedAudioEngine *engine() const { return m_engine; }
+    QXAudioEngine *engine() const { return m_engine; }
     TQPlayListInstance *queue() const { return m_queue; }
 
     // --- Starting a track ---
@@ -116,7 +116,10 @@ private:
     void handleStatusChanged(quint64 status);
     void showDetails(const TQStreamingMusicModelPtr &details, bool sounding);
     void resetProgress();
-    bool getFutureSongInfo(quint64 token);
+    // The current road asks what follows the track it reads (chained under `after`).
+    void lookAhead(quint64 token, quint64 after);
+    // The track chained under `token` is heard.
+    void nextHeard(quint64 token);
     void changeUIByNextSongInfo(quint64 token);
     // Local look-ahead: names the local file to follow the current one (none for a streamed or
     // missing entry), and makes it the current entry once the engine says it sounds.
@@ -124,7 +127,7 @@ private:
     void changeUIByNextLocalFile(quint64 token);
 
     TQPlayListInstance *m_queue;
-    QXStreamedAudioEngine *m_engine;
+    QXAudioEngine *m_engine;
     TQPlaybackRequests m_requests;
     TQLookAhead *m_lookAhead = nullptr;
     TQProgressClock m_progress;

@@ -29,7 +29,7 @@ ModeImages modeImages(quint64 mode)
 } // namespace
 
 TQPlayerVC::TQPlayerVC(QObject *parent)
-    : QObject(parent), m_session(new TQPlaybackSession(TQPlayListInstance::sharedInstance(), new QXStreamedAudioEngine,
+    : QObject(parent), m_session(new TQPlaybackSession(TQPlayListInstance::sharedInstance(), new QXAudioEngine,
                                                        TQPlaybackRequests::service(), this))
 {
     follow();
@@ -115,7 +115,7 @@ void TQPlayerVC::showDeviceFullAlert()
     });
 }
 
-QXStreamedAudioEngine *TQPlayerVC::player() const
+QXAudioEngine *TQPlayerVC::player() const
 {
     return m_session->engine();
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include "net/models/TQLocalMusicModel.h"
 #include "net/models/TQStreamingMusicModel.h"
-#include "player/QXStreamedAudioEngine.h"
+#include "player/engine/QXAudioEngine.h"
 #include "player/TQLocalFileProbe.h"
 #include "player/TQPlaybackSession.h"
 #include "player/TQPlayerBarState.h"
@@ -78,7 +78,7 @@ public:
     TQSingleDetailView *deta() const;
 
     TQPlaybackSession *session() const { return m_session; }
-    QXStreamedAudioEngine *player() const;
+    QXAudioEngine *player() const;
     TQLocalMusicModelPtr localMusicModel() const;
     TQStreamingMusicModelPtr musicModel() const;
     TQStreamingMusicModelPtr nextSongMusicModel() const;

@@ -7,7 +7,7 @@
 #include <QThread>
 #include <QUrl>
 
-TQSliceWorker::TQSliceWorker(QObject *parent) : QObject(parent)
+TQSliceWorker::TQSliceWorker(QObject *parent) : TQRoadSignals(parent)
 {
 }
 

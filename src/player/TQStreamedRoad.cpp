@@ -57,7 +57,7 @@ void TQStreamedRoad::stopForSlice(const SliceInfoModelPtr &song, const QString &
     TQQueuedCall::post(this, [this, error] {
         playStop();
         setStatusInternal(TQPlayerStatusStopped);
-        emit sliceUnavailable(error);
+        emit trackUnplayable(error);
     });
 }
 
@@ -112,8 +112,9 @@ cwaudio::AudioFilePlayer *TQStreamedRoad::audioQueue()
     return m_player.get();
 }
 
-void TQStreamedRoad::prepareToPlaySong(const SliceInfoModelPtr &song)
+void TQStreamedRoad::prepare(const TQRoadTrack &track)
 {
+    const SliceInfoModelPtr &song = track.slices;
     if (!song)
         return;
     qint64 seconds = 0;
@@ -229,6 +230,15 @@ double TQStreamedRoad::duration() const
     return m_heard.duration();
 }
 
+double TQStreamedRoad::landing(double fraction) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const SliceInfoModelPtr &song = m_heard.song();
+    const float sliceLength = song ? song->sliceDuration() : 0.0f;
+    const TQSliceSeek s = TQSliceSeek::fromFraction(m_heard.duration(), sliceLength, qBound(0.0, fraction, 1.0));
+    return double(sliceLength) * double(s.slice) + double(s.offset);
+}
+
 double TQStreamedRoad::progressLocked() const
 {
     if (m_seekRequired)
@@ -244,7 +254,7 @@ double TQStreamedRoad::progress() const
     return progressLocked();
 }
 
-void TQStreamedRoad::setProgress(double fraction)
+void TQStreamedRoad::seek(double fraction)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -259,7 +269,7 @@ void TQStreamedRoad::setProgress(double fraction)
     m_cv.notify_all();
 }
 
-void TQStreamedRoad::setPlayerVolume(float volume)
+void TQStreamedRoad::setVolume(float volume)
 {
     cwaudio::AudioFilePlayer *player = nullptr;
     {
@@ -282,8 +292,10 @@ void TQStreamedRoad::setBoundaryWaitMs(int ms)
     m_boundaryWaitMs = ms;
 }
 
-void TQStreamedRoad::putNextSongInfo(const SliceInfoModelPtr &song, quint64 token)
+void TQStreamedRoad::putNext(const TQRoadTrack &next, quint64 token)
 {
+    // Only slices are chained behind slices; anything else ends this track.
+    const SliceInfoModelPtr &song = next.slices;
     QList<SliceInfoModelPtr> kept;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -346,8 +358,10 @@ TQStreamedRoad::Chain TQStreamedRoad::chainNextLocked()
 void TQStreamedRoad::announce(const Chain &c)
 {
     // The chained track is told of once it is heard (audioFilePlayerHeard).
+    // Tokens count up with each track started or chained: the one read was chained under the
+    // token before its own.
     if (c.askFuture)
-        emit futureSongWanted(c.askToken);
+        emit nextWanted(c.askToken, c.askToken - 1);
 }
 
 void TQStreamedRoad::unchainLocked()
@@ -405,7 +419,7 @@ void TQStreamedRoad::audioFilePlayerHeard(cwaudio::AudioFilePlayer *, const QUrl
     postInRun(run, [this, reached = std::move(reached)] {
         for (const TQHeardTracks::Chained &u : reached) {
             emit durationChanged(u.seconds);
-            emit nextSongChained(u.token);
+            emit nextHeard(u.token);
         }
     });
 }
@@ -476,7 +490,7 @@ QUrl TQStreamedRoad::audioFilePlayerNextURL(cwaudio::AudioFilePlayer *player)
     m_cv.notify_all();
     announce(chain);
     if (askFuture)
-        emit futureSongWanted(token);
+        emit nextWanted(token, token - 1);
     return url;
 }
 

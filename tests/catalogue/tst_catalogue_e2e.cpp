@@ -30,7 +30,7 @@
 #include "platform/audio/NullAudioQueue.h"
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlayerVC.h"
-#include "player/QXStreamedAudioEngine.h"
+#include "player/engine/QXAudioEngine.h"
 #include "slices/SliceServer.h"
 #include "window/TQFirstMenuController.h"
 #include "window/TQMainWindowController.h"
@@ -277,7 +277,7 @@ void TestCatalogueE2E::chartToSound()
     QStringList shown;
     bool played = false;
     auto *player = TQPlayerVC::shared();
-    QXStreamedAudioEngine *engine = player->player();
+    QXAudioEngine *engine = player->player();
     QObject recording;
     connect(player, &TQPlayerVC::barChanged, &recording, [&shown, &played, player, engine] {
         played = played || engine->status() == quint64(TQPlayerStatusPlaying);

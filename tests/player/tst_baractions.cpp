@@ -647,7 +647,7 @@ void TestBarActions::playButtonAfterTheQueueEnded()
         disc << localEntry(path, QStringLiteral("track %1").arg(i + 1));
     }
     QXAudioEngine *engine = vc->player();
-    QSignalSpy ended(engine, &QXAudioEngine::playNextRequested);
+    QSignalSpy ended(engine, &QXAudioEngine::trackEnded);
     TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
     queue->addSongs(disc, 0, true);
     QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 15000);
@@ -781,18 +781,18 @@ void TestBarActions::localFilesFollowInOneOutput()
     const TQLocalMusicModelPtr first = local(f.wavPcm, QStringLiteral("first")),
                                second = local(f.mp3, QStringLiteral("second"));
     QXAudioEngine *engine = vc->player();
-    QSignalSpy chained(engine, &QXAudioEngine::localFileChained);
-    QSignalSpy ended(engine, &QXAudioEngine::playNextRequested);
+    QSignalSpy chained(engine, &QXAudioEngine::nextHeard);
+    QSignalSpy ended(engine, &QXAudioEngine::trackEnded);
     QSignalSpy status(engine, &QXAudioEngine::statusChanged);
     // Held on the engine's thread once the second file is taken, before the bar hears of it.
     QSemaphore taken, checked;
     QObject context;
-    connect(engine, &QXAudioEngine::localFileChained, &context, [&] { taken.release(); checked.acquire(); },
+    connect(engine, &QXAudioEngine::nextHeard, &context, [&] { taken.release(); checked.acquire(); },
             Qt::DirectConnection);
     const auto go = qScopeGuard([&] { checked.release(); });
     // Queued after the bar's own handler of the same request, so it runs once the bar has answered.
     bool answered = false;
-    connect(engine, &QXAudioEngine::nextLocalFileWanted, &context, [&] { answered = true; }, Qt::QueuedConnection);
+    connect(engine, &QXAudioEngine::nextWanted, &context, [&] { answered = true; }, Qt::QueuedConnection);
     TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
     queue->addSongs({first, second}, 0, true);
     QTRY_COMPARE(vc->bar().songName, QStringLiteral("first"));
@@ -874,16 +874,16 @@ void TestBarActions::shortLocalFilesFollowInOrder()
         entries << e;
     }
     QXAudioEngine *engine = vc->player();
-    QSignalSpy ended(engine, &QXAudioEngine::playNextRequested);
+    QSignalSpy ended(engine, &QXAudioEngine::trackEnded);
     TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
     // The current entry as each chained file is taken (after the controller has taken it).
     QList<qint64> current;
     QObject context;
-    connect(engine, &QXAudioEngine::localFileChained, &context,
+    connect(engine, &QXAudioEngine::nextHeard, &context,
             [&] { current << queue->currentPlayingIndex(); }, Qt::QueuedConnection);
     // The engine's own output (the streamed road may have made one since).
     auto output = [engine] {
-        const auto q = engine->ffmpegQueue();
+        const auto q = engine->localFileRoad()->ffmpegQueue();
         return q ? dynamic_cast<cwaudio::NullAudioQueue *>(q->audioQueue()) : nullptr;
     };
     // An output already at this rate (from the row before) is kept: only this row's audio counts.

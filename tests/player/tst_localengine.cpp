@@ -4,7 +4,7 @@
 #include "helper_AudioTestFiles.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/NullAudioQueue.h"
-#include "player/QXAudioEngine.h"
+#include "player/TQLocalFileRoad.h"
 #include "player/TQFFmpeg.h"
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -50,9 +50,9 @@ QList<quint64> statuses(const cwtest::QueuedSpy &spy)
 
 // An engine with spies on its two signals (the worker emits them from its own thread).
 struct Run {
-    QXAudioEngine engine;
-    cwtest::QueuedSpy next{&engine, &QXAudioEngine::playNextRequested};
-    cwtest::QueuedSpy status{&engine, &QXAudioEngine::statusChanged};
+    TQLocalFileRoad engine;
+    cwtest::QueuedSpy next{&engine, &TQLocalFileRoad::trackEnded};
+    cwtest::QueuedSpy status{&engine, &TQLocalFileRoad::statusChanged};
     void play(const QString &path)
     {
         engine.prepareToPlayDSD(path);
@@ -175,7 +175,7 @@ private slots:
         QCOMPARE(seen.last(), quint64(TQPlayerStatusStopped));
         QCOMPARE(NullAudioQueue::last()->recorded(), decodeAll(path, 44100));
         QCOMPARE(r.engine.ffmpegQueue()->format().mSampleRate, 44100.0);
-        QCOMPARE(r.engine.ffmpegQueue()->bufferSize(), QXAudioEngine::kLocalBufferSize);
+        QCOMPARE(r.engine.ffmpegQueue()->bufferSize(), TQLocalFileRoad::kLocalBufferSize);
     }
 
     // A file that ends while the controller stops it: the end, still on its way to the main
@@ -184,7 +184,7 @@ private slots:
     {
         Run r;
         bool stopAtEnd = true;
-        connect(&r.engine, &QXAudioEngine::statusChanged, &r.engine, [&](quint64 s) {
+        connect(&r.engine, &TQLocalFileRoad::statusChanged, &r.engine, [&](quint64 s) {
             if (s == TQPlayerStatusStopped && std::exchange(stopAtEnd, false))
                 r.engine.stop();   // on the worker, between its end and the report of it
         }, Qt::DirectConnection);
@@ -224,7 +224,7 @@ private slots:
         Run r;
         r.play(files().flac16);
         QTRY_VERIFY_WITH_TIMEOUT(NullAudioQueue::last() && NullAudioQueue::last()->recorded().size() > 4 * 4410, 5000);
-        r.engine.setProgress(2.0 / 3.0);    // 2 s of the 3 s duration
+        r.engine.seek(2.0 / 3.0);    // 2 s of the 3 s duration
         QCOMPARE(r.engine.progress(), 2.0);
         QVERIFY(r.nextRequested(1, 10000));
         QVERIFY(statuses(r.status).count(TQPlayerStatusWaiting) >= 2);
@@ -244,7 +244,7 @@ private slots:
         QVERIFY(r.reaches(TQPlayerStatusPlaying));
         QElapsedTimer sinceSeek;
         sinceSeek.start();
-        r.engine.setProgress(0.5);   // 1.5 s of the 3 s duration
+        r.engine.seek(0.5);   // 1.5 s of the 3 s duration
         QTRY_COMPARE(r.engine.status(), quint64(TQPlayerStatusPlaying));
         // The clock moves on from the seek target, never faster than the time that passed.
         QTRY_VERIFY(r.engine.progress() > 1.7);
@@ -260,7 +260,7 @@ private slots:
         QStringList queue{files().wavPcm, files().flac16};
         int handled = 0;
         // The engine is the context: a call still queued when it goes is dropped with it.
-        connect(&r.engine, &QXAudioEngine::playNextRequested, &r.engine, [&] {
+        connect(&r.engine, &TQLocalFileRoad::trackEnded, &r.engine, [&] {
             ++handled;
             if (queue.isEmpty())
                 return;
@@ -294,15 +294,15 @@ private slots:
         QFETCH(bool, answers);
         QFETCH(bool, rateChanges);
         Run r;
-        QSignalSpy chained(&r.engine, &QXAudioEngine::localFileChained);
+        QSignalSpy chained(&r.engine, &TQLocalFileRoad::nextHeard);
         const QStringList order{files().flac16, files().mp3, files().dsf, files().flac24};
         QStringList queue = order.mid(1);
         QList<quint64> tokens;
-        connect(&r.engine, &QXAudioEngine::nextLocalFileWanted, &r.engine, [&](quint64 token) {
+        connect(&r.engine, &TQLocalFileRoad::nextWanted, &r.engine, [&](quint64 token) {
             tokens << token;
             if (rateChanges)
                 cwaudio::AudioDevice::setNominalSampleRateOverride(48000);
-            r.engine.putNextLocalFile(answers && !queue.isEmpty() ? queue.takeFirst() : QString(), token);
+            r.engine.putNext(TQRoadTrack{nullptr, answers && !queue.isEmpty() ? queue.takeFirst() : QString()}, token);
         }, Qt::QueuedConnection);
         r.play(order.first());
         QVERIFY(r.nextRequested(1, 20000));
@@ -400,13 +400,13 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString slow = dir.filePath(QStringLiteral("slow.flac"));
-        const QList<QByteArray> comments = slowOpeningComments(dir.path(), 4.0 * QXAudioEngine::kOpenBoundMs / 1000);
+        const QList<QByteArray> comments = slowOpeningComments(dir.path(), 4.0 * TQLocalFileRoad::kOpenBoundMs / 1000);
         QVERIFY(!comments.isEmpty());
         QVERIFY(writeFlacWithComments(slow, 1, comments));
         Run r;
         r.engine.prepareToPlayDSD(slow, 1);
         r.engine.playDSD();
-        QVERIFY(r.nextRequested(1, QXAudioEngine::kOpenBoundMs * 5 / 2));
+        QVERIFY(r.nextRequested(1, TQLocalFileRoad::kOpenBoundMs * 5 / 2));
         QVERIFY(r.reaches(TQPlayerStatusStopped));
         QTRY_VERIFY(!r.engine.started());
     }
@@ -522,11 +522,11 @@ private slots:
     void volumeReachesTheOutput()
     {
         Run r;
-        r.engine.setPlayerVolume(0.25f);
+        r.engine.setVolume(0.25f);
         r.play(files().wavPcm);
         QVERIFY(r.nextRequested(1, 5000));
         QCOMPARE(r.engine.ffmpegQueue()->volume(), 0.25f);
-        r.engine.setPlayerVolume(0.0f);
+        r.engine.setVolume(0.0f);
         QCOMPARE(r.engine.ffmpegQueue()->audioQueue()->volume(), 0.0f);
     }
 
@@ -538,7 +538,7 @@ private slots:
                                    : QString());
         cwaudio::AudioQueue::setFactory({});
         cwaudio::AudioDevice::setNominalSampleRateOverride(0);
-        const double rate = QXAudioEngine::fetchSampleRate();
+        const double rate = TQLocalFileRoad::fetchSampleRate();
         QVERIFY(rate > 0);
         Run r;
         r.play(files().wavPcm);   // 1 s

@@ -1,22 +1,16 @@
-#include "player/QXStreamedAudioEngine.h"
+#include "player/engine/QXAudioEngine.h"
 
 #include "foundation/TQUserManager.h"
 #include "platform/NSNotificationCenter.h"
 
-QXStreamedAudioEngine::QXStreamedAudioEngine(QObject *parent) : QXAudioEngine(parent)
+#include <QMetaMethod>
+
+QXAudioEngine::QXAudioEngine(QObject *parent)
+    : TQRoadSignals(parent), m_streamed(new TQStreamedRoad(this)), m_local(new TQLocalFileRoad(this)),
+      m_road(m_local)
 {
-    // Queued also when the change is made on this thread: a change the worker made before it may
-    // still be on its way here, and must not be passed.
-    connect(&m_road, &TQStreamedRoad::statusChanged, this, [this](quint64 s) {
-        if (m_streamed)
-            emit statusChanged(s);
-    }, Qt::QueuedConnection);
-    connect(this, &QXAudioEngine::playNextRequested, this, &QXStreamedAudioEngine::trackEnded);
-    connect(&m_road, &TQStreamedRoad::durationChanged, this, &QXStreamedAudioEngine::durationChanged);
-    connect(&m_road, &TQStreamedRoad::futureSongWanted, this, &QXStreamedAudioEngine::futureSongWanted);
-    connect(&m_road, &TQStreamedRoad::trackEnded, this, &QXStreamedAudioEngine::trackEnded);
-    connect(&m_road, &TQStreamedRoad::nextSongChained, this, &QXStreamedAudioEngine::nextSongChained);
-    connect(&m_road, &TQStreamedRoad::sliceUnavailable, this, &QXStreamedAudioEngine::sliceUnavailable);
+    relay(m_streamed);
+    relay(m_local);
 
     NSNotificationCenter *center = NSNotificationCenter::defaultCenter();
     center->addObserver(this, QStringLiteral("PlayStop"), [this](const NSNotification &) { playStop(); });
@@ -33,121 +27,106 @@ QXStreamedAudioEngine::QXStreamedAudioEngine(QObject *parent) : QXAudioEngine(pa
     setPlayerVolume(muted ? 0.0f : volume);
 }
 
-QXStreamedAudioEngine::~QXStreamedAudioEngine() = default;
+QXAudioEngine::~QXAudioEngine() = default;
 
-quint64 QXStreamedAudioEngine::status() const
+void QXAudioEngine::relay(TQPlaybackRoad *road)
 {
-    return m_streamed ? m_road.status() : QXAudioEngine::status();
+    TQRoadSignals *from = road->events();
+    // Each is told on, on this thread, only while its road is current. The status is queued also
+    // when the change is made on this thread: a change a worker made before it may still be on
+    // its way here, and must not be passed.
+    connect(from, &TQRoadSignals::statusChanged, this, [this, road](quint64 s) {
+        if (m_road == road)
+            emit statusChanged(s);
+    }, Qt::QueuedConnection);
+    // The rest comes at once when told on this thread: a road tells a track's end only after
+    // checking here that nothing was stopped or started since.
+    connect(from, &TQRoadSignals::durationChanged, this, [this, road](qint64 seconds) {
+        if (m_road == road)
+            emit durationChanged(seconds);
+    });
+    connect(from, &TQRoadSignals::nextWanted, this, [this, road](quint64 token, quint64 after) {
+        if (m_road != road)
+            return;
+        // Nobody to choose the next track: the road need not wait for an answer.
+        if (!isSignalConnected(QMetaMethod::fromSignal(&TQRoadSignals::nextWanted))) {
+            road->putNext(TQRoadTrack(), token);
+            return;
+        }
+        emit nextWanted(token, after);
+    });
+    // Every chain heard is told, of either road: the chains taken are counted over both.
+    connect(from, &TQRoadSignals::nextHeard, this, &TQRoadSignals::nextHeard);
+    connect(from, &TQRoadSignals::trackEnded, this, [this, road] {
+        if (m_road == road)
+            emit trackEnded();
+    });
+    connect(from, &TQRoadSignals::trackUnplayable, this, [this, road](const QString &why) {
+        if (m_road == road)
+            emit trackUnplayable(why);
+    });
+    connect(from, &TQRoadSignals::nextGivenUp, this, [this, road](quint64 token, const QString &why) {
+        if (m_road == road)
+            emit nextGivenUp(token, why);
+    });
 }
 
-bool QXStreamedAudioEngine::isPlayingOrWaiting() const
+void QXAudioEngine::take(TQPlaybackRoad *road)
 {
-    return m_streamed ? m_road.isPlayingOrWaiting() : QXAudioEngine::isPlayingOrWaiting();
+    if (m_road == road)
+        return;
+    // The road left ends on its stop request; nothing waits for it here.
+    m_road->playStop();
+    m_road = road;
 }
 
-void QXStreamedAudioEngine::play()
+void QXAudioEngine::stop()
 {
-    if (m_streamed)
-        m_road.play();
-    else
-        QXAudioEngine::play();
+    m_streamed->stop();
+    m_local->stop();
 }
 
-void QXStreamedAudioEngine::pause()
+void QXAudioEngine::playStop()
 {
-    if (m_streamed)
-        m_road.pause();
-    else
-        QXAudioEngine::pause();
+    m_streamed->playStop();
+    m_local->playStop();
 }
 
-void QXStreamedAudioEngine::_resume()
+void QXAudioEngine::setPlayerVolume(float volume)
 {
-    if (m_streamed)
-        m_road.resume();
-    else
-        QXAudioEngine::_resume();
+    m_volume = volume;
+    m_streamed->setVolume(volume);
+    m_local->setVolume(volume);
 }
 
-void QXStreamedAudioEngine::stop()
-{
-    m_road.stop();
-    QXAudioEngine::stop();
-}
-
-void QXStreamedAudioEngine::playStop()
-{
-    m_road.playStop();
-    QXAudioEngine::playStop();
-}
-
-double QXStreamedAudioEngine::progress()
-{
-    return m_streamed ? m_road.progress() : QXAudioEngine::progress();
-}
-
-void QXStreamedAudioEngine::setProgress(double fraction)
-{
-    if (m_streamed)
-        m_road.setProgress(fraction);
-    else
-        QXAudioEngine::setProgress(fraction);
-}
-
-double QXStreamedAudioEngine::duration()
-{
-    return m_streamed ? m_road.duration() : QXAudioEngine::duration();
-}
-
-void QXStreamedAudioEngine::setPlayerVolume(float volume)
-{
-    m_road.setPlayerVolume(volume);
-    QXAudioEngine::setPlayerVolume(volume);
-}
-
-float QXStreamedAudioEngine::playerVolume() const
-{
-    return m_road.playerVolume();
-}
-
-void QXStreamedAudioEngine::changeVolume()
+void QXAudioEngine::changeVolume()
 {
     TQUserManager *users = TQUserManager::shared();
     setPlayerVolume(users->getMuted() ? 0.0f : users->getVolumn());
 }
 
-void QXStreamedAudioEngine::prepareToPlaySong(const SliceInfoModelPtr &song)
+void QXAudioEngine::prepareToPlaySong(const SliceInfoModelPtr &song)
 {
-    if (!m_streamed) {
-        // Leaving the local road: its worker ends on its stop request; nothing waits for it here.
-        QXAudioEngine::playStop();
-        m_streamed = true;
-    }
-    m_road.prepareToPlaySong(song);
+    take(m_streamed);
+    TQRoadTrack track;
+    track.slices = song;
+    m_streamed->prepare(track);
 }
 
-void QXStreamedAudioEngine::leaveStreamedRoad()
+void QXAudioEngine::prepareToPlayDSD(const QString &path)
 {
-    if (m_streamed) {
-        m_road.playStop();
-        m_streamed = false;
-    }
+    take(m_local);
+    m_local->prepareToPlayDSD(path);
 }
 
-void QXStreamedAudioEngine::prepareToPlayDSD(const QString &path)
+void QXAudioEngine::prepareToPlayDSD(const QString &path, qint64 knownSeconds)
 {
-    leaveStreamedRoad();
-    QXAudioEngine::prepareToPlayDSD(path);
+    take(m_local);
+    m_local->prepareToPlayDSD(path, knownSeconds);
 }
 
-void QXStreamedAudioEngine::prepareToPlayDSD(const QString &path, qint64 knownSeconds)
+void QXAudioEngine::playDSD()
 {
-    leaveStreamedRoad();
-    QXAudioEngine::prepareToPlayDSD(path, knownSeconds);
-}
-
-void QXStreamedAudioEngine::playDSD()
-{
-    m_streamed = false;
-    QXAudioEngine::playDSD();
+    take(m_local);
+    m_local->playDSD();
 }
