@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QTimer>
+#include <algorithm>
 #include <mutex>
 
 TQPlaybackSession::TQPlaybackSession(TQPlayListInstance *queue, QXAudioEngine *engine,
@@ -21,6 +22,10 @@ TQPlaybackSession::TQPlaybackSession(TQPlayListInstance *queue, QXAudioEngine *e
       m_progress(this, [this] { progressMove(); })
 {
     m_engine->setParent(this);
+    m_retryTimer.setSingleShot(true);
+    m_stepTimer.setSingleShot(true);
+    connect(&m_stepTimer, &QTimer::timeout, this, &TQPlaybackSession::stepsPaused);
+    connect(&m_retryTimer, &QTimer::timeout, this, &TQPlaybackSession::retryStart);
     m_lookAhead = new TQLookAhead(m_engine, m_queue, m_requests, this);
     connect(m_lookAhead, &TQLookAhead::deviceFull, this, &TQPlaybackSession::deviceFull);
     // Details that came after their track was heard: the track heard had none.
@@ -37,6 +42,11 @@ TQPlaybackSession::TQPlaybackSession(TQPlayListInstance *queue, QXAudioEngine *e
     connect(m_engine, &QXAudioEngine::trackEnded, this, [this] { playNext(false); });
     connect(m_engine, &QXAudioEngine::nextHeard, this, &TQPlaybackSession::nextHeard);
     connect(m_engine, &QXAudioEngine::trackUnplayable, this, &TQPlaybackSession::skipUnplayable);
+    // The look-ahead's track cannot be had: passed over when its turn comes, without asking again.
+    connect(m_engine, &QXAudioEngine::nextGivenUp, this, [this](quint64 token) {
+        if (TQLocalMusicModelPtr e = m_lookAhead->take(token).entry)
+            m_givenUpAhead = e;
+    });
     connect(m_queue, &TQPlayListInstance::playRequested, this, &TQPlaybackSession::playLocalMusic);
 }
 
@@ -63,7 +73,14 @@ TQPlaybackSession *TQPlaybackSession::shared()
 
 void TQPlaybackSession::playLocalMusic(const TQLocalMusicModelPtr &entry)
 {
-    stopPlayNow();
+    // Tried again after a failure to reach the service only when continuous play started it.
+    const bool continuing = std::exchange(m_continuing, false);
+    const bool retrying = std::exchange(m_retrying, false);
+    m_stepped.reset();
+    if (!retrying)
+        m_retry = Retry{continuing ? entry : nullptr, 0};
+    m_retryTimer.stop();
+    stopEngine();
     if (!entry)
         return;
     const bool skipping = m_skipping;
@@ -72,15 +89,19 @@ void TQPlaybackSession::playLocalMusic(const TQLocalMusicModelPtr &entry)
         m_missingTried.clear();
     m_localMusicModel = entry;
     ++m_start;
+    if (std::exchange(m_givenUpAhead, nullptr) == entry) {
+        skipUnplayable();
+        return;
+    }
     if (entry->isStreamed()) {
         if (!m_requests.loggedIn()) {
             emit alertWanted(QStringLiteral("请登录！"));
             return;
         }
         if (entry->indexId != 0)
-            playMusicByIndexId(entry->indexId, false);
+            fetchSliceIndex(entry->indexId, false);
         else
-            playMusicWithMusicId(entry->musicId);
+            fetchDetails(entry->musicId);
         return;
     }
     m_queue->noteStarted(entry);
@@ -125,6 +146,12 @@ void TQPlaybackSession::startLocalFile(const TQLocalMusicModelPtr &entry, const 
 
 void TQPlaybackSession::playMusicWithMusicId(qint64 musicId)
 {
+    cancelRetry();
+    fetchDetails(musicId);
+}
+
+void TQPlaybackSession::fetchDetails(qint64 musicId)
+{
     const quint64 start = m_start;
     m_requests.songDetail(
         musicId,
@@ -133,12 +160,18 @@ void TQPlaybackSession::playMusicWithMusicId(qint64 musicId)
                 return;
             auto d = ModelMapping::modelWithJSON<TQStreamingMusicModel>(reply.value(QStringLiteral("content")));
             if (d)
-                kwLoadData(d);
+                startDetails(d);
         },
-        [](const HTTPError &) {}, this);
+        [this, start](const HTTPError &e) { startFailed(start, e); }, this);
 }
 
 void TQPlaybackSession::kwLoadData(const TQStreamingMusicModelPtr &details)
+{
+    cancelRetry();
+    startDetails(details);
+}
+
+void TQPlaybackSession::startDetails(const TQStreamingMusicModelPtr &details)
 {
     if (!details)
         return;
@@ -151,11 +184,17 @@ void TQPlaybackSession::kwLoadData(const TQStreamingMusicModelPtr &details)
     }
     m_queue->noteStarted(m_localMusicModel);
     // Recently played gets the track once it sounds.
-    awaitRecent(q->musicId, q->indexId, details);
-    playMusicByIndexId(q->indexId, true);
+    awaitRecent(q->musicId, q->indexId, details, false);
+    fetchSliceIndex(q->indexId, true);
 }
 
 void TQPlaybackSession::playMusicByIndexId(qint64 indexId, bool hasMusicInfo)
+{
+    cancelRetry();
+    fetchSliceIndex(indexId, hasMusicInfo);
+}
+
+void TQPlaybackSession::fetchSliceIndex(qint64 indexId, bool hasMusicInfo)
 {
     const quint64 start = m_start;
     m_requests.sliceIndex(
@@ -186,7 +225,7 @@ void TQPlaybackSession::playMusicByIndexId(qint64 indexId, bool hasMusicInfo)
             startSlices(s);
             if (!hasMusicInfo) {
                 // The slice index names the track: its details are fetched by that id.
-                awaitRecent(s->musicId, indexId, nullptr);
+                awaitRecent(s->musicId, indexId, nullptr, true);
                 m_requests.songDetail(
                     s->musicId,
                     [this, start, s](const QJsonObject &r) {
@@ -203,22 +242,70 @@ void TQPlaybackSession::playMusicByIndexId(qint64 indexId, bool hasMusicInfo)
                         m_queue->noteStarted(m_localMusicModel);
                         recentDetailsCame(s->musicId, d);
                     },
-                    [](const HTTPError &) {}, this);
+                    [this, musicId = s->musicId](const HTTPError &) { recentDetailsFailed(musicId); }, this);
             }
         },
-        [](const HTTPError &e) { qWarning() << "slice index request failed" << int(e.code); }, this);
+        [this, start](const HTTPError &e) {
+            qWarning() << "slice index request failed" << int(e.code);
+            startFailed(start, e);
+        },
+        this);
+}
+
+void TQPlaybackSession::startFailed(quint64 start, const HTTPError &e)
+{
+    // A reply the service gave stays as the failure it is; only an unreachable service (no
+    // connection, no reply in time, a gateway's error) is tried again.
+    const bool unreachable = e.code == HTTPError::Network || e.code == HTTPError::Timeout
+                             || (e.code == HTTPError::HttpStatus && e.httpStatus >= 500);
+    if (start != m_start || !m_retry.entry || m_retry.entry != m_localMusicModel || !unreachable)
+        return;
+    if (m_retry.attempt == 0)
+        emit messageShown(QStringLiteral("网络连接失败，正在重试"));
+    const int delay = int(std::min<qint64>(qint64(m_retryFirstMs) << std::min(m_retry.attempt, 20), m_retryMaxMs));
+    ++m_retry.attempt;
+    m_retryTimer.start(delay);
+}
+
+void TQPlaybackSession::retryStart()
+{
+    if (!m_retry.entry)
+        return;
+    m_retrying = true;
+    playLocalMusic(m_retry.entry);
+}
+
+void TQPlaybackSession::cancelRetry()
+{
+    m_retry = Retry();
+    m_retryTimer.stop();
+}
+
+void TQPlaybackSession::setRetryBackoff(int firstMs, int maxMs)
+{
+    m_retryFirstMs = firstMs;
+    m_retryMaxMs = maxMs;
 }
 
 void TQPlaybackSession::startSlices(const SliceInfoModelPtr &song)
 {
     TQGlobalDownloadQueue::sharedInstance()->addASong(song);
-    stopPlayNow();
+    stopEngine();
+    recentStarted(song->indexId);
     m_engine->prepareToPlaySong(song);
     m_engine->play();
 }
 
 void TQPlaybackSession::stopPlayNow()
 {
+    cancelRetry();
+    m_stepped.reset();
+    stopEngine();
+}
+
+void TQPlaybackSession::stopEngine()
+{
+    recentSoundedIfHeard();
     stopTimer();
     m_engine->playStop();
     // A chaining still on its way is for what was stopped.
@@ -229,6 +316,7 @@ void TQPlaybackSession::stopPlayNow()
 
 void TQPlaybackSession::stopPlayAndResetUI(bool reset)
 {
+    cancelRetry();
     if (!m_engine->isPlayingOrWaiting())
         return;
     m_engine->playStop();
@@ -264,34 +352,88 @@ void TQPlaybackSession::playFreeTrail()
 
 // --- Recently played ---
 
-void TQPlaybackSession::awaitRecent(qint64 musicId, qint64 indexId, const TQStreamingMusicModelPtr &details)
+void TQPlaybackSession::awaitRecent(qint64 musicId, qint64 indexId, const TQStreamingMusicModelPtr &details,
+                                    bool started)
 {
-    m_recent = PendingRecent{musicId, indexId, details};
+    m_recent.push_back(PendingRecent{musicId, indexId, details, false, false});
+    if (started)
+        recentStarted(indexId);
+    // Never more than a few: a record whose details never come does not hold the rest for ever.
+    while (m_recent.size() > kRecentPending)
+        m_recent.pop_front();
+}
+
+void TQPlaybackSession::recentStarted(qint64 indexId)
+{
+    if (m_recent.empty() || m_recent.back().started || m_recent.back().indexId != indexId)
+        return;
+    // A track before it that never sounded never will: the engine has gone on.
+    m_recent.erase(std::remove_if(m_recent.begin(), m_recent.end() - 1,
+                                  [](const PendingRecent &r) { return !r.sounded; }),
+                   m_recent.end() - 1);
+    m_recent.back().started = true;
+    writeRecent();
 }
 
 void TQPlaybackSession::recentDetailsCame(qint64 musicId, const TQStreamingMusicModelPtr &details)
 {
-    if (!m_recent || m_recent->details || m_recent->musicId != musicId)
-        return;
-    m_recent->details = details;
-    recordRecentIfSounding(m_engine->status() == TQPlayerStatusPlaying);
+    for (PendingRecent &r : m_recent) {
+        if (r.musicId == musicId && !r.details) {
+            r.details = details;
+            break;
+        }
+    }
+    writeRecent();
 }
 
-void TQPlaybackSession::recordRecentIfSounding(bool playing)
+void TQPlaybackSession::recentDetailsFailed(qint64 musicId)
 {
-    if (!m_recent)
-        return;
-    if (playing)
-        m_recent->sounded = true;
-    if (!m_recent->sounded || !m_recent->details)
-        return;
-    const PendingRecent r = *std::exchange(m_recent, std::nullopt);
-    const TQStreamingMusicModelPtr &d = r.details;
-    // Written on the database's thread: a file another program holds locked must not hold the window.
-    TQDBHelper::later([title = d->musicName, artist = d->artist, musicId = r.musicId, icon = d->icon,
-                       albumId = d->albumId, indexId = r.indexId] {
-        TQRecentListDB::SaveRecentPlayName(title, artist, musicId, QString(), icon, QByteArray(), albumId, indexId);
-    });
+    for (auto it = m_recent.begin(); it != m_recent.end(); ++it) {
+        if (it->musicId == musicId && !it->details) {
+            m_recent.erase(it);
+            break;
+        }
+    }
+    writeRecent();
+}
+
+void TQPlaybackSession::recentSounded()
+{
+    // The track the engine was given last.
+    for (auto it = m_recent.rbegin(); it != m_recent.rend(); ++it) {
+        if (it->started) {
+            it->sounded = true;
+            break;
+        }
+    }
+    writeRecent();
+}
+
+void TQPlaybackSession::recentSoundedIfHeard()
+{
+    // Asked of the engine as it is now, not of a report that may still be on its way: the track
+    // about to be stopped sounded when the device has played some of it.
+    const quint64 s = m_engine->status();
+    if (s == TQPlayerStatusPlaying || (s != TQPlayerStatusStopped && m_engine->progress() > 0))
+        recentSounded();
+}
+
+void TQPlaybackSession::writeRecent()
+{
+    // In the order they sounded; one still waiting for its details holds none behind it.
+    while (!m_recent.empty()) {
+        const PendingRecent &r = m_recent.front();
+        if (!r.sounded || !r.details)
+            break;
+        const TQStreamingMusicModelPtr d = r.details;
+        // Written on the database's thread: a file another program holds locked must not hold the window.
+        TQDBHelper::later([title = d->musicName, artist = d->artist, musicId = r.musicId, icon = d->icon,
+                           albumId = d->albumId, indexId = r.indexId] {
+            TQRecentListDB::SaveRecentPlayName(title, artist, musicId, QString(), icon, QByteArray(), albumId,
+                                               indexId);
+        });
+        m_recent.pop_front();
+    }
 }
 
 // --- Continuous play ---
@@ -330,8 +472,10 @@ void TQPlaybackSession::changeUIByNextSongInfo(quint64 token)
     emit progressReset();
     if (f.details)
         showDetails(f.details, false);
-    awaitRecent(f.slices->musicId, f.slices->indexId, f.details);
-    recordRecentIfSounding(m_engine->status() == TQPlayerStatusPlaying);
+    // The track before it was heard to its end, and this one's first frame is heard.
+    recentSounded();
+    awaitRecent(f.slices->musicId, f.slices->indexId, f.details, true);
+    recentSounded();
     // Its seconds count from now.
     progressMove();
 }
@@ -402,25 +546,21 @@ void TQPlaybackSession::skipUnplayable()
 
 void TQPlaybackSession::playNext(bool byUser)
 {
+    if (byUser) {
+        stepByUser(true);
+        return;
+    }
     qDebug("############################play next");
     m_engine->playStop();
     emit progressReset();
     const bool skipping = m_skipping;
     if (TQLocalMusicModelPtr e = m_queue->getNextLocalMusicModel()) {
         m_skipping = skipping;
+        m_continuing = true;
         playLocalMusic(e);
         return;
     }
-    if (byUser && !m_queue->songsArr().isEmpty()) {
-        m_queue->setCurrentPlayingIndex(0);
-        qDebug("来自点击的下一首，从0播放了");
-        playLocalMusic(m_queue->songsArr().first());
-        return;
-    }
-    if (byUser)
-        qDebug("来自播放器的下一首，播放列表为空，停止播放");
-    else
-        qDebug("来自播放器的下一首，为空，停止播放了");
+    qDebug("来自播放器的下一首，为空，停止播放了");
     stopPlayAndResetUI(true);
     // Stopped already: the bar says so now, not only once the status report comes round.
     handleStatusChanged(m_engine->status());
@@ -428,10 +568,54 @@ void TQPlaybackSession::playNext(bool byUser)
 
 void TQPlaybackSession::playPrevious()
 {
-    m_engine->playStop();
-    emit progressReset();
-    if (TQLocalMusicModelPtr e = m_queue->getPrevLocalMusicModel())
+    stepByUser(false);
+}
+
+void TQPlaybackSession::stepByUser(bool forward)
+{
+    qDebug("############################play %s", forward ? "next" : "previous");
+    TQLocalMusicModelPtr e = forward ? m_queue->getNextLocalMusicModel() : m_queue->getPrevLocalMusicModel();
+    if (!e && forward && !m_queue->songsArr().isEmpty()) {
+        m_queue->setCurrentPlayingIndex(0);
+        qDebug("来自点击的下一首，从0播放了");
+        e = m_queue->songsArr().first();
+    }
+    if (!e) {
+        m_stepped.reset();
+        m_engine->playStop();
+        emit progressReset();
+        if (forward) {
+            qDebug("来自播放器的下一首，播放列表为空，停止播放");
+            stopPlayAndResetUI(true);
+            handleStatusChanged(m_engine->status());
+        }
+        return;
+    }
+    if (!m_stepTimer.isActive()) {
+        // The first click of a burst starts its entry at once.
+        m_stepTimer.start(kStepMs);
+        m_engine->playStop();
+        emit progressReset();
         playLocalMusic(e);
+        return;
+    }
+    // A later click of a burst only moves the queue: the entry of the last one starts once the
+    // clicks pause. What the burst's first click started is stopped, its replies dropped.
+    if (!m_stepped) {
+        ++m_start;
+        cancelRetry();
+        stopEngine();
+    }
+    m_stepped = e;
+    m_stepTimer.start(kStepMs);
+}
+
+void TQPlaybackSession::stepsPaused()
+{
+    if (TQLocalMusicModelPtr e = std::exchange(m_stepped, nullptr)) {
+        m_stepTimer.start(kStepMs);
+        playLocalMusic(e);
+    }
 }
 
 void TQPlaybackSession::playOrPause()
@@ -457,7 +641,10 @@ void TQPlaybackSession::seek(double fraction)
 
 double TQPlaybackSession::landing(double fraction) const
 {
-    return fraction * m_engine->duration();
+    // The road's own rule (a streamed track's seek keeps out of its last second).
+    if (m_engine->status() == TQPlayerStatusStopped)
+        return -1;
+    return m_engine->landing(fraction);
 }
 
 void TQPlaybackSession::setVolume(float volume)
@@ -467,10 +654,11 @@ void TQPlaybackSession::setVolume(float volume)
 
 void TQPlaybackSession::handleStatusChanged(quint64 status)
 {
-    Q_UNUSED(status);
-    const quint64 s = m_engine->status();
+    // The status as reported, in the order of the reports: a report that comes late still says
+    // what happened then (the track sounded), which the engine's status now may no longer say.
+    const quint64 s = status;
     m_status = s;
-    if (m_engine->isPlayingOrWaiting()) {
+    if (TQPlayerStatusIsPlayingOrWaiting(s)) {
         qDebug("start timer now!!!!");
         // The look first: the time the timer's first look draws goes with it.
         emit statusChanged(s);
@@ -483,7 +671,7 @@ void TQPlaybackSession::handleStatusChanged(quint64 status)
     if (s == TQPlayerStatusStopped)
         qDebug("stop timer now2222!!!!");
     if (s == TQPlayerStatusPlaying) {
-        recordRecentIfSounding(true);
+        recentSounded();
         // Something plays: a run of skipped entries is over.
         if (!m_skipping)
             m_missingTried.clear();

@@ -16,6 +16,8 @@
 #include <QHash>
 #include <QObject>
 #include <QSet>
+#include <QTimer>
+#include <deque>
 #include <optional>
 
 class QXAudioEngine;
@@ -53,16 +55,23 @@ public:
     void stopPlayAndResetUI(bool reset);
     // The service's free-trial list replaces the queue, and its first entry plays.
     void playFreeTrail();
+    // An entry started by continuous play whose details or slice index could not be had because
+    // the service could not be reached is started again after `firstMs`, then after twice as
+    // long each time, at most `maxMs`, until it starts or another start or a stop comes.
+    void setRetryBackoff(int firstMs, int maxMs);
 
     // --- Continuous play and the transport ---
     // `byUser`: the next button (from the first entry again past the last); else the end of a track.
+    // The first click of a burst starts its entry at once; the clicks that follow within
+    // kStepMs of each other only move the queue, and the last one's entry starts once they pause.
     void playNext(bool byUser);
     void playPrevious();
+    static constexpr int kStepMs = 100;
     // The play button: pause, resume, or start the queue's current entry when stopped.
     void playOrPause();
     // Seeks to a fraction 0..1 of the track heard.
     void seek(double fraction);
-    // Where a seek to `fraction` lands, in seconds of the track heard.
+    // Where a seek to `fraction` lands, in seconds of the track heard; negative while stopped.
     double landing(double fraction) const;
     void setVolume(float volume);
 
@@ -107,12 +116,35 @@ signals:
 private:
     void startLocalFile(const TQLocalMusicModelPtr &entry, const TQLocalFileFacts &facts);
     void startSlices(const SliceInfoModelPtr &song);
+    // The steps of a start: the details by music id, the slice index by index id.
+    void fetchDetails(qint64 musicId);
+    void fetchSliceIndex(qint64 indexId, bool hasMusicInfo);
+    // A track whose details came: its quality, recently played, the slice index.
+    void startDetails(const TQStreamingMusicModelPtr &details);
+    // Stops the engine; what was looked ahead is dropped and the progress shown reset.
+    void stopEngine();
+    // A request of start `start` failed.
+    void startFailed(quint64 start, const HTTPError &e);
+    void retryStart();
+    // The next or previous button.
+    void stepByUser(bool forward);
+    void stepsPaused();
+    void cancelRetry();
     // The track now started cannot be played: the next entry starts, as for an unreadable file.
     void skipUnplayable();
-    void awaitRecent(qint64 musicId, qint64 indexId, const TQStreamingMusicModelPtr &details);
+    // A track to record once it sounds; `started`: the engine has been given it already.
+    void awaitRecent(qint64 musicId, qint64 indexId, const TQStreamingMusicModelPtr &details, bool started);
+    // The engine is given the track awaited last (by its slice index).
+    void recentStarted(qint64 indexId);
     // The details of a track fetched after it started: the pending record of that track takes them.
     void recentDetailsCame(qint64 musicId, const TQStreamingMusicModelPtr &details);
-    void recordRecentIfSounding(bool playing);
+    void recentDetailsFailed(qint64 musicId);
+    // The track the engine was given last has sounded.
+    void recentSounded();
+    // The same, when the engine has played some of it (before it is stopped for another start).
+    void recentSoundedIfHeard();
+    // Writes the records at the front that sounded and have their details.
+    void writeRecent();
     void handleStatusChanged(quint64 status);
     void showDetails(const TQStreamingMusicModelPtr &details, bool sounding);
     void resetProgress();
@@ -138,15 +170,33 @@ private:
     QHash<quint64, TQLocalMusicModelPtr> m_localFutures; // local files chained, by the engine's token
     quint64 m_chainsShown = 0; // chains of either road taken up
     QSet<const TQLocalMusicModel *> m_missingTried; // entries tried in this run of skips
+    TQLocalMusicModelPtr m_givenUpAhead;
+    // The entry continuous play started, tried again while the service cannot be reached.
+    struct Retry
+    {
+        TQLocalMusicModelPtr entry;
+        int attempt = 0;
+    };
+    Retry m_retry;
+    QTimer m_retryTimer;
+    int m_retryFirstMs = 1000;
+    int m_retryMaxMs = 10000;
+    QTimer m_stepTimer;                // runs from a click of the buttons until the clicks pause
+    TQLocalMusicModelPtr m_stepped;    // the entry a burst of clicks moved to, not started yet
+    bool m_continuing = false; // the start under way comes from continuous play
+    bool m_retrying = false;   // ...and is a retry // the look-ahead's entry whose slices could not be had
     bool m_skipping = false;
-    // The track recorded in recently played once it sounds, with its own details: the bar's may
-    // still be the last track's while this one's are on their way.
+    // The tracks recorded in recently played once they sound, in order, each with its own
+    // details: the bar's may still be the last track's while this one's are on their way, and a
+    // short track may end before its details come.
     struct PendingRecent
     {
         qint64 musicId = 0;
         qint64 indexId = 0;
         TQStreamingMusicModelPtr details;
-        bool sounded = false; // a short track may end before its details come
+        bool sounded = false;
+        bool started = false; // the engine was given it
     };
-    std::optional<PendingRecent> m_recent;
+    static constexpr size_t kRecentPending = 8;
+    std::deque<PendingRecent> m_recent;
 };

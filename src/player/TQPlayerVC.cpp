@@ -197,6 +197,11 @@ void TQPlayerVC::progressMove()
     m_session->progressMove();
 }
 
+double TQPlayerVC::landing(double fraction) const
+{
+    return m_session->landing(fraction);
+}
+
 void TQPlayerVC::sliderMoved(double value)
 {
     m_session->seek(value);

@@ -106,6 +106,8 @@ public:
     void progressMove();
     static QString GetTime(qint64 seconds);
     void sliderMoved(double value);
+    // Where a seek to `fraction` of the bar lands, in seconds; negative while nothing plays.
+    double landing(double fraction) const;
     bool hasTimer() const;
 
     // Free-trial list.

@@ -209,11 +209,13 @@ void TQSliceWorker::waitWhilePaused(std::unique_lock<std::mutex> &lock, quint64 
 void TQSliceWorker::landSeekLocked(std::unique_lock<std::mutex> &lock, cwaudio::AudioFilePlayer *player,
                                    const QUrl &url)
 {
+    // The slice is opened at the landing place in one step of the player: a seek posted after
+    // it could find the player at the next slice already.
     if (player->state() != cwaudio::AudioFilePlayer::Stopped) {
-        player->setNextURL(url, true);
+        player->setNextURL(url, true, m_timingOffset);
         player->resume();
-        player->seekToTime(m_timingOffset, true);
     } else {
+        // A stopped player plays the slice from its start.
         player->play(url);
     }
     m_seekRequired = false;

@@ -30,24 +30,65 @@ TQStreamedRoad::TQStreamedRoad(QObject *parent) : TQSliceWorker(parent)
         downloads, &TQGlobalDownloadQueue::sliceFailed, this,
         [this](const SliceInfoModelPtr &song, qint32 index, const QString &error) {
             bool ours = false;
+            bool next = false;
+            quint64 run = 0, token = 0;
             {
-                std::lock_guard<std::mutex> lock(m_mutex);
+                std::unique_lock<std::mutex> lock(m_mutex);
+                if (m_started && !m_gaveUp && giveUpNextLocked(lock, song)) {
+                    next = true;
+                    run = m_run;
+                    token = m_trackToken;
+                }
                 // Given up on a slice of the track now playing that the worker waits for.
-                ours = m_started && song == m_songInfo
+                ours = !next && m_started && song == m_songInfo
                        && (m_seekRequired || m_status == TQPlayerStatusWaiting
                            || (m_handPending && !m_awaitTrack && index == m_curTrack - m_curTrackEndCount))
                        && !m_gaveUp;
                 if (ours)
                     m_gaveUp = true;
             }
-            if (ours) {
-                const QString why = QStringLiteral("slice %1 of music %2 cannot be had: %3").arg(index).arg(song->musicId).arg(error);
+            const QString why = QStringLiteral("slice %1 of music %2 cannot be had: %3").arg(index).arg(song->musicId).arg(error);
+            if (next) {
+                qWarning().noquote() << "next track given up:" << why;
+                // Nothing more of it is fetched; the track heard plays to its end.
+                TQGlobalDownloadQueue::sharedInstance()->giveUp(song);
+                postInRun(run, [this, token, why] { emit nextGivenUp(token, why); });
+            } else if (ours) {
                 qWarning().noquote() << "track given up:" << why;
                 stopForSlice(song, why);
             }
             wake();
         },
         Qt::DirectConnection);
+}
+
+bool TQStreamedRoad::giveUpNextLocked(std::unique_lock<std::mutex> &lock, const SliceInfoModelPtr &song)
+{
+    if (!song)
+        return false;
+    if (song == m_nextsongInfo) {
+        // Looked ahead and not chained yet: the track heard ends without it.
+        m_nextsongInfo.reset();
+        m_futurePending = false;
+        ++m_events;
+        return true;
+    }
+    // Chained, and nothing of it handed to the player yet (the player waits for its first
+    // slice): the chain is undone and what was read of the track heard plays out.
+    if (song != m_songInfo || m_heard.song() == song || !m_handPending || m_awaitTrack
+        || m_curTrack != m_curTrackEndCount)
+        return false;
+    unchainLocked();
+    m_nextsongInfo.reset();
+    m_bWantFutureSongInfo = false;
+    m_trackEndPending = true;
+    m_handPending = false;
+    m_askedPending = -1;
+    if (m_player)
+        m_player->continueWith(QUrl());
+    endWaitLocked(lock);
+    ++m_events;
+    return true;
 }
 
 void TQStreamedRoad::stopForSlice(const SliceInfoModelPtr &song, const QString &error)

@@ -65,6 +65,9 @@ private:
     };
     Chain chainNextLocked();
     void announce(const Chain &chain);
+    // A slice of the next track (looked ahead, or chained and not handed over yet) cannot be had:
+    // the next track is dropped and the track heard plays to its end. False for any other track.
+    bool giveUpNextLocked(std::unique_lock<std::mutex> &lock, const SliceInfoModelPtr &song);
     // A seek while a chained track is still unheard goes into the track heard: the chain is
     // undone, to be made again at that track's end.
     void unchainLocked();

@@ -787,7 +787,7 @@ void TestBarActions::localFilesFollowInOneOutput()
     // Held on the engine's thread once the second file is taken, before the bar hears of it.
     QSemaphore taken, checked;
     QObject context;
-    connect(engine, &QXAudioEngine::nextHeard, &context, [&] { taken.release(); checked.acquire(); },
+    connect(engine->localFileRoad(), &TQRoadSignals::nextHeard, &context, [&] { taken.release(); checked.acquire(); },
             Qt::DirectConnection);
     const auto go = qScopeGuard([&] { checked.release(); });
     // Queued after the bar's own handler of the same request, so it runs once the bar has answered.

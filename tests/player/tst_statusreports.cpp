@@ -54,9 +54,8 @@ void TestStatusReports::changesFromTwoThreadsArriveInOrder()
         else
             local.setStatusInternal(s);
     };
-    std::unique_ptr<cwtest::QueuedSpy> spy = streamed
-        ? std::make_unique<cwtest::QueuedSpy>(&road, &TQSliceWorker::statusChanged)
-        : std::make_unique<cwtest::QueuedSpy>(&engine, &QXAudioEngine::statusChanged);
+    TQRoadSignals *from = streamed ? static_cast<TQRoadSignals *>(&road) : &local;
+    auto spy = std::make_unique<cwtest::QueuedSpy>(from, &TQRoadSignals::statusChanged);
     // Both threads flip between the same two values: every change then is to the other value, so
     // in order the reports alternate, and two that passed each other show as a repeat.
     constexpr int kRounds = 20000;
