@@ -6,6 +6,8 @@
 TQLocalFileRoad::TQLocalFileRoad(QObject *parent)
     : TQRoadSignals(parent), fileHandler_(TQFileWrapper::fileHandleForReading())
 {
+    delayTimer_.setSingleShot(true);
+    connect(&delayTimer_, &QTimer::timeout, this, &TQLocalFileRoad::delayPassed);
 }
 
 TQLocalFileRoad::~TQLocalFileRoad()
@@ -67,6 +69,7 @@ void TQLocalFileRoad::stop()
 {
     // A stop also cancels a file, or a start, still waiting for the previous worker to end.
     delayedOpen_.store(0);
+    delayTimer_.stop();
     startWhenEnded_ = false;
     requestStop();
 }

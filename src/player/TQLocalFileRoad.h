@@ -6,6 +6,7 @@
 #include "player/TQPlayerStatus.h"
 #include "player/TQStatusReports.h"
 #include <QString>
+#include <QTimer>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -64,6 +65,10 @@ public:
     quint64 dsdDuration() const { return dsdDuration_.load(); }
     bool started() const { return started_.load(); }
     std::shared_ptr<QXAudioOutputQueue> ffmpegQueue() const;
+    // A file waits to be opened once the previous worker has ended (at most kDelayedOpenMs).
+    bool opensLater() const { return delayedOpen_.load() != 0; }
+    // No worker runs, nor is one in its last steps.
+    bool workerDone() const { return workerEnded_.load(); }
 
     static constexpr quint32 kLocalBufferSize = 8855360;
     // How long the worker waits for the controller to name the next file.
@@ -74,6 +79,8 @@ public:
     // Audio per output buffer: with all of them enqueued the output holds more than the
     // device asks for at its start and more than the wait above, whatever the packet size.
     static constexpr int kBufferLeadMs = 250;
+    // How long a file waits for the previous worker to end before it asks it again.
+    static constexpr int kDelayedOpenMs = 1000;
 
 private:
     void prepareFile(const QString &path, qint64 seconds, bool openOnWorker);
@@ -91,6 +98,8 @@ private:
     // On the engine's thread, posted by each worker as it ends: what waited for it goes on.
     void workerEnded();
     void openDelayedFile();
+    // The file's second of waiting is over.
+    void delayPassed();
     void requestStop();
     bool waitWhilePaused();
     // At the decoded end of the file chained under `after` (0: the first one): opens the
@@ -145,6 +154,7 @@ private:
     std::atomic<quint64> run_{0};
     quint64 workerRun_ = 0;   // set before the worker starts, read by it
     std::atomic<quint64> delayedOpen_{0};
+    QTimer delayTimer_{this};   // the second a delayed file waits; a child, moved with the road
     // Engine's thread only: the delayed file, and whether its second has passed.
     struct DelayedOpen {
         QString path;

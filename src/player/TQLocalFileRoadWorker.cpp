@@ -96,6 +96,7 @@ void TQLocalFileRoad::prepareFile(const QString &path, qint64 seconds, bool open
     dsdDuration_.store(seconds < 0 ? 0 : quint64(seconds));
     startWhenEnded_ = false;   // this file takes the place of a start still waiting
     const quint64 generation = ++openGeneration_;
+    delayTimer_.stop();
     if (!started_.load() && workerEnded_.load()) {
         delayedOpen_.store(0);
         openLocalFile(path, openOnWorker);
@@ -109,19 +110,23 @@ void TQLocalFileRoad::prepareFile(const QString &path, qint64 seconds, bool open
     delayed_ = DelayedOpen{path, openOnWorker, !started_.load()};
     if (delayed_.due)
         return;
-    QTimer::singleShot(1000, this, [this, generation] {
-        if (delayedOpen_.load() != generation)
-            return;   // replaced by a later file, or stopped
-        delayed_.due = true;
-        if (started_.load() || !workerEnded_.load()) {
-            // It was asked to stop and has not ended yet (it may be stuck in a read); it is
-            // asked again, and the file is opened as it ends.
-            if (started_.load())
-                requestStop();
-            return;
-        }
-        openDelayedFile();
-    });
+    // For the latest file only: a later one starts the second again, a stop ends it.
+    delayTimer_.start(kDelayedOpenMs);
+}
+
+void TQLocalFileRoad::delayPassed()
+{
+    if (delayedOpen_.load() == 0)
+        return;   // stopped
+    delayed_.due = true;
+    if (started_.load() || !workerEnded_.load()) {
+        // It was asked to stop and has not ended yet (it may be stuck in a read); it is
+        // asked again, and the file is opened as it ends.
+        if (started_.load())
+            requestStop();
+        return;
+    }
+    openDelayedFile();
 }
 
 void TQLocalFileRoad::openDelayedFile()

@@ -178,10 +178,10 @@ private:
         int attempt = 0;
     };
     Retry m_retry;
-    QTimer m_retryTimer;
+    QTimer m_retryTimer{this}; // children: they move with the session to its thread
     int m_retryFirstMs = 1000;
     int m_retryMaxMs = 10000;
-    QTimer m_stepTimer;                // runs from a click of the buttons until the clicks pause
+    QTimer m_stepTimer{this};          // runs from a click of the buttons until the clicks pause
     TQLocalMusicModelPtr m_stepped;    // the entry a burst of clicks moved to, not started yet
     bool m_continuing = false; // the start under way comes from continuous play
     bool m_retrying = false;   // ...and is a retry // the look-ahead's entry whose slices could not be had

@@ -178,6 +178,7 @@ void TQSliceWorker::runWorker(quint64 run, cwaudio::AudioFilePlayer *player,
     qDebug("----------退出线程");
     if (run == m_run)
         cleanupLocked();
+    m_runsEnded.fetch_add(1);
 }
 
 void TQSliceWorker::endWorker()

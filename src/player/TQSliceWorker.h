@@ -28,6 +28,9 @@ public:
     void setStatusInternal(quint64 status);
     void cleanup();
 
+    // Worker runs that have gone through to their end (their last step taken).
+    quint64 runsEnded() const { return m_runsEnded.load(); }
+
     SliceInfoModelPtr songInfo() const;
     QStringList playlist() const;
     qint64 curTrack() const;
@@ -92,6 +95,7 @@ protected:
     std::condition_variable m_cv;
 
     quint64 m_status = TQPlayerStatusStopped;
+    std::atomic<quint64> m_runsEnded{0};
     bool m_started = false;
     bool m_pauseRequired = false;
     bool m_stopRequired = false;

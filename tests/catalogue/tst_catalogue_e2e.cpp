@@ -1,6 +1,7 @@
 // The window as a user drives it: the categories tab to a tag's albums and on to the album page,
 // and the charts tab to a chart's detail page and on to sound. With CW_SHOT_DIR set it saves
 // what the window shows on the way (categories tab, chart detail page).
+#include "platform/ImageLoader.h"
 #include "TestHome.h"
 #include "WindowPointer.h"
 #include "helper_CatalogueFixture.h"
@@ -114,7 +115,8 @@ void TestCatalogueE2E::shot(const QString &name)
     if (dir.isEmpty())
         return;
     QWidget *w = TQMainWindowController::shared()->window();
-    QTest::qWait(300); // covers arrive from the image loader
+    // The covers asked for have come from the image loader and are shown.
+    QVERIFY(QTest::qWaitFor([] { return ImageLoader::shared()->fetchesUnderWay() == 0; }, 10000));
     QVERIFY(w->grab().save(dir + QLatin1Char('/') + name));
 }
 

@@ -40,6 +40,15 @@ qint64 findCounter(const QByteArray &rec, qint64 from, qint64 n)
     return -1;
 }
 
+// Everything queued to this thread so far has been handled.
+void drainEvents()
+{
+    bool done = false;
+    QObject marker;
+    QMetaObject::invokeMethod(&marker, [&] { done = true; }, Qt::QueuedConnection);
+    QTRY_VERIFY(done);
+}
+
 QList<quint64> statuses(const cwtest::QueuedSpy &spy)
 {
     QList<quint64> out;
@@ -197,23 +206,36 @@ private slots:
         QCOMPARE(r.next.count(), 1);
     }
 
+    // On the stepped clock the test is the device: it pulls while paused, as a device's sink does,
+    // and gets silence; the position stands still. Then it plays on to the end.
     void pausesAndResumes()
     {
-        NullAudioQueue::install(NullAudioQueue::Clock::RealTime);
+        NullAudioQueue::install(NullAudioQueue::Clock::Stepped);
         Run r;
         r.play(files().flac16);
-        QVERIFY(r.reaches(TQPlayerStatusPlaying));
-        QTRY_VERIFY(NullAudioQueue::last() && NullAudioQueue::last()->recorded().size() > 44100);
+        auto pullUntil = [](auto done) {
+            return QTest::qWaitFor([&] {
+                if (NullAudioQueue *q = NullAudioQueue::last())
+                    q->step(4410);
+                return done();
+            }, 10000);
+        };
+        QVERIFY(pullUntil([&] {
+            return r.engine.status() == TQPlayerStatusPlaying && NullAudioQueue::last()->recorded().size() > 44100 * 4;
+        }));
         r.engine.pause();
-        QTRY_COMPARE(r.engine.status(), quint64(TQPlayerStatusPaused));
+        // The worker takes the pause as the device frees a buffer.
+        QVERIFY(pullUntil([&] { return r.engine.status() == TQPlayerStatusPaused; }));
         const qsizetype atPause = NullAudioQueue::last()->recorded().size();
         const double progressAtPause = r.engine.progress();
-        QTest::qWait(300); // nothing played over time is what is checked
+        // A second of the device's pulls while paused.
+        for (int i = 0; i < 10; ++i)
+            QCOMPARE(NullAudioQueue::last()->step(4410), qint64(0));
         QCOMPARE(NullAudioQueue::last()->recorded().size(), atPause);
         QCOMPARE(r.engine.progress(), progressAtPause);
         r.engine.play();
         QCOMPARE(r.engine.status(), quint64(TQPlayerStatusPlaying));
-        QVERIFY(r.nextRequested(1, 10000));
+        QVERIFY(pullUntil([&] { return r.next.count() >= 1; }));
         // Nothing was lost or repeated around the pause.
         QCOMPARE(NullAudioQueue::last()->recorded(), decodeAll(files().flac16, 44100));
     }
@@ -351,8 +373,12 @@ private slots:
             asked << id;
             if (i % 4 == 3)
                 QCoreApplication::processEvents();
-            if (i % 7 == 6)
-                QTest::qWait(2); // hand-overs at uneven gaps are the case under test
+            if (i % 7 == 6) {
+                // Hand-overs at uneven gaps are the case under test: now and then the worker
+                // is let run until it reports.
+                const int reports = r.status.count();
+                QVERIFY(QTest::qWaitFor([&] { return r.status.count() > reports; }, 5000));
+            }
         }
         const auto lastHeardWhole = [&] {
             const QList<Stretch> got = stretches(NullAudioQueue::last()->recorded(), count);
@@ -420,9 +446,10 @@ private slots:
         r.engine.pause();   // refused while flushing
         r.engine.playStop();
         QVERIFY(r.reaches(TQPlayerStatusStopped));
-        // The drain's end, had it not been stopped, asks for the next file: no event tells it
-        // did not.
-        QTest::qWait(200);
+        // The drain's end, had it not been stopped, asks for the next file: the worker's last
+        // news has come once it is done and the events it posted are taken.
+        QTRY_VERIFY(r.engine.workerDone());
+        drainEvents();
         QCOMPARE(r.next.count(), 0);
     }
 
@@ -512,7 +539,11 @@ private slots:
         QVERIFY(r.reaches(TQPlayerStatusStopped));
         QTRY_VERIFY(!r.engine.started());
         const QByteArray atStop = NullAudioQueue::last()->recorded();
-        QTest::qWait(1500);       // past the second the delayed file would wait
+        // Nothing waits to be opened, and the worker and what it posted are done with.
+        QVERIFY(!r.engine.opensLater());
+        QTRY_VERIFY(r.engine.workerDone());
+        drainEvents();
+        QVERIFY(!r.engine.opensLater());
         QVERIFY(!r.engine.started());
         QCOMPARE(r.engine.status(), quint64(TQPlayerStatusStopped));
         QCOMPARE(NullAudioQueue::last()->recorded(), atStop);

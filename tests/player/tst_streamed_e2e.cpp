@@ -652,12 +652,19 @@ void TestStreamedE2E::stopWhileSeekChangesStatus()
     }, Qt::DirectConnection);
     TQPlayListInstance::sharedInstance()->addSongs({entry(kVariatio)}, 0, true);
     QTRY_COMPARE_WITH_TIMEOUT(vc->player()->status(), quint64(TQPlayerStatusWaiting), 10000);
+    const quint64 runsEnded = road.runsEnded();
     armed = true;
     vc->sliderMoved(0.5); // into slice 1, which is on disk
     QTRY_VERIFY_WITH_TIMEOUT(stopped.load(), 10000);
     auto player = road.audioQueue();
-    // Whatever the step would do after the stop, it does at once; give it a second to show.
-    QVERIFY(!QTest::qWaitFor([&] { return playedAfterStop.load() || player->state() != cwaudio::AudioFilePlayer::Stopped; }, 1000));
+    // Whatever the step would do after the stop, it has done once the worker's run is over and
+    // the player has taken what it was told.
+    QTRY_VERIFY_WITH_TIMEOUT(road.runsEnded() > runsEnded, 10000);
+    auto idle = std::make_shared<std::atomic<bool>>(false);
+    player->dispatch([idle] { *idle = true; });
+    QTRY_VERIFY(idle->load());
+    QVERIFY(!playedAfterStop.load());
+    QCOMPARE(player->state(), int(cwaudio::AudioFilePlayer::Stopped));
     QCOMPARE(vc->player()->status(), quint64(TQPlayerStatusStopped));
     QVERIFY(recorded().isEmpty());
 }
