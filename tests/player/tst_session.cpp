@@ -129,15 +129,11 @@ private slots:
     void previousGoesBeforeTheTrackHeard();
 
 private:
-    // The slices of a stream put in the cache, as the player names them.
     static QString slicePath(qint64 musicId, qint64 indexId, int slice)
     {
-        return QStringLiteral("%1/%2/%3/%4.flac")
-            .arg(TQAppConfig::streamCachePath())
-            .arg(musicId)
-            .arg(indexId)
-            .arg(slice, 4, 10, QLatin1Char('0'));
+        return streamedlinks::slicePath(musicId, indexId, slice);
     }
+    // The slices of a stream put in the cache, as the player names them.
     void cacheSlices(qint64 musicId, qint64 indexId)
     {
         const SliceStream *stream = slices.stream(indexId);

@@ -16,6 +16,20 @@ struct Recorder : TQSongSliderDelegate
     void sliderMoved() override { moves.append(slider->floatValue()); }
 };
 
+// A slider 200 points wide in a window on the screen.
+struct ShownSlider
+{
+    QWidget host;
+    TQSongSlider *slider = nullptr;
+    ShownSlider()
+    {
+        host.resize(400, 100);
+        slider = new TQSongSlider(&host);
+        slider->setGeometry(100, 40, 200, 20);
+        host.show();
+    }
+};
+
 // A player whose seek lands as the streamed road's does: never in the last second (half a
 // second back), of a stream longer than the length the bar was given.
 struct Landing : TQSongSliderDelegate
@@ -114,15 +128,12 @@ private slots:
     {
         QFETCH(double, x);
         QFETCH(QString, text);
-        QWidget host;
-        host.resize(400, 100);
-        auto *s = new TQSongSlider(&host);
-        s->setGeometry(100, 40, 200, 20);
+        ShownSlider shown;
+        TQSongSlider *s = shown.slider;
         Landing player;
         player.streamSeconds = 8.92;
         s->setDelegate(&player);
-        host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.host));
         s->setDuration(8);
         sendMouse(s, QEvent::MouseMove, x);
         QCOMPARE(s->timeVC()->timeString(), text);
@@ -143,12 +154,9 @@ private slots:
         QFETCH(qint64, duration);
         QFETCH(double, x);
         QFETCH(QString, text);
-        QWidget host;
-        host.resize(400, 100);
-        auto *s = new TQSongSlider(&host);
-        s->setGeometry(100, 40, 200, 20);
-        host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        ShownSlider shown;
+        TQSongSlider *s = shown.slider;
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.host));
         s->setDuration(duration);
         sendMouse(s, QEvent::MouseMove, x);
         QCOMPARE(s->timeVC()->timeString(), text);

@@ -4,6 +4,7 @@
 #include "NetworkWatch.h"
 #include "TestHome.h"
 #include "db/TQPlayListDB.h"
+#include "helper_StreamedLinks.h"
 #include "helper_playback_pcm.h"
 
 #include "LocalService.h"
@@ -113,14 +114,9 @@ private:
         }
         QObject receiver;
     };
-    // "<cache>/<musicId>/<indexId>/<slice>.flac", as the player names it.
     static QString slicePath(qint64 musicId, qint64 indexId, int slice)
     {
-        return QStringLiteral("%1/%2/%3/%4.flac")
-            .arg(TQAppConfig::streamCachePath())
-            .arg(musicId)
-            .arg(indexId)
-            .arg(slice, 4, 10, QLatin1Char('0'));
+        return streamedlinks::slicePath(musicId, indexId, slice);
     }
     static void putFile(const QString &path, const QByteArray &bytes)
     {
