@@ -264,8 +264,8 @@ int main(int argc, char **argv)
     cwaudio::AudioQueue::setFactory({});
     cwaudio::AudioDevice::setNominalSampleRateOverride(0);
     if (qEnvironmentVariableIsSet("CW_PULSE_NULL_SINK") && cwaudio::AudioDevice::defaultNominalSampleRate() > 0)
-        playBoth("QAudioSink -> PulseAudio null sink:", flac, slice, playMs);
+        playBoth("audio output module -> PulseAudio null sink:", flac, slice, playMs);
     else
-        printf("QAudioSink: skipped, no PulseAudio null sink (source scripts/pulse-null; cw_pulse_start)\n");
+        printf("audio output module: skipped, no PulseAudio null sink (source scripts/pulse-null; cw_pulse_start)\n");
     return 0;
 }

@@ -44,11 +44,16 @@ endfunction()
 # The areas from the bottom up: src/<area> builds cw_<area>, which links exactly the areas its
 # files include, all before it here, and tests/<area> holds its tests (the build_area_includes
 # test checks the links against the includes, cmake/CheckAreaIncludes.cmake).
-# The service client and its data models sit below the controls: controls show those models
-# (the song-list picker lists the user's song lists) and the client draws nothing.
+# The models (the service's replies and the local records) sit below the database and the
+# service client, which both hold them; the database sits below the client, so a library sync
+# never reaches HTTP. Both sit below the controls, which show those models (the song-list picker
+# lists the user's song lists); none of the three draws (CW_HEADLESS_AREAS).
 # The window is the shell that composes every page, so it sits above the page areas.
-set(CW_AREAS resources platform foundation net db controls player account home album catalogue songlists
+set(CW_AREAS resources platform foundation models db net controls player account home album catalogue songlists
   search library window app)
+# Areas that draw nothing: none of their files includes a widget header, Qt's or ours, so they run
+# and are tested without a window (build_area_includes checks it).
+set(CW_HEADLESS_AREAS models db net)
 
 # Records the areas an area links, for the build_area_includes test. A link to an area that is
 # not before it fails here already.
@@ -76,6 +81,15 @@ endfunction()
 function(cw_write_area_graph)
   get_property(folders GLOBAL PROPERTY CW_TEST_FOLDERS)
   set(text "set(CW_AREAS ${CW_AREAS})\nset(CW_TEST_FOLDERS ${folders})\n")
+  # Qt Widgets' own header folder (.../QtWidgets), whose names are the widget classes.
+  get_target_property(qt_dirs Qt6::Widgets INTERFACE_INCLUDE_DIRECTORIES)
+  set(widgets_dir "")
+  foreach(d ${qt_dirs})
+    if(d MATCHES "/QtWidgets$")
+      set(widgets_dir ${d})
+    endif()
+  endforeach()
+  string(APPEND text "set(CW_HEADLESS_AREAS ${CW_HEADLESS_AREAS})\nset(CW_QT_WIDGETS_DIR \"${widgets_dir}\")\n")
   foreach(a ${CW_AREAS})
     get_property(links GLOBAL PROPERTY CW_AREA_LINKS_${a})
     string(APPEND text "set(CW_AREA_LINKS_${a} ${links})\n")

@@ -9,7 +9,6 @@
 #include "platform/NSNotificationCenter.h"
 
 #include <QLabel>
-#include <QPushButton>
 
 namespace {
 constexpr int kCellHeight = 46;
@@ -151,17 +150,4 @@ void TQUserExitCell::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_title->setGeometry(0, cellCentred(14), width(), 14);
-}
-
-TQUserInviteCell::TQUserInviteCell()
-{
-    resize(260, kCellHeight);
-    auto *invite = new QPushButton(QStringLiteral("邀请好友得优惠"), this);
-    invite->setFlat(true);
-    invite->setGeometry(0, 0, 260, kCellHeight);
-}
-
-TQUserInviteCell *TQUserInviteCell::cellWithTableView(TQTableView *table)
-{
-    return TQReuseCell<TQUserInviteCell>(table, QStringLiteral("TQUserInviteCell"));
 }

@@ -78,12 +78,3 @@ protected:
 private:
     TQBaseTextField *m_title = nullptr;
 };
-
-// An invitation row that no page shows; its button does nothing.
-class TQUserInviteCell : public QWidget
-{
-    Q_OBJECT
-public:
-    TQUserInviteCell();
-    static TQUserInviteCell *cellWithTableView(TQTableView *table);
-};

@@ -4,8 +4,8 @@
 // stands in for the number and hover only lights the row. A click anywhere on the row, its check
 // box included, is reported as `rowClicked`; the list decides what it means.
 #include "home/TQTrackRowItem.h"
-#include "net/models/TQMusicListModel.h"
-#include "net/models/TQRankMusicModel.h"
+#include "models/TQMusicListModel.h"
+#include "models/TQRankMusicModel.h"
 
 class TQAlbumDetailSIngleItemDelegate
 {

@@ -2,7 +2,7 @@
 // The album page's header: cover, name, artist, quality badge, the buttons play all, favourite
 // and multi-select, and the bar of four tabs that chooses what the page's list shows.
 #include "controls/TQOptionalView.h"
-#include "net/models/TQStreamingAlbumDetailModel.h"
+#include "models/TQStreamingAlbumDetailModel.h"
 
 #include <QWidget>
 

@@ -5,7 +5,7 @@
 #include "album/TQAlbumCommentFrameModel.h"
 #include "album/TQAlbumDetailTop.h"
 #include "foundation/TQViewController.h"
-#include "net/models/TQStreamingAlbumDetailModel.h"
+#include "models/TQStreamingAlbumDetailModel.h"
 
 #include <QList>
 #include <QVariant>

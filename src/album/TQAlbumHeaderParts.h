@@ -1,7 +1,7 @@
 #pragma once
 // What the album headers share: their rows of text buttons and the album card (cover, name,
 // artist).
-#include "net/models/TQStreamingAlbumDetailModel.h"
+#include "models/TQStreamingAlbumDetailModel.h"
 
 #include <QColor>
 #include <QList>

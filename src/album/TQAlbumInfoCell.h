@@ -1,7 +1,7 @@
 #pragma once
 // One row of the album's other information: a right-aligned label and its left-aligned value.
 #include "home/TQCollectionItem.h"
-#include "net/models/TQStreamingAlbumDetailModel.h"
+#include "models/TQStreamingAlbumDetailModel.h"
 
 class TQBaseTextField;
 

@@ -5,9 +5,9 @@
 #include "album/TQAlbumDetailSIngleItem.h"
 #include "controls/batch/TQBatchViewDelegate.h"
 #include "foundation/TQViewController.h"
-#include "net/models/TQMusicListModel.h"
-#include "net/models/TQRankMusicModel.h"
-#include "net/models/TQSongMenuModel.h"
+#include "models/TQMusicListModel.h"
+#include "models/TQRankMusicModel.h"
+#include "models/TQSongMenuModel.h"
 
 #include <QList>
 

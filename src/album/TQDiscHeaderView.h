@@ -1,7 +1,7 @@
 #pragma once
 // The head of one disc in the album's track list: the column titles, then a band with the disc
 // label and the disc's composer and work.
-#include "net/models/TQCDListModel.h"
+#include "models/TQCDListModel.h"
 
 #include <QWidget>
 

@@ -4,7 +4,7 @@
 // disc's tracks and plays that one.
 #include "album/TQAlbumDetailSIngleItem.h"
 #include "home/TQCollectionItem.h"
-#include "net/models/TQCDListModel.h"
+#include "models/TQCDListModel.h"
 
 #include <QList>
 #include <QSet>

@@ -1,8 +1,8 @@
 #pragma once
 // The compact album header laid over the top of the album page's list: small cover, name,
 // artist, and the buttons "全部播放", "收藏" and "批量管理".
-#include "net/models/TQLocalMusicModel.h"
-#include "net/models/TQStreamingAlbumDetailModel.h"
+#include "models/TQLocalMusicModel.h"
+#include "models/TQStreamingAlbumDetailModel.h"
 
 #include <QWidget>
 

@@ -34,6 +34,9 @@ void AppDelegate::applicationDidFinishLaunching()
 {
     // What the launch stores (a repaired volume) is written once the window is shown.
     const NSUserDefaults::HeldWrites writtenWhenShown;
+    // Before the window: its pages send their first requests as it is built.
+    if (!m_requestFeedback)
+        m_requestFeedback = std::make_unique<TQRequestFeedback>();
     // The player bar's queue is the first to read the database, as the window is built. Opening
     // it (with its check of the whole file and, on a first launch, its tables) needs nothing of
     // the window, so it starts now on a thread of its own; the queue waits for it only if it is

@@ -1,4 +1,5 @@
 #pragma once
+#include "controls/TQRequestFeedback.h"
 #include "platform/NSApplicationDelegate.h"
 
 #include <QObject>
@@ -22,6 +23,8 @@ public:
     TQMainWindowController *mainWindowController = nullptr;
 
 private:
+    // The spinner and the login alert of the service requests.
+    std::unique_ptr<TQRequestFeedback> m_requestFeedback;
     // Ends the program when the main window closes: there is nothing to bring it back by.
     std::unique_ptr<QObject> m_closeWatcher;
     // Opens the database while the window is built (see applicationDidFinishLaunching).

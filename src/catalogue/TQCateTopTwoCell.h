@@ -3,7 +3,7 @@
 // as the group's record laid out. In song-list mode (set by the song-list category views) a tag
 // posts "CategoryFilter" instead of opening the category result page.
 #include "home/TQCategorySubListModel.h"
-#include "net/models/TQSongParentCateModel.h"
+#include "models/TQSongParentCateModel.h"
 
 #include <QList>
 #include <QWidget>

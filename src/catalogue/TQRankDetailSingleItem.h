@@ -4,7 +4,7 @@
 // place. Play goes to the owner, which plays its whole list from this row; everything else the
 // row does by itself (like, play next, add to the queue or a song list, open the album).
 #include "home/TQTrackRowItem.h"
-#include "net/models/TQRankMusicModel.h"
+#include "models/TQRankMusicModel.h"
 
 #include <QList>
 

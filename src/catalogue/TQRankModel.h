@@ -1,7 +1,7 @@
 #pragma once
 // One chart of a period as the charts tab lists it: its category and its leading tracks.
 #include "foundation/NSBaseModel.h"
-#include "net/models/TQRankMusicModel.h"
+#include "models/TQRankMusicModel.h"
 
 #include <QJsonArray>
 

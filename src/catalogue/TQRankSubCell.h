@@ -1,7 +1,7 @@
 #pragma once
 // One track row of a chart card: place, cover, album name over artist. A click on it is the
 // card's business.
-#include "net/models/TQRankMusicModel.h"
+#include "models/TQRankMusicModel.h"
 
 #include <QWidget>
 #include <functional>

@@ -5,7 +5,7 @@
 #include "foundation/TQPopoverManager.h"
 #include "foundation/ViewConstraints.h"
 #include "foundation/ViewLayer.h"
-#include "net/models/TQSongMenuModel.h"
+#include "models/TQSongMenuModel.h"
 
 
 

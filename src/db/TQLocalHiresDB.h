@@ -2,8 +2,8 @@
 // The local library (table LocalHiresDB): one row per scanned file, grouped in memory into
 // albums, folders and artist groups.
 #include "db/TQDatabase.h"
-#include "net/models/TQLocalAlbumModel.h"
-#include "net/models/TQLocalMusicModel.h"
+#include "models/TQLocalAlbumModel.h"
+#include "models/TQLocalMusicModel.h"
 
 #include <QList>
 #include <QSet>

@@ -2,7 +2,7 @@
 // The stored play queue (table PlayListDB). Entries come back in queue order.
 #include "db/TQDatabase.h"
 #include "db/TQTrackTable.h"
-#include "net/models/TQLocalMusicModel.h"
+#include "models/TQLocalMusicModel.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // The recently played tracks (table RecentList), newest first.
 #include "db/TQDatabase.h"
-#include "net/models/TQLocalMusicModel.h"
+#include "models/TQLocalMusicModel.h"
 
 #include <QByteArray>
 #include <QList>

@@ -4,7 +4,7 @@
 // a zero id or an empty url identifies nothing.
 #include "db/TQBlobPool.h"
 #include "db/TQDatabase.h"
-#include "net/models/TQLocalMusicModel.h"
+#include "models/TQLocalMusicModel.h"
 
 #include <QFlags>
 #include <QList>

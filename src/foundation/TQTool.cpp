@@ -176,13 +176,12 @@ QString TQTool::GetCurrentTime()
 
 QString TQTool::getHardwareUUID()
 {
-    static const QString uuid = TQHardwareUUID::platformUUID();
-    return uuid;
+    return TQHardwareUUID::thisMachine();
 }
 
 bool TQTool::isLoginedByUserId()
 {
-    return !TQUserManager::shared()->getUserInfo()->coraWaveId.isEmpty();
+    return TQUserManager::shared()->isLoggedIn();
 }
 
 bool TQTool::removeFolderContents(const QString &folder, QStringList *failed)

@@ -30,6 +30,11 @@ TQUserManager *TQUserManager::shared()
     return manager;
 }
 
+bool TQUserManager::isLoggedIn() const
+{
+    return !getUserInfo()->coraWaveId.isEmpty();
+}
+
 void TQUserManager::saveUserInfo(const QVariantMap &user)
 {
     QVariantMap stored = user;

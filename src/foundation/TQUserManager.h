@@ -17,6 +17,8 @@ public:
     void saveUserInfo(const QVariantMap &user);
     void saveUserInfo(const QJsonObject &user);
     TQUserModelPtr getUserInfo() const; // never null; all empty when nothing is stored
+    // True when the stored user has a non-empty coraWaveId.
+    bool isLoggedIn() const;
 
     // Log-out: stores the empty user and the empty membership record (both as their field
     // dictionaries, all zero numbers). Every log-out goes through here.

@@ -3,8 +3,8 @@
 // time (12, or 20 in the large window), the more-albums page from "更多".
 #include "home/TQCollectionGrid.h"
 #include "home/TQRecommendBaseCell.h"
-#include "net/models/TQLatesReleaseAlbumModel.h"
-#include "net/models/TQRecommendedAlbummodelModel.h"
+#include "models/TQLatesReleaseAlbumModel.h"
+#include "models/TQRecommendedAlbummodelModel.h"
 
 #include <variant>
 

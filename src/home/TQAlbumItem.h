@@ -5,9 +5,9 @@
 #include "home/TQCategoryModel.h"
 #include "home/TQCollectionItem.h"
 #include "home/TQMusicDetailModel.h"
-#include "net/models/TQAlbumSModel.h"
-#include "net/models/TQLatesReleaseAlbumModel.h"
-#include "net/models/TQRecommendedAlbummodelModel.h"
+#include "models/TQAlbumSModel.h"
+#include "models/TQLatesReleaseAlbumModel.h"
+#include "models/TQRecommendedAlbummodelModel.h"
 
 #include <QList>
 #include <optional>

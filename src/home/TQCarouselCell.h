@@ -2,7 +2,7 @@
 // The first home row: the service's top banners in a wrapping carousel that moves on by one
 // banner every three seconds; a click opens the banner's web link, album or song list.
 #include "home/TQBannerStripCell.h"
-#include "net/models/TQBannerModel.h"
+#include "models/TQBannerModel.h"
 
 #include <QTimer>
 

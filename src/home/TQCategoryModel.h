@@ -3,7 +3,7 @@
 // the album tile can show one (cover and name only).
 #include "foundation/NSBaseModel.h"
 #include "home/TQCategorySubListModel.h"
-#include "net/models/TQSongCateModel.h"
+#include "models/TQSongCateModel.h"
 
 #include <QString>
 #include <memory>

@@ -13,11 +13,3 @@ public:
 private:
     QString m_identifier;
 };
-
-// An item that adds nothing of its own.
-class TQCollectionBaseItem : public TQCollectionItem
-{
-    Q_OBJECT
-public:
-    using TQCollectionItem::TQCollectionItem;
-};

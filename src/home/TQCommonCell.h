@@ -2,7 +2,7 @@
 // A "common column" home row: a titled line of tiles, each a web link, an album or a song list.
 #include "home/TQCollectionGrid.h"
 #include "home/TQRecommendBaseCell.h"
-#include "net/models/TQCommerColumnModel.h"
+#include "models/TQCommerColumnModel.h"
 
 class QLabel;
 class TQBaseTextField;

@@ -2,12 +2,12 @@
 // The home reply turned into what the page shows: the ordered layout names (the banner carousel
 // first) and, per name, the row's data. Names joined with "," get one part per joined name.
 #include "home/TQSingleMusicModel.h"
-#include "net/models/TQBannerModel.h"
-#include "net/models/TQCommerColumnModel.h"
-#include "net/models/TQLatesReleaseAlbumModel.h"
-#include "net/models/TQMidBannerModel.h"
-#include "net/models/TQRecommendedAlbummodelModel.h"
-#include "net/models/TQStreamingRecommendListModel.h"
+#include "models/TQBannerModel.h"
+#include "models/TQCommerColumnModel.h"
+#include "models/TQLatesReleaseAlbumModel.h"
+#include "models/TQMidBannerModel.h"
+#include "models/TQRecommendedAlbummodelModel.h"
+#include "models/TQStreamingRecommendListModel.h"
 
 #include <QHash>
 #include <QJsonObject>

@@ -3,9 +3,9 @@
 #include "foundation/ModelMapping.h"
 #include "home/TQMusicListDetailModal.h"
 #include "net/TQHttpTool.h"
-#include "net/models/TQCDListModel.h"
-#include "net/models/TQMusicListModel.h"
-#include "net/models/TQStreamingAlbumDetailModel.h"
+#include "models/TQCDListModel.h"
+#include "models/TQMusicListModel.h"
+#include "models/TQStreamingAlbumDetailModel.h"
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlaybackSession.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // How the home tiles and rows hand tracks to the play queue: a whole album or song list fetched
 // from the service, one track, or a list from an index.
-#include "net/models/TQLocalMusicModel.h"
+#include "models/TQLocalMusicModel.h"
 
 #include <QJsonObject>
 #include <QList>

@@ -3,8 +3,8 @@
 // the discover page's tabs and the sidebar's song lists. The window layer fills these in; an
 // unset route falls back to the player's routes where it has one, else does nothing.
 #include "foundation/NSViewController.h"
-#include "net/models/TQSongMenuModel.h"
-#include "net/models/TQStreamingRecommendListModel.h"
+#include "models/TQSongMenuModel.h"
+#include "models/TQStreamingRecommendListModel.h"
 
 #include <QJsonObject>
 #include <QList>

@@ -3,7 +3,7 @@
 // album tiles under a title; a click opens the album page.
 #include "foundation/TQBaseView.h"
 #include "foundation/TQViewController.h"
-#include "net/models/TQLatesReleaseAlbumModel.h"
+#include "models/TQLatesReleaseAlbumModel.h"
 
 #include <QPointer>
 

@@ -3,9 +3,9 @@
 // cover, title and second line; play replaces the queue with this track alone.
 #include "home/TQSingleMusicModel.h"
 #include "home/TQTrackRowItem.h"
-#include "net/models/TQMusicListModel.h"
-#include "net/models/TQRankMusicModel.h"
-#include "net/models/TQSingleModel.h"
+#include "models/TQMusicListModel.h"
+#include "models/TQRankMusicModel.h"
+#include "models/TQSingleModel.h"
 
 class TQSingleSongItem;
 

@@ -3,7 +3,7 @@
 // large window), paged by the header's arrows; a click opens the song-list page.
 #include "home/TQCollectionGrid.h"
 #include "home/TQRecommendBaseCell.h"
-#include "net/models/TQStreamingRecommendListModel.h"
+#include "models/TQStreamingRecommendListModel.h"
 
 class TQSongSheetCell : public TQRecommendBaseCell, public TQSongSheetMoveDelegate
 {

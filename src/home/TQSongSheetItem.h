@@ -3,8 +3,8 @@
 // play queue with the whole list. A click on the tile is the grid's business.
 #include "home/TQCollectionItem.h"
 #include "home/TQMusicMenuModel.h"
-#include "net/models/TQSongListSModel.h"
-#include "net/models/TQStreamingRecommendListModel.h"
+#include "models/TQSongListSModel.h"
+#include "models/TQStreamingRecommendListModel.h"
 
 #include <optional>
 

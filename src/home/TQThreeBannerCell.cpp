@@ -1,9 +1,6 @@
 #include "home/TQThreeBannerCell.h"
 
-#include "foundation/ViewLayer.h"
 #include "home/TQHomeRoutes.h"
-
-#include <QLabel>
 
 TQThreeBannerCell::TQThreeBannerCell(const QRect &frame)
     : TQBannerStripCell(frame, Geometry{304, QSize(280, 97), 36, 32, 0, 30, false})
@@ -33,10 +30,4 @@ void TQThreeBannerCell::bannerClicked(int index)
     // Web links go through the same http/https gate as the other rows; no song lists here.
     if (b)
         TQHomeLink::open(b->type, b->content, b->contentId, false);
-}
-
-TQThreeBannerItem::TQThreeBannerItem(QWidget *parent) : QWidget(parent)
-{
-    m_bannerItem = new QLabel(this);
-    ViewLayer::setBackgroundColor(m_bannerItem, QColor(211, 211, 211));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A strip of smaller banners between the home rows: wraps, moves by the two buttons, no timer.
 #include "home/TQBannerStripCell.h"
-#include "net/models/TQMidBannerModel.h"
+#include "models/TQMidBannerModel.h"
 
 class TQThreeBannerCell : public TQBannerStripCell
 {
@@ -21,16 +21,4 @@ protected:
 
 private:
     QList<TQMidBannerModelPtr> m_bannerModels;
-};
-
-// A banner item laid out on its own; no row uses it.
-class TQThreeBannerItem : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit TQThreeBannerItem(QWidget *parent = nullptr);
-    QWidget *bannerItem() const { return m_bannerItem; }
-
-private:
-    QWidget *m_bannerItem = nullptr;
 };

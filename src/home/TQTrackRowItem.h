@@ -3,8 +3,8 @@
 // background and the option strip (heart, play, more); the heart's favourite request; and the
 // options menu (play next, add to the queue, add to one of the user's song lists, the album).
 #include "home/TQCollectionItem.h"
-#include "net/models/TQLocalMusicModel.h"
-#include "net/models/TQSongMenuModel.h"
+#include "models/TQLocalMusicModel.h"
+#include "models/TQSongMenuModel.h"
 
 #include <QMenu>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 // The artist page's header: the default artist picture, the artist's name and play all.
 #include "foundation/TQBaseView.h"
-#include "net/models/TQLocalMusicModel.h"
+#include "models/TQLocalMusicModel.h"
 
 class QLabel;
 class TQBaseTextField;

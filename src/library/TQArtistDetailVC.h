@@ -1,8 +1,8 @@
 #pragma once
 // The page of one artist of the local library.
 #include "foundation/TQMainBaseController.h"
-#include "net/models/TQArtistSModel.h"
-#include "net/models/TQLocalMusicModel.h"
+#include "models/TQArtistSModel.h"
+#include "models/TQLocalMusicModel.h"
 
 class TQArtistDetailView;
 

@@ -3,8 +3,8 @@
 // opens its album's page.
 #include "foundation/TQBaseView.h"
 #include "library/TQArtistDetailTopView.h"
-#include "net/models/TQArtistSModel.h"
-#include "net/models/TQLocalMusicModel.h"
+#include "models/TQArtistSModel.h"
+#include "models/TQLocalMusicModel.h"
 
 class QScrollArea;
 class TQLocalGridView;

@@ -3,7 +3,7 @@
 // the one-tab bar "单曲".
 #include "controls/TQOptionalView.h"
 #include "foundation/TQBaseView.h"
-#include "net/models/TQLocalMusicModel.h"
+#include "models/TQLocalMusicModel.h"
 
 class QLabel;
 class TQBaseTextField;

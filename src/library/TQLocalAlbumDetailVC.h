@@ -3,7 +3,7 @@
 // track; play all from the first.
 #include "foundation/TQMainBaseController.h"
 #include "library/TQLocalAlbumDetailTopView.h"
-#include "net/models/TQLocalMusicModel.h"
+#include "models/TQLocalMusicModel.h"
 
 class QScrollArea;
 class TQCollectionGrid;

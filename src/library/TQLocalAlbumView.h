@@ -2,7 +2,7 @@
 // The albums tab: one tile per album under a count line, or a hint while the library is empty.
 // A click on a tile opens that album's page.
 #include "foundation/TQBaseView.h"
-#include "net/models/TQLocalMusicModel.h"
+#include "models/TQLocalMusicModel.h"
 
 class TQBaseTextField;
 class TQLocalGridView;

@@ -2,7 +2,7 @@
 // The artists tab: the library's artists as tiles in sections by initial. A click on a tile
 // opens that artist's page.
 #include "foundation/TQBaseView.h"
-#include "net/models/TQLocalMusicModel.h"
+#include "models/TQLocalMusicModel.h"
 
 class TQLocalArtistsModel;
 class TQLocalGridView;

@@ -1,7 +1,7 @@
 #pragma once
 // The artist grid's content as one flat list: a header entry for each initial, followed by
 // one entry per artist of that initial.
-#include "net/models/TQLocalMusicModel.h"
+#include "models/TQLocalMusicModel.h"
 
 #include <QAbstractListModel>
 

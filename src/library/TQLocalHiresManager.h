@@ -1,7 +1,7 @@
 #pragma once
 // The tool behind the user's music folders: choosing one, walking it for music files, syncing
 // the library with the folders, and the artist initial the artist grid groups by.
-#include "net/models/TQLocalMusicModel.h"
+#include "models/TQLocalMusicModel.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
 #pragma once
 // Everything the local music page shows, read from the library in one pass so a reload can
 // run off the main thread and hand the page a finished result.
-#include "net/models/TQLocalAlbumModel.h"
-#include "net/models/TQLocalMusicModel.h"
+#include "models/TQLocalAlbumModel.h"
+#include "models/TQLocalMusicModel.h"
 
 #include <QList>
 #include <QStringList>

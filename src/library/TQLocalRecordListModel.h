@@ -1,6 +1,6 @@
 #pragma once
 // A flat list of track records for the grids and lists of the local library.
-#include "net/models/TQLocalMusicModel.h"
+#include "models/TQLocalMusicModel.h"
 
 #include <QAbstractListModel>
 

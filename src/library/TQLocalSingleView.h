@@ -3,7 +3,7 @@
 // each time the page is shown, or one by one through an album row's disclosure arrow; a track's
 // play button plays that track alone.
 #include "foundation/TQBaseView.h"
-#include "net/models/TQLocalAlbumModel.h"
+#include "models/TQLocalAlbumModel.h"
 
 class TQLocalSongsModel;
 class TQOutlineView;

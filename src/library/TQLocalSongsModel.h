@@ -2,7 +2,7 @@
 // The songs tab's outline as one flat list: each album's row, followed by its tracks' rows while
 // the album is open. The model keeps which albums are open, so the view only ever lays out a
 // list of rows of one height, whatever the size of the library.
-#include "net/models/TQLocalAlbumModel.h"
+#include "models/TQLocalAlbumModel.h"
 
 #include <QAbstractListModel>
 

@@ -1,16 +1,15 @@
 #include "net/HTTPTool.h"
 
-#include "foundation/TQTool.h"
 #include "foundation/TQUserManager.h"
 #include "net/HTTPReplyReader.h"
 #include "net/HTTPWorker.h"
+#include "platform/TQHardwareUUID.h"
 #include "platform/TQQueuedCall.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QJsonDocument>
 #include <QNetworkReply>
-#include <QSslConfiguration>
 #include <QUrl>
 #include <QUrlQuery>
 #include <atomic>
@@ -18,6 +17,7 @@
 namespace {
 
 std::atomic<int> g_timeoutMs{30000};
+std::atomic<quint64> g_nextSpinner{1};
 
 // One line for each failed request or download, whoever asked for it: where it went (without the
 // query, which may carry what the user typed) and why.
@@ -34,7 +34,7 @@ struct Delivery
     HTTPTool::Failure failure;
     QPointer<QObject> context;
     bool hasContext = false;
-    quint64 spinner = 0; // 0: this request shows none
+    quint64 spinner = 0; // the request's spinner id; 0: it shows none
     QUrl url;
 
     // Runs on the network thread: the reply is read and parsed there, the callbacks run on the
@@ -59,7 +59,7 @@ struct Delivery
                 }
             }
             if (d.spinner)
-                TQTool::hidePregressHUD(d.spinner);
+                emit HTTPWorker::shared()->spinnerRequestEnded(d.spinner);
             emit HTTPWorker::shared()->delivered(d.url);
         });
     }
@@ -68,9 +68,6 @@ struct Delivery
 QNetworkRequest makeRequest(const QUrl &url)
 {
     QNetworkRequest request(url);
-    // The system CA store; plain http (the local service) need not load the TLS stack for it.
-    if (url.scheme() == QLatin1String("https"))
-        request.setSslConfiguration(QSslConfiguration::defaultConfiguration());
     request.setRawHeader("Accept", "application/json, text/json, text/javascript, text/plain, text/html");
     return request;
 }
@@ -79,8 +76,10 @@ Delivery makeDelivery(bool showHUD, HTTPTool::Success success, HTTPTool::Failure
 {
     Delivery d;
     // The spinner first, before anything else of the request.
-    if (showHUD)
-        d.spinner = TQTool::showProgressHUD();
+    if (showHUD) {
+        d.spinner = g_nextSpinner.fetch_add(1);
+        emit HTTPWorker::shared()->spinnerRequestStarted(d.spinner);
+    }
     d.success = std::move(success);
     d.failure = std::move(failure);
     d.context = context;
@@ -111,7 +110,7 @@ QByteArray HTTPTool::envelope(const std::optional<QJsonObject> &parameters)
     const QString coraWaveId = TQUserManager::shared()->getUserInfo()->coraWaveId;
     QJsonObject root{{QStringLiteral("header"),
                       QJsonObject{{QStringLiteral("coraWaveId"), coraWaveId.isNull() ? QString(QLatin1String("")) : coraWaveId},
-                                  {QStringLiteral("imei"), TQTool::getHardwareUUID()}}}};
+                                  {QStringLiteral("imei"), TQHardwareUUID::thisMachine()}}}};
     if (parameters)
         root.insert(QStringLiteral("content"), *parameters);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);

@@ -1,7 +1,8 @@
 #pragma once
 // The wire protocol under every request operation: a POST with the JSON envelope
 // {"header":{"coraWaveId","imei"},"content"} or a plain GET, an optional network spinner for this
-// one request, and exactly one callback on the main thread when it ends.
+// one request (asked of whoever listens to HTTPWorker), and exactly one callback on the main
+// thread when it ends.
 #include "net/HTTPError.h"
 
 #include <QJsonObject>

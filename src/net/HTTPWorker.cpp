@@ -1,4 +1,5 @@
 #include "net/HTTPWorker.h"
+#include "platform/TQNetworkAccess.h"
 #include "platform/TQQueuedCall.h"
 
 #include <QCoreApplication>
@@ -83,10 +84,8 @@ int HTTPWorker::inFlight() const
 
 QNetworkAccessManager *HTTPWorker::manager()
 {
-    if (!m_manager) {
-        m_manager = new QNetworkAccessManager(this);
-        m_manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-    }
+    if (!m_manager)
+        m_manager = TQNetworkAccess::makeManager(this);
     return m_manager;
 }
 

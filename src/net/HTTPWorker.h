@@ -30,6 +30,16 @@ signals:
     void submitted(const QUrl &url);
     void delivered(const QUrl &url);
 
+    // What the user is to see of the requests; the transport draws nothing itself. A request that
+    // asks for the network spinner began (on the thread that sent it, before anything else of the
+    // request is done), and its callbacks have run or were dropped (on the main thread, after
+    // them). `request` pairs the two.
+    void spinnerRequestStarted(quint64 request);
+    void spinnerRequestEnded(quint64 request);
+    // A request that needs a logged-in user was refused: nothing was sent and neither of its
+    // callbacks will run (on the thread that asked).
+    void loginRequired();
+
 private:
     HTTPWorker();
     void start(HTTPTransfer transfer);

@@ -2,7 +2,8 @@
 
 #include "foundation/ModelMapping.h"
 #include "foundation/TQAppConfig.h"
-#include "foundation/TQTool.h"
+#include "foundation/TQUserManager.h"
+#include "net/HTTPWorker.h"
 
 #include <QJsonArray>
 #include <QMetaType>
@@ -103,8 +104,8 @@ void TQHttpTool::send(TQHttpOp op, const QVariantList &args, Success success, Fa
     case TQPrecondition::None:
         break;
     case TQPrecondition::LoggedIn:
-        if (!TQTool::isLoginedByUserId()) {
-            TQTool::showAlertWithMsg(QStringLiteral("请登录"));
+        if (!TQUserManager::shared()->isLoggedIn()) {
+            emit HTTPWorker::shared()->loginRequired();
             return;
         }
         break;

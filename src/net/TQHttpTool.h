@@ -66,7 +66,8 @@ public:
     static void request_freeTrialSongDetail(qint64 musicId, Success s, Failure f, QObject *ctx = nullptr);
     static void request_MusicInfoSuccess(Success s, Failure f, QObject *ctx = nullptr);
     static void request_CollectionAlbumId(qint64 albumId, bool isFollow, Success s, Failure f, QObject *ctx = nullptr);
-    // Logged out: shows "请登录", sends nothing, runs neither callback.
+    // Logged out: sends nothing, runs neither callback, and tells the user interface
+    // (HTTPWorker::loginRequired).
     static void request_CollectionMusicId(qint64 musicId, bool isFollow, Success s, Failure f, QObject *ctx = nullptr);
     static void request_CollectionMusiclistId(qint64 musiclistId, bool isFollow, Success s, Failure f,
                                               QObject *ctx = nullptr);

@@ -1,5 +1,6 @@
 #include "platform/ImageLoader.h"
 
+#include "platform/TQNetworkAccess.h"
 #include "platform/TQPrivateFolder.h"
 #include "platform/TQQueuedCall.h"
 
@@ -87,10 +88,9 @@ public:
     void get(const QUrl &url, int timeoutMs, Done done)
     {
         if (!m_manager)
-            m_manager = new QNetworkAccessManager(this);
+            m_manager = TQNetworkAccess::makeManager(this);
         QNetworkRequest request(url);
         request.setTransferTimeout(timeoutMs);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
         QNetworkReply *reply = m_manager->get(request);
         // What is taken from the socket ahead of the reads stays small.
         reply->setReadBufferSize(kPieceBytes);

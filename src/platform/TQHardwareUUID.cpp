@@ -45,6 +45,12 @@ bool TQHardwareUUID::isPlatformUUID(const QString &text)
     return re.match(text).hasMatch();
 }
 
+QString TQHardwareUUID::thisMachine()
+{
+    static const QString uuid = platformUUID();
+    return uuid;
+}
+
 QString TQHardwareUUID::platformUUID(const QStringList &files)
 {
     for (const QString &path : files) {

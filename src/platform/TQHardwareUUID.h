@@ -14,6 +14,8 @@ public:
 
     // Reads the first usable machine id of `files`; falls back to the stored random id.
     static QString platformUUID(const QStringList &files = defaultMachineIdFiles());
+    // This machine's id from the default files, read once per process.
+    static QString thisMachine();
 
     // Empty when `machineId` is not 32 hexadecimal digits.
     static QString uuidForMachineId(const QByteArray &machineId);

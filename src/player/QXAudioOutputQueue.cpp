@@ -13,6 +13,7 @@ QXAudioOutputQueue::~QXAudioOutputQueue()
         audioQueue_->setOutputCallback({});
         audioQueue_->setRunningCallback({});
         audioQueue_->setHeardCallback({});
+        audioQueue_->setDeviceCallback({});
         audioQueue_->stop(true);
     }
     audioQueue_.reset();

@@ -1,6 +1,6 @@
 #pragma once
 #include "foundation/ModelMapping.h"
-#include "net/models/TQLocalMusicModel.h"
+#include "models/TQLocalMusicModel.h"
 
 #include <QJsonArray>
 #include <memory>

@@ -1,6 +1,7 @@
 #include "player/TQGlobalDownloadQueue.h"
 #include "foundation/TQAppConfig.h"
 #include "foundation/TQCacheCleaner.h"
+#include "platform/TQNetworkAccess.h"
 #include "platform/TQQueuedCall.h"
 
 #include <QCoreApplication>
@@ -35,7 +36,7 @@ TQGlobalDownloadQueue::TQGlobalDownloadQueue()
     m_thread.setObjectName(QStringLiteral("slice downloader"));
     moveToThread(&m_thread);
     m_thread.start();
-    post([this] { m_nam = new QNetworkAccessManager; });
+    post([this] { m_nam = TQNetworkAccess::makeManager(); });
 }
 
 TQGlobalDownloadQueue::~TQGlobalDownloadQueue()

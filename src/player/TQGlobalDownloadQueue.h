@@ -1,5 +1,5 @@
 #pragma once
-#include "net/models/SliceInfoModel.h"
+#include "models/SliceInfoModel.h"
 #include "player/TQSliceFetch.h"
 
 #include <QList>

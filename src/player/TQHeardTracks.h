@@ -2,7 +2,7 @@
 // Which of the tracks read the device plays. The streamed road reads ahead of the device and
 // chains the next track's slices behind the current ones: a chained track counts as current only
 // once its first slice is heard. A value kept under the road's lock.
-#include "net/models/SliceInfoModel.h"
+#include "models/SliceInfoModel.h"
 #include "platform/audio/AudioFilePlayer.h"
 
 #include <QList>

@@ -86,8 +86,34 @@ void TQLocalFileRoad::requestStop()
             opening_->cancel();
     }
     cond_.notify_all();
-    if (auto q = ffmpegQueue())
+    if (auto q = ffmpegQueue()) {
         q->wakeWaiters();
+        // A worker waiting for a buffer the away device will not hand back gets it now.
+        if (q->audioQueue() && q->audioQueue()->waitsForDevice())
+            q->stop(true);
+    }
+}
+
+void TQLocalFileRoad::outputAway(bool away)
+{
+    std::lock_guard<std::mutex> lock(awayMutex_);
+    outputAway_ = away;
+    const quint64 s = status_.load();
+    if (away && s == TQPlayerStatusPlaying) {
+        awayShown_ = true;
+        setStatusInternal(TQPlayerStatusWaiting);
+    } else if (!away && awayShown_) {
+        awayShown_ = false;
+        if (s == TQPlayerStatusWaiting)
+            setStatusInternal(TQPlayerStatusPlaying);
+    }
+}
+
+void TQLocalFileRoad::setPlayingStatus()
+{
+    std::lock_guard<std::mutex> lock(awayMutex_);
+    awayShown_ = outputAway_;
+    setStatusInternal(outputAway_ ? TQPlayerStatusWaiting : TQPlayerStatusPlaying);
 }
 
 void TQLocalFileRoad::playStop()

@@ -102,6 +102,10 @@ private:
     void delayPassed();
     void requestStop();
     bool waitWhilePaused();
+    // The output's device has gone away (no sound server) or is back: a file that plays shows as
+    // waiting meanwhile. setPlayingStatus() is the status of a file the worker plays.
+    void outputAway(bool away);
+    void setPlayingStatus();
     // At the decoded end of the file chained under `after` (0: the first one): opens the
     // next one in the same output when the controller names one and the output's rate is
     // still the device's. Returns the new file's token, 0 when none follows.
@@ -130,6 +134,9 @@ private:
     std::atomic<double> lastPlayTime_{0};
     std::atomic<quint64> chainsTaken_{0};
     std::atomic<float> playerVolume_{1.0f};
+    std::mutex awayMutex_;              // orders the playing status with the output's reports
+    bool outputAway_ = false;           // under awayMutex_
+    bool awayShown_ = false;            // ...and the status says waiting for it
     std::mutex mutex_;                  // the pause wait
     std::condition_variable cond_;
     // The local worker. Started, joined and replaced only on the engine's own thread, and joined

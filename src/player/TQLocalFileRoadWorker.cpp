@@ -3,6 +3,7 @@
 #include "player/TQLocalFileRoad.h"
 #include "platform/TQFilePath.h"
 #include "platform/TQQueuedCall.h"
+#include "platform/audio/AudioDevice.h"
 #include <QThread>
 #include <QMetaMethod>
 #include <QTimer>
@@ -42,6 +43,8 @@ void TQLocalFileRoad::openLocalFileNow(const QString &path, bool onWorker)
             rate = int(ffmpegQueue_->format().mSampleRate);
         else if (device > 0)
             rate = int(device);
+        else // no device now: the output waits for one
+            rate = cwaudio::AudioDevice::rateWithoutDevice();
     }
     if (onWorker)
         fileHandler_->useOpenedFile(openBounded(path, rate));
@@ -209,6 +212,7 @@ bool TQLocalFileRoad::createAudioQueue()
     q->setVolume(playerVolume_.load());
     if (!q->available())
         return false;
+    q->audioQueue()->setDeviceCallback([this](bool away) { outputAway(away); });
     // A chained file is current from its first frame heard, not from the worker's next look.
     q->setPlayedCallback([this](double played) {
         if (played >= nextChainStart_.load())
@@ -278,7 +282,7 @@ void TQLocalFileRoad::threadMainDSD()
         }
         if (!block.isEmpty()) {
             played = true;
-            setStatusInternal(TQPlayerStatusPlaying);
+            setPlayingStatus();
             if (!queue->playData(block, eof)) {
                 failed_.store(true);
                 break;

@@ -2,9 +2,9 @@
 // The look-ahead of the streamed road: while a track plays, the queue entry that follows it is
 // chosen and its slice index fetched and handed to the engine, so the engine can chain it
 // without a gap. Each look-ahead is kept under the engine's token until its track is heard.
-#include "net/models/SliceInfoModel.h"
-#include "net/models/TQLocalMusicModel.h"
-#include "net/models/TQStreamingMusicModel.h"
+#include "models/SliceInfoModel.h"
+#include "models/TQLocalMusicModel.h"
+#include "models/TQStreamingMusicModel.h"
 #include "player/TQPlaybackRequests.h"
 
 #include <QHash>

@@ -1,5 +1,5 @@
 #pragma once
-#include "net/models/TQLocalMusicModel.h"
+#include "models/TQLocalMusicModel.h"
 #include "player/TQPlayListMode.h"
 #include "player/TQPlayQueueChoice.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // A road of the engine: what plays one kind of track (streamed slices, a local file), seen the same
 // way whichever it is. The engine holds one of each and hands its calls to the current one.
-#include "net/models/SliceInfoModel.h"
+#include "models/SliceInfoModel.h"
 
 #include <QObject>
 #include <QString>

@@ -6,9 +6,9 @@
 // queue, the engine and the service's requests by whoever makes it, and tells what happens by
 // signals that carry their state, so that no reader has to ask afterwards and read a newer one.
 // The bar's controller draws what it says.
-#include "net/models/SliceInfoModel.h"
-#include "net/models/TQLocalMusicModel.h"
-#include "net/models/TQStreamingMusicModel.h"
+#include "models/SliceInfoModel.h"
+#include "models/TQLocalMusicModel.h"
+#include "models/TQStreamingMusicModel.h"
 #include "player/TQLocalFileProbe.h"
 #include "player/TQPlaybackRequests.h"
 #include "player/TQProgressClock.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include "net/models/TQLocalMusicModel.h"
-#include "net/models/TQStreamingMusicModel.h"
+#include "models/TQLocalMusicModel.h"
+#include "models/TQStreamingMusicModel.h"
 #include "player/engine/QXAudioEngine.h"
 #include "player/TQLocalFileProbe.h"
 #include "player/TQPlaybackSession.h"

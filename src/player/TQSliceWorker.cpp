@@ -249,3 +249,9 @@ void TQSliceWorker::audioFilePlayerStateChanged(cwaudio::AudioFilePlayer *, int 
     ++m_playerEvents;
     m_cv.notify_all();
 }
+
+void TQSliceWorker::audioFilePlayerDeviceAway(cwaudio::AudioFilePlayer *, bool)
+{
+    ++m_playerEvents;
+    m_cv.notify_all();
+}

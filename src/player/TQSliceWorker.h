@@ -1,5 +1,5 @@
 #pragma once
-#include "net/models/SliceInfoModel.h"
+#include "models/SliceInfoModel.h"
 #include "platform/audio/AudioFilePlayer.h"
 #include "player/TQPlaybackRoad.h"
 #include "player/TQPlayerStatus.h"
@@ -37,6 +37,7 @@ public:
 
     // AudioFilePlayerDelegate. May come from our own calls into the player with the mutex held.
     void audioFilePlayerStateChanged(cwaudio::AudioFilePlayer *player, int state) override;
+    void audioFilePlayerDeviceAway(cwaudio::AudioFilePlayer *player, bool away) override;
 
 protected:
     static bool playingOrWaiting(quint64 s)

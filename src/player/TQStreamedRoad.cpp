@@ -201,6 +201,7 @@ void TQStreamedRoad::play()
             m_askedPending = -1;
             m_waitShown = false;
             m_resumeAt = -1;
+            m_deviceWait = false;
             startWorker(lock, [this](quint64 run) { threadMain(run); });
             return;
         }
@@ -639,6 +640,17 @@ void TQStreamedRoad::threadMain(quint64 run)
                 return;
         }
         const bool playerStopped = player->state() == cwaudio::AudioFilePlayer::Stopped;
+        // The output waits for its device (no sound server): the track waits, it does not play.
+        const bool away = !playerStopped && player->waitsForDevice();
+        if (away && m_status == TQPlayerStatusPlaying) {
+            m_deviceWait = true;
+            if (!setStatusInRunLocked(lock, run, TQPlayerStatusWaiting))
+                return;
+        } else if (!away && m_deviceWait) {
+            m_deviceWait = false;
+            if (m_status == TQPlayerStatusWaiting && !setStatusInRunLocked(lock, run, TQPlayerStatusPlaying))
+                return;
+        }
         // A player stopped while playing, or before the slice that ends a wait was heard.
         if ((m_status == TQPlayerStatusPlaying || m_resumeAt >= 0) && playerStopped && !m_seekRequired) {
             if (m_curTrack - m_curTrackEndCount >= m_curTrackSliceCount) {

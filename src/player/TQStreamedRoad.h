@@ -112,5 +112,6 @@ private:
     qint64 m_resumeAt = -1;     // the hand-over that ends the wait once it is heard
     std::chrono::steady_clock::time_point m_trackGiveUp; // no look-ahead awaited past this
     qint64 m_askedPending = -1; // the waited-for slice the downloader was sent to
+    bool m_deviceWait = false;  // waiting (not playing) while the output's device is away
     QMetaObject::Connection m_failed;
 };

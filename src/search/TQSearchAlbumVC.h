@@ -1,6 +1,6 @@
 #pragma once
 // The albums tab of the search result page: a grid of album tiles; a tile opens its album page.
-#include "net/models/TQAlbumSearchModel.h"
+#include "models/TQAlbumSearchModel.h"
 #include "search/TQSearchTabVC.h"
 
 class TQSearchResultGrid;

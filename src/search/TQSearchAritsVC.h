@@ -1,7 +1,7 @@
 #pragma once
 // The artists tab of the search result page: a grid of artist tiles; a tile opens the artist
 // page with the artist's albums.
-#include "net/models/TQArtistSearchModel.h"
+#include "models/TQArtistSearchModel.h"
 #include "search/TQSearchTabVC.h"
 
 class TQSearchResultGrid;

@@ -2,7 +2,7 @@
 // What the artist page shows for an artist search hit: the default artist picture and the
 // artist's name over a grid of the artist's albums from the service; a tile opens its album.
 #include "foundation/TQBaseView.h"
-#include "net/models/TQArtistSModel.h"
+#include "models/TQArtistSModel.h"
 #include "search/TQSearchArtistQueryResult.h"
 #include "search/TQSearchArtistQueryResultModel.h"
 

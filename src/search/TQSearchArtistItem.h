@@ -1,7 +1,7 @@
 #pragma once
 // One artist of the artists tab: a head image over the artist's name.
 #include "home/TQCollectionItem.h"
-#include "net/models/TQArtistSModel.h"
+#include "models/TQArtistSModel.h"
 
 class QLabel;
 class TQBaseTextField;

@@ -1,8 +1,8 @@
 #pragma once
 // One page of an artist's albums. The service has no such request, so the artist page of a
 // search hit builds it from an album search for the artist's name.
-#include "net/models/TQAlbumSModel.h"
-#include "net/models/TQArtistSModel.h"
+#include "models/TQAlbumSModel.h"
+#include "models/TQArtistSModel.h"
 
 #include <QJsonArray>
 #include <QVariantMap>

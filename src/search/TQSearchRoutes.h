@@ -4,7 +4,7 @@
 // page of the search's own (artist) or to the home rows' song-list route.
 #include "foundation/NSViewController.h"
 #include "home/TQMusicMenuModel.h"
-#include "net/models/TQArtistSModel.h"
+#include "models/TQArtistSModel.h"
 
 #include <functional>
 

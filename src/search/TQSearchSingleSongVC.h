@@ -1,8 +1,8 @@
 #pragma once
 // The singles tab of the search result page: song rows under the column titles; a click on a
 // row plays that track at once, the play queue left as it is.
-#include "net/models/TQSingleSearchModel.h"
-#include "net/models/TQStreamingMusicModel.h"
+#include "models/TQSingleSearchModel.h"
+#include "models/TQStreamingMusicModel.h"
 #include "search/TQSearchTabVC.h"
 
 class TQSearchResultGrid;

@@ -1,7 +1,7 @@
 #pragma once
 // The song lists tab of the search result page: a grid of song-list tiles; a tile opens the
 // song list's page.
-#include "net/models/TQSongListSearchModel.h"
+#include "models/TQSongListSearchModel.h"
 #include "search/TQSearchTabVC.h"
 
 class TQSearchResultGrid;

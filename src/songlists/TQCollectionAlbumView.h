@@ -1,7 +1,7 @@
 #pragma once
 // The "专辑" tab of the favourites: album tiles; a click opens the album page.
 #include "foundation/TQBaseView.h"
-#include "net/models/TQLatesReleaseAlbumModel.h"
+#include "models/TQLatesReleaseAlbumModel.h"
 
 class TQCollectionGrid;
 class TQTileScrollView;

@@ -3,7 +3,7 @@
 // artist; on hover a strip with play, the heart and the options menu takes the artist's place.
 // A row shows either a favourite track or a track record, whichever it was given last.
 #include "home/TQTrackRowItem.h"
-#include "net/models/TQSingelerecommendedMusicModel.h"
+#include "models/TQSingelerecommendedMusicModel.h"
 
 class TQTableView;
 

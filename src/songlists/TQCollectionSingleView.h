@@ -1,6 +1,6 @@
 #pragma once
 // The "单曲" tab of the favourites: "全部播放" over one row per favourite track.
-#include "net/models/TQSingelerecommendedMusicModel.h"
+#include "models/TQSingelerecommendedMusicModel.h"
 #include "songlists/TQPlayAllListView.h"
 
 class TQCollectionSingleView : public TQPlayAllList<TQSingelerecommendedMusicModelPtr>

@@ -3,8 +3,8 @@
 // page is shown.
 #include "foundation/TQOffMainThread.h"
 #include "home/TQMusicMenuModel.h"
-#include "net/models/TQLatesReleaseAlbumModel.h"
-#include "net/models/TQSingelerecommendedMusicModel.h"
+#include "models/TQLatesReleaseAlbumModel.h"
+#include "models/TQSingelerecommendedMusicModel.h"
 #include "songlists/TQAppearController.h"
 
 #include <memory>
@@ -36,12 +36,4 @@ private:
     TQOffMainThread::Latest<QList<TQLatesReleaseAlbumModelPtr>> m_albumReads{this};
     TQOffMainThread::Latest<QList<TQSingelerecommendedMusicModelPtr>> m_musicReads{this};
     TQOffMainThread::Latest<QList<TQMusicMenuModelPtr>> m_songMenuReads{this};
-};
-
-// A second favourites page of the same make; nothing opens it.
-class TQMyCollectionVC : public TQCollectionVC
-{
-    Q_OBJECT
-public:
-    static std::shared_ptr<TQMyCollectionVC> shared();
 };

@@ -4,8 +4,8 @@
 #include "catalogue/TQRankDetailSingleItem.h"
 #include "foundation/TQMainBaseController.h"
 #include "foundation/TQOffMainThread.h"
-#include "net/models/TQRankMusicModel.h"
-#include "net/models/TQSongMenuModel.h"
+#include "models/TQRankMusicModel.h"
+#include "models/TQSongMenuModel.h"
 #include "songlists/TQMySongMenuTopView.h"
 
 class TQHeaderListView;

@@ -2,7 +2,7 @@
 // The one "最近播放" page: the tracks the player has recorded, newest first, read again each time
 // the page is shown. The table may hold tens of thousands of tracks: it is read on the database's
 // thread, after every write handed over before, and the list shows what it read once it is there.
-#include "net/models/TQLocalMusicModel.h"
+#include "models/TQLocalMusicModel.h"
 #include "songlists/TQAppearController.h"
 #include "songlists/TQPlayAllListView.h"
 

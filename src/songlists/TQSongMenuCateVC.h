@@ -3,7 +3,7 @@
 // group (its name as header, one tag per category). A pick goes to the callback as a category id
 // and a label; the opener closes the popover.
 #include "foundation/TQViewController.h"
-#include "net/models/TQSongParentCateModel.h"
+#include "models/TQSongParentCateModel.h"
 #include "songlists/TQCateChooseDelegate.h"
 
 #include <QList>

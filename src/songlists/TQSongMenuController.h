@@ -3,7 +3,7 @@
 // under a bar that names the category and opens the category popover.
 #include "foundation/TQMainBaseController.h"
 #include "home/TQMusicMenuModel.h"
-#include "net/models/TQSongParentCateModel.h"
+#include "models/TQSongParentCateModel.h"
 #include "songlists/TQCateChooseDelegate.h"
 
 #include <QList>

@@ -2,7 +2,7 @@
 // One of the service's song lists as its detail request returns it ("content"."ret").
 // "description" fills `introduction`, "musicList" the tracks; other unknown keys are dropped.
 #include "foundation/NSBaseModel.h"
-#include "net/models/TQRankMusicModel.h"
+#include "models/TQRankMusicModel.h"
 
 #include <QList>
 #include <optional>

@@ -4,7 +4,7 @@
 #include "foundation/TQMainBaseController.h"
 #include "foundation/TQOffMainThread.h"
 #include "home/TQMusicMenuModel.h"
-#include "net/models/TQStreamingRecommendListModel.h"
+#include "models/TQStreamingRecommendListModel.h"
 #include "songlists/TQSongMenuDetaiModel.h"
 
 class TQSongMenuDetailView;

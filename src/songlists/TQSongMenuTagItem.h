@@ -1,7 +1,7 @@
 #pragma once
 // One category tag of the category popover: its name, white while the pointer is over it.
 #include "home/TQCollectionItem.h"
-#include "net/models/TQSongCateModel.h"
+#include "models/TQSongCateModel.h"
 
 class TQBaseTextField;
 

@@ -2,7 +2,7 @@
 // The top bar of the song lists tab: "已选 :", the chosen category and a drop-down arrow; both
 // buttons open the category popover.
 #include "foundation/TQBaseView.h"
-#include "net/models/TQSongParentCateModel.h"
+#include "models/TQSongParentCateModel.h"
 #include "songlists/TQCateChooseDelegate.h"
 
 #include <QList>

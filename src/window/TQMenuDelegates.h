@@ -1,5 +1,5 @@
 #pragma once
-#include "net/models/TQSongMenuModel.h"
+#include "models/TQSongMenuModel.h"
 
 #include <QString>
 

@@ -10,7 +10,7 @@
 #include "foundation/TQAppConfig.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQUserManager.h"
-#include "net/models/TQLocalMusicModel.h"
+#include "models/TQLocalMusicModel.h"
 #include "platform/NSNotificationCenter.h"
 #include "platform/TQAlertPresenter.h"
 #include "platform/audio/AudioDevice.h"

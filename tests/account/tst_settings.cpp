@@ -18,7 +18,7 @@
 #include "controls/web/TQWebLink.h"
 #include "foundation/TQMainViewController.h"
 #include "foundation/TQUserManager.h"
-#include "net/models/TQLocalMusicModel.h"
+#include "models/TQLocalMusicModel.h"
 #include "platform/NSUserDefaults.h"
 #include "platform/TQAlertPresenter.h"
 #include "platform/TQProgressHUD.h"

@@ -3,8 +3,10 @@
 // file's opens wait until the test lets go, while looking at its size and kind answers at once:
 // the test holds a lease on it, or serves it from a file system of its own that takes opens and
 // never answers them.
+#include "DeviceSkip.h"
 #include "TestHome.h"
 #include "helper_AudioFixtures.h"
+#include "helper_SoundServer.h"
 #include "helper_StalledMount.h"
 
 #include "app/AppDelegate.h"
@@ -13,7 +15,9 @@
 #include "platform/NSApplicationMain.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/NullAudioQueue.h"
+#include "player/engine/QXAudioEngine.h"
 #include "player/TQPlayListInstance.h"
+#include "player/TQPlayerVC.h"
 #include "window/TQMainWindowController.h"
 
 #include <QDir>
@@ -44,6 +48,8 @@ constexpr qint64 kEndBoundMs = 3000;
 const char kProgramMode[] = "--as-the-program";
 // The program then holds its ending until it is told to go on, as a long last write would.
 const char kHoldEnding[] = "--hold-ending";
+// The program plays to the sound server PULSE_SERVER names, and says each status of its engine.
+const char kRealOutput[] = "--real-output";
 
 // What the program tells the test, a line at a time, told apart from what it logs.
 const QByteArray kSaid = QByteArrayLiteral("said: ");
@@ -58,11 +64,17 @@ void say(const QByteArray &line)
 class PlayingDelegate : public AppDelegate
 {
 public:
-    PlayingDelegate(QStringList files, bool holdEnding) : m_files(std::move(files)), m_holdEnding(holdEnding) {}
+    PlayingDelegate(QStringList files, bool holdEnding, bool sayStatus)
+        : m_files(std::move(files)), m_holdEnding(holdEnding), m_sayStatus(sayStatus)
+    {
+    }
 
     void applicationDidFinishLaunching() override
     {
         AppDelegate::applicationDidFinishLaunching();
+        if (m_sayStatus)
+            QObject::connect(TQPlayerVC::shared()->player(), &QXAudioEngine::statusChanged, TQPlayerVC::shared(),
+                             [](quint64 s) { say("status " + QByteArray::number(s)); }, Qt::QueuedConnection);
         // What the last run left: its queue and its volume.
         say("window " + QByteArray::number(TQPlayListInstance::sharedInstance()->songsArr().size()) + ' '
             + QByteArray::number(TQUserManager::shared()->getVolumn()));
@@ -128,6 +140,7 @@ private:
 
     QStringList m_files;
     bool m_holdEnding;
+    bool m_sayStatus;
     std::unique_ptr<QSocketNotifier> m_orders;
     QByteArray m_input;
 };
@@ -136,25 +149,32 @@ int runAsTheProgram(int argc, char *argv[])
 {
     QStringList files;
     bool holdEnding = false;
+    bool realOutput = false;
     for (int i = 2; i < argc; ++i) {
         if (qstrcmp(argv[i], kHoldEnding) == 0)
             holdEnding = true;
+        else if (qstrcmp(argv[i], kRealOutput) == 0)
+            realOutput = true;
         else
             files.append(QString::fromLocal8Bit(argv[i]));
     }
-    // No sound server is asked for: the sound goes nowhere, at the pace of a device.
-    cwaudio::NullAudioQueue::install(cwaudio::NullAudioQueue::Clock::RealTime, false);
-    cwaudio::AudioDevice::setNominalSampleRateOverride(44100);
+    // Else no sound server is asked for: the sound goes nowhere, at the pace of a device.
+    if (!realOutput) {
+        cwaudio::NullAudioQueue::install(cwaudio::NullAudioQueue::Clock::RealTime, false);
+        cwaudio::AudioDevice::setNominalSampleRateOverride(44100);
+    }
     int programArgc = 1;
-    return NSApplicationMain(programArgc, argv,
-                             [files, holdEnding] { return std::make_unique<PlayingDelegate>(files, holdEnding); });
+    return NSApplicationMain(programArgc, argv, [files, holdEnding, realOutput] {
+        return std::make_unique<PlayingDelegate>(files, holdEnding, realOutput);
+    });
 }
 
 // A run of the program; its lines (what it says and what it logs) as they come.
 class Program : public QObject
 {
 public:
-    explicit Program(const QStringList &files = {}, bool holdEnding = false)
+    // With `soundServer`, it plays there (its address, for PULSE_SERVER) and says its statuses.
+    explicit Program(const QStringList &files = {}, bool holdEnding = false, const QString &soundServer = {})
     {
         connect(&process, &QProcess::readyReadStandardOutput, this, [this] {
             while (process.canReadLine())
@@ -164,6 +184,12 @@ public:
         QStringList arguments{QString::fromLatin1(kProgramMode)};
         if (holdEnding)
             arguments.append(QString::fromLatin1(kHoldEnding));
+        if (!soundServer.isEmpty()) {
+            arguments.append(QString::fromLatin1(kRealOutput));
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("PULSE_SERVER"), soundServer);
+            process.setProcessEnvironment(env);
+        }
         process.start(QCoreApplication::applicationFilePath(), arguments + files);
     }
     ~Program() override
@@ -181,6 +207,14 @@ public:
             if (l.startsWith(kSaid + start))
                 return l.mid(kSaid.size());
         return {};
+    }
+    // The place of the first `what` said after place `from` (-1: from the start); -1 when not yet.
+    qsizetype saidAt(const QByteArray &what, qsizetype from = -1) const
+    {
+        for (qsizetype i = from + 1; i < lines.size(); ++i)
+            if (lines.at(i) == kSaid + what)
+                return i;
+        return -1;
     }
     bool logged(const QByteArray &text) const
     {
@@ -325,6 +359,49 @@ private slots:
         second->order("close");
         QVERIFY(secondEnded.wait(10000));
         QCOMPARE(second->process.exitCode(), 0);
+    }
+
+    // Told to end while a file plays to the sound server, while it waits for a server that is not
+    // there, and while it waits for one that has gone: it ends at once, every time.
+    void endsAtOnceWhateverTheSoundServer_data()
+    {
+        QTest::addColumn<int>("server"); // 0: none at all, 1: there, 2: there, then gone
+        QTest::newRow("no sound server") << 0;
+        QTest::newRow("playing") << 1;
+        QTest::newRow("sound server gone") << 2;
+    }
+    void endsAtOnceWhateverTheSoundServer()
+    {
+        QFETCH(int, server);
+        const QString why = soundserver::SoundServer::unavailableReason();
+        CW_SKIP_WITHOUT_DEVICE(why);
+        soundserver::SoundServer sound(m_dir.path());
+        if (server > 0) {
+            QVERIFY2(sound.start(), qPrintable(sound.log()));
+            QVERIFY(sound.open());
+        }
+        Program program({m_good}, false, sound.playerAddress());
+        const qsizetype playing = [&] {
+            qsizetype at = -1;
+            (void)QTest::qWaitFor([&] { return (at = program.saidAt("status 1")) >= 0; }, 20000);
+            return at;
+        }();
+        QVERIFY2(playing >= 0, program.lines.join('\n').right(2000).constData());
+        if (server != 1) {
+            if (server == 2)
+                sound.stop();
+            QTRY_VERIFY_WITH_TIMEOUT(program.saidAt("status 2", playing) >= 0, 10000);
+        }
+        QSignalSpy ended(&program.process, &QProcess::finished);
+        QElapsedTimer sinceAsked;
+        sinceAsked.start();
+        ::kill(pid_t(program.process.processId()), SIGTERM);
+        QVERIFY2(ended.wait(10000) || !ended.isEmpty(), "still running 10 s after it was asked to end");
+        const qint64 endedAfter = sinceAsked.elapsed();
+        qInfo("the program ended %lld ms after it was asked to (aim %lld)", endedAfter, kEndAimMs);
+        QVERIFY2(endedAfter < kEndBoundMs, qPrintable(QString::number(endedAfter)));
+        QCOMPARE(program.process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.process.exitCode(), 0);
     }
 
 private:

@@ -7,9 +7,9 @@
 
 #include "catalogue/TQCateTopView.h"
 #include "catalogue/TQCategoryController.h"
-#include "catalogue/NSCusTableRowView.h"
+#include "catalogue/idle/NSCusTableRowView.h"
 #include "catalogue/TQCategoryGridVC.h"
-#include "catalogue/TQCategoryTopView.h"
+#include "catalogue/idle/TQCategoryTopView.h"
 #include "catalogue/TQFilterAndSortVC.h"
 #include "catalogue/TQFilterSectionView.h"
 #include "catalogue/TQFilterTagItem.h"

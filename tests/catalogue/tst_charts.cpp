@@ -6,9 +6,9 @@
 
 #include "album/TQAlbumCommentList.h"
 #include "album/TQAlbumCommentModel.h"
-#include "album/TQAlbumDetailSingleView.h"
+#include "album/idle/TQAlbumDetailSingleView.h"
 #include "catalogue/TQRankController.h"
-#include "catalogue/TQRankDetailBottomView.h"
+#include "catalogue/idle/TQRankDetailBottomView.h"
 #include "catalogue/TQRankDetailVC.h"
 #include "catalogue/TQRankSubCell.h"
 #include "controls/TQButton.h"

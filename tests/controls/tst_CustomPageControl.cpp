@@ -1,7 +1,7 @@
 // Page dots: count, marking, and setting the count again.
 #include "TestHome.h"
 
-#include "controls/CustomPageControl.h"
+#include "controls/idle/CustomPageControl.h"
 #include "foundation/ViewLayer.h"
 
 #include <QApplication>

@@ -4,8 +4,8 @@
 
 #include "controls/TQButton.h"
 #include "controls/TQTapTextFeild.h"
-#include "controls/batch/TQBatchManager.h"
-#include "controls/batch/TQBatchVC.h"
+#include "controls/idle/TQBatchManager.h"
+#include "controls/idle/TQBatchVC.h"
 #include "controls/batch/TQBatchView.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQMainViewController.h"

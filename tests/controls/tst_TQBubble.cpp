@@ -3,8 +3,8 @@
 #include "helper_Pointer.h"
 
 #include "controls/TQOutlineView.h"
-#include "controls/bubble/TQAlert.h"
-#include "controls/bubble/TQBubble.h"
+#include "controls/idle/TQAlert.h"
+#include "controls/idle/TQBubble.h"
 #include "controls/bubble/TQPopViewDelegate.h"
 #include "foundation/TQBaseTextField.h"
 

@@ -3,7 +3,7 @@
 #include "helper_Pointer.h"
 
 #include "controls/TQButton.h"
-#include "controls/TQTextButton.h"
+#include "controls/idle/TQTextButton.h"
 #include "foundation/TQTool.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQBubbleCell.h"
 #include "foundation/TQPopoverManager.h"
-#include "net/models/TQSongMenuModel.h"
+#include "models/TQSongMenuModel.h"
 
 #include <QApplication>
 #include <QScrollBar>

@@ -3,7 +3,7 @@
 #include "helper_Pointer.h"
 
 #include "controls/TQTapTextFeild.h"
-#include "controls/TQTapView.h"
+#include "controls/idle/TQTapView.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/ViewLayer.h"
 

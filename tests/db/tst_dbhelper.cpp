@@ -7,7 +7,7 @@
 #include "db/TQPlayListDB.h"
 #include "db/TQRecentListDB.h"
 #include "db/TQSearchHistoryDB.h"
-#include "db/TQSongMenuDB.h"
+#include "db/idle/TQSongMenuDB.h"
 #include "foundation/TQAppConfig.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "db/TQDBHelper.h"
 #include "db/TQSearchHistoryDB.h"
-#include "db/TQSongMenuDB.h"
+#include "db/idle/TQSongMenuDB.h"
 #include "foundation/TQAppConfig.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // Frame accessors of views, stretched images and the search-hit highlight.
 #include "TestHome.h"
 #include "foundation/HightLight.h"
-#include "foundation/ImageStretch.h"
-#include "foundation/ViewGeometry.h"
+#include "foundation/idle/ImageStretch.h"
+#include "foundation/idle/ViewGeometry.h"
 
 class TestExtensions : public QObject
 {

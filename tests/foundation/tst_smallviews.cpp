@@ -1,8 +1,8 @@
 // The small base views other pages build on: gradient, loading indicator, menu view.
 #include "TestHome.h"
-#include "foundation/TQGradientView.h"
-#include "foundation/TQIndicatorView.h"
-#include "foundation/TQMenuView.h"
+#include "foundation/idle/TQGradientView.h"
+#include "foundation/idle/TQIndicatorView.h"
+#include "foundation/idle/TQMenuView.h"
 #include "foundation/ViewLayer.h"
 #include "platform/NSImage.h"
 

@@ -1,7 +1,7 @@
 // Labels and the search field: missing texts, Return / Enter, hover underline, sticky focus.
 #include "TestHome.h"
 #include "foundation/TQBaseTextField.h"
-#include "foundation/TQKeyDownTextField.h"
+#include "foundation/idle/TQKeyDownTextField.h"
 #include "foundation/TQLineTextField.h"
 #include <QLineEdit>
 

@@ -1,9 +1,11 @@
 #include "helper_HomeFixture.h"
 
+#include "controls/TQRequestFeedback.h"
 #include "foundation/TQAppConfig.h"
 #include "foundation/TQWindowMetrics.h"
 #include "platform/NSUserDefaults.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QJsonArray>
 
@@ -13,6 +15,9 @@ bool homefixture::startService(LocalService &service)
     if (!QDir().mkpath(TQAppConfig::streamCachePath()) || !service.start(0))
         return false;
     NSUserDefaults::standardUserDefaults()->setObject(service.baseUrl(), QStringLiteral("APIBaseURL"));
+    // What the program shows of its requests: the spinner and the login alert.
+    static auto *feedback = new TQRequestFeedback(qApp);
+    Q_UNUSED(feedback)
     return true;
 }
 

@@ -11,7 +11,8 @@
 
 namespace homefixture {
 
-// Starts the service on a free port and points the app at it.
+// Starts the service on a free port and points the app at it; its requests show their spinner
+// and login alert as in the program.
 bool startService(LocalService &service);
 // A plain window registered as the main window, `width` wide (1800: the large layout).
 std::unique_ptr<QWidget> mainWindowOfWidth(int width);

@@ -29,7 +29,7 @@
 #include "library/TQLocalSingleCell.h"
 #include "library/TQLocalSingleView.h"
 #include "library/TQLocalSongsModel.h"
-#include "library/TQSingleMusicViewCell.h"
+#include "library/idle/TQSingleMusicViewCell.h"
 #include "foundation/TQTableView.h"
 #include "foundation/ViewLayer.h"
 #include "platform/NSUserDefaults.h"

@@ -1,6 +1,7 @@
 #include "helper_NetFixture.h"
 
 #include "foundation/TQUserManager.h"
+#include "net/HTTPWorker.h"
 #include "platform/NSUserDefaults.h"
 
 #include <QCoreApplication>
@@ -45,6 +46,29 @@ HTTPTool::Failure Recorder::failure() const
         o->error = error;
         o->allOnMainThread = o->allOnMainThread && QThread::currentThread() == qApp->thread();
     };
+}
+
+Feedback::Feedback()
+{
+    HTTPWorker *transport = HTTPWorker::shared();
+    connect(transport, &HTTPWorker::spinnerRequestStarted, this, [this](quint64 request) {
+        if (m_seen.contains(request))
+            ++m_strays;
+        m_seen.insert(request);
+        m_up.insert(request);
+    });
+    connect(transport, &HTTPWorker::spinnerRequestEnded, this, [this](quint64 request) {
+        if (!m_up.remove(request))
+            ++m_strays;
+    });
+    connect(transport, &HTTPWorker::loginRequired, this, [this] { ++m_refusals; });
+}
+
+void Feedback::clear()
+{
+    m_up.clear();
+    m_strays = 0;
+    m_refusals = 0;
 }
 
 } // namespace nettest

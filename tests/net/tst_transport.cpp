@@ -4,7 +4,6 @@
 #include "TraceCapture.h"
 #include "helper_NetFixture.h"
 
-#include "foundation/TQTool.h"
 #include "net/HTTPTransfer.h"
 #include "net/TQHttpTool.h"
 
@@ -50,6 +49,7 @@ private:
     void drain();
     LocalService m_service;
     LocalService m_elsewhere; // another origin: same host, another port
+    nettest::Feedback m_feedback;
     QByteArray m_file;
 };
 
@@ -77,6 +77,7 @@ void TestTransport::init()
     nettest::logIn(QStringLiteral("cw-secret-7731"));
     m_service.clearFaults();
     m_service.clearRequests();
+    m_feedback.clear();
     HTTPTool::setRequestTimeout(5000);
 }
 
@@ -169,13 +170,14 @@ void TestTransport::failures()
     cwtest::TraceCapture log(false);
     nettest::Recorder rec;
     HTTPTool::POST(url, std::nullopt, true, rec.success(), rec.failure());
-    QCOMPARE(TQTool::visibleSpinnerCount(), 1);
+    QCOMPARE(m_feedback.spinners(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(rec.outcome->calls(), 1, timeoutMs + 5000);
     QCOMPARE(rec.outcome->failures, 1);
     QCOMPARE(rec.outcome->error.code, code);
     QVERIFY(!rec.outcome->error.description.isEmpty());
     QVERIFY(rec.outcome->allOnMainThread);
-    QTRY_COMPARE(TQTool::visibleSpinnerCount(), 0);
+    QTRY_COMPARE(m_feedback.spinners(), 0);
+    QCOMPARE(m_feedback.strays(), 0);
     if (code == HTTPError::HttpStatus) {
         QCOMPARE(rec.outcome->error.httpStatus, 500);
         QVERIFY(QJsonDocument::fromJson(rec.outcome->error.body).isObject());
@@ -209,9 +211,10 @@ void TestTransport::onlyOwnSpinnerGoes()
     T::request_Noti(b.success(), b.failure());            // no spinner, quick
     QTRY_COMPARE(b.outcome->calls(), 1);
     QCOMPARE(a.outcome->calls(), 0);
-    QCOMPARE(TQTool::visibleSpinnerCount(), 1);
+    QCOMPARE(m_feedback.spinners(), 1);
     QTRY_COMPARE(a.outcome->successes, 1);
-    QTRY_COMPARE(TQTool::visibleSpinnerCount(), 0);
+    QTRY_COMPARE(m_feedback.spinners(), 0);
+    QCOMPARE(m_feedback.strays(), 0);
 }
 
 void TestTransport::destroyedCallerDropsReply()
@@ -224,7 +227,7 @@ void TestTransport::destroyedCallerDropsReply()
     QTRY_COMPARE(m_service.requestCount(), 1);
     delete page;
     QVERIFY(net.waitDelivered(QStringLiteral("streaming/home/get")));
-    QCOMPARE(TQTool::visibleSpinnerCount(), 0);
+    QCOMPARE(m_feedback.spinners(), 0);
     m_service.clearFaults();
     QCOMPARE(rec.outcome->calls(), 0);
 }

@@ -2,11 +2,8 @@
 #include "TestHome.h"
 #include "helper_NetFixture.h"
 
-#include "foundation/TQTool.h"
 #include "net/TQHttpTool.h"
-#include "platform/TQAlertPresenter.h"
-
-#include <QPushButton>
+#include "platform/TQHardwareUUID.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -37,6 +34,7 @@ private slots:
 
 private:
     LocalService m_service;
+    nettest::Feedback m_feedback;
     static constexpr const char *kUser = "cw-4242";
 };
 
@@ -50,7 +48,7 @@ void TestWire::init()
     nettest::logIn(QString::fromLatin1(kUser));
     m_service.clearRequests();
     m_service.clearFaults();
-    TQAlertPresenter::setTestHook({});
+    m_feedback.clear();
 }
 
 void TestWire::everyEndpoint_data()
@@ -242,11 +240,13 @@ void TestWire::everyEndpoint()
 
     nettest::Recorder rec;
     invoke(rec.success(), rec.failure());
-    QCOMPARE(TQTool::visibleSpinnerCount(), spinner ? 1 : 0);
+    QCOMPARE(m_feedback.spinners(), spinner ? 1 : 0);
     QTRY_COMPARE(rec.outcome->calls(), 1);
     QCOMPARE(rec.outcome->successes, 1);
     QVERIFY(rec.outcome->allOnMainThread);
-    QTRY_COMPARE(TQTool::visibleSpinnerCount(), 0);
+    QTRY_COMPARE(m_feedback.spinners(), 0);
+    QCOMPARE(m_feedback.strays(), 0);
+    QCOMPARE(m_feedback.loginRefusals(), 0);
 
     const QList<ServiceRequest> log = m_service.requests();
     QCOMPARE(log.size(), 1);
@@ -264,7 +264,7 @@ void TestWire::everyEndpoint()
     const QJsonObject header = env.value(QStringLiteral("header")).toObject();
     QCOMPARE(header.size(), 2);
     QCOMPARE(header.value(QStringLiteral("coraWaveId")), QJsonValue(QString::fromLatin1(kUser)));
-    QCOMPARE(header.value(QStringLiteral("imei")), QJsonValue(TQTool::getHardwareUUID()));
+    QCOMPARE(header.value(QStringLiteral("imei")), QJsonValue(TQHardwareUUID::thisMachine()));
     if (content.isEmpty()) {
         QVERIFY(!env.contains(QStringLiteral("content")));
         QCOMPARE(env.size(), 1);
@@ -301,7 +301,7 @@ void TestWire::getCarriesNoIdentity()
     QVERIFY(r.body.isEmpty());
     for (const auto &h : r.headers) {
         QVERIFY2(!h.second.contains(kUser), h.first.constData());
-        QVERIFY2(!h.second.contains(TQTool::getHardwareUUID().toLatin1()), h.first.constData());
+        QVERIFY2(!h.second.contains(TQHardwareUUID::thisMachine().toLatin1()), h.first.constData());
     }
     QVERIFY(!r.path.contains(QLatin1String(kUser)));
 }
@@ -352,14 +352,11 @@ void TestWire::sixtyFourBitIdsStayExact()
 void TestWire::musicFollowLoggedOutSendsNothing()
 {
     nettest::logOut();
-    QStringList alerts;
-    TQAlertPresenter::setTestHook([&alerts](TQAlertPresenter *alert) {
-        alerts << alert->messageText();
-        alert->buttons().first()->click();
-    });
     nettest::Recorder rec;
     T::request_CollectionMusicId(3000000001, true, rec.success(), rec.failure());
-    QCOMPARE(alerts, QStringList{QStringLiteral("请登录")});
+    // Told before the call returns, so the alert is answered before the caller goes on.
+    QCOMPARE(m_feedback.loginRefusals(), 1);
+    QCOMPARE(m_feedback.spinners(), 0);
     // A request sent later still arrives first in the log: nothing went out before it.
     nettest::Recorder probe;
     T::request_Noti(probe.success(), probe.failure());
@@ -374,7 +371,7 @@ void TestWire::missingAlbumIdSendsNothing()
     nettest::Recorder rec;
     T::request_RecommendedDetailListId(QVariant(), rec.success(), rec.failure());
     T::request_RecommendedDetailListId(QString(), rec.success(), rec.failure());
-    QCOMPARE(TQTool::visibleSpinnerCount(), 0);
+    QCOMPARE(m_feedback.spinners(), 0);
     nettest::Recorder probe;
     T::request_Noti(probe.success(), probe.failure());
     QTRY_COMPARE(probe.outcome->calls(), 1);

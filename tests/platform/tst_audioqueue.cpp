@@ -294,7 +294,7 @@ private slots:
         QVERIFY(rate == -1 || rate >= 8000);
     }
 
-    // The QAudioSink backend into the PulseAudio null sink the test script starts.
+    // The device backend into the PulseAudio null sink the test script starts.
     void qtSinkPlaysPausesAndStops()
     {
         CW_SKIP_WITHOUT_DEVICE(qEnvironmentVariableIsEmpty("CW_PULSE_NULL_SINK") || qEnvironmentVariableIsEmpty("PULSE_SERVER")

@@ -114,8 +114,11 @@ bool startDevicePlayback(LocalService &service, SliceServer &slices, const QStri
     cwaudio::AudioQueue::setFactory({});
     cwaudio::AudioDevice::setNominalSampleRateOverride(0);
     *rate = int(cwaudio::AudioDevice::defaultNominalSampleRate());
-    if (*rate <= 0)
-        return false;
+    return *rate > 0 && startStreamedService(service, slices, dir);
+}
+
+bool startStreamedService(LocalService &service, SliceServer &slices, const QString &dir)
+{
     TQPlayListInstance::sharedInstance()->setPlaylistMode(TQPlayListModeSequence);
     if (!QDir().mkpath(TQAppConfig::streamCachePath()))
         return false;

@@ -2,7 +2,7 @@
 // Queues whose sound at the device is known frame by frame and never repeats: two streamed
 // tracks of the local service in short slices, and local FLAC files of a counter.
 #include "helper_DeviceRecording.h"
-#include "net/models/TQLocalMusicModel.h"
+#include "models/TQLocalMusicModel.h"
 
 #include <QByteArray>
 #include <QList>
@@ -40,5 +40,7 @@ Case localFileCase(const QString &dir, int rate);
 // slices (fixtures written into `dir`), a user logged in, full volume, the queue in sequence; an
 // alert is logged and answered. False when any of it cannot be had.
 bool startDevicePlayback(LocalService &service, SliceServer &slices, const QString &dir, int *rate);
+// The same without asking the device for its rate (there may be no sound server yet).
+bool startStreamedService(LocalService &service, SliceServer &slices, const QString &dir);
 
 } // namespace devicecases

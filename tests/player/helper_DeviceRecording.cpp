@@ -60,7 +60,7 @@ QString unavailableReason()
     return {};
 }
 
-MonitorRecorder::MonitorRecorder(int rate) : rate_(rate) {}
+MonitorRecorder::MonitorRecorder(int rate, const QString &server) : rate_(rate), server_(server) {}
 
 MonitorRecorder::~MonitorRecorder()
 {
@@ -82,7 +82,10 @@ bool MonitorRecorder::start(int timeoutMs)
         // What has come was captured by now: frame 0 at least its length earlier.
         captureStartNs_ = std::min(captureStartNs_, clock_.nsecsElapsed() - framesSoFar() * 1000000000 / rate_);
     });
-    proc_->start(QStringLiteral("parec"), recordArgs(rate_));
+    QStringList args = recordArgs(rate_);
+    if (!server_.isEmpty())
+        args.prepend(QStringLiteral("--server=") + server_);
+    proc_->start(QStringLiteral("parec"), args);
     if (!proc_->waitForStarted(timeoutMs))
         return false;
     return QTest::qWaitFor([this] { return !data_.isEmpty() || proc_->state() == QProcess::NotRunning; }, timeoutMs)

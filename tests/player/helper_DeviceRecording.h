@@ -13,11 +13,12 @@ namespace devicerec {
 // Why the real-sink tests cannot run here; empty when they can.
 QString unavailableReason();
 
-// Records the default sink's monitor as s16 stereo at `rate` from start() to stop().
+// Records the default sink's monitor as s16 stereo at `rate` from start() to stop(), from the
+// sound server at `server` (empty: the one PULSE_SERVER names).
 class MonitorRecorder
 {
 public:
-    explicit MonitorRecorder(int rate);
+    explicit MonitorRecorder(int rate, const QString &server = {});
     ~MonitorRecorder();
     // True once the monitor is delivering (its first bytes have come).
     bool start(int timeoutMs = 10000);
@@ -34,6 +35,7 @@ public:
 
 private:
     int rate_;
+    QString server_;
     std::unique_ptr<QProcess> proc_;
     QByteArray data_;
     QElapsedTimer clock_;

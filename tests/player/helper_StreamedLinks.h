@@ -1,7 +1,7 @@
 #pragma once
 // Two streamed tracks of the local service cut into short slices (5 and 3 of 40,960 frames,
 // 0.93 s each), as the device test and the gap benchmark play them over slow links.
-#include "net/models/TQLocalMusicModel.h"
+#include "models/TQLocalMusicModel.h"
 
 #include <QByteArray>
 #include <QList>

@@ -18,7 +18,7 @@
 #include "helper_AudioTestFiles.h"
 #include "helper_LocalPlayback.h"
 #include "net/TQHttpTool.h"
-#include "net/models/TQSongMenuModel.h"
+#include "models/TQSongMenuModel.h"
 #include "platform/ImageLoader.h"
 #include "platform/NSImage.h"
 #include "platform/NSNotificationCenter.h"

@@ -1,6 +1,6 @@
 #include "TestHome.h"
-#include "player/bar/TQSlider.h"
-#include "player/bar/TQSliderCell.h"
+#include "player/idle/TQSlider.h"
+#include "player/idle/TQSliderCell.h"
 #include "player/bar/TQTimeVC.h"
 
 #include <QMouseEvent>

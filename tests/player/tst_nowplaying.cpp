@@ -12,7 +12,7 @@
 #include "platform/ImageLoader.h"
 #include "platform/NSUserDefaults.h"
 #include "player/nowplaying/TQAlbumDetailIntroView.h"
-#include "player/nowplaying/TQSingleDetailController.h"
+#include "player/idle/TQSingleDetailController.h"
 #include "player/nowplaying/TQSingleDetailItem.h"
 #include "player/nowplaying/TQSingleDetailView.h"
 #include "player/nowplaying/TQSingleOtherView.h"

@@ -3,10 +3,10 @@
 #include "platform/NSNotificationCenter.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/NullAudioQueue.h"
-#include "player/nowplaying/NSTimerBlocksSupport.h"
-#include "player/nowplaying/TQAudioOutputQueue.h"
-#include "player/nowplaying/TQMiniPlayerDetaiVC.h"
-#include "player/nowplaying/TQPlayingsongs.h"
+#include "player/idle/NSTimerBlocksSupport.h"
+#include "player/idle/TQAudioOutputQueue.h"
+#include "player/idle/TQMiniPlayerDetaiVC.h"
+#include "player/idle/TQPlayingsongs.h"
 
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentMap>

@@ -468,9 +468,11 @@ void TestSession::previousGoesBeforeTheTrackHeard()
     QTRY_VERIFY_WITH_TIMEOUT(session->engine()->streamedRoad()->songInfo()->musicId == kBlueTrain, 5000);
     QVERIFY(settle());
     QCOMPARE(queue->currentPlayingIndex(), qint64(1));
-    output()->clearRecorded();
     session->playPrevious();
     QCOMPARE(queue->currentPlayingIndex(), qint64(0));
+    // What the device plays from here on: the player has dropped what it held of the track before.
+    QVERIFY(settle());
+    output()->clearRecorded();
     QVERIFY(playUntil(5 * kSlice));
     QCOMPARE(heardMusicId(), kBlueTrain);
     QCOMPARE(pbtest::firstMismatch(recorded(), 700021, 0), qint64(-1));

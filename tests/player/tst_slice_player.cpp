@@ -10,7 +10,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/NullAudioQueue.h"
 #include "player/TQGlobalDownloadQueue.h"
-#include "player/TQPlayer.h"
+#include "player/idle/TQPlayer.h"
 #include "slices/SliceService.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "platform/NSNotificationCenter.h"
 #include "player/bar/TQVolumnVC.h"
 #include "player/bar/TQVolumnView.h"
-#include "player/bar/TQSliderVC.h"
+#include "player/idle/TQSliderVC.h"
 
 #include <QSlider>
 

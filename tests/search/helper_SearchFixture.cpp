@@ -1,5 +1,6 @@
 #include "helper_SearchFixture.h"
 
+#include "controls/TQRequestFeedback.h"
 #include "foundation/TQAppConfig.h"
 #include "foundation/TQUserManager.h"
 #include "platform/NSUserDefaults.h"
@@ -9,6 +10,7 @@
 #include "LocalServiceStack.h"
 
 #include <QPushButton>
+#include <QCoreApplication>
 #include <QDir>
 #include <QJsonObject>
 
@@ -21,6 +23,9 @@ bool searchfixture::start(LocalService &service, SliceServer &slices, QStringLis
     if (!LocalServiceStack::start(service, slices))
         return false;
     NSUserDefaults::standardUserDefaults()->setObject(service.baseUrl(), QStringLiteral("APIBaseURL"));
+    // What the program shows of its requests: the spinner and the login alert.
+    static auto *feedback = new TQRequestFeedback(qApp);
+    Q_UNUSED(feedback)
     TQAlertPresenter::setTestHook([alerts](TQAlertPresenter *a) {
         if (alerts)
             *alerts << a->messageText();

@@ -9,7 +9,8 @@
 namespace searchfixture {
 
 // Starts the service and the slices on free ports, points the app at them, plays into a
-// device-less output and answers every alert with its first button, recording its text.
+// device-less output, shows the requests' spinner and login alert as the program does and
+// answers every alert with its first button, recording its text.
 bool start(LocalService &service, SliceServer &slices, QStringList *alerts);
 // A logged-in user without membership (the service's state reset first is the caller's).
 void logIn(LocalService &service);

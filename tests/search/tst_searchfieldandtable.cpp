@@ -7,9 +7,9 @@
 #include "foundation/TQMainViewController.h"
 #include "platform/NSNotificationCenter.h"
 #include "search/TQSearchAlbumVC.h"
-#include "search/TQSearchField.h"
+#include "search/idle/TQSearchField.h"
 #include "search/TQSearchMainViewController.h"
-#include "search/TQSearchPopoverVC.h"
+#include "search/idle/TQSearchPopoverVC.h"
 
 #include <QPushButton>
 #include <QTest>

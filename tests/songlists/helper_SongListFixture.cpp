@@ -1,5 +1,6 @@
 #include "helper_SongListFixture.h"
 
+#include "controls/TQRequestFeedback.h"
 #include "foundation/TQAppConfig.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQMainViewController.h"
@@ -11,6 +12,7 @@
 #include "player/TQPlayListInstance.h"
 
 #include <QPushButton>
+#include <QCoreApplication>
 #include <QDir>
 #include <QJsonObject>
 
@@ -20,6 +22,9 @@ bool songlistfixture::startService(LocalService &service)
     if (!QDir().mkpath(TQAppConfig::streamCachePath()) || !service.start(0))
         return false;
     NSUserDefaults::standardUserDefaults()->setObject(service.baseUrl(), QStringLiteral("APIBaseURL"));
+    // What the program shows of its requests: the spinner and the login alert.
+    static auto *feedback = new TQRequestFeedback(qApp);
+    Q_UNUSED(feedback)
     return true;
 }
 

@@ -12,7 +12,8 @@ namespace songlistfixture {
 
 inline const char *kUser = "u-songlists";
 
-// Starts the service on a free port and points the app at it.
+// Starts the service on a free port and points the app at it; its requests show their spinner
+// and login alert as in the program.
 bool startService(LocalService &service);
 // Shows the content area (off screen), so pages put into it are shown as in the window.
 void showContentArea();

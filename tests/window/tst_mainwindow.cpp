@@ -35,7 +35,7 @@
 #include "account/TQUserVC.h"
 #include "search/TQSearchPopVC.h"
 #include "album/TQAlbumDetailVC.h"
-#include "net/models/TQLocalMusicModel.h"
+#include "models/TQLocalMusicModel.h"
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlayerVC.h"
 #include "player/bar/TQPlayListView.h"

@@ -2,9 +2,9 @@
 
 #include "controls/TQButton.h"
 #include "foundation/TQBaseTextField.h"
-#include "window/minor/PlayerDelegate.h"
-#include "window/minor/TQMenuCell.h"
-#include "window/minor/TQPlayView.h"
+#include "window/idle/PlayerDelegate.h"
+#include "window/idle/TQMenuCell.h"
+#include "window/idle/TQPlayView.h"
 
 #include <QSlider>
 #include <QStyle>

@@ -6,6 +6,8 @@ namespace cwaudio {
 
 namespace {
 std::atomic<double> g_override{0};
+std::atomic<int> g_lastSeen{0};
+constexpr int kServerDefaultRate = 44100;
 }
 
 double AudioDevice::defaultNominalSampleRate()
@@ -14,7 +16,16 @@ double AudioDevice::defaultNominalSampleRate()
     if (o > 0)
         return o;
     const AudioOutputEntry *output = audioOutputModule();
-    return output ? output->defaultSampleRate() : -1;
+    const double rate = output ? output->defaultSampleRate() : -1;
+    if (rate > 0)
+        g_lastSeen.store(int(rate));
+    return rate;
+}
+
+int AudioDevice::rateWithoutDevice()
+{
+    const int seen = g_lastSeen.load();
+    return seen > 0 ? seen : kServerDefaultRate;
 }
 
 void AudioDevice::setNominalSampleRateOverride(double rate)

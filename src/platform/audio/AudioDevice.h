@@ -10,6 +10,9 @@ public:
     static double defaultNominalSampleRate();
     // Tests pin the rate (0 = ask the device again).
     static void setNominalSampleRateOverride(double rate);
+    // The rate to open an output at while there is no device (no sound server yet, or it has
+    // gone): the one the device had when last seen, else the sound server's own default.
+    static int rateWithoutDevice();
 };
 
 } // namespace cwaudio

@@ -31,8 +31,10 @@ AudioFilePlayer::~AudioFilePlayer()
     }
     cv_.notify_all();
     thread_.join();
-    if (queue_)
+    if (queue_) {
+        queue_->setDeviceCallback({});
         queue_->stop(true);
+    }
     queue_.reset();
 }
 
@@ -131,6 +133,12 @@ double AudioFilePlayer::secondsUnheard() const
     if (!queue->currentTime(&heard))
         heard = 0;
     return std::max(0.0, (double(queue->queuedEndFrame()) - heard) / rate);
+}
+
+bool AudioFilePlayer::waitsForDevice() const
+{
+    const std::shared_ptr<AudioQueue> queue = currentQueue();
+    return queue && queue->waitsForDevice();
 }
 
 void AudioFilePlayer::startFile(const QUrl &url, quint64 run, double startSeconds)
@@ -247,13 +255,17 @@ void AudioFilePlayer::setVolume(double volume)
 bool AudioFilePlayer::ensureQueue()
 {
     const double nominal = AudioDevice::defaultNominalSampleRate();
-    const int rate = nominal > 0 ? int(nominal) : 0;
+    int rate = nominal > 0 ? int(nominal) : 0;
     if (queue_ && queue_->isValid() && (rate <= 0 || queue_->format().sampleRate == rate))
         return true;
+    // No device now: the output is made all the same and waits for one.
     if (rate <= 0)
-        return false;
-    if (queue_)
+        rate = AudioDevice::rateWithoutDevice();
+    if (queue_) {
+        // What the old output says of its device after this is no news for anyone.
+        queue_->setDeviceCallback({});
         queue_->stop(true);
+    }
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
         queue_.reset();
@@ -284,6 +296,12 @@ bool AudioFilePlayer::ensureQueue()
             heardMoved_ = true;
         }
         cv_.notify_all();
+    });
+    q->setDeviceCallback([this](bool away) {
+        post([this, away] {
+            if (AudioFilePlayerDelegate *d = delegate())
+                d->audioFilePlayerDeviceAway(this, away);
+        });
     });
     q->setOutputCallback([this](AudioQueueBuffer *b) {
         {

@@ -29,6 +29,9 @@ public:
     // player (its first frame, or the place a start or seek put it at, has been heard). The
     // URL is the one the player was given, fragment and all.
     virtual void audioFilePlayerHeard(AudioFilePlayer *, const QUrl & /*url*/) {}
+    // Called on the player's queue when the output's device goes away (no sound server, or it has
+    // gone: what was given to it waits, and nothing is heard) and when it is back.
+    virtual void audioFilePlayerDeviceAway(AudioFilePlayer *, bool /*away*/) {}
 };
 
 // Plays local audio files (FLAC in practice) one after another with no gap: the next
@@ -69,6 +72,8 @@ public:
     void continueWith(const QUrl &url);
     // Seconds of audio handed to the output that the device has not played yet (from any thread).
     double secondsUnheard() const;
+    // The output waits for its device, which is away (from any thread).
+    bool waitsForDevice() const;
 
     void pause();
     void resume();

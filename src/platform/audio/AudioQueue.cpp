@@ -57,6 +57,37 @@ void AudioQueue::setHeardCallback(HeardCallback cb)
     heardCb_ = std::move(cb);
 }
 
+void AudioQueue::setDeviceCallback(DeviceCallback cb)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    deviceCb_ = std::move(cb);
+}
+
+bool AudioQueue::waitsForDevice() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return away_;
+}
+
+void AudioQueue::deviceAway(bool away)
+{
+    change(away_, away, deviceCb_);
+}
+
+void AudioQueue::change(bool &flag, bool value, const std::function<void(bool)> &callback)
+{
+    std::function<void(bool)> cb;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (flag == value)
+            return;
+        flag = value;
+        cb = callback;
+    }
+    if (cb)
+        cb(value);
+}
+
 AudioQueueBuffer *AudioQueue::allocateBuffer(uint32_t capacity)
 {
     std::unique_ptr<AudioQueueBuffer> b;
@@ -85,16 +116,7 @@ bool AudioQueue::enqueueBuffer(AudioQueueBuffer *buffer)
 
 void AudioQueue::notifyRunning(bool running)
 {
-    RunningCallback cb;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (running_ == running)
-            return;
-        running_ = running;
-        cb = runningCb_;
-    }
-    if (cb)
-        cb(running);
+    change(running_, running, runningCb_);
 }
 
 bool AudioQueue::start()

@@ -42,6 +42,9 @@ public:
     // What the device has played has moved on: the play head (as playHead() gives it) and the
     // frames heard on the clock of currentTime().
     using HeardCallback = std::function<void(const PlayHead &head, qint64 heardFrames)>;
+    // The device has gone away (true: the sound server is missing or has gone) while the queue
+    // wanted it, or is there again (false).
+    using DeviceCallback = std::function<void(bool away)>;
 
     virtual ~AudioQueue();
 
@@ -59,6 +62,11 @@ public:
     void setRunningCallback(RunningCallback cb);
     // Runs on the backend's thread without the queue's lock, each time the device has played more.
     void setHeardCallback(HeardCallback cb);
+    // Runs on the backend's thread without the queue's lock.
+    void setDeviceCallback(DeviceCallback cb);
+    // True while the device is away: what is enqueued waits, and the clock stands, until it is
+    // back; then it plays on from where the sound stopped.
+    bool waitsForDevice() const;
 
     AudioQueueBuffer *allocateBuffer(uint32_t capacity);
     bool enqueueBuffer(AudioQueueBuffer *buffer);
@@ -132,6 +140,8 @@ protected:
     virtual bool deviceHoldsAudio() const { return false; }
     // The last frame of a stop after what is enqueued has been heard.
     void endOfStopHeard();
+    // The backend's device has gone away, or is back.
+    void deviceAway(bool away);
     // True while a stop waits for the device to play what it holds.
     bool endOfStopHeld() const;
     // True while the clock runs (started, not paused).
@@ -150,6 +160,8 @@ protected:
 
 private:
     void notifyRunning(bool running);
+    // Sets a flag of the queue under its lock and, when it changed, tells the callback (without it).
+    void change(bool &flag, bool value, const std::function<void(bool)> &callback);
     void dropQueued();
     PlayHead playHeadLocked() const;
     bool holdEndOfStop();
@@ -163,6 +175,8 @@ private:
     OutputCallback outputCb_;
     RunningCallback runningCb_;
     HeardCallback heardCb_;
+    DeviceCallback deviceCb_;
+    bool away_ = false;
     bool running_ = false;
     bool playing_ = false;        // started and not paused
     bool stopping_ = false;       // stop after what is enqueued

@@ -1,18 +1,23 @@
 #include "platform/audio/NullAudioQueue.h"
 #include <atomic>
 #include <chrono>
+#include <set>
 
 namespace cwaudio {
 
 namespace {
 std::mutex g_lastMutex;
 NullAudioQueue *g_last = nullptr;
+std::set<NullAudioQueue *> g_live; // under g_lastMutex
+std::atomic<bool> g_away{false};
 }
 
 NullAudioQueue::NullAudioQueue(const PcmFormat &format, Clock clock, bool record)
     : AudioQueue(format), clock_(clock), record_(record)
 {
     thread_ = std::thread([this] { run(); });
+    std::lock_guard<std::mutex> lock(g_lastMutex);
+    g_live.insert(this);
 }
 
 NullAudioQueue::~NullAudioQueue()
@@ -24,6 +29,7 @@ NullAudioQueue::~NullAudioQueue()
     cv_.notify_all();
     thread_.join();
     std::lock_guard<std::mutex> lock(g_lastMutex);
+    g_live.erase(this);
     if (g_last == this)
         g_last = nullptr;
 }
@@ -42,6 +48,44 @@ NullAudioQueue *NullAudioQueue::last()
 {
     std::lock_guard<std::mutex> lock(g_lastMutex);
     return g_last;
+}
+
+void NullAudioQueue::setDeviceAway(bool away)
+{
+    g_away.store(away);
+    std::lock_guard<std::mutex> lock(g_lastMutex);
+    for (NullAudioQueue *q : g_live)
+        q->followSwitch();
+}
+
+void NullAudioQueue::followSwitch()
+{
+    std::lock_guard<std::mutex> told(switchMutex_);
+    bool started;
+    {
+        std::lock_guard<std::mutex> lock(wakeMutex_);
+        started = started_;
+    }
+    deviceAway(started && g_away.load());
+    wake();
+}
+
+void NullAudioQueue::deviceStart()
+{
+    {
+        std::lock_guard<std::mutex> lock(wakeMutex_);
+        started_ = true;
+    }
+    followSwitch();
+}
+
+void NullAudioQueue::deviceStop()
+{
+    {
+        std::lock_guard<std::mutex> lock(wakeMutex_);
+        started_ = false;
+    }
+    followSwitch();
 }
 
 QByteArray NullAudioQueue::recorded() const
@@ -124,7 +168,7 @@ void NullAudioQueue::run()
             std::unique_lock<std::mutex> lock(wakeMutex_);
             if (quit_)
                 return;
-            if (!wantsData()) {
+            if (!wantsData() || g_away.load()) {
                 const quint64 seen = wakes_;
                 waitingSince_ = seen;
                 cv_.wait(lock, [&] { return quit_ || wakes_ != seen; });

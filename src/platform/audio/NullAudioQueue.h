@@ -37,15 +37,22 @@ public:
     // Installs a factory that makes null queues, remembering the last one made.
     static void install(Clock clock, bool record = true);
     static NullAudioQueue *last();
+    // The fault switch of every null queue, now and to come: while it is on, the device is away
+    // (as without a sound server) and a started queue waits for it, playing nothing.
+    static void setDeviceAway(bool away);
 
 protected:
     void called(const QString &what) override;
+    void deviceStart() override;
+    void deviceStop() override;
     void wake() override;
     void rendered(const char *data, qint64 n) override;
 
 private:
     void run();
     void log(const QString &e);
+    // Tells of the switch, as it stands, while started.
+    void followSwitch();
 
     Clock clock_;
     bool record_;
@@ -55,6 +62,8 @@ private:
     mutable std::mutex wakeMutex_;
     std::condition_variable cv_;
     bool quit_ = false;
+    bool started_ = false;   // deviceStart() and no deviceStop() since
+    std::mutex switchMutex_; // one report of the switch at a time
     quint64 wakes_ = 0;
     // The wake-ups the thread had seen when it last began to wait; none while it renders.
     std::optional<quint64> waitingSince_;

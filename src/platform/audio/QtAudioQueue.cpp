@@ -1,7 +1,6 @@
 #include "platform/audio/QtAudioQueue.h"
 #include "platform/TQQueuedCall.h"
 #include "platform/audio/AudioOutputModule.h"
-#include <QIODevice>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
@@ -29,12 +28,13 @@ void raiseFeedingThread()
 
 QtAudioQueue::QtAudioQueue(const PcmFormat &format) : AudioQueue(format)
 {
-    const AudioOutputEntry *module = audioOutputModule();
-    if (!module || format.sampleRate <= 0)
+    if (format.sampleRate <= 0)
         return;
-    output_.reset(module->open(format.sampleRate, format.channels));
-    if (!output_)
-        return;
+    // Without the module (it did not open, and said why) or an output for the format, the device
+    // stays away: the queue waits as it does for a missing server.
+    module_ = audioOutputModule();
+    if (module_)
+        output_.reset(module_->open(format.sampleRate, format.channels));
     thread_ = new QThread;
     thread_->setObjectName(QStringLiteral("audio output"));
     thread_->start();
@@ -42,7 +42,6 @@ QtAudioQueue::QtAudioQueue(const PcmFormat &format) : AudioQueue(format)
     context_->moveToThread(thread_);
     TQQueuedCall::block(context_, [this] {
         raiseFeedingThread();
-        sink_.reset(output_->makeSink(kDeviceBufferMs, double(volume())));
         // The device is fed here, at its start and then on this clock, and its clock (and with
         // it the end of a stop after playing out) read as often: a sink that pulls for itself
         // starts one of its periods late and pulls in bursts, at times a few hundred ms apart.
@@ -50,11 +49,25 @@ QtAudioQueue::QtAudioQueue(const PcmFormat &format) : AudioQueue(format)
         clock_->setTimerType(Qt::PreciseTimer);
         clock_->setInterval(kClockMs);
         QObject::connect(clock_, &QTimer::timeout, context_, [this] {
+            if (!sink_)
+                return;
+            if (sink_->isLost()) {
+                streamLost();
+                return;
+            }
             feed();
             updateHeard();
         });
+        look_ = new QTimer(context_);
+        look_->setInterval(kAwayLookMs);
+        QObject::connect(look_, &QTimer::timeout, context_, [this] {
+            if (!wanted_)
+                look_->stop();
+            else if (module_ && output_ && module_->serverThere())
+                openStream();
+        });
     });
-    valid_ = sink_ != nullptr;
+    valid_ = true;
 }
 
 QtAudioQueue::~QtAudioQueue()
@@ -83,16 +96,49 @@ qint64 QtAudioQueue::pull(char *data, qint64 maxlen)
         std::memset(data, 0, size_t(off));
         leadIn_ -= off / bpf;
     }
+    const qint64 audioFrom = off;
+    // What the device had not played when the server went away goes first, where it stopped.
+    while (off < maxlen && !replay_.empty() && isPlaying()) {
+        Chunk &c = replay_.front();
+        const qint64 n = std::min<qint64>(maxlen - off, c.bytes.size());
+        std::memcpy(data + off, c.bytes.constData(), size_t(n));
+        const qint64 frames = n / bpf;
+        noteGiven({streamFrames_ + off / bpf, c.frame, frames, c.epoch, c.bytes.left(n)});
+        c.bytes.remove(0, n);
+        c.frame += frames;
+        c.frames -= frames;
+        if (c.bytes.isEmpty())
+            replay_.pop_front();
+        off += n;
+    }
+    replayPending_.store(!replay_.empty());
     renderBase_ = streamFrames_ + off / bpf;
-    const qint64 n = off < maxlen ? render(data + off, maxlen - off) : 0;
+    const qint64 n = off < maxlen && replay_.empty() ? render(data + off, maxlen - off) : 0;
+    fadeIn(data + audioFrom, (off + n - audioFrom) / bpf);
     std::memset(data + off + n, 0, size_t(maxlen - off - n));
     streamFrames_ += maxlen / bpf;
     return maxlen;
 }
 
+void QtAudioQueue::fadeIn(char *data, qint64 frames)
+{
+    if (fadeLeft_ <= 0 || frames <= 0)
+        return;
+    const qint64 total = qint64(format().sampleRate) * kFadeInMs / 1000;
+    const int channels = format().channels;
+    auto *s = reinterpret_cast<qint16 *>(data);
+    const qint64 n = std::min(frames, fadeLeft_);
+    for (qint64 i = 0; i < n; ++i) {
+        const double gain = double(total - fadeLeft_ + i) / double(total);
+        for (int ch = 0; ch < channels; ++ch)
+            s[i * channels + ch] = qint16(s[i * channels + ch] * gain);
+    }
+    fadeLeft_ -= n;
+}
+
 void QtAudioQueue::feed()
 {
-    if (!push_)
+    if (!sink_)
         return;
     const int bpf = format().bytesPerFrame();
     qint64 room = sink_->bytesFree();
@@ -103,21 +149,25 @@ void QtAudioQueue::feed()
         carry_.resize(pull(carry_.data(), room));
     }
     while (!carry_.isEmpty()) {
-        const qint64 n = push_->write(carry_.constData(), carry_.size());
+        const qint64 n = sink_->write(carry_.constData(), carry_.size());
         if (n <= 0)
             break;
         carry_.remove(0, n);
     }
 }
 
-void QtAudioQueue::rendered(const char *, qint64 n)
+void QtAudioQueue::noteGiven(Chunk chunk)
 {
-    const qint64 begin = renderBase_;
-    const qint64 frames = n / format().bytesPerFrame();
     if (firstAudio_.load() < 0)
-        firstAudio_.store(begin);
-    audioEnd_.store(begin + frames);
-    chunks_.push_back({begin, renderStart(), frames, renderEpoch()});
+        firstAudio_.store(chunk.stream);
+    audioEnd_.store(chunk.stream + chunk.frames);
+    givenInEpoch_ = true;
+    chunks_.push_back(std::move(chunk));
+}
+
+void QtAudioQueue::rendered(const char *data, qint64 n)
+{
+    noteGiven({renderBase_, renderStart(), n / format().bytesPerFrame(), renderEpoch(), QByteArray(data, n)});
 }
 
 void QtAudioQueue::updateHeard()
@@ -141,10 +191,83 @@ void QtAudioQueue::updateHeard()
 
 bool QtAudioQueue::deviceHoldsAudio() const
 {
+    // What a lost stream had not played is still to be heard.
+    if (replayPending_.load())
+        return true;
     // Well past the device's own clock, which runs ahead of the sink by up to one of its
     // render blocks: the last block has then left the sound server too.
     const qint64 margin = qint64(format().sampleRate) * kEndMarginMs / 1000;
     return streamOpen_.load() && heard_.load() < audioEnd_.load() + margin;
+}
+
+void QtAudioQueue::setAway(bool away)
+{
+    if (away_.exchange(away) == away)
+        return;
+    if (away)
+        look_->start();
+    else
+        look_->stop();
+    deviceAway(away);
+}
+
+void QtAudioQueue::openStream()
+{
+    std::unique_ptr<AudioSink> sink(output_ ? output_->makeSink(kDeviceBufferMs, double(volume())) : nullptr);
+    if (!sink || !sink->start()) {
+        setAway(true);
+        return;
+    }
+    sink_ = std::move(sink);
+    leadIn_ = qint64(format().sampleRate) * kLeadInMs / 1000;
+    streamFrames_ = 0;
+    audioEnd_.store(0);
+    heard_.store(0);
+    firstAudio_.store(-1);
+    chunks_.clear();
+    if (fadeNext_)
+        fadeLeft_ = qint64(format().sampleRate) * kFadeInMs / 1000;
+    fadeNext_ = false;
+    streamOpen_.store(true);
+    ++streams_;
+    carry_.clear();
+    setAway(false);
+    feed();
+    clock_->start();
+}
+
+void QtAudioQueue::streamLost()
+{
+    clock_->stop();
+    // From the last frame the device was heard to play: what it had been given after that, and
+    // what a stream lost before had still to give again.
+    const qint64 heard = heard_.load();
+    const int bpf = format().bytesPerFrame();
+    std::deque<Chunk> rest;
+    for (Chunk &c : chunks_) {
+        if (c.stream + c.frames <= heard)
+            continue;
+        const qint64 skip = std::max<qint64>(0, heard - c.stream);
+        c.bytes.remove(0, skip * bpf);
+        c.stream += skip;
+        c.frame += skip;
+        c.frames -= skip;
+        rest.push_back(std::move(c));
+    }
+    chunks_.clear();
+    for (Chunk &c : replay_)
+        rest.push_back(std::move(c));
+    replay_ = std::move(rest);
+    replayPending_.store(!replay_.empty());
+    fadeNext_ = givenInEpoch_;
+    fadeLeft_ = 0;
+    sink_.reset();
+    carry_.clear();
+    streamOpen_.store(false);
+    setAway(true);
+    // A stop after playing out that waited only for the last frames of silence is over.
+    if (endOfStopHeld() && !deviceHoldsAudio())
+        endOfStopHeard();
 }
 
 void QtAudioQueue::deviceStart()
@@ -152,25 +275,11 @@ void QtAudioQueue::deviceStart()
     if (!valid_)
         return;
     TQQueuedCall::post(context_, [this] {
-        if (!sink_->isStopped())
+        wanted_ = true;
+        // Open already (a loss shows on its clock), or waiting for the server to come.
+        if (sink_ || away_.load())
             return;
-        // Each device stream gets a sink of its own: a stopped sink started again now and then
-        // never starts playing (the server waits for more than the sink writes).
-        if (sinkUsed_)
-            sink_.reset(output_->makeSink(kDeviceBufferMs, double(volume())));
-        sinkUsed_ = true;
-        leadIn_ = qint64(format().sampleRate) * kLeadInMs / 1000;
-        streamFrames_ = 0;
-        audioEnd_.store(0);
-        heard_.store(0);
-        firstAudio_.store(-1);
-        chunks_.clear();
-        streamOpen_.store(true);
-        ++streams_;
-        carry_.clear();
-        push_ = sink_->start();
-        feed();
-        clock_->start();
+        openStream();
     });
 }
 
@@ -179,12 +288,20 @@ void QtAudioQueue::deviceStop()
     if (!valid_)
         return;
     TQQueuedCall::post(context_, [this] {
+        wanted_ = false;
         streamOpen_.store(false);
         clock_->stop();
-        push_ = nullptr;
         carry_.clear();
-        if (!sink_->isStopped())
+        replay_.clear();
+        replayPending_.store(false);
+        givenInEpoch_ = false;
+        fadeNext_ = false;
+        fadeLeft_ = 0;
+        if (sink_)
             sink_->stop();
+        sink_.reset();
+        // Nothing waits for the device any more.
+        setAway(false);
     });
 }
 
@@ -192,7 +309,10 @@ void QtAudioQueue::deviceVolume(float v)
 {
     if (!valid_)
         return;
-    TQQueuedCall::post(context_, [this, v] { sink_->setVolume(double(v)); });
+    TQQueuedCall::post(context_, [this, v] {
+        if (sink_)
+            sink_->setVolume(double(v));
+    });
 }
 
 } // namespace cwaudio

@@ -6,13 +6,13 @@
 #include <memory>
 
 class QThread;
-class QIODevice;
 class QTimer;
 
 namespace cwaudio {
 
 class AudioOutput;
 class AudioSink;
+struct AudioOutputEntry;
 
 // The output queue on the default device: a thread of its own writes the enqueued buffers
 // to a sink of the audio output module (as much as it has room for, at its start and every few ms); when they run
@@ -21,6 +21,10 @@ class AudioSink;
 // Each fresh start of the device leads in with silence (the sound server drops the first
 // few milliseconds of a new stream), and a stop after what is enqueued waits until the
 // device has played the last frame.
+// Without a sound server (none yet, or it has gone) the queue waits for one, looking a few times
+// a second: what is enqueued stays, the clock stands, and the user is told (waitsForDevice()).
+// A stream the server lost is made again once it is back, and goes on from where the sound
+// stopped: what the device had been given and had not played is given again, faded in.
 class QtAudioQueue : public AudioQueue
 {
 public:
@@ -45,6 +49,11 @@ public:
     static constexpr int kEndMarginMs = 150;
     // How often the device is fed and its clock read while a stream is open.
     static constexpr int kClockMs = 10;
+    // How often the server is looked for while the device is away.
+    static constexpr int kAwayLookMs = 200;
+    // The fade-in of sound that comes back after the server went away in the middle of it: the
+    // sound stops at once when it goes, and coming back on a full sample would click.
+    static constexpr int kFadeInMs = 20;
 
 protected:
     bool tellsHeard() const override { return valid_; }
@@ -61,25 +70,41 @@ private:
     // Gives the device as much as it has room for.
     void feed();
     void updateHeard();
-    // Where the audio of each render went in the device stream, until the device has played it
-    // (audio thread).
+    // A new device stream, when the server is there; else the device is away until it is.
+    void openStream();
+    // The server lost the open stream.
+    void streamLost();
+    void setAway(bool away);
+    void fadeIn(char *data, qint64 frames);
+    // Audio given to the device stream: where it went in the stream and on the queue's clock, and
+    // its bytes (until the device has played it, audio thread).
     struct Chunk {
         qint64 stream;
         qint64 frame;   // on the queue's clock
         qint64 frames;
         quint64 epoch;
+        QByteArray bytes;
     };
+    void noteGiven(Chunk chunk);
     std::deque<Chunk> chunks_;
+    // What the device had not played when the server lost its stream, given first to the next.
+    std::deque<Chunk> replay_;
 
+    const AudioOutputEntry *module_ = nullptr;
     std::unique_ptr<AudioOutput> output_;
     QThread *thread_ = nullptr;
     QObject *context_ = nullptr;   // lives on thread_, with the sink
-    std::unique_ptr<AudioSink> sink_;
-    bool sinkUsed_ = false;        // sink_ has played a stream (audio thread)
+    std::unique_ptr<AudioSink> sink_; // the open stream (audio thread)
     QTimer *clock_ = nullptr;      // reads the device clock while a stream is open
-    QIODevice *push_ = nullptr;     // the open stream's input (audio thread)
+    QTimer *look_ = nullptr;       // looks for the server while the device is away
+    bool wanted_ = false;          // started, not stopped since (audio thread)
+    bool givenInEpoch_ = false;    // audio was given since the clock last started (audio thread)
+    bool fadeNext_ = false;        // the next stream fades in (audio thread)
+    qint64 fadeLeft_ = 0;          // frames of the fade still to go (audio thread)
     QByteArray carry_;              // pulled, not yet taken by the device (audio thread)
     bool valid_ = false;
+    std::atomic<bool> away_{false};
+    std::atomic<bool> replayPending_{false};
 
     // Positions in frames of the device stream now open (reset by each fresh start).
     qint64 leadIn_ = 0;             // silence still to give before audio (audio thread)

@@ -4,7 +4,7 @@
 // while the pointer is over the row, its lighter background and its play, like and delete
 // buttons. A button acts when the press that began over it is released over it; a press
 // anywhere else on the row is the row's click.
-#include "net/models/TQLocalMusicModel.h"
+#include "models/TQLocalMusicModel.h"
 
 #include <QPersistentModelIndex>
 #include <QStyledItemDelegate>

@@ -2,7 +2,7 @@
 // The play queue as the rows of the queue panel. It keeps no row of its own: each row is read
 // from the queue when it is drawn, so a queue of any length costs the same to show, and a change
 // of the current entry redraws the two rows it concerns.
-#include "net/models/TQLocalMusicModel.h"
+#include "models/TQLocalMusicModel.h"
 
 #include <QAbstractListModel>
 #include <QList>

@@ -2,7 +2,7 @@
 // What the bar's options menu reaches above the player: the sidebar's song lists, the member
 // window and the album page. The window layer fills these in; an empty one does nothing.
 #include "foundation/NSViewController.h"
-#include "net/models/TQSongMenuModel.h"
+#include "models/TQSongMenuModel.h"
 
 #include <QList>
 #include <functional>

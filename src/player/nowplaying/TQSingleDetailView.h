@@ -3,7 +3,7 @@
 // album, composer, cover, quality line and two tabs ("简介", "其他"). It slides up over the
 // window's content view when opened, and down and away when collapsed.
 #include "controls/TQOptionalView.h"
-#include "net/models/TQStreamingMusicModel.h"
+#include "models/TQStreamingMusicModel.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,12 +1,15 @@
 #pragma once
-// The sound device as the program uses it. Qt's multimedia library, with the sound server's
-// client libraries behind it, serves it from a module of its own (libcw_audio_output.so) that
-// is opened when something first asks for the device: a launch loads none of them. The module
-// and the program share these declarations and no code: the module is built from this folder
-// alone, and the program opens it with audioOutputModule() (platform/audio/AudioOutputModule.h).
+// The sound device as the program uses it. The sound server's client library serves it from a
+// module of its own (libcw_audio_output.so) that is opened when something first asks for the
+// device: a launch loads none of it. The module and the program share these declarations and no
+// code: the module is built from this folder alone, and the program opens it with
+// audioOutputModule() (platform/audio/AudioOutputModule.h).
+//
+// The sound server may be missing when the program starts, and may go away and come back while it
+// runs (a desktop restarts it after a crash, an update or a device change). The module keeps
+// trying to reach it, quietly; a stream open when it goes is lost, and a new one is made once it is
+// back.
 #include <QtGlobal>
-
-class QIODevice;
 
 namespace cwaudio {
 
@@ -15,11 +18,16 @@ class AudioSink
 {
 public:
     virtual ~AudioSink() = default;
-    // Opens the stream; the device that takes what is written to it.
-    virtual QIODevice *start() = 0;
+    // Opens the stream; false when the sound server is not there to take it.
+    virtual bool start() = 0;
     virtual void stop() = 0;
     virtual bool isStopped() const = 0;
+    // The stream was opened and the server has lost it (it went away): nothing more plays on it.
+    virtual bool isLost() const = 0;
+    // Bytes the stream takes now (none before the server has set it up).
     virtual qint64 bytesFree() const = 0;
+    // Takes up to `len` bytes to play after what it holds; the bytes taken.
+    virtual qint64 write(const char *data, qint64 len) = 0;
     // Microseconds of the stream the device has played.
     virtual qint64 processedUSecs() const = 0;
     virtual void setVolume(double volume) = 0;
@@ -37,11 +45,13 @@ public:
 // What the module offers.
 struct AudioOutputEntry
 {
-    // The default output's preferred sample rate in Hz; -1 when there is no output.
+    // The default output's sample rate in Hz; -1 when there is no output (no sound server).
     double (*defaultSampleRate)();
-    // The default output for 16-bit samples at `rate` and `channels`; null when there is none
-    // or it does not take them.
+    // The default output for 16-bit samples at `rate` and `channels`, whether or not the server
+    // is there now; null for a format no output takes.
     AudioOutput *(*open)(int rate, int channels);
+    // True while the sound server is there. Asks nobody: cheap enough to look at often.
+    bool (*serverThere)();
 };
 
 #define CW_AUDIO_OUTPUT_ENTRY "cw_audio_output_entry"

@@ -1,9 +1,0 @@
-#include "album/TQAlbumDetailBaseView.h"
-
-#include "foundation/ViewLayer.h"
-
-TQAlbumDetailBaseView::TQAlbumDetailBaseView(QWidget *parent)
-    : QWidget(parent)
-{
-    ViewLayer::setBackgroundColor(this, Qt::white);
-}

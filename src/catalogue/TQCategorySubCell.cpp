@@ -1,8 +1,0 @@
-#include "catalogue/TQCategorySubCell.h"
-
-TQCategorySubCell *TQCategorySubCell::cellWithTableView(QWidget *table)
-{
-    auto *cell = new TQCategorySubCell(table);
-    cell->setObjectName(QString::fromLatin1(kIdentity));
-    return cell;
-}

@@ -1,8 +1,0 @@
-#include "foundation/TQUtility.h"
-
-#include <QWidget>
-
-QWidget *TQUtility::line(QWidget *parent)
-{
-    return new QWidget(parent);
-}

@@ -1,8 +1,0 @@
-#include "player/nowplaying/TQPlayingsongs.h"
-
-TQPlayingsongs *TQPlayingsongs::sharedInstance()
-{
-    // Made once, whichever thread asks first.
-    static TQPlayingsongs *instance = new TQPlayingsongs;
-    return instance;
-}
