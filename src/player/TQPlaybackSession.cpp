@@ -469,9 +469,11 @@ void TQPlaybackSession::changeUIByNextSongInfo(quint64 token)
     m_musicModel = f.details;
     m_localMusicModel = f.entry;
     m_queue->makeCurrent(f.entry);
-    emit progressReset();
+    // Its details draw it from its start at once; without them the position alone goes back.
     if (f.details)
         showDetails(f.details, false);
+    else
+        emit progressZeroed();
     // The track before it was heard to its end, and this one's first frame is heard.
     recentSounded();
     awaitRecent(f.slices->musicId, f.slices->indexId, f.details, true);
@@ -507,7 +509,6 @@ void TQPlaybackSession::changeUIByNextLocalFile(quint64 token)
     m_localMusicModel = entry;
     m_queue->makeCurrent(entry);
     m_queue->noteStarted(entry);
-    emit progressReset();
     // The engine read the length while chaining; the format label is read off this thread.
     TQLocalFileFacts known;
     known.seconds = qint64(m_engine->dsdDuration());
@@ -552,7 +553,7 @@ void TQPlaybackSession::playNext(bool byUser)
     }
     qDebug("############################play next");
     m_engine->playStop();
-    emit progressReset();
+    emit progressZeroed();
     const bool skipping = m_skipping;
     if (TQLocalMusicModelPtr e = m_queue->getNextLocalMusicModel()) {
         m_skipping = skipping;
@@ -564,6 +565,15 @@ void TQPlaybackSession::playNext(bool byUser)
     stopPlayAndResetUI(true);
     // Stopped already: the bar says so now, not only once the status report comes round.
     handleStatusChanged(m_engine->status());
+}
+
+void TQPlaybackSession::backToStart(bool forward)
+{
+    // Back, the position is drawn at once; forward it goes with what the next entry draws.
+    if (forward)
+        emit progressZeroed();
+    else
+        emit progressReset();
 }
 
 void TQPlaybackSession::playPrevious()
@@ -583,7 +593,7 @@ void TQPlaybackSession::stepByUser(bool forward)
     if (!e) {
         m_stepped.reset();
         m_engine->playStop();
-        emit progressReset();
+        backToStart(forward);
         if (forward) {
             qDebug("来自播放器的下一首，播放列表为空，停止播放");
             stopPlayAndResetUI(true);
@@ -595,7 +605,7 @@ void TQPlaybackSession::stepByUser(bool forward)
         // The first click of a burst starts its entry at once.
         m_stepTimer.start(kStepMs);
         m_engine->playStop();
-        emit progressReset();
+        backToStart(forward);
         playLocalMusic(e);
         return;
     }

@@ -100,8 +100,10 @@ signals:
     void localFileFactsRead(const TQLocalMusicModelPtr &entry, const TQLocalFileFacts &facts);
     // Where the track heard stands, in seconds; told when either changed.
     void progressChanged(double position, double duration);
-    // The position shown goes back to the start (a stop, another track).
+    // The position shown goes back to the start (a stop, another track), drawn now.
     void progressReset();
+    // The same, drawn with the bar's next change: the title or the state that comes with it.
+    void progressZeroed();
     // The length of the track heard, in whole seconds.
     void durationChanged(qint64 seconds);
     // An entry that could not be played was passed over, and why.
@@ -128,6 +130,7 @@ private:
     void retryStart();
     // The next or previous button.
     void stepByUser(bool forward);
+    void backToStart(bool forward);
     void stepsPaused();
     void cancelRetry();
     // The track now started cannot be played: the next entry starts, as for an unreadable file.

@@ -49,6 +49,7 @@ void TQPlayerVC::follow()
     connect(s, &TQPlaybackSession::localFileFactsRead, this, &TQPlayerVC::showLocalFileFacts);
     connect(s, &TQPlaybackSession::progressChanged, this, &TQPlayerVC::showProgress);
     connect(s, &TQPlaybackSession::progressReset, this, &TQPlayerVC::resetProgress);
+    connect(s, &TQPlaybackSession::progressZeroed, this, &TQPlayerVC::zeroProgress);
     connect(s, &TQPlaybackSession::durationChanged, this, &TQPlayerVC::setSongSliderDuration);
     connect(s, &TQPlaybackSession::alertWanted, this, [](const QString &m) { TQTool::showAlertWithMsg(m); });
     connect(s, &TQPlaybackSession::deviceFull, this, &TQPlayerVC::showDeviceFullAlert);
@@ -216,9 +217,14 @@ void TQPlayerVC::playFreeTrail()
 
 void TQPlayerVC::resetProgress()
 {
+    zeroProgress();
+    touchBar();
+}
+
+void TQPlayerVC::zeroProgress()
+{
     m_bar.sliderValue = 0;
     m_bar.currentTime = QStringLiteral("00:00");
-    touchBar();
 }
 
 void TQPlayerVC::changeUIByMusicModel(const TQStreamingMusicModelPtr &d, bool sounding)
@@ -227,8 +233,11 @@ void TQPlayerVC::changeUIByMusicModel(const TQStreamingMusicModelPtr &d, bool so
         return;
     m_bar.songName = d->musicName;
     m_bar.songArtist = d->singer;
-    if (!sounding)
+    if (!sounding) {
+        // A track not heard yet is drawn from its start, in the same change as its title.
+        m_bar.sliderValue = 0;
         m_bar.currentTime = m_bar.durationTime = QStringLiteral("00:00");
+    }
     m_bar.hiResVisible = d->isHiRes;
     m_bar.favouriteSelected = d->isFollow;
     m_bar.favouriteEnabled = true;
@@ -251,6 +260,7 @@ void TQPlayerVC::changeUIByLocalMusicModel(const TQLocalMusicModelPtr &e, const 
         return;
     m_bar.songName = e->title;
     m_bar.songArtist = e->artist;
+    m_bar.sliderValue = 0;
     m_bar.currentTime = m_bar.durationTime = QStringLiteral("00:00");
     m_bar.hiResVisible = false;
     m_bar.favouriteEnabled = false;

@@ -125,6 +125,7 @@ private:
     void statusChanged(quint64 status);
     void showProgress(double position, double duration);
     void resetProgress();
+    void zeroProgress();
     void showLocalFileFacts(const TQLocalMusicModelPtr &entry, const TQLocalFileFacts &facts);
     void touchBar() { emit barChanged(); }
     // A toast for the user; also told to tests through messageShown.

@@ -2,6 +2,7 @@
 #include "RenderedText.h"
 #include "NetworkWatch.h"
 #include "TestHome.h"
+#include "helper_BarStates.h"
 #include "HomeEndpoints.h"
 #include "LocalService.h"
 #include "ServiceContext.h"
@@ -794,6 +795,9 @@ void TestBarActions::localFilesFollowInOneOutput()
     bool answered = false;
     connect(engine, &QXAudioEngine::nextWanted, &context, [&] { answered = true; }, Qt::QueuedConnection);
     TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
+    // Every state the bar draws.
+    QList<barstates::Drawn> drawn;
+    barstates::record(vc.get(), &context, &drawn);
     queue->addSongs({first, second}, 0, true);
     QTRY_COMPARE(vc->bar().songName, QStringLiteral("first"));
     // Once the bar has answered which file comes next, the engine chains and takes it without
@@ -827,6 +831,12 @@ void TestBarActions::localFilesFollowInOneOutput()
     QVERIFY(sounding);
     QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 10000);
     QTRY_COMPARE(vc->player()->status(), quint64(TQPlayerStatusStopped));
+    // The title and the queue's entry move together, and a time that moved on goes back to
+    // 00:00 only with the stopped look at the end.
+    const barstates::Reading r = barstates::read(drawn);
+    QVERIFY2(r.fault.isEmpty(), qPrintable(r.fault));
+    QCOMPARE(r.titles, 2);
+    QVERIFY(r.lastMoved);
     queue->removeAllSongs();
 }
 

@@ -5,6 +5,7 @@
 #include "NetworkWatch.h"
 #include "QueuedSpy.h"
 #include "TestHome.h"
+#include "helper_BarStates.h"
 #include "helper_StreamedLinks.h"
 #include "helper_playback_pcm.h"
 
@@ -20,6 +21,7 @@
 #include "player/TQGlobalDownloadQueue.h"
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlaybackSession.h"
+#include "player/TQPlayerVC.h"
 #include "player/engine/QXAudioEngine.h"
 #include "slices/SliceServer.h"
 
@@ -118,6 +120,7 @@ private slots:
     void cleanup();
 
     void theNextTrackIsHeardAtTheFrameOfItsJoin();
+    void theBarDrawsTheTrackHeardWithItsOwnEntryAndTime();
     void anUnplayableEntryIsSkippedAndTheNextHeardWhole();
     void aGivenUpTrackLetsTheHeardOnePlayOut();
     void theWaitForASliceLooksPausedWhileSilent();
@@ -245,6 +248,33 @@ void TestSession::theNextTrackIsHeardAtTheFrameOfItsJoin()
     QCOMPARE(queue->currentPlayingIndex(), qint64(1));
     QCOMPARE(pbtest::firstMismatch(recorded().left(int(3 * kSlice * 4)), 700022, 0), qint64(-1));
     QCOMPARE(pbtest::firstMismatch(recorded().mid(int(3 * kSlice * 4)), 700021, 0), qint64(-1));
+}
+
+// [a track, the next], drawn by the bar's controller over the session: each state the bar draws
+// names the queue's entry of its title, and a time that moved on goes back to 00:00 only with
+// the stopped look at the end.
+void TestSession::theBarDrawsTheTrackHeardWithItsOwnEntryAndTime()
+{
+    TQPlayerVC vc(session.get());
+    TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
+    QList<barstates::Drawn> drawn;
+    barstates::record(&vc, &vc, &drawn);
+    queue->addSongs({entry(kMoments), entry(kBlueTrain)}, 0, true);
+    // A look at the time a second and more into each track.
+    QVERIFY(playUntil(2 * kSlice));
+    QVERIFY(settle());
+    session->progressMove();
+    QVERIFY(playUntil(5 * kSlice));
+    QTRY_COMPARE_WITH_TIMEOUT(heardMusicId(), kBlueTrain, 5000);
+    QVERIFY(settle());
+    session->progressMove();
+    QVERIFY(pullUntil([&] { return session->engine()->status() == TQPlayerStatusStopped; }));
+    QTRY_VERIFY(vc.bar().playNormalImage == QLatin1String("icn_player_play_normal")
+                && vc.bar().currentTime == QLatin1String("00:00"));
+    const barstates::Reading r = barstates::read(drawn);
+    QVERIFY2(r.fault.isEmpty(), qPrintable(r.fault));
+    QCOMPARE(r.titles, 2);
+    QVERIFY(r.lastMoved);
 }
 
 // [a track none of whose slices can be had, a good one]: the first is given up, and the next
