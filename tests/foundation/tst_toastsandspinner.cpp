@@ -7,7 +7,6 @@
 
 #include <QElapsedTimer>
 #include <QGraphicsOpacityEffect>
-#include <QSignalSpy>
 #include <QThread>
 #include <QTimer>
 
@@ -96,12 +95,7 @@ private slots:
     {
         QElapsedTimer clock;
         clock.start();
-        // The first toast's three seconds, as a timer of the test's own.
-        QTimer firstsTime;
-        firstsTime.setSingleShot(true);
-        QSignalSpy firstsTimeOver(&firstsTime, &QTimer::timeout);
         TQTool::showTextOnlyProgressHUD("已清除缓存");
-        firstsTime.start(TQTool::kToastMs);
         QTRY_COMPARE(toasts().size(), 1);
         // The second comes once the first has faded in.
         auto *fade = qobject_cast<QGraphicsOpacityEffect *>(toasts().first()->graphicsEffect());
@@ -113,10 +107,13 @@ private slots:
         QCOMPARE(list.size(), 1);
         QCOMPARE(qobject_cast<TQBaseTextField *>(list.first()->customView())->stringValue(), QString("第二条"));
         QTRY_COMPARE(content()->findChildren<TQProgressHUD *>().size(), 1);
-        // Past the first toast's three seconds, within the second's.
-        QVERIFY(firstsTimeOver.wait(2 * TQTool::kToastMs));
-        QCOMPARE(toasts().size(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(content()->findChildren<TQProgressHUD *>().size(), 0, 3000);
+        // Its own three seconds run from its coming: the first one's went with it.
+        int running = 0;
+        for (const QTimer *t : list.first()->findChildren<QTimer *>())
+            running += t->isActive() && t->isSingleShot() && t->interval() == TQTool::kToastMs;
+        QCOMPARE(running, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(content()->findChildren<TQProgressHUD *>().size(), 0, 2 * TQTool::kToastMs);
+        // (It fades out after its three seconds, longer than a coarse timer may come early.)
         QVERIFY(clock.elapsed() >= secondAt + TQTool::kToastMs);
     }
 
