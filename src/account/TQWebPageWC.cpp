@@ -4,9 +4,13 @@
 #include "controls/web/YWebView.h"
 
 #include <QAbstractButton>
+#include <QDebug>
 #include <QEvent>
+#include <QMetaEnum>
 #include <QVBoxLayout>
 #include <QWebEngineHttpRequest>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
 
 TQWebPageWC::TQWebPageWC(const QString &windowNibName, QObject *parent)
     : TQWebWindow(parent)
@@ -41,6 +45,19 @@ void TQWebPageWC::windowDidLoad()
     m_webView = new YWebView(QRect(0, 0, 600, 800));
     // The page's alerts, confirms and prompts have no visible effect; new windows are not opened.
     m_webView->webPage()->setShowsDialogs(false);
+    // A page that cannot be loaded leaves the window as it is (a blank page); the log says which
+    // page and why, once for each time it fails. Its query is left out: a page's address may
+    // carry a code or a token there.
+    connect(m_webView->page(), &QWebEnginePage::loadingChanged, this, [](const QWebEngineLoadingInfo &info) {
+        if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus || info.isErrorPage())
+            return;
+        const QUrl page = info.url().adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+        qWarning().noquote() << "web page could not be loaded:" << page.toString() << "-" << info.errorString()
+                             << QStringLiteral("(%1 %2)")
+                                    .arg(QLatin1String(QMetaEnum::fromType<QWebEngineLoadingInfo::ErrorDomain>()
+                                                           .valueToKey(info.errorDomain())))
+                                    .arg(info.errorCode());
+    });
     auto *layout = new QVBoxLayout(w->contentView());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_webView);

@@ -4,6 +4,11 @@
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQTool.h"
 
+namespace {
+constexpr int kChipWidth = 120;
+constexpr int kChipGap = 12;
+} // namespace
+
 TQFilterSectionView::TQFilterSectionView(QWidget *parent) : TQBaseView(parent)
 {
     resize(500, 40);
@@ -35,7 +40,12 @@ void TQFilterSectionView::layoutParts()
     // 100 wide, or as wide as the title's text needs where that is more ("采样率&比特深度").
     const int titleWidth = qMax(100, m_title->sizeHint().width());
     m_title->setGeometry(32, (height() - 20) / 2, titleWidth, 20);
-    m_selectedBtn->setGeometry(width() - 32 - 120, (height() - 20) / 2, 120, 20);
+    // 120 wide, or as wide as the chosen option's name and the close image need where that is
+    // more ("Harbour Records"): it grows to the left, up to the title.
+    const int right = width() - 32;
+    const int room = right - (32 + titleWidth + kChipGap);
+    const int chipWidth = qMax(kChipWidth, qMin(m_chipWidth, room));
+    m_selectedBtn->setGeometry(right - chipWidth, (height() - 20) / 2, chipWidth, 20);
 }
 
 void TQFilterSectionView::setTitle(const QString &title)
@@ -51,5 +61,7 @@ void TQFilterSectionView::setSelectString(const QString &text)
         return;
     }
     TQTool::ButtonTitleColor(m_selectedBtn, text, QColor(171, 171, 171), Qt::AlignCenter, TQTool::FontSize(14));
+    m_chipWidth = m_selectedBtn->sizeHint().width();
+    layoutParts();
     m_selectedBtn->show();
 }

@@ -30,4 +30,5 @@ private:
 
     TQBaseTextField *m_title = nullptr;
     TQButton *m_selectedBtn = nullptr;
+    int m_chipWidth = 0; // what the chosen option's name and the image need
 };

@@ -198,12 +198,15 @@ void TQButton::paintEvent(QPaintEvent *)
         p.drawPixmap(QRect(QPoint((width() - imageSize.width()) / 2, imageY), imageSize), image);
         textRect = QRect(0, imageY + imageSize.height() + gap, width(), textHeight);
     } else if (!image.isNull() && m_imagePosition != ImagePosition::ImageOnly) {
-        const int textWidth = QFontMetrics(f).horizontalAdvance(title);
+        // A title with its image that do not fit start at the left edge; the title is then cut
+        // at its end, never at its start, and the image stays whole.
+        const int textWidth = qMin(QFontMetrics(f).horizontalAdvance(title), qMax(0, width() - imageSize.width() - gap));
         int textX = 0;
         if (align & Qt::AlignHCenter)
             textX = (width() - textWidth - imageSize.width() - gap) / 2;
         else if (align & Qt::AlignRight)
             textX = width() - textWidth - imageSize.width() - gap;
+        textX = qMax(0, textX);
         const int imageY = (height() - imageSize.height()) / 2;
         if (m_imagePosition == ImagePosition::ImageRight) {
             textRect = QRect(textX, 0, textWidth, height());

@@ -91,19 +91,33 @@ public:
     // One statement that changes rows, in a transaction of its own (see inTransaction). False
     // when it failed or the file is not open.
     bool executeUpdate(const QString &sql, const QVariantList &arguments = {});
-    // One query on the queue, each row turned into an item by `read`. Empty when it failed.
+    // How a read went: read (its rows, maybe none), not read because another program holds the
+    // file locked (it may be tried again later), or failed otherwise.
+    enum class ReadOutcome { Read, Locked, Failed };
+    // One query on the queue, each row turned into an item by `read`. Empty when it failed;
+    // `outcome`, when given, tells how it went (and a lock it met is not logged).
     template <class Read>
-    auto queryRows(const QString &sql, const QVariantList &arguments, Read read)
+    auto queryRows(const QString &sql, const QVariantList &arguments, Read read, ReadOutcome *outcome = nullptr)
         -> QList<std::invoke_result_t<Read, const TQResultSet &>>
     {
         QList<std::invoke_result_t<Read, const TQResultSet &>> list;
+        ReadOutcome how = ReadOutcome::Failed;
         inDatabase([&](TQDatabase &db) {
+            db.clearBusy();
+            db.setRetriesWhenBusy(outcome != nullptr);
             TQResultSet rows = db.executeQuery(sql, arguments);
             while (rows.next())
                 list.append(read(rows));
-            if (rows.failed())
+            if (rows.failed()) {
                 list.clear();
+                how = db.metBusy() ? ReadOutcome::Locked : ReadOutcome::Failed;
+            } else {
+                how = ReadOutcome::Read;
+            }
+            db.setRetriesWhenBusy(false);
         });
+        if (outcome)
+            *outcome = how;
         return list;
     }
 

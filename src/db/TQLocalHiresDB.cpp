@@ -101,6 +101,33 @@ bool TQLocalHiresDB::SaveLocalHiresModel(const TQLocalMusicModelPtr &model)
     return result;
 }
 
+namespace {
+// An album's key: the sync stores its cover in one row of the album and artist.
+QString albumKey(const TQLocalMusicModel &m)
+{
+    return m.album + QChar(0) + m.artist;
+}
+
+// A row whose cover has no value (null) takes its album's: the sync stores an album's cover in
+// one row. Empty bytes are a file without a cover. A table written before holds every file's
+// cover in its own row, which stays as it is.
+void shareAlbumCovers(QList<TQLocalMusicModelPtr> &list)
+{
+    QHash<QString, QByteArray> covers;
+    for (const TQLocalMusicModelPtr &m : list) {
+        if (!m->image.isEmpty() && !covers.contains(albumKey(*m)))
+            covers.insert(albumKey(*m), m->image);
+    }
+    for (const TQLocalMusicModelPtr &m : list) {
+        if (m->image.isNull()) {
+            const auto it = covers.constFind(albumKey(*m));
+            if (it != covers.constEnd())
+                m->image = *it;
+        }
+    }
+}
+} // namespace
+
 QList<TQLocalMusicModelPtr> TQLocalHiresDB::readAll(const QString &sql, const QVariantList &arguments, bool covers,
                                                     const QList<TQLocalMusicModelPtr> &earlier)
 {
@@ -109,7 +136,10 @@ QList<TQLocalMusicModelPtr> TQLocalHiresDB::readAll(const QString &sql, const QV
         C::Url | C::Artist | C::Album | C::Title | C::ParentUrl | C::Initials | C::Samplerate | C::Bitrate | C::Track;
     if (covers)
         columns |= C::Image;
-    return TQTrackTable::readAll(sql, arguments, columns, earlier);
+    QList<TQLocalMusicModelPtr> list = TQTrackTable::readAll(sql, arguments, columns, earlier);
+    if (covers)
+        shareAlbumCovers(list);
+    return list;
 }
 
 QList<TQLocalMusicModelPtr> TQLocalHiresDB::GetAllLocalHires()
@@ -127,13 +157,28 @@ QList<TQLocalMusicModelPtr> TQLocalHiresDB::GetAllLocalHiresWithoutCovers(const 
 
 QByteArray TQLocalHiresDB::coverOfUrl(const QString &url)
 {
-    const QList<QByteArray> covers = TQDBHelper::shared()->queue()->queryRows(
-        QStringLiteral("select image from %1 where url=? limit 1").arg(table()), {url},
-        [](const TQResultSet &rows) {
-            const QByteArray bytes = rows.dataForColumn(QStringLiteral("image"));
-            return bytes.isNull() ? QByteArray("") : bytes;
-        });
-    return covers.isEmpty() ? QByteArray() : covers.constFirst();
+    QByteArray cover;
+    TQDBHelper::shared()->queue()->inDatabase([&](TQDatabase &db) {
+        QVariantList albumOfRow;
+        {
+            TQResultSet row = db.executeQuery(
+                QStringLiteral("select image,album,artist from %1 where url=? limit 1").arg(table()), {url});
+            if (!row.next())
+                return;
+            cover = row.dataForColumn(QStringLiteral("image"));
+            if (!cover.isNull())
+                return;
+            cover = QByteArray("");
+            albumOfRow = {row.stringForColumn(QStringLiteral("album")), row.stringForColumn(QStringLiteral("artist"))};
+        }
+        // One row of the album holds its cover.
+        TQResultSet album = db.executeQuery(
+            QStringLiteral("select image from %1 where album=? and artist=? and length(image)>0 limit 1").arg(table()),
+            albumOfRow);
+        if (album.next())
+            cover = album.dataForColumn(QStringLiteral("image"));
+    });
+    return cover;
 }
 
 namespace {

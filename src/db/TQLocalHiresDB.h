@@ -18,12 +18,14 @@ public:
     // Stores the record unless its url is stored already. Before storing, a missing artist or
     // album becomes "未知" and a missing track "1", in the caller's record too.
     static bool SaveLocalHiresModel(const TQLocalMusicModelPtr &model);
+    // Every row; a row whose cover is null in the table takes its album's (album and artist).
     static QList<TQLocalMusicModelPtr> GetAllLocalHires();
     // Every row as GetAllLocalHires reads it but for the cover bytes, which stay null (not read):
     // what the library's views hold, which load the covers they show one by one (coverOfUrl).
     // Rows unchanged since `earlier` (an earlier read of this) give its records again.
     static QList<TQLocalMusicModelPtr> GetAllLocalHiresWithoutCovers(const QList<TQLocalMusicModelPtr> &earlier = {});
-    // The cover bytes of the stored file `url`: empty when it has none, null when no row has the url.
+    // The cover bytes of the stored file `url` (its album's when its row holds none: null in the
+    // table): empty when it has none, null when no row has the url.
     static QByteArray coverOfUrl(const QString &url);
     // One album per distinct album name, its tracks in track order.
     static QList<TQLocalAlbumModelPtr> GetAllLocalHireLocalAlbums();

@@ -80,13 +80,27 @@ void TQPlayListDB::TouchPlayListLater(const TQLocalMusicModel &entry)
     queue()->inBackground([identity, now](TQDatabase &db) { return touch(db, identity, now); }, table());
 }
 
-QList<TQLocalMusicModelPtr> TQPlayListDB::GetAllPlayLists()
+QList<TQLocalMusicModelPtr> TQPlayListDB::GetAllPlayLists(TQDatabaseQueue::ReadOutcome *outcome)
 {
     // Rows are written in queue order (replacing the queue rewrites them all), so the row id is
     // the queue position; the time stamp only tells when an entry was last started.
     using C = TQTrackTable::Column;
     return TQTrackTable::readAll(QStringLiteral("select * from %1 order by id").arg(table()), {},
-                                 C::Url | C::Artist | C::Title | C::MusicId | C::IndexId);
+                                 C::Url | C::Artist | C::Title | C::MusicId | C::IndexId, {}, outcome);
+}
+
+void TQPlayListDB::GetAllPlayListsLater(
+    QObject *context, std::function<void(TQDatabaseQueue::ReadOutcome, const QList<TQLocalMusicModelPtr> &)> done)
+{
+    using Read = std::pair<TQDatabaseQueue::ReadOutcome, QList<TQLocalMusicModelPtr>>;
+    queue()->answer(
+        context,
+        [] {
+            Read r{TQDatabaseQueue::ReadOutcome::Failed, {}};
+            r.second = GetAllPlayLists(&r.first);
+            return r;
+        },
+        [done = std::move(done)](const Read &r) { done(r.first, r.second); });
 }
 
 bool TQPlayListDB::DeleteAllPlayLists()

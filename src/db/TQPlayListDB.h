@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class TQPlayListDB
 {
 public:
@@ -18,8 +20,12 @@ public:
     // Moves the time stamp of the entry's row (found by music id, else index id, else url);
     // false when no row holds it. Never adds a row.
     static bool TouchPlayList(const TQLocalMusicModel &entry);
-    // The stored queue in queue order.
-    static QList<TQLocalMusicModelPtr> GetAllPlayLists();
+    // The stored queue in queue order. `outcome`, when given, tells how the read went.
+    static QList<TQLocalMusicModelPtr> GetAllPlayLists(TQDatabaseQueue::ReadOutcome *outcome = nullptr);
+    // The same on the database's thread, after what was handed over before it; `done` gets the
+    // outcome and the entries on the main thread, unless `context` is gone by then.
+    static void GetAllPlayListsLater(
+        QObject *context, std::function<void(TQDatabaseQueue::ReadOutcome, const QList<TQLocalMusicModelPtr> &)> done);
     static bool DeleteAllPlayLists();
     // Deletes the rows with this music id (0 deletes nothing).
     static bool DeleteSinglePlayList(qint64 musicId);

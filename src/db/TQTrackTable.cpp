@@ -127,7 +127,8 @@ TQLocalMusicModelPtr TQTrackTable::readRow(const TQResultSet &rows, Columns colu
 }
 
 QList<TQLocalMusicModelPtr> TQTrackTable::readAll(const QString &sql, const QVariantList &arguments, Columns columns,
-                                                  const QList<TQLocalMusicModelPtr> &earlier)
+                                                  const QList<TQLocalMusicModelPtr> &earlier,
+                                                  TQDatabaseQueue::ReadOutcome *outcome)
 {
     TQBlobPool covers;
     EarlierRecords before(earlier);
@@ -137,7 +138,7 @@ QList<TQLocalMusicModelPtr> TQTrackTable::readAll(const QString &sql, const QVar
             if (TQLocalMusicModelPtr same = before.find(rows); same && rowEqualsRecord(rows, columns, *same))
                 return same;
         return readRow(rows, columns, &covers);
-    });
+    }, outcome);
 }
 
 bool TQTrackTable::save(TQDatabase &db, const QString &table, const Identity &identity, const QString &now,

@@ -4,6 +4,7 @@
 // a zero id or an empty url identifies nothing.
 #include "db/TQBlobPool.h"
 #include "db/TQDatabase.h"
+#include "db/TQDatabaseQueue.h"
 #include "models/TQLocalMusicModel.h"
 
 #include <QFlags>
@@ -55,8 +56,10 @@ public:
     // read into a record equal to one of `earlier` (an earlier read of the same rows, found by
     // url) gives that record itself: reading a large table again holds one copy of it, not two.
     // Rows read with their covers are always read afresh.
+    // `outcome`, when given, tells how the read went.
     static QList<TQLocalMusicModelPtr> readAll(const QString &sql, const QVariantList &arguments, Columns columns,
-                                               const QList<TQLocalMusicModelPtr> &earlier = {});
+                                               const QList<TQLocalMusicModelPtr> &earlier = {},
+                                               TQDatabaseQueue::ReadOutcome *outcome = nullptr);
 
     // The values of a new row besides its identity and time stamp, by column.
     using Values = QList<std::pair<QString, QVariant>>;

@@ -131,16 +131,10 @@ void TQBaseTextField::setTruncatesTail(bool on)
     update();
 }
 
-void TQBaseTextField::setElideMode(Qt::TextElideMode mode)
-{
-    m_elideMode = mode;
-    update();
-}
-
 QString TQBaseTextField::shownText() const
 {
     if (m_truncates && !m_editor && !m_isAttributed && !wordWrap())
-        return fontMetrics().elidedText(m_text, m_elideMode, contentsRect().width());
+        return fontMetrics().elidedText(m_text, Qt::ElideRight, contentsRect().width());
     return text();
 }
 

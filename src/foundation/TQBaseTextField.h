@@ -40,9 +40,6 @@ public:
     // Single-line labels cut long text at the tail with an ellipsis.
     void setTruncatesTail(bool on);
     bool truncatesTail() const { return m_truncates; }
-    // Where a truncated text is cut (its tail unless told otherwise).
-    void setElideMode(Qt::TextElideMode mode);
-    Qt::TextElideMode elideMode() const { return m_elideMode; }
     // The text as drawn: cut with an ellipsis when it is truncated and does not fit.
     QString shownText() const;
 
@@ -75,7 +72,6 @@ private:
     bool m_isAttributed = false;
     bool m_bordered = false;
     bool m_truncates = false;
-    Qt::TextElideMode m_elideMode = Qt::ElideRight;
     QString m_placeholder;
     QLineEdit *m_editor = nullptr;
     SearchEnterDelegate *m_searchDelegate = nullptr;

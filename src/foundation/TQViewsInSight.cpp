@@ -83,11 +83,33 @@ QWidget *TQViewsInSight::viewAt(int index)
         return nullptr;
     if (v->parentWidget() != m_host)
         v->setParent(m_host);
+    keepUpdatesOn(v);
     v->setGeometry(frameOf(index));
     v->show();
     m_live.insert(index, v);
     m_indexOf.insert(v, index);
     return v;
+}
+
+void TQViewsInSight::keepUpdatesOn(QWidget *view) const
+{
+    if (view->updatesEnabled())
+        return;
+    // As Qt renders a part of a window (a drop shadow's source, a grab) it first sends every
+    // pending resize in the window, each with that widget's updates off for the moment. A view
+    // made in such a resize takes the "off" from its host and keeps it once the host's is back
+    // on: it would never be drawn. Off because someone asked for it stays off.
+    for (const QWidget *w = m_host; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (w->testAttribute(Qt::WA_ForceUpdatesDisabled))
+            return;
+    QList<QWidget *> views{view};
+    while (!views.isEmpty()) {
+        QWidget *w = views.takeLast();
+        if (w->testAttribute(Qt::WA_ForceUpdatesDisabled) || (w != view && w->isWindow()))
+            continue;
+        w->setAttribute(Qt::WA_UpdatesDisabled, false);
+        views += w->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    }
 }
 
 QRect TQViewsInSight::rectInSight(const QWidget *view)

@@ -62,6 +62,7 @@ protected:
 
 private:
     void watchAncestors();
+    void keepUpdatesOn(QWidget *view) const;
     QRect sight() const;
 
     QWidget *m_host;

@@ -5,7 +5,7 @@
 #include "foundation/ViewLayer.h"
 #include "platform/ImageLoader.h"
 
-#include <QLabel>
+#include <QSet>
 #include <QUrl>
 
 TQBannerStripCell::TQBannerStripCell(const QRect &frame, const Geometry &geometry)
@@ -20,23 +20,25 @@ void TQBannerStripCell::initUI()
     m_carousel->setObjectName(QStringLiteral("carousel"));
     m_carousel->setBackgroundColor(QColor(40, 40, 40));
     m_carousel->setItemWidth(m_geometry.itemWidth);
+    m_carousel->setItemSize(m_geometry.imageSize);
     m_carousel->setCenterItemWhenSelected(m_geometry.centreOnSelect);
     m_carousel->numberOfItems = [this] { return bannerCount(); };
-    m_carousel->viewForItem = [this](int index, QWidget *reusing) -> QWidget * {
-        auto *image = qobject_cast<QLabel *>(reusing);
-        if (!image) {
-            image = new QLabel;
-            image->setScaledContents(true);
-            image->resize(m_geometry.imageSize);
-        }
-        image->setProperty("bannerIndex", index);
-        // Service links may carry spaces or other characters that need escaping.
-        ImageLoader::shared()->setImage(image, QUrl(bannerIcon(index), QUrl::TolerantMode));
-        return image;
-    };
+    m_carousel->imageForItem = [this](int index) { return picture(index); };
     m_carousel->didSelectItem = [this](int index) { bannerClicked(index); };
 
     // Over the carousel's ends, so added after it.
+    // A picture that did not come is asked for again the next time the banners are given.
+    connect(ImageLoader::shared(), &ImageLoader::fetched, this, [this](const QUrl &url, bool ok) {
+        if (ok)
+            return;
+        for (auto it = m_loading.begin(); it != m_loading.end(); ++it)
+            if (QUrl(it.key(), QUrl::TolerantMode) == url) {
+                it.value()->deleteLater();
+                m_loading.erase(it);
+                return;
+            }
+    });
+
     m_leftSquare = TQTool::splitLine(this);
     m_rightSquare = TQTool::splitLine(this);
     for (QWidget *square : {m_leftSquare, m_rightSquare}) {
@@ -70,7 +72,51 @@ void TQBannerStripCell::rightClick()
 
 void TQBannerStripCell::reloadBanners()
 {
+    loadPictures();
     m_carousel->reloadData();
+}
+
+QPixmap TQBannerStripCell::picture(int index) const
+{
+    return m_pictures.value(bannerIcon(index));
+}
+
+void TQBannerStripCell::loadPictures()
+{
+    QSet<QString> links;
+    for (int i = 0; i < bannerCount(); ++i)
+        links.insert(bannerIcon(i));
+    m_pictures.removeIf([&](const auto &it) { return !links.contains(it.key()); });
+    for (auto it = m_loading.begin(); it != m_loading.end();) {
+        if (links.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        delete it.value(); // the loader drops what it still had for it
+        it = m_loading.erase(it);
+    }
+    const QSize size = m_geometry.imageSize;
+    for (const QString &link : std::as_const(links)) {
+        if (link.isEmpty() || m_pictures.contains(link) || m_loading.contains(link))
+            continue;
+        auto *standIn = new QWidget(this);
+        standIn->hide();
+        standIn->resize(size);
+        m_loading.insert(link, standIn);
+        // Service links may carry spaces or other characters that need escaping.
+        ImageLoader::shared()->loadImage(standIn, QUrl(link, QUrl::TolerantMode), [this, link, size](const QPixmap &pm) {
+            // Stretched to the banner's place once, both ways, so drawing it is a copy.
+            const qreal ratio = devicePixelRatioF();
+            QPixmap scaled = pm.scaled(size * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            scaled.setDevicePixelRatio(ratio);
+            m_pictures.insert(link, scaled);
+            if (QWidget *done = m_loading.take(link))
+                done->deleteLater();
+            for (int i = 0; i < bannerCount(); ++i)
+                if (bannerIcon(i) == link)
+                    m_carousel->reloadItem(i);
+        });
+    }
 }
 
 void TQBannerStripCell::resizeEvent(QResizeEvent *event)

@@ -4,8 +4,10 @@
 #include "home/TQCarouselView.h"
 #include "home/TQRecommendBaseCell.h"
 
+#include <QHash>
+#include <QPixmap>
+
 class TQButton;
-class QLabel;
 
 class TQBannerStripCell : public TQRecommendBaseCell
 {
@@ -42,8 +44,15 @@ protected:
 
 private:
     void layoutStrip();
+    // The banner's picture at its size, once it came; null before.
+    QPixmap picture(int index) const;
+    void loadPictures();
 
     Geometry m_geometry;
+    // By the link they came from: a list given again keeps what came for it.
+    QHash<QString, QPixmap> m_pictures;
+    // Stand-ins of a picture's size for the loader, which decodes for them, by link.
+    QHash<QString, QWidget *> m_loading;
     TQCarouselView *m_carousel = nullptr;
     QWidget *m_leftSquare = nullptr;
     QWidget *m_rightSquare = nullptr;

@@ -1,37 +1,46 @@
 #include "home/TQCarouselView.h"
 
-#include "foundation/ViewLayer.h"
-
+#include <QEasingCurve>
 #include <QMouseEvent>
-#include <QVariantAnimation>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QWindow>
 #include <cmath>
 
 TQCarouselView::TQCarouselView(QWidget *parent) : QWidget(parent)
 {
-    m_animation = new QVariantAnimation(this);
-    m_animation->setDuration(kScrollMs);
-    m_animation->setEasingCurve(QEasingCurve::OutCubic);
-    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { setOffset(v.toDouble()); });
-    connect(m_animation, &QVariantAnimation::finished, this, [this] {
-        setOffset(m_target);
-        emit scrollEnded();
-    });
+    // Every pixel of the strip is drawn here, so nothing behind it is drawn first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_frames.setTimerType(Qt::PreciseTimer);
+    m_frames.setInterval(kFrameMs);
+    connect(&m_frames, &QTimer::timeout, this, &TQCarouselView::frame);
 }
 
 TQCarouselView::~TQCarouselView() = default;
 
 void TQCarouselView::setBackgroundColor(const QColor &color)
 {
-    ViewLayer::setBackgroundColor(this, color);
+    m_background = color;
+    update();
 }
 
-int TQCarouselView::wrapIndex(double i) const
+void TQCarouselView::setItemWidth(double width)
+{
+    m_itemWidth = width;
+    update();
+}
+
+void TQCarouselView::setItemSize(const QSize &size)
+{
+    m_itemSize = size;
+    update();
+}
+
+int TQCarouselView::wrapIndex(long long i) const
 {
     if (m_count <= 0)
         return -1;
-    const long long r = std::llround(i);
-    return int(((r % m_count) + m_count) % m_count);
+    return int(((i % m_count) + m_count) % m_count);
 }
 
 double TQCarouselView::wrappedDelta(double d) const
@@ -44,28 +53,27 @@ double TQCarouselView::wrappedDelta(double d) const
 
 void TQCarouselView::reloadData()
 {
-    m_animation->stop();
+    stopScrolling();
     m_count = numberOfItems ? qMax(0, numberOfItems()) : 0;
-    for (QWidget *v : std::as_const(m_visible)) {
-        v->hide();
-        m_pool.append(v);
-    }
-    m_visible.clear();
     if (m_count == 0)
         m_offset = m_target = 0;
     else
-        m_offset = m_target = wrapIndex(m_offset);
-    relayout();
+        m_offset = m_target = wrapIndex(std::llround(m_offset));
+    update();
+}
+
+void TQCarouselView::reloadItem(int index)
+{
+    const QRect seen = partInSight();
+    const auto [first, last] = placesIn(seen);
+    for (long long k = first; k <= last; ++k)
+        if (wrapIndex(k) == index)
+            update(placeRect(k) & seen);
 }
 
 int TQCarouselView::currentItemIndex() const
 {
-    return wrapIndex(m_animation->state() == QAbstractAnimation::Running ? m_target : m_offset);
-}
-
-bool TQCarouselView::isScrolling() const
-{
-    return m_animation->state() == QAbstractAnimation::Running;
+    return wrapIndex(std::llround(isScrolling() ? m_target : m_offset));
 }
 
 void TQCarouselView::scrollToItemAtIndex(int index, bool animated)
@@ -74,17 +82,37 @@ void TQCarouselView::scrollToItemAtIndex(int index, bool animated)
         return;
     const double from = isScrolling() ? m_target : m_offset;
     m_target = from + wrappedDelta(index - from);
-    m_animation->stop();
+    stopScrolling();
     // Frames of a strip nobody sees are work for nothing: the home page's timer turns the
     // strip also behind another page or tab and in a minimised window.
-    if (!animated || !isSeen()) {
+    if (!animated || !isSeen() || m_target == m_offset) {
         setOffset(m_target);
         emit scrollEnded();
         return;
     }
-    m_animation->setStartValue(m_offset);
-    m_animation->setEndValue(m_target);
-    m_animation->start();
+    m_from = m_offset;
+    m_turn.start();
+    m_frames.start();
+}
+
+void TQCarouselView::stopScrolling()
+{
+    m_frames.stop();
+}
+
+void TQCarouselView::frame()
+{
+    const double t = qMin(1.0, double(m_turn.elapsed()) / kScrollMs);
+    // A frame due within half a frame of the end is the last: the turn ends on it, not on a
+    // frame after it that would move a few pixels.
+    if (t >= 1.0 - 0.5 / kFramesPerTurn) {
+        stopScrolling();
+        setOffset(m_target);
+        emit scrollEnded();
+        return;
+    }
+    static const QEasingCurve ease(QEasingCurve::InOutSine);
+    setOffset(m_from + (m_target - m_from) * ease.valueForProgress(t));
 }
 
 bool TQCarouselView::isSeen() const
@@ -97,68 +125,79 @@ bool TQCarouselView::isSeen() const
 
 void TQCarouselView::setOffset(double offset)
 {
+    const double before = m_offset;
     m_offset = offset;
-    relayout();
+    // Nothing is drawn again when no picture moves by a whole pixel.
+    if (std::lround(before * m_itemWidth) != std::lround(offset * m_itemWidth))
+        update(partInSight());
 }
 
-void TQCarouselView::relayout()
+QRect TQCarouselView::partInSight() const
 {
-    if (m_count <= 0 || m_itemWidth <= 0) {
-        for (QWidget *v : std::as_const(m_visible)) {
-            v->hide();
-            m_pool.append(v);
-        }
-        m_visible.clear();
-        return;
-    }
+    QRect seen = rect();
+    if (const QWidget *p = parentWidget())
+        seen &= QRect(-pos(), p->size());
+    return seen;
+}
+
+QRect TQCarouselView::placeRect(long long k) const
+{
+    const double x = width() / 2.0 + (double(k) - m_offset) * m_itemWidth;
+    return QRect(int(std::lround(x - m_itemSize.width() / 2.0)), 0, m_itemSize.width(), m_itemSize.height());
+}
+
+std::pair<long long, long long> TQCarouselView::placesIn(const QRect &r) const
+{
+    if (m_count <= 0 || m_itemWidth <= 0 || r.isEmpty())
+        return {0, -1};
     const double centre = width() / 2.0;
-    // Each item is shown once, at its nearest place around the centre.
-    QHash<int, double> wanted;
-    for (int i = 0; i < m_count; ++i) {
-        const double x = centre + wrappedDelta(i - m_offset) * m_itemWidth;
-        if (x + m_itemWidth / 2 >= 0 && x - m_itemWidth / 2 <= width())
-            wanted.insert(i, x);
+    const double half = m_itemSize.width() / 2.0 + 1;
+    return {std::llround(std::ceil((r.left() - half - centre) / m_itemWidth + m_offset)),
+            std::llround(std::floor((r.right() + half - centre) / m_itemWidth + m_offset))};
+}
+
+QList<std::pair<int, QRect>> TQCarouselView::itemsShown() const
+{
+    QList<std::pair<int, QRect>> shown;
+    const QRect seen = partInSight();
+    const auto [first, last] = placesIn(seen);
+    for (long long k = first; k <= last; ++k)
+        if (placeRect(k).intersects(seen))
+            shown.append({wrapIndex(k), placeRect(k)});
+    return shown;
+}
+
+void TQCarouselView::paintEvent(QPaintEvent *event)
+{
+    const QRect dirty = event->rect() & partInSight();
+    if (dirty.isEmpty())
+        return;
+    QPainter p(this);
+    QRegion gaps(dirty);
+    const auto [first, last] = placesIn(dirty);
+    for (long long k = first; k <= last; ++k) {
+        const QRect place = placeRect(k);
+        if (!place.intersects(dirty))
+            continue;
+        const QPixmap picture = imageForItem ? imageForItem(wrapIndex(k)) : QPixmap();
+        if (picture.isNull())
+            continue;
+        // Stretched over the place, both ways; the owner hands pictures of that size, so this
+        // is a copy.
+        p.drawPixmap(place, picture);
+        gaps -= place;
     }
-    for (auto it = m_visible.begin(); it != m_visible.end();) {
-        if (!wanted.contains(it.key())) {
-            it.value()->hide();
-            m_pool.append(it.value());
-            it = m_visible.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
-        QWidget *view = m_visible.value(it.key());
-        if (!view) {
-            QWidget *reuse = m_pool.isEmpty() ? nullptr : m_pool.takeLast();
-            view = viewForItem ? viewForItem(it.key(), reuse) : reuse;
-            if (!view)
-                continue;
-            if (reuse && view != reuse)
-                reuse->deleteLater();
-            view->setParent(this);
-            view->setAttribute(Qt::WA_TransparentForMouseEvents);
-            m_visible.insert(it.key(), view);
-        }
-        const QSize s = view->size();
-        view->move(int(std::lround(it.value() - s.width() / 2.0)), 0);
-        view->show();
-    }
+    for (const QRect &r : gaps)
+        p.fillRect(r, m_background);
 }
 
 int TQCarouselView::itemAtPoint(const QPoint &p) const
 {
-    for (auto it = m_visible.cbegin(); it != m_visible.cend(); ++it)
-        if (it.value()->geometry().contains(p))
-            return it.key();
+    const auto [first, last] = placesIn(QRect(p, QSize(1, 1)));
+    for (long long k = first; k <= last; ++k)
+        if (placeRect(k).contains(p))
+            return wrapIndex(k);
     return -1;
-}
-
-void TQCarouselView::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    relayout();
 }
 
 void TQCarouselView::mousePressEvent(QMouseEvent *event)
@@ -168,8 +207,9 @@ void TQCarouselView::mousePressEvent(QMouseEvent *event)
     m_pressed = true;
     m_dragging = false;
     m_pressPos = event->position().toPoint();
-    m_animation->stop();
-    m_offset = m_target = isScrolling() ? m_target : m_offset;
+    // A turn under way stops where it is.
+    stopScrolling();
+    m_target = m_offset;
     m_pressOffset = m_offset;
     event->accept();
 }

@@ -15,6 +15,15 @@
 namespace {
 constexpr int kCateBoxWidth = 85;
 constexpr int kArrowInset = 12;
+constexpr int kCateTitleLeft = 12;
+constexpr int kArrowSide = 18;
+// Between the name and the arrow.
+constexpr int kCateGap = 4;
+constexpr int kListWidth = 86;
+// The list popover's rows keep 12 points clear on either side of their text.
+constexpr int kListTextInsets = 24;
+// The box never grows closer than this to the tab bar.
+constexpr int kTabBarGap = 16;
 
 int measuredWidth(const QString &text, qreal points, int maxHeight)
 {
@@ -89,17 +98,16 @@ void TQCollectionHeader::setTypes(const QList<int> &types)
                                                                QColor(171, 171, 171), Qt::white);
         m_cateTitle->setParent(box);
         m_cateTitle->setStringValue(QStringLiteral("古典"));
+        m_cateTitleWidth = measuredWidth(QStringLiteral("古典"), 14, 18) + 1;
         m_cateTitle->setTapFont(TQTool::FontSize(14));
         m_cateTitle->tapText()->setTextColor(Qt::white);
         m_cateTitle->tapText()->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        // Only a name longer than the header has room for is cut, at its end.
         m_cateTitle->tapText()->setTruncatesTail(true);
-        // A long name stops short of the arrow, cut with an ellipsis.
-        m_cateTitle->setGeometry(12, 5, kCateBoxWidth - 12 - kArrowInset - 18, 18);
         m_cateTitle->setTapDown([this](TQTapTextFeild *) { down(); });
         m_downButton = TQButton::buttonWithImage(QStringLiteral("icn_button_dropdown_down_normal"), this,
                                                  [this](TQButton *) { down(); }, false);
         m_downButton->setParent(box);
-        m_downButton->setGeometry(kCateBoxWidth - kArrowInset - 18, (32 - 18) / 2, 18, 18);
         m_cateTitle->show();
         m_downButton->show();
         box->hide();
@@ -129,20 +137,12 @@ void TQCollectionHeader::showFilterName(const QString &name)
     if (!m_cateTitle)
         return;
     m_cateTitle->setStringValue(name);
-    // Beside the arrow there is room for three characters at 14 points. The names of one chart
-    // often start alike ("周榜·古典", "周榜·流行"): a name that does not fit is then cut at its
-    // start, so that what tells the entries apart stays in sight.
-    QString shared = m_filters.value(0);
-    for (const QString &f : std::as_const(m_filters)) {
-        qsizetype n = 0;
-        while (n < shared.size() && n < f.size() && shared.at(n) == f.at(n))
-            ++n;
-        shared.truncate(n);
-    }
-    const bool alikeStart = m_filters.size() > 1 && !shared.isEmpty();
-    m_cateTitle->tapText()->setElideMode(alikeStart ? Qt::ElideLeft : Qt::ElideRight);
+    // The box is as wide as the name needs beside the arrow (85 at least), so a chart's names
+    // ("周榜·古典") show whole.
+    m_cateTitleWidth = measuredWidth(name, 14, 18) + 1;
     if (m_cateBox)
         m_cateBox->setToolTip(name);
+    layoutParts();
 }
 
 void TQCollectionHeader::previous()
@@ -179,8 +179,12 @@ void TQCollectionHeader::down()
     if (!m_cateBox)
         return;
     QPointer<TQCollectionHeader> self(this);
+    // As wide as its longest name needs (86 at least), so every entry shows whole.
+    int listWidth = kListWidth;
+    for (const QString &f : std::as_const(m_filters))
+        listWidth = qMax(listWidth, measuredWidth(f, 14, 14) + 1 + kListTextInsets);
     TQPopoverManager::shared()->showPopover(m_filters, m_cateBox->rect(), m_cateBox, 1,
-                                            QSize(86, 32 * int(m_filters.size())), int(m_filterIndex), false,
+                                            QSize(listWidth, 32 * int(m_filters.size())), int(m_filterIndex), false,
                                             [self](int index, const QString &) {
                                                 if (self)
                                                     self->pickFilter(index);
@@ -225,6 +229,13 @@ void TQCollectionHeader::layoutParts()
     if (m_cateBox) {
         // Without a "更多" link the box keeps the place the link would have had.
         const int right = m_moreButton ? moreLeft - 10 : w - 32;
-        m_cateBox->setGeometry(right - kCateBoxWidth, 0, kCateBoxWidth, 32);
+        const int chrome = kCateTitleLeft + kCateGap + kArrowSide + kArrowInset;
+        int boxWidth = qMax(kCateBoxWidth, chrome + m_cateTitleWidth);
+        // It grows to the left, up to the tab bar.
+        const int room = right - (m_tabBox ? m_tabBox->geometry().right() + 1 + kTabBarGap : 0);
+        boxWidth = qMax(kCateBoxWidth, qMin(boxWidth, room));
+        m_cateBox->setGeometry(right - boxWidth, 0, boxWidth, 32);
+        m_downButton->setGeometry(boxWidth - kArrowInset - kArrowSide, (32 - kArrowSide) / 2, kArrowSide, kArrowSide);
+        m_cateTitle->setGeometry(kCateTitleLeft, 5, qMax(0, boxWidth - chrome), 18);
     }
 }

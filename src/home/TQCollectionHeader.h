@@ -76,6 +76,7 @@ private:
     qint64 m_filterIndex = 0;
     int m_titleWidth = 80;
     int m_moreWidth = 0;
+    int m_cateTitleWidth = 0; // the current entry's name, as it measures
     TQBaseTextField *m_title = nullptr;
     QPointer<TQButton> m_moreButton;
     QPointer<QLabel> m_moreArrow;

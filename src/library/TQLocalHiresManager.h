@@ -40,8 +40,9 @@ public:
     // letter otherwise, other characters as they are; "" for an empty text.
     static QString firstCharactor(const QString &text);
 
-    // The record of one file, as the sync stores it; null when the file has no title tag.
-    static TQLocalMusicModelPtr recordOfFile(const QString &path, const QString &parentUrl);
+    // The record of one file, as the sync stores it; null when the file has no title tag or cannot
+    // be read, with the reason in `whyLeftOut` when given.
+    static TQLocalMusicModelPtr recordOfFile(const QString &path, const QString &parentUrl, QString *whyLeftOut = nullptr);
 
     // "file://" + absolute path, the text rows and the folder list hold.
     static QString urlText(const QString &path);

@@ -3,6 +3,7 @@
 #include "db/TQDBHelper.h"
 #include "db/TQLocalHiresDB.h"
 #include "library/TQLocalHiresManager.h"
+#include "library/TQStoredCover.h"
 #include "platform/TQFreedMemory.h"
 #include "platform/TQTrace.h"
 
@@ -146,6 +147,8 @@ void TQLocalHiresScanQueue::runJob(const Job &job)
         TQFreedMemory::giveBackSoon();
     });
     QSet<QString> found;
+    QSet<QString> leftOut;
+    TQStoredCover covers;
     QStringList unreachable;
     for (const QUrl &folder : job.folders) {
         if (superseded(job))
@@ -159,10 +162,19 @@ void TQLocalHiresScanQueue::runJob(const Job &job)
             if (superseded(job))
                 return false;
             qCDebug(cwTrace).noquote() << "library: scan" << path;
-            const TQLocalMusicModelPtr model = TQLocalHiresManager::recordOfFile(path, parentUrl);
-            if (!model)
+            QString why;
+            const TQLocalMusicModelPtr model = TQLocalHiresManager::recordOfFile(path, parentUrl, &why);
+            if (!model) {
+                // Only files with a title are stored; the log says which were not, and why.
+                if (!leftOut.contains(path)) {
+                    leftOut.insert(path);
+                    qInfo().noquote() << QStringLiteral("library: left out %1: %2").arg(path, why);
+                }
                 return true;
+            }
             found.insert(model->url);
+            // One cover per album, no heavier than a view needs; the album's other rows read it.
+            model->image = covers.forAlbum(model->album, model->artist, model->image);
             TQLocalHiresDB::StoreLocalHiresModel(model);
             report(job.success);
             return true;

@@ -1,4 +1,6 @@
 #include "player/TQFFmpeg.h"
+#include "player/TQFlacStreamLength.h"
+#include "player/TQLegacyTagText.h"
 #include "platform/TQFilePath.h"
 #include "platform/TQTrace.h"
 #include "platform/audio/AudioDevice.h"
@@ -122,11 +124,13 @@ public:
             }
         }
         if (sniffed_.kind != cwaudio::InputKind::Probe && !openOwn(path)) {
-            closeOwn();
+            dropOwnReader();
             sniffed_ = {};
         }
+        // FFmpeg probes the file through a reader of its own; the descriptor stays for the tags
+        // read beside FFmpeg.
         if (!fmt_) {
-            closeOwn();
+            dropOwnReader();
             fmt_ = openInput(path);
         }
     }
@@ -136,6 +140,8 @@ public:
 
     AVFormatContext *get() const { return fmt_.get(); }
     const Sniffed &sniffed() const { return sniffed_; }
+    // The file's descriptor, or -1 when it is no regular file that could be opened.
+    int fd() const { return fd_; }
 
 private:
     static constexpr int kBufferSize = 4096;
@@ -185,13 +191,17 @@ private:
         }
         return true;
     }
-    void closeOwn()
+    void dropOwnReader()
     {
         fmt_.reset();
         if (pb_) {
             ff::av_freep(&pb_->buffer);
             ff::avio_context_free(&pb_);
         }
+    }
+    void closeOwn()
+    {
+        dropOwnReader();
         file_.close();
         fd_ = -1;
     }
@@ -272,6 +282,25 @@ QByteArray attachedPicture(const AVFormatContext *fmt)
     return QByteArray();
 }
 
+// Seconds of a FLAC stream whose header gives no length, from its last frame; 0 when that too
+// cannot be found, or the stream is no FLAC.
+double lengthFromTheStream(const AVFormatContext *fmt, const char *path)
+{
+    const int i = AudioDecoder::findAudioStream(const_cast<AVFormatContext *>(fmt));
+    const AVCodecParameters *par = i < 0 ? nullptr : fmt->streams[i]->codecpar;
+    if (!par || par->codec_id != AV_CODEC_ID_FLAC || par->sample_rate <= 0 || par->extradata_size < 34)
+        return 0;
+    const char *file = std::strncmp(path, "file://", 7) == 0 ? path + 7 : path;
+    const qint64 samples = TQFlacStreamLength::totalSamples(
+        QByteArray(file), QByteArray(reinterpret_cast<const char *>(par->extradata), 34));
+    return samples > 0 ? double(samples) / par->sample_rate : 0;
+}
+
+bool lengthKnown(const AVFormatContext *fmt)
+{
+    return fmt->duration != AV_NOPTS_VALUE && fmt->duration >= 0;
+}
+
 } // namespace
 
 QString TQFFmpeg::basicInfoLabel(int codecId, int sampleRate, int bits)
@@ -323,8 +352,12 @@ qint64 TQFFmpeg::fethchDuration(const char *path)
 {
     bool info = false;
     FormatContextPtr fmt = openForFacts(path, &info);
-    if (!fmt || !info || fmt->duration == AV_NOPTS_VALUE || fmt->duration < 0)
+    if (!fmt || !info)
         return -1;
+    if (!lengthKnown(fmt.get())) {
+        const double seconds = lengthFromTheStream(fmt.get(), path);
+        return seconds > 0 ? qint64(seconds) : -1;
+    }
     return qint64(fmt->duration / 1000000);
 }
 
@@ -342,14 +375,18 @@ QVariantMap TQFFmpeg::ReadMusicInfo(const char *path)
     const bool known = headerFacts(input.sniffed(), firstAudio(fmt), &rate, &bits);
     if (!known && ff::avformat_find_stream_info(fmt, nullptr) < 0)
         printf("error: avformat_find_stream_info()\n");
+    // Texts the tag marks Latin-1, which FFmpeg cannot tell from what they hold (GBK, often).
+    const QHash<QByteArray, QString> latin1Marked = TQLegacyTagText::latin1MarkedTexts(input.fd());
     const AVDictionaryEntry *tag = nullptr;
     while ((tag = ff::av_dict_get(fmt->metadata, "", tag, AV_DICT_IGNORE_SUFFIX))) {
         qCDebug(cwTrace, "KEY:%s , VALUE: %s", tag->key, tag->value);
-        if (!validUtf8(tag->value))
+        const auto marked = latin1Marked.constFind(QByteArray(tag->value));
+        if (marked == latin1Marked.constEnd() && !validUtf8(tag->value))
             continue;
         // Keys as they are, lower-cased: "album_artist" or "artistsort" must not take the
         // place of the artist.
-        dict.insert(QString::fromUtf8(tag->key).toLower(), cutTag(QString::fromUtf8(tag->value)));
+        dict.insert(QString::fromUtf8(tag->key).toLower(),
+                    cutTag(marked != latin1Marked.constEnd() ? *marked : QString::fromUtf8(tag->value)));
     }
     dict.insert(QStringLiteral("cover"), attachedPicture(fmt));
     // The same facts readMusicSampleRate and readMusicBitRate give, from the context already
@@ -394,10 +431,16 @@ bool TQFFmpeg::initWithDSDFileName(const char *path, int outputRate, const cwaud
         sampleRate_ = outputRate;
     sample_rate = int(sampleRate_);
     ended_ = false;
+    tailHeld_ = false;
     if (sample_rate <= 0)
         return false;
-    return decoder_.open(TQFilePath::fromNative(QByteArray(path)), sample_rate, false, nullptr,
-                         cwaudio::InputKind::Probe, interrupt);
+    streamSeconds_ = 0;
+    if (!decoder_.open(TQFilePath::fromNative(QByteArray(path)), sample_rate, false, nullptr, cwaudio::InputKind::Probe,
+                       interrupt))
+        return false;
+    streamSeconds_ = lengthKnown(decoder_.formatContext()) ? decoder_.durationSeconds()
+                                                           : lengthFromTheStream(decoder_.formatContext(), path);
+    return true;
 }
 
 QByteArray TQFFmpeg::readDSDFileIsEOF(bool *eof)
@@ -408,21 +451,43 @@ QByteArray TQFFmpeg::readDSDFileIsEOF(bool *eof)
     if (!decoder_.isOpen() || ended_) {
         if (eof)
             *eof = true;
-        return block;
+        return takeHeldTail();
     }
-    if (decoder_.read(kPacketsPerRead, block) == AudioDecoder::Status::EndOfFile) {
+    const bool hold = holdsTail_ && decoder_.isDsd();
+    if (decoder_.read(kPacketsPerRead, block, !hold) == AudioDecoder::Status::EndOfFile) {
         ended_ = true;
+        tailHeld_ = hold;
         if (eof)
             *eof = true;
     }
     return block;
 }
 
+QByteArray TQFFmpeg::takeHeldTail()
+{
+    QByteArray tail;
+    if (tailHeld_) {
+        tailHeld_ = false;
+        decoder_.converter().drain(tail);
+    }
+    return tail;
+}
+
+bool TQFFmpeg::continueFrom(TQFFmpeg &previous)
+{
+    if (!previous.tailHeld_ || ended_ || !decoder_.continueFrom(previous.decoder_))
+        return false;
+    previous.tailHeld_ = false;
+    return true;
+}
+
 void TQFFmpeg::seekToTime(float seconds, quint64 fileSize)
 {
     printf("seek time =  %f  ,fileSize = %llu\n", double(seconds), static_cast<unsigned long long>(fileSize));
-    if (decoder_.seek(double(seconds)))
+    if (decoder_.seek(double(seconds))) {
         ended_ = false;
+        tailHeld_ = false;   // the resampler was reset
+    }
     printf("seek finish\n");
 }
 
@@ -430,4 +495,5 @@ void TQFFmpeg::closeDSDFile()
 {
     decoder_.close();
     ended_ = true;
+    tailHeld_ = false;
 }

@@ -23,7 +23,8 @@ public:
     static QString readMusicBasicInfo(const char *path);
     // The bytes of the file's attached picture; empty when it has none or cannot be opened.
     static QByteArray readMusicCover(const char *path);
-    // Whole seconds, or -1 when the file cannot be opened or has no known length.
+    // Whole seconds, or -1 when the file cannot be opened or no length can be found (a FLAC
+    // header without one gets it from the stream's last frame).
     static qint64 fethchDuration(const char *path);
 
     // Builds a label from a codec id, its rate in Hz and its bits per raw sample.
@@ -45,10 +46,22 @@ public:
     void seekToTime(float seconds, quint64 fileSize);
     void closeDSDFile();
 
+    // With `hold`, a DSD stream's end keeps back what the resampler still holds: the read that
+    // ends the file gives the rest but that, so a next file may go on through the same resampler
+    // (continueFrom); a read after the end gives it, once.
+    void setHoldsTail(bool hold) { holdsTail_ = hold; }
+    // Goes on from `previous`, a DSD file of the same rate and channels read to its end, through
+    // its decoder and resampler: the join is the one a single file would have. False otherwise.
+    bool continueFrom(TQFFmpeg &previous);
+    // What the resampler still holds of an ended file (empty when nothing is kept back).
+    QByteArray takeHeldTail();
+
     bool isUsable() const { return decoder_.isOpen(); }
     double sampleRate() const { return sampleRate_; }
     int outputRate() const { return sample_rate; }
-    double containerDuration() const { return decoder_.durationSeconds(); }
+    // The length as the header gives it, or as the stream's last frame does where the header
+    // does not (a FLAC file of "unknown" length); 0 when neither does.
+    double containerDuration() const { return streamSeconds_; }
 
     static constexpr int kPacketsPerRead = 4;
 
@@ -57,4 +70,7 @@ private:
     double sampleRate_ = 0;
     int sample_rate = 0;
     bool ended_ = false;
+    bool holdsTail_ = false;
+    bool tailHeld_ = false;
+    double streamSeconds_ = 0;
 };

@@ -23,6 +23,9 @@ bool TQFileWrapper::useOpenedFile(TQOpenedFile opened)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     converter_ = std::move(opened.decoder);   // the previous decoder goes here
+    heldTail_.clear();
+    if (converter_)
+        converter_->setHoldsTail(true);
     fileSize_ = opened.regular ? quint64(opened.size) : 0;
     if (opened.regular && opened.size != 0)
         isDSD_ = true;
@@ -34,6 +37,11 @@ bool TQFileWrapper::chainOpenedFile(TQOpenedFile opened)
     if (!opened.usable)
         return false;
     std::lock_guard<std::mutex> lock(mutex_);
+    opened.decoder->setHoldsTail(true);
+    // A DSD album goes on through one decoder and resampler; any other file starts afresh after
+    // what the last one's resampler still held.
+    if (converter_ && !opened.decoder->continueFrom(*converter_))
+        heldTail_ += converter_->takeHeldTail();
     converter_ = std::move(opened.decoder);
     fileSize_ = quint64(opened.size);
     isDSD_ = opened.size != 0;
@@ -50,12 +58,18 @@ QByteArray TQFileWrapper::readDataOfLength(quint32, bool *eof)
             *eof = true;
         return {};
     }
-    return converter_->readDSDFileIsEOF(eof);
+    QByteArray block = converter_->readDSDFileIsEOF(eof);
+    if (!heldTail_.isEmpty()) {
+        block.prepend(heldTail_);
+        heldTail_.clear();
+    }
+    return block;
 }
 
 void TQFileWrapper::seekToFileOffset(float seconds, float)
 {
     std::lock_guard<std::mutex> lock(mutex_);
+    heldTail_.clear();
     if (isDSD_ && converter_)
         converter_->seekToTime(seconds, fileSize_);
 }

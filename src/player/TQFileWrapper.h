@@ -37,6 +37,7 @@ public:
 private:
     mutable std::mutex mutex_;
     std::unique_ptr<TQFFmpeg> converter_;
+    QByteArray heldTail_;   // the last file's resampler's rest, played before the next file
     quint64 fileSize_ = 0;
     bool isDSD_ = false;
 };

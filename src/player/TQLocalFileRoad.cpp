@@ -138,6 +138,9 @@ double TQLocalFileRoad::progress() const
 
 void TQLocalFileRoad::seek(double fraction)
 {
+    // A local file of no known length has nowhere to seek to: its time goes on as it was.
+    if (bDSD_.load() && duration() <= 0)
+        return;
     if (bDSD_.load()) {
         const auto q = ffmpegQueue();
         lastPlayTime_.store(q ? q->playedTime() : 0);

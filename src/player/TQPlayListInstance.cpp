@@ -2,7 +2,9 @@
 #include "db/TQPlayListDB.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QThread>
+#include <QTimer>
 
 TQPlayListInstance *TQPlayListInstance::sharedInstance()
 {
@@ -25,7 +27,39 @@ void TQPlayListInstance::ensureLoaded()
     if (m_loaded)
         return;
     m_loaded = true;
-    m_songsArr.append(TQPlayListDB::GetAllPlayLists());
+    TQDatabaseQueue::ReadOutcome outcome = TQDatabaseQueue::ReadOutcome::Read;
+    m_songsArr.append(TQPlayListDB::GetAllPlayLists(&outcome));
+    if (outcome == TQDatabaseQueue::ReadOutcome::Locked) {
+        qWarning() << "queue: the stored queue is not read yet, another program holds the database locked;"
+                      " it is read once the database is free";
+        readAgainLater();
+    }
+}
+
+void TQPlayListInstance::readAgainLater()
+{
+    // Another program holds the file locked: the stored queue is read again in a while, on the
+    // database's thread, until the lock is gone. A queue the user gives meanwhile is stored over
+    // it, so it is kept and the late read dropped.
+    const quint64 edits = m_edits;
+    QTimer::singleShot(kReadAgainMs, this, [this, edits] {
+        if (m_edits != edits)
+            return;
+        TQPlayListDB::GetAllPlayListsLater(
+            this, [this, edits](TQDatabaseQueue::ReadOutcome outcome, const QList<TQLocalMusicModelPtr> &songs) {
+                if (m_edits != edits)
+                    return;
+                if (outcome == TQDatabaseQueue::ReadOutcome::Locked) {
+                    readAgainLater();
+                    return;
+                }
+                if (outcome != TQDatabaseQueue::ReadOutcome::Read || songs.isEmpty())
+                    return;
+                qInfo() << "queue: the stored queue is read," << songs.size() << "entries";
+                m_songsArr = songs;
+                emit songsChanged();
+            });
+    });
 }
 
 const QList<TQLocalMusicModelPtr> &TQPlayListInstance::songsArr()
@@ -218,6 +252,7 @@ void TQPlayListInstance::store()
     // The table is rewritten whole, in queue order, so it reads back as this queue (an entry
     // inserted after the current one stays there). Written on the database's own thread: a
     // queue of a whole library must not hold the window.
+    ++m_edits;
     TQPlayListDB::ReplaceAllPlayListsLater(m_songsArr);
     emit songsChanged();
 }

@@ -70,13 +70,17 @@ signals:
 private:
     TQPlayListInstance();
     void ensureLoaded();
+    void readAgainLater();
     void store();
     static bool isDuplicate(const TQLocalMusicModel &a, const TQLocalMusicModel &b);
     qint64 indexOf(const TQLocalMusicModelPtr &song) const;
     // Moves to a chosen entry (a next/previous press cancels the look-ahead's choice); null for -1.
     TQLocalMusicModelPtr moveTo(qint64 index);
 
+    // How long a read that found the file locked waits before the next try.
+    static constexpr int kReadAgainMs = 250;
     bool m_loaded = false;
+    quint64 m_edits = 0; // edits of the entries since start
     QList<TQLocalMusicModelPtr> m_songsArr;
     qint64 m_currentPlayingIndex = 0;
     quint64 m_playlistMode = TQPlayListModeSequence;

@@ -206,6 +206,9 @@ double TQPlayerVC::landing(double fraction) const
 void TQPlayerVC::sliderMoved(double value)
 {
     m_session->seek(value);
+    // A track of no known length does not seek: the line goes back to what the bar shows.
+    if (player()->duration() <= 0)
+        touchBar();
 }
 
 void TQPlayerVC::playFreeTrail()

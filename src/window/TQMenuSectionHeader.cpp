@@ -22,8 +22,10 @@ TQMenuSectionHeader::TQMenuSectionHeader(QWidget *parent) : QWidget(parent)
                                                [this](TQButton *) { playFreeTrail(); }, false);
     m_freeTrailBtn->setParent(this);
     // A flat button of the platform's: its title keeps the button's own font under the pointer
-    // too, where the app's 18-point title font would not fit it.
+    // too, where the app's 18-point title font would not fit it, and its colour: the title
+    // buttons' hover turns a title grey once the pointer leaves, which this one never was.
     m_freeTrailBtn->setTitleFont(std::nullopt);
+    m_freeTrailBtn->setIsTraditionMode(true);
     m_freeTrailBtn->hide();
     // Sized before it is first shown: a widget shown unsized is first fitted to its text, which
     // measures it in a font that is then loaded ahead of the window's first frame.

@@ -17,6 +17,8 @@
 #include "controls/web/YWebViewConfiguration.h"
 #include "foundation/TQUserManager.h"
 #include "platform/NSNotificationCenter.h"
+#include "platform/NSUserDefaults.h"
+#include "WindowPointer.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -25,6 +27,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QFile>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QWebEnginePage>
@@ -46,6 +49,40 @@ QString resultPage(const QString &origin, const QString &form, const QString &va
         q.addQueryItem("variant", variant);
     return origin + "user/loginResult.html?" + q.toString(QUrl::FullyEncoded);
 }
+
+// Keeps the lines the web windows log about their pages ("web page ...") while it lives, out of
+// the test log; every other line goes on to the handler that was there before.
+class PageLogLines
+{
+public:
+    PageLogLines()
+    {
+        lines().clear();
+        previous() = qInstallMessageHandler(&handle);
+    }
+    ~PageLogLines() { qInstallMessageHandler(previous()); }
+    PageLogLines(const PageLogLines &) = delete;
+    PageLogLines &operator=(const PageLogLines &) = delete;
+    static QStringList &lines()
+    {
+        static QStringList all;
+        return all;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (message.startsWith(QLatin1String("web page")))
+            lines() << message;
+        else if (previous())
+            previous()(type, context, message);
+    }
+    static QtMessageHandler &previous()
+    {
+        static QtMessageHandler handler = nullptr;
+        return handler;
+    }
+};
 
 } // namespace
 
@@ -162,6 +199,40 @@ private slots:
         QVERIFY(!wc.bHasLogin());
         QVERIFY(wc.window()->isVisible());
     }
+    // Nothing listens at the service's address: the phone login page stays blank, and the log
+    // names the page and why it failed, once.
+    void pageThatCannotBeLoadedIsLogged()
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const QString nowhere = QStringLiteral("http://127.0.0.1:%1/").arg(probe.serverPort());
+        probe.close();
+        NSUserDefaults::standardUserDefaults()->setObject(nowhere, QStringLiteral("APIBaseURL"));
+        const auto back = qScopeGuard(
+            [this] { NSUserDefaults::standardUserDefaults()->setObject(base(), QStringLiteral("APIBaseURL")); });
+        PageLogLines log;
+        TQLoginTypeWC wc;
+        wc.makeKeyAndOrderFront();
+        QVERIFY(QTest::qWaitForWindowExposed(wc.window()));
+        cwtest::clickCentre(wc.window()->findChild<QPushButton *>("phoneLogin"));
+        auto *web = qobject_cast<TQLoginWebWC *>(wc.loginWebWC());
+        QVERIFY(web);
+        QSignalSpy loads(web->webView(), &QWebEngineView::loadFinished);
+        CW_TRY_VERIFY(!loads.isEmpty(), 30000);
+        QCOMPARE(loads.first().first().toBool(), false);
+        QVERIFY(web->window()->isVisible());
+        QCOMPARE(log.lines().size(), 1);
+        const QString line = log.lines().first();
+        qInfo("logged: %s", qPrintable(line));
+        QVERIFY2(line.startsWith("web page could not be loaded: " + nowhere + "user/loginInit.html - "), qPrintable(line));
+        QVERIFY2(line.contains("CONNECTION_REFUSED"), qPrintable(line));
+        // Closed, the window loads its empty page: nothing more is said about the failed one.
+        web->close();
+        CW_TRY_VERIFY(loads.size() >= 2, 30000);
+        QCOMPARE(log.lines().size(), 1);
+        wc.close();
+    }
+
     void loginWindowTakesOnlyTheFirstUser()
     {
         TQLoginWebWC wc;

@@ -3,6 +3,7 @@
 // that never comes and for a user who is logged out; and a comment posted on the album, chart and
 // song-list pages shows in their list at once.
 #include "NetworkWatch.h"
+#include "Painted.h"
 #include "TestHome.h"
 #include "Toasts.h"
 #include "WindowPointer.h"
@@ -10,6 +11,7 @@
 
 #include "ServiceContext.h"
 
+#include "album/TQAlbumCommentItem.h"
 #include "album/TQAlbumCommentList.h"
 #include "album/TQAlbumDetailVC.h"
 #include "album/TQAlbumMultVC.h"
@@ -21,6 +23,7 @@
 #include "controls/TQOptionalView.h"
 #include "controls/TQTapTextFeild.h"
 #include "foundation/TQInterfaceSkipManager.h"
+#include "foundation/TQViewsInSight.h"
 #include "platform/TQAlertPresenter.h"
 #include "player/TQPlayListInstance.h"
 #include "songlists/TQSongMenuDetailVC.h"
@@ -83,6 +86,65 @@ QStringList commentTexts(const TQAlbumCommentList *list)
         out << frame->commentModel()->content;
     return out;
 }
+
+// A page with comments, opened as a banner or tile opens it, once its comments have come (on
+// another tab than theirs).
+struct CommentsPage
+{
+    std::shared_ptr<NSViewController> page;
+    TQAlbumCommentList *list = nullptr;
+    TQOptionalView *tabs = nullptr;
+    int commentsTab = 0;
+    QString asked; // the endpoint of its comments
+};
+
+CommentsPage openComments(const QString &kind)
+{
+    CommentsPage c;
+    if (kind == QLatin1String("album")) {
+        auto album = openAlbum(kGoldberg);
+        QSignalSpy comments(album.get(), &TQAlbumDetailVC::commentsLoaded);
+        if (!comments.wait(5000))
+            return {};
+        c.list = album->commentList();
+        c.tabs = album->detailTop()->optionView();
+        c.commentsTab = TQAlbumDetailVC::Comments;
+        c.asked = QStringLiteral("streaming/comment/find_by_album");
+        c.page = album;
+    } else if (kind == QLatin1String("chart")) {
+        auto chart = openChart(QStringLiteral("D"), 41);
+        QSignalSpy comments(chart.get(), &TQRankDetailVC::commentsShown);
+        if (!comments.wait(5000))
+            return {};
+        c.list = chart->commentList();
+        c.tabs = chart->detailTop()->optionView();
+        c.commentsTab = 1;
+        c.asked = QStringLiteral("streaming/comment/find_by_rankinglist");
+        c.page = chart;
+    } else {
+        auto songList = openSongList(kBach);
+        QSignalSpy comments(songList.get(), &TQSongMenuDetailVC::commentsArrived);
+        if (!comments.wait(5000))
+            return {};
+        c.list = songList->songView()->commentList();
+        c.tabs = songList->songView()->detailTop()->optionView();
+        c.commentsTab = 2;
+        c.asked = QStringLiteral("streaming/comment/find_by_musiclist");
+        c.page = songList;
+    }
+    return c;
+}
+
+// Some pixel of `w`'s part of the window shot is white (text), not the page's grey.
+bool drawnWhite(const QImage &shot, const QWidget *w)
+{
+    const QRect r = QRect(inWindow(w, QPoint(0, 0)), w->size()) & shot.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (qGray(shot.pixel(x, y)) > 200)
+                return true;
+    return false;
+}
 } // namespace
 
 class TestAlbumWindow : public QObject
@@ -102,6 +164,8 @@ private slots:
     void floatingHeaderActsAsTheHeader();
     void postedCommentShows_data();
     void postedCommentShows();
+    void commentsDrawnInTheirTab_data() { postedCommentShows_data(); }
+    void commentsDrawnInTheirTab();
 
 private:
     LocalService service;
@@ -321,39 +385,12 @@ void TestAlbumWindow::postedCommentShows_data()
 void TestAlbumWindow::postedCommentShows()
 {
     QFETCH(QString, kind);
-    std::shared_ptr<NSViewController> page;
-    TQAlbumCommentList *list = nullptr;
-    TQOptionalView *tabs = nullptr;
-    int commentsTab = 0;
-    QString asked;
-    if (kind == QLatin1String("album")) {
-        auto album = openAlbum(kGoldberg);
-        QSignalSpy comments(album.get(), &TQAlbumDetailVC::commentsLoaded);
-        QVERIFY(comments.wait(5000));
-        list = album->commentList();
-        tabs = album->detailTop()->optionView();
-        commentsTab = TQAlbumDetailVC::Comments;
-        asked = QStringLiteral("streaming/comment/find_by_album");
-        page = album;
-    } else if (kind == QLatin1String("chart")) {
-        auto chart = openChart(QStringLiteral("D"), 41);
-        QSignalSpy comments(chart.get(), &TQRankDetailVC::commentsShown);
-        QVERIFY(comments.wait(5000));
-        list = chart->commentList();
-        tabs = chart->detailTop()->optionView();
-        commentsTab = 1;
-        asked = QStringLiteral("streaming/comment/find_by_rankinglist");
-        page = chart;
-    } else {
-        auto songList = openSongList(kBach);
-        QSignalSpy comments(songList.get(), &TQSongMenuDetailVC::commentsArrived);
-        QVERIFY(comments.wait(5000));
-        list = songList->songView()->commentList();
-        tabs = songList->songView()->detailTop()->optionView();
-        commentsTab = 2;
-        asked = QStringLiteral("streaming/comment/find_by_musiclist");
-        page = songList;
-    }
+    const CommentsPage opened = openComments(kind);
+    QVERIFY(opened.list);
+    TQAlbumCommentList *list = opened.list;
+    TQOptionalView *tabs = opened.tabs;
+    const int commentsTab = opened.commentsTab;
+    const QString asked = opened.asked;
     QTRY_VERIFY(tabs->isVisible());
     pointerClick(tabs->optionButtons().at(commentsTab));
     TQAlbumPostCommentItem *composer = list->composer();
@@ -379,6 +416,34 @@ void TestAlbumWindow::postedCommentShows()
     QTRY_COMPARE(commentTexts(list).size(), shown.size() + 1);
     QCOMPARE(commentTexts(list).first(), text);
     QVERIFY(list->itemAt(1)->isVisible());
+}
+
+void TestAlbumWindow::commentsDrawnInTheirTab()
+{
+    QFETCH(QString, kind);
+    const CommentsPage opened = openComments(kind);
+    QVERIFY(opened.list);
+    TQAlbumCommentList *list = opened.list;
+    QVERIFY(list->itemCount() > 1);
+    QTRY_VERIFY(opened.tabs->isVisible());
+    // The window drawn while the comments wait behind another tab, as any drop shadow's drawing
+    // draws it: Qt lays out what is hidden first.
+    QVERIFY(!mainWindow()->grab().isNull());
+    pointerClick(opened.tabs->optionButtons().at(opened.commentsTab));
+    QTRY_VERIFY(list->isVisible() && list->itemAt(1) && list->itemAt(1)->isVisible());
+    QVERIFY(waitPainted(mainWindow()));
+    const QImage shot = mainWindow()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int checked = 0;
+    for (int i = 1; i < list->itemCount(); ++i) {
+        auto *item = qobject_cast<TQAlbumCommentItem *>(list->itemAt(i));
+        QVERIFY(item);
+        // Those whose name is in sight whole (not under the bar).
+        if (TQViewsInSight::rectInSight(item->name()) != item->name()->rect())
+            continue;
+        QVERIFY2(drawnWhite(shot, item->name()), qPrintable(QStringLiteral("comment %1's name is not drawn").arg(i)));
+        ++checked;
+    }
+    QVERIFY(checked > 0);
 }
 
 CW_TEST_MAIN(TestAlbumWindow)

@@ -14,6 +14,7 @@
 #include "catalogue/TQCategoryGridVC.h"
 #include "catalogue/TQFilterAndSortVC.h"
 #include "catalogue/TQFilterSectionView.h"
+#include "catalogue/TQFilterView.h"
 #include "catalogue/TQMoreBrandView.h"
 #include "catalogue/TQRankController.h"
 #include "catalogue/TQRankDetailVC.h"
@@ -22,7 +23,9 @@
 #include "controls/TQTapTextFeild.h"
 #include "foundation/TQAppConfig.h"
 #include "foundation/TQInterfaceSkipManager.h"
+#include "foundation/TQBaseTextField.h"
 #include "foundation/TQUserManager.h"
+#include "foundation/TQViewsInSight.h"
 #include "home/TQAlbumItem.h"
 #include "home/TQCollectionGrid.h"
 #include "platform/NSUserDefaults.h"
@@ -69,6 +72,8 @@ private slots:
     void categoryRowsCountTheFirstGroup();
     void moreLabelGoesWithItsOwnRequest_data();
     void moreLabelGoesWithItsOwnRequest();
+    void chosenOptionShownWhole_data();
+    void chosenOptionShownWhole();
     void chartToSound();
 
 private:
@@ -77,6 +82,9 @@ private:
     TQCategoryGridVC *categoriesTab();
     // The result page of "古典与爵士", opened by a pointer click on the category's title.
     TQCategoryController *openClassicalByPointer();
+    // That page's filter panel, opened by a pointer click on its 筛选 button; null when it did
+    // not open.
+    TQFilterAndSortVC *openClassicalFilterByPointer();
     LocalService service;
     SliceServer slices{nullptr};
 };
@@ -171,6 +179,18 @@ TQCategoryController *TestCatalogueE2E::openClassicalByPointer()
     return page;
 }
 
+TQFilterAndSortVC *TestCatalogueE2E::openClassicalFilterByPointer()
+{
+    if (!cwtest::showMainWindow())
+        return nullptr;
+    TQCategoryController *page = openClassicalByPointer();
+    if (!page)
+        return nullptr;
+    TQFilterAndSortVC *bar = page->filVC();
+    cwtest::pointerClick(bar->filterBtn());
+    return QTest::qWaitFor([bar] { return bar->isOpen(); }) ? bar : nullptr;
+}
+
 // A row is 70 plus the heights of all its groups; it shows them from the second on, so the first
 // one's height is blank space under them. The titles stand where those heights put them.
 void TestCatalogueE2E::categoryRowsCountTheFirstGroup_data()
@@ -222,13 +242,9 @@ void TestCatalogueE2E::moreLabelGoesWithItsOwnRequest()
     QFETCH(int, sectionLabel);
     QFETCH(QString, header);
     QFETCH(QJsonValue, nextBrand);
-    QVERIFY(cwtest::showMainWindow());
-    TQCategoryController *page = openClassicalByPointer();
-    QVERIFY(page);
-    TQFilterAndSortVC *bar = page->filVC();
+    TQFilterAndSortVC *bar = openClassicalFilterByPointer();
+    QVERIFY(bar);
     TQFilterView *panel = bar->filterView();
-    cwtest::pointerClick(bar->filterBtn());
-    QTRY_VERIFY(bar->isOpen());
     // The search that a click sends, as the service received it.
     const auto searchAfter = [this](const std::function<void()> &click) {
         const qsizetype before = service.requests("streaming/category/search").size();
@@ -257,6 +273,40 @@ void TestCatalogueE2E::moreLabelGoesWithItsOwnRequest()
     const QJsonObject next = searchAfter([&] { cwtest::pointerClick(tile(TQFilterView::Formats, 0)); });
     QCOMPARE(next.value("format"), QJsonValue("FLAC"));
     QCOMPARE(next.value("brandId"), nextBrand);
+    TQInterfaceSkipManager::shared()->removeAboverVC();
+    QVERIFY(topPage().isEmpty());
+}
+
+// The option clicked in the filter panel shows whole in its section's header, beside the close
+// image, whatever its length ("Harbour Records" is longer than the header's 120-point chip).
+void TestCatalogueE2E::chosenOptionShownWhole_data()
+{
+    QTest::addColumn<int>("section");
+    QTest::addColumn<int>("option");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("会员类型") << int(TQFilterView::Grades) << 1 << "PLUS会员";
+    QTest::newRow("采样率&比特深度") << int(TQFilterView::BitRates) << 0 << "24bit/96kHz";
+    QTest::newRow("厂牌") << int(TQFilterView::Brands) << 0 << "Harbour Records";
+}
+
+void TestCatalogueE2E::chosenOptionShownWhole()
+{
+    QFETCH(int, section);
+    QFETCH(int, option);
+    QFETCH(QString, name);
+    TQFilterAndSortVC *bar = openClassicalFilterByPointer();
+    QVERIFY(bar);
+    TQFilterView *panel = bar->filterView();
+    cwtest::pointerClick(panel->sectionGrid(section)->itemAt(option));
+    TQFilterSectionView *header = panel->sectionView(section);
+    TQButton *chip = header->selectedBtn();
+    QTRY_VERIFY(chip->isVisible());
+    QCOMPARE(cataloguefixture::titleOf(chip), name);
+    // Room for the whole name and the image, clear of the section's title, all of it in sight.
+    QVERIFY2(chip->width() >= chip->sizeHint().width(),
+             qPrintable(QStringLiteral("%1 wide for %2").arg(chip->width()).arg(chip->sizeHint().width())));
+    QVERIFY(chip->x() > header->title()->geometry().right());
+    QCOMPARE(TQViewsInSight::rectInSight(chip), chip->rect());
     TQInterfaceSkipManager::shared()->removeAboverVC();
     QVERIFY(topPage().isEmpty());
 }

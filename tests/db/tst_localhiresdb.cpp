@@ -101,22 +101,31 @@ private slots:
     }
 
     // Files of one album carry the same cover: each record still reads back its own bytes, and
-    // changing one record's cover leaves the others alone.
+    // changing one record's cover leaves the others alone. A row stored without a cover of its
+    // own (null, as the sync stores an album's later tracks) reads its album's first cover; a
+    // file without a cover (empty bytes) reads none.
     void sharedCoversReadBackPerRecord()
     {
         const QByteArray cover("\x89PNG\r\n\x1a\n\x00cover", 14);
         const QList<QByteArray> images{cover, cover, QByteArray("other"), QByteArray(), QByteArray(""), cover};
+        const QList<QByteArray> read{cover, cover, QByteArray("other"), cover, QByteArray(""), cover};
         for (int i = 0; i < images.size(); ++i) {
             auto f = file(QStringLiteral("file:///m/c%1").arg(i), "Al", QString::number(i + 1), "Ar");
             f->image = images.at(i);
             QVERIFY(TQLocalHiresDB::SaveLocalHiresModel(f));
         }
+        // Of another album by the same artist: no cover of its own and none of its album.
+        auto alone = file(QStringLiteral("file:///m/alone"), "Other", "1", "Ar");
+        alone->image = QByteArray();
+        QVERIFY(TQLocalHiresDB::SaveLocalHiresModel(alone));
         const auto all = TQLocalHiresDB::GetAllLocalHires();
-        QCOMPARE(all.size(), images.size());
+        QCOMPARE(all.size(), images.size() + 1);
         for (int i = 0; i < images.size(); ++i) {
-            QCOMPARE(all.at(i)->image, images.at(i));
-            QCOMPARE(all.at(i)->image.isNull(), images.at(i).isNull());
+            QCOMPARE(all.at(i)->image, read.at(i));
+            QCOMPARE(all.at(i)->image.isNull(), read.at(i).isNull());
         }
+        QVERIFY(all.last()->image.isNull());
+        QCOMPARE(TQLocalHiresDB::coverOfUrl(alone->url), QByteArray(""));
         all.at(0)->image[0] = 'X';
         QCOMPARE(all.at(1)->image, cover);
         QCOMPARE(TQLocalHiresDB::GetAllLocalHires().at(0)->image, cover);
@@ -126,7 +135,9 @@ private slots:
     // by one by url.
     void readWithoutCoversAndCoverOfUrl()
     {
+        // The last row holds no cover of its own: its album's is read for it.
         const QList<QByteArray> images{QByteArray("cover"), QByteArray(""), QByteArray()};
+        const QList<QByteArray> read{QByteArray("cover"), QByteArray(""), QByteArray("cover")};
         for (int i = 0; i < images.size(); ++i) {
             auto f = file(QStringLiteral("file:///m/w%1").arg(i), "Al", QString::number(i + 1), "Ar");
             f->image = images.at(i);
@@ -141,7 +152,7 @@ private slots:
                      QStringList({a.url, a.artist, a.album, a.title, a.parentUrl, a.initials, a.bitrate, a.samplerate, a.track}));
             QVERIFY(b.image.isNull());
             const QByteArray cover = TQLocalHiresDB::coverOfUrl(a.url);
-            QCOMPARE(cover, images.at(i));
+            QCOMPARE(cover, read.at(i));
             QVERIFY(!cover.isNull());   // a row without a cover: empty, not null
         }
         QVERIFY(TQLocalHiresDB::coverOfUrl(QStringLiteral("file:///m/none")).isNull());

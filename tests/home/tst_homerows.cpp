@@ -864,7 +864,8 @@ void TestHomeRows::greyBoxesAreDrawn()
         host.reset(tile);
     } else {
         auto cell = makeCell<TQSingleSongCell>(928, 486);
-        cell->setSingleSongs({song(1, "a")}, {chart({"日榜·古典"}, 100), chart({"周榜"}, 200), chart({"月榜"}, 300)});
+        // A short name: the box keeps its least width.
+        cell->setSingleSongs({song(1, "a")}, {chart({"古典"}, 100), chart({"周榜"}, 200), chart({"月榜"}, 300)});
         // The box shows on a chart tab, opened by a click on the tab.
         cwtest::clickCentre(cell->sectionHeader()->tabBar()->filteBtns().at(1));
         host = std::move(cell);

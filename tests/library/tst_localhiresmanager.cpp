@@ -9,9 +9,13 @@
 #include "library/TQLocalHiresManager.h"
 #include "library/TQLocalHiresScanQueue.h"
 #include "library/TQPinyinInitial.h"
+#include "library/TQStoredCover.h"
+#include "db/TQResultSet.h"
 #include "platform/TQFilePath.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -334,6 +338,95 @@ private slots:
             QVERIFY(lines >= int(library().tagged.size()));
         else
             QCOMPARE(lines, 0);
+    }
+
+    // Each file a sync leaves out is named in the log once per sync, with the reason; a stored
+    // file is not.
+    void leftOutFilesAreLogged()
+    {
+        QTemporaryDir dir;
+        const QString d = dir.path();
+        QVERIFY(libfixtures::writeFlac(d + "/titled.flac", {{"TITLE", "Kept"}}));
+        QVERIFY(libfixtures::writeFlac(d + "/no title.flac", {{"ARTIST", "Someone"}, {"ALBUM", "Somewhere"}}));
+        QVERIFY(fixtures::writeDsf(d + "/rip.dsf", 0.1, {}));
+        QFile broken(d + "/broken.mp3");
+        QVERIFY(broken.open(QIODevice::WriteOnly) && broken.write("no frames here") > 0);
+        broken.close();
+        const QList<QPair<QString, QString>> leftOut{{d + "/no title.flac", "it has no title tag"},
+                                                     {d + "/rip.dsf", "it has no title tag"},
+                                                     {d + "/broken.mp3", "it cannot be read as music"}};
+        cwtest::TraceCapture log(false);
+        for (int sync = 1; sync <= 2; ++sync) {
+            SyncRun run;
+            run.start({d});
+            QVERIFY(run.wait());
+            QCOMPARE(run.reports, 1);
+            for (const auto &[path, why] : leftOut)
+                QCOMPARE(log.count(QStringLiteral("library: left out %1: %2").arg(path, why)), sync);
+            QCOMPARE(log.count(QStringLiteral("titled.flac")), 0);
+        }
+    }
+
+    // The library stores one cover per album, and a heavy one as a copy no larger than the largest
+    // view draws it: the table grows by a bounded amount per track whatever the covers weigh, and
+    // every track still shows its album's cover.
+    void coversAreStoredOncePerAlbumAndFitted()
+    {
+        QTemporaryDir dir;
+        const QString d = dir.path();
+        // A picture of noise, as heavy as a hi-res file's scan: 1,000 x 1,000 pixels in PNG.
+        QImage noise(1000, 1000, QImage::Format_RGB32);
+        quint32 seed = 1;
+        for (int y = 0; y < noise.height(); ++y) {
+            auto *line = reinterpret_cast<quint32 *>(noise.scanLine(y));
+            for (int x = 0; x < noise.width(); ++x)
+                line[x] = (seed = seed * 1664525u + 1013904223u) >> 8;
+        }
+        QByteArray heavy;
+        QBuffer buffer(&heavy);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && noise.save(&buffer, "PNG"));
+        QVERIFY(heavy.size() > TQStoredCover::kKeptBytes);
+        const QByteArray light = fixtures::pngCover();
+        struct Track { QString name, album; QByteArray cover; };
+        const QList<Track> tracks{{"a1", "Heavy", heavy}, {"a2", "Heavy", heavy}, {"a3", "Heavy", heavy},
+                                  {"b1", "Light", light}, {"b2", "Light", light}, {"c1", "Bare", {}}};
+        for (const Track &t : tracks) {
+            fixtures::Spec s;
+            s.container = QStringLiteral("flac");
+            s.frames = 4410;
+            s.signal = fixtures::sweep(s.frames, 44100);
+            s.cover = t.cover;
+            s.tags = {{"TITLE", t.name}, {"ARTIST", "One"}, {"ALBUM", t.album}};
+            QVERIFY(fixtures::writeAudio(d + "/" + t.name + ".flac", s));
+        }
+        SyncRun run;
+        run.start({d});
+        QVERIFY(run.wait());
+        const QList<qint64> stored = TQDBHelper::shared()->queue()->queryRows(
+            QStringLiteral("select length(image) as n from LocalHiresDB"), {},
+            [](const TQResultSet &rows) { return rows.stringForColumn(QStringLiteral("n")).toLongLong(); });
+        QCOMPARE(stored.size(), tracks.size());
+        qint64 bytes = 0;
+        for (qint64 n : stored)
+            bytes += n;
+        // One copy of each album's cover, the heavy one fitted.
+        QVERIFY2(bytes <= TQStoredCover::kKeptBytes + light.size(), qPrintable(QString::number(bytes)));
+        const QList<TQLocalMusicModelPtr> rows = TQLocalHiresDB::GetAllLocalHires();
+        for (const Track &t : tracks) {
+            const QString url = TQLocalHiresManager::urlText(d + "/" + t.name + ".flac");
+            const QByteArray cover = TQLocalHiresDB::coverOfUrl(url);
+            const auto row = std::find_if(rows.cbegin(), rows.cend(), [&](const auto &m) { return m->url == url; });
+            QVERIFY(row != rows.cend());
+            QCOMPARE((*row)->image, cover);
+            if (t.cover.isEmpty()) {
+                QCOMPARE(cover, QByteArray(""));
+            } else if (t.cover == light) {
+                QCOMPARE(cover, light);
+            } else {
+                const QImage shown = QImage::fromData(cover);
+                QCOMPARE(shown.size(), QSize(TQStoredCover::kLargestDrawn, TQStoredCover::kLargestDrawn));
+            }
+        }
     }
 
     // A second sync keeps the library in place while it runs, and stores each file once.

@@ -314,32 +314,43 @@ QByteArray id3v2(const QList<QPair<QString, QString>> &tags)
     return tag;
 }
 
-bool writeDsf(const QString &path, double seconds, const QList<QPair<QString, QString>> &tags, int dsdRate)
+namespace {
+
+// A 1-bit first-order sigma-delta of `signal` (-1..1 at `t` seconds, per channel), `samples` long,
+// LSB first, one array per channel.
+QList<QByteArray> sigmaDelta(quint64 samples, int dsdRate, int channels, const std::function<double(double t, int ch)> &signal)
 {
-    const int channels = 2;
-    const quint32 block = 4096;
-    const quint64 samples = quint64(seconds * dsdRate);
-    const quint64 bytesPerChannel = (samples + 7) / 8;
-    const quint64 blocks = (bytesPerChannel + block - 1) / block;
-    // First-order sigma-delta of a 1 kHz sine per channel, LSB first.
-    QByteArray chData[2];
+    QList<QByteArray> chData;
     for (int ch = 0; ch < channels; ++ch) {
-        QByteArray &d = chData[ch];
-        d.fill('\0', qsizetype(blocks * block));
+        QByteArray d(qsizetype((samples + 7) / 8), '\0');
         double integ = 0;
         double y = 0;
         for (quint64 i = 0; i < samples; ++i) {
-            const double x = 0.5 * std::sin(2 * M_PI * 1000.0 * double(i) / dsdRate + ch);
+            const double x = signal(double(i) / dsdRate, ch);
             integ += x - y;
             y = integ >= 0 ? 1.0 : -1.0;
             if (y > 0)
                 d[qsizetype(i / 8)] = char(uchar(d[qsizetype(i / 8)]) | (1u << (i % 8)));
         }
+        chData << d;
     }
+    return chData;
+}
+
+// A DSF file of the given bytes per channel (the last block padded with zeros).
+bool writeDsfBytes(const QString &path, const QList<QByteArray> &chData, quint64 samples, int dsdRate,
+                   const QList<QPair<QString, QString>> &tags)
+{
+    const int channels = int(chData.size());
+    const quint32 block = 4096;
+    const quint64 blocks = (quint64(chData.first().size()) + block - 1) / block;
     QByteArray data;
     for (quint64 b = 0; b < blocks; ++b) {
-        for (int ch = 0; ch < channels; ++ch)
-            data.append(chData[ch].mid(qsizetype(b * block), block));
+        for (int ch = 0; ch < channels; ++ch) {
+            QByteArray part = chData[ch].mid(qsizetype(b * block), block);
+            part.append(QByteArray(qsizetype(block) - part.size(), '\0'));
+            data.append(part);
+        }
     }
     const QByteArray tag = id3v2(tags);
     const quint64 dataChunk = 12 + quint64(data.size());
@@ -352,7 +363,7 @@ bool writeDsf(const QString &path, double seconds, const QList<QPair<QString, QS
     put64(out, 52);
     put32(out, 1);          // version
     put32(out, 0);          // DSD raw
-    put32(out, 2);          // stereo
+    put32(out, channels == 1 ? 1 : 2);   // mono or stereo
     put32(out, quint32(channels));
     put32(out, quint32(dsdRate));
     put32(out, 1);          // bits per sample: LSB first
@@ -367,6 +378,49 @@ bool writeDsf(const QString &path, double seconds, const QList<QPair<QString, QS
     if (!f.open(QIODevice::WriteOnly))
         return false;
     return f.write(out) == out.size();
+}
+
+} // namespace
+
+bool writeDsf(const QString &path, double seconds, const QList<QPair<QString, QString>> &tags, int dsdRate)
+{
+    const quint64 samples = quint64(seconds * dsdRate);
+    // A 1 kHz sine per channel.
+    const QList<QByteArray> chData = sigmaDelta(samples, dsdRate, 2, [](double t, int ch) {
+        return 0.5 * std::sin(2 * M_PI * 1000.0 * t + ch);
+    });
+    return writeDsfBytes(path, chData, samples, dsdRate, tags);
+}
+
+QStringList writeDsfAlbum(const QString &dir, const QString &stem, const QList<qint64> &partBytes, int dsdRate, int channels)
+{
+    qint64 bytes = 0;
+    for (qint64 b : partBytes)
+        bytes += b;
+    const quint64 samples = quint64(bytes) * 8;
+    // A chirp from 200 Hz to 4 kHz at half scale, one channel a quarter turn after the other.
+    const double seconds = double(samples) / dsdRate;
+    const QList<QByteArray> whole = sigmaDelta(samples, dsdRate, channels, [seconds](double t, int ch) {
+        const double f0 = 200, f1 = 4000;
+        return 0.5 * std::sin(2 * M_PI * (f0 * t + (f1 - f0) * t * t / (2 * seconds)) + ch * M_PI / 2);
+    });
+    QStringList paths;
+    const QString wholePath = QStringLiteral("%1/%2-whole.dsf").arg(dir, stem);
+    if (!writeDsfBytes(wholePath, whole, samples, dsdRate, {{QStringLiteral("TIT2"), stem}}))
+        return {};
+    paths << wholePath;
+    qint64 at = 0;
+    for (int i = 0; i < partBytes.size(); ++i) {
+        QList<QByteArray> part;
+        for (const QByteArray &ch : whole)
+            part << ch.mid(at, partBytes[i]);
+        const QString p = QStringLiteral("%1/%2-%3.dsf").arg(dir, stem).arg(i + 1);
+        if (!writeDsfBytes(p, part, quint64(partBytes[i]) * 8, dsdRate, {{QStringLiteral("TIT2"), stem + QString::number(i + 1)}}))
+            return {};
+        paths << p;
+        at += partBytes[i];
+    }
+    return paths;
 }
 
 QStringList writeSlices(const QString &dir, const QString &stem, const Spec &base, const QList<qint64> &sliceFrames)

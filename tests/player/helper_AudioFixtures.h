@@ -58,6 +58,11 @@ QByteArray id3v2(const QList<QPair<QString, QString>> &tags);
 // (keys as ID3 frame ids: "TIT2", "TPE1", "TALB", "TPE2").
 bool writeDsf(const QString &path, double seconds, const QList<QPair<QString, QString>> &tags, int dsdRate = 2822400);
 
+// One continuous DSD chirp (LSB first) cut at byte boundaries into DSF files of `partBytes` bytes
+// per channel each: the first path is the whole stream as one file, the parts follow in order.
+QStringList writeDsfAlbum(const QString &dir, const QString &stem, const QList<qint64> &partBytes, int dsdRate = 2822400,
+                          int channels = 2);
+
 // Cuts `signal` into FLAC slices of the given frame counts in `dir`; returns their paths.
 QStringList writeSlices(const QString &dir, const QString &stem, const Spec &base, const QList<qint64> &sliceFrames);
 

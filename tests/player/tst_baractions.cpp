@@ -155,6 +155,8 @@ private slots:
 
     void playButton();
     void playButtonAfterTheQueueEnded();
+    void unknownLengthFlac_data();
+    void unknownLengthFlac();
     void coverShowsWhatPlays_data();
     void coverShowsWhatPlays();
     void localFilesFollowInOneOutput();
@@ -678,6 +680,65 @@ void TestBarActions::playButtonAfterTheQueueEnded()
     queue->removeAllSongs();
 }
 
+// A FLAC file whose stream information gives 0 samples ("unknown"), as an encoder writing to a
+// pipe leaves it: its length is found from the stream, or, with bytes after its last frame, not
+// at all. Either way the clock counts what is heard; a click seeks only where there is a length.
+void TestBarActions::unknownLengthFlac_data()
+{
+    QTest::addColumn<QByteArray>("trailer");
+    QTest::addColumn<QString>("length");
+    QTest::newRow("length from the last frame") << QByteArray() << QStringLiteral("00:08");
+    QTest::newRow("no length to be found") << QByteArray("not a frame ").repeated(40) << QStringLiteral("00:00");
+}
+
+void TestBarActions::unknownLengthFlac()
+{
+    QFETCH(QByteArray, trailer);
+    QFETCH(QString, length);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("stream.flac"));
+    fixtures::Spec spec;
+    spec.frames = 8 * 44100;
+    spec.signal = fixtures::sweep(spec.frames, 44100);
+    QVERIFY(fixtures::writeAudio(path, spec));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    // STREAMINFO follows "fLaC" and its block header; its 36 bits of total samples end it at 18.
+    QVERIFY(bytes.startsWith("fLaC") && (bytes.at(4) & 0x7f) == 0);
+    bytes[21] = char(bytes.at(21) & 0xf0);
+    bytes.replace(22, 4, QByteArray(4, '\0'));
+    bytes += trailer;
+    QVERIFY(f.seek(0) && f.write(bytes) == bytes.size());
+    f.close();
+
+    QXAudioEngine *engine = vc->player();
+    TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
+    const TQLocalMusicModelPtr entry = localEntry(path, QStringLiteral("stream"));
+    queue->addSongs({entry}, 0, true);
+    QTRY_COMPARE(vc->bar().songName, QStringLiteral("stream"));
+    QTRY_VERIFY_WITH_TIMEOUT(engine->progress() >= 1.0, 10000);
+    QTRY_COMPARE(vc->bar().durationTime, length);
+    TQSongSlider *slider = bar->songSlider();
+    const double before = engine->progress();
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() / 2, slider->height() / 2));
+    if (length == QLatin1String("00:00")) {
+        // Nothing moves: the line stays at the start and the time goes on from where it was.
+        QVERIFY2(engine->progress() >= before, qPrintable(QString::number(engine->progress())));
+        QCOMPARE(slider->floatValue(), 0.0f);
+        QTRY_VERIFY(engine->progress() >= before + 0.5);
+        QVERIFY(vc->bar().currentTime != QLatin1String("00:00"));
+        QCOMPARE(slider->floatValue(), 0.0f);
+    } else {
+        // The middle of 8 s: the time goes on from 4 s.
+        QTRY_VERIFY(engine->progress() >= 4.0 && engine->progress() < 6.0);
+        QTRY_VERIFY(vc->bar().currentTime >= QLatin1String("00:04"));
+        QTRY_VERIFY(vc->bar().sliderValue >= 0.5f);
+    }
+    vc->stopPlayNow();
+    queue->removeAllSongs();
+}
+
 void TestBarActions::coverShowsWhatPlays_data()
 {
     QTest::addColumn<bool>("streamed");
@@ -833,6 +894,9 @@ void TestBarActions::localFilesFollowInOneOutput()
     QTRY_COMPARE(vc->player()->status(), quint64(TQPlayerStatusStopped));
     // The title and the queue's entry move together, and a time that moved on goes back to
     // 00:00 only with the stopped look at the end.
+    // (What the bar drew of the test before, until the first file, is not read.)
+    while (!drawn.isEmpty() && drawn.first().title != first->title)
+        drawn.removeFirst();
     const barstates::Reading r = barstates::read(drawn);
     QVERIFY2(r.fault.isEmpty(), qPrintable(r.fault));
     QCOMPARE(r.titles, 2);

@@ -17,6 +17,7 @@
 #include "foundation/TQAppConfig.h"
 #include "platform/audio/AudioQueue.h"
 #include "platform/audio/FFmpegLibrary.h"
+#include "player/TQFFmpeg.h"
 #include "player/TQPlayListInstance.h"
 #include "player/engine/QXAudioEngine.h"
 #include "player/TQPlayerVC.h"
@@ -77,6 +78,84 @@ Case resampledCase(const QString &dir, int rate)
     c.entries << local(p);
     return c;
 }
+// One DSD64 chirp cut at byte boundaries into three DSF files, against the whole stream decoded
+// as one file at the device's rate.
+Case dsdAlbumCase(const QString &dir, int rate)
+{
+    Case c;
+    const QList<qint64> parts{352801, 300003, 320005};
+    const QStringList files = writeDsfAlbum(dir, "dsd-album", parts);
+    if (files.size() != 4)
+        return c;
+    TQFFmpeg whole;
+    if (!whole.initWithDSDFileName(QFile::encodeName(files.first()).constData(), rate))
+        return c;
+    bool eof = false;
+    while (!eof)
+        c.reference += whole.readDSDFileIsEOF(&eof);
+    qint64 bytes = 0;
+    for (int i = 0; i < parts.size(); ++i) {
+        c.entries << local(files.at(i + 1));
+        c.starts << bytes * 8 * rate / 2822400;
+        if (i > 0)
+            c.joins << c.starts.last();
+        bytes += parts.at(i);
+    }
+    return c;
+}
+
+// The largest difference from the reference, in full scale, within `radius` frames of a join and
+// elsewhere. Each stretch between joins is aligned on its own (a join that adds or drops a frame
+// moves what follows), starting from the recording's first stretch that matches the reference.
+QString residuals(const QByteArray &recorded, const Case &c, const devicerec::Comparison &r, qint64 radius)
+{
+    if (r.runs.isEmpty())
+        return QStringLiteral("no alignment");
+    const qint64 base = r.runs.first().recFrame - r.runs.first().refFrame;
+    const qint16 *rec = reinterpret_cast<const qint16 *>(recorded.constData());
+    const qint16 *ref = reinterpret_cast<const qint16 *>(c.reference.constData());
+    const qint64 recFrames = recorded.size() / 4, refFrames = c.reference.size() / 4;
+    const auto diff = [&](qint64 n, qint64 offset) {
+        if (n + offset < 0 || n + offset >= recFrames)
+            return 0;
+        return std::max(std::abs(rec[2 * (n + offset)] - ref[2 * n]), std::abs(rec[2 * (n + offset) + 1] - ref[2 * n + 1]));
+    };
+    QList<qint64> bounds{0};
+    bounds << c.joins << refFrames;
+    QList<qint64> offsets;
+    for (qsizetype k = 0; k + 1 < bounds.size(); ++k) {
+        qint64 best = base;
+        int bestMax = INT_MAX;
+        for (qint64 o = base - 3; o <= base + 3; ++o) {
+            int worst = 0;
+            for (qint64 n = bounds[k] + radius; n < bounds[k + 1] - radius; ++n)
+                worst = std::max(worst, diff(n, o));
+            if (worst < bestMax) {
+                bestMax = worst;
+                best = o;
+            }
+        }
+        offsets << best;
+    }
+    QList<int> atJoins(c.joins.size(), 0);
+    int elsewhere = 0;
+    for (qsizetype k = 0; k + 1 < bounds.size(); ++k) {
+        for (qint64 n = bounds[k]; n < bounds[k + 1]; ++n) {
+            const int d = diff(n, offsets[k]);
+            qsizetype near = -1;
+            for (qsizetype j = 0; j < c.joins.size(); ++j)
+                near = std::abs(n - c.joins.at(j)) <= radius ? j : near;
+            if (near >= 0)
+                atJoins[near] = std::max(atJoins[near], d);
+            else
+                elsewhere = std::max(elsewhere, d);
+        }
+    }
+    QStringList joins;
+    for (int d : atJoins)
+        joins << QString::number(d / 32768.0, 'f', 3);
+    return QStringLiteral("residual at the joins %1, elsewhere %2").arg(joins.join(QStringLiteral(", "))).arg(elsewhere / 32768.0, 0, 'f', 3);
+}
 } // namespace
 
 class TestDeviceFrames : public QObject
@@ -125,7 +204,7 @@ void TestDeviceFrames::cleanup()
     QTRY_VERIFY(vc_->player()->status() == TQPlayerStatusStopped);
 }
 
-enum Kind { Streamed, LocalCut, Resampled, LocalFile };
+enum Kind { Streamed, LocalCut, Resampled, LocalFile, DsdAlbum };
 enum Action { JustPlay, PauseResume, SeekTo60Percent };
 
 void TestDeviceFrames::everyFrameIsHeard_data()
@@ -145,6 +224,7 @@ void TestDeviceFrames::everyFrameIsHeard_data()
     QTest::newRow("two streamed tracks, 2.4 s a slice") << int(Streamed) << int(JustPlay) << 2400 << 0;
     QTest::newRow("two local FLAC files cut at an odd frame") << int(LocalCut) << int(JustPlay) << 0 << 0;
     QTest::newRow("one local file at another rate, resampled") << int(Resampled) << int(JustPlay) << 0 << 0;
+    QTest::newRow("a DSD64 album cut from one stream") << int(DsdAlbum) << int(JustPlay) << 0 << 0;
     QTest::newRow("streamed, paused and resumed") << int(Streamed) << int(PauseResume) << 0 << 0;
     QTest::newRow("local file, paused and resumed") << int(LocalFile) << int(PauseResume) << 0 << 0;
     QTest::newRow("local file, seek to 60 %") << int(LocalFile) << int(SeekTo60Percent) << 0 << 0;
@@ -165,6 +245,7 @@ void TestDeviceFrames::everyFrameIsHeard()
     const Case c = kind == Streamed ? streamedCase(slices_)
                  : kind == LocalCut ? localCutCase(dir_.path(), rate_)
                  : kind == Resampled ? resampledCase(dir_.path(), rate_)
+                 : kind == DsdAlbum  ? dsdAlbumCase(dir_.path(), rate_)
                                      : localFileCase(dir_.path(), rate_);
     QVERIFY(!c.reference.isEmpty());
     const qint64 ms = c.reference.size() / 4 * 1000 / rate_;
@@ -214,6 +295,8 @@ void TestDeviceFrames::everyFrameIsHeard()
                          + QStringLiteral("; our output gave %1 frames of audio and %2 of silence between them")
                                .arg(ourAudio).arg(ourGaps);
     qInfo("%s: %s", QTest::currentDataTag(), qPrintable(report));
+    if (kind == DsdAlbum)
+        qInfo("%s: %s", QTest::currentDataTag(), qPrintable(residuals(recorded, c, r, 8)));
     QVERIFY2(r.found, qPrintable(report));
     // The server's own start-up loss for a new stream (the yardstick) is no excuse: ours leads in.
     QVERIFY2(r.lostAtStart == 0, qPrintable(report));

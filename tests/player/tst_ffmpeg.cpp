@@ -6,6 +6,7 @@
 #include "player/TQFileWrapper.h"
 #include "TraceCapture.h"
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -62,6 +63,60 @@ const MoreFiles &moreFiles()
     if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly))
         out.write(QByteArray("ID3\x04\x00\x00\x00\x00\x00\x20", 10) + QByteArray(32, '\0') + in.readAll());
     return m;
+}
+
+// The MP3 frames of the fixture MP3, without its ID3v2 tag.
+QByteArray bareMp3()
+{
+    QFile f(files().mp3);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray all = f.readAll();
+    if (!all.startsWith("ID3"))
+        return all;
+    const auto b = [&all](int i) { return qint64(uchar(all.at(i))); };
+    return all.mid(10 + (b(6) << 21 | b(7) << 14 | b(8) << 7 | b(9)));
+}
+
+// An MP3 whose tag of `kind` ("id3v2.2", "id3v2.3", "id3v1") holds `text` under `key` ("title",
+// "artist", "album") in `encoding` (ID3v2's byte: 0 Latin-1, 1 UTF-16 with BOM).
+QString mp3Tagged(const QString &dir, const QString &kind, const QString &key, const QByteArray &text, int encoding)
+{
+    const QByteArray audio = bareMp3();
+    QByteArray file;
+    if (kind == QLatin1String("id3v1")) {
+        const int at = key == QLatin1String("title") ? 3 : key == QLatin1String("artist") ? 33 : 63;
+        QByteArray tag = "TAG" + QByteArray(125, '\0');
+        tag.replace(at, text.size(), text);
+        tag[127] = char(0xff);
+        file = audio + tag;
+    } else {
+        const bool v22 = kind == QLatin1String("id3v2.2");
+        const QByteArray id = key == QLatin1String("title") ? (v22 ? "TT2" : "TIT2")
+                              : key == QLatin1String("artist") ? (v22 ? "TP1" : "TPE1")
+                                                               : (v22 ? "TAL" : "TALB");
+        const QByteArray body = char(encoding) + text;
+        QByteArray frame = id;
+        for (int shift = v22 ? 16 : 24; shift >= 0; shift -= 8)
+            frame += char((body.size() >> shift) & 0xff);
+        if (!v22)
+            frame += QByteArray(2, '\0');
+        frame += body;
+        const qint64 n = frame.size();
+        file = QByteArray("ID3") + char(v22 ? 2 : 3) + QByteArray(2, '\0') + char((n >> 21) & 0x7f)
+            + char((n >> 14) & 0x7f) + char((n >> 7) & 0x7f) + char(n & 0x7f) + frame + audio;
+    }
+    const QString path = dir + QStringLiteral("/%1.mp3").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size())
+        return {};
+    return path;
+}
+
+QByteArray gbk(const char *utf8)
+{
+    QStringEncoder e("GB18030");
+    return e.encode(QString::fromUtf8(utf8));
 }
 
 QByteArray decodeAll(const QString &path, int rate, int *reads = nullptr)
@@ -165,6 +220,50 @@ private slots:
         const QVariantMap info = TQFFmpeg::ReadMusicInfo(fileNamed(file).toUtf8().constData());
         QVERIFY2(info.contains(key), qPrintable(QStringList(info.keys()).join(',')));
         QCOMPARE(info.value(key).toString(), value);
+    }
+
+    // Texts a tag marks Latin-1 hold GBK bytes when older Chinese taggers wrote them; real
+    // Latin-1 names stay as they are, and other encodings are not touched.
+    void latin1MarkedTags_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("encoding");
+        QTest::addColumn<QString>("value");
+        const QByteArray spring = gbk("M10 春江花月夜");
+        QTest::newRow("v2.3 gbk title") << "id3v2.3" << "title" << spring << 0 << "M10 春江花月夜";
+        QTest::newRow("v2.3 gbk artist") << "id3v2.3" << "artist" << gbk("周杰伦") << 0 << "周杰伦";
+        QTest::newRow("v2.3 gbk album") << "id3v2.3" << "album" << gbk("GBK专辑") << 0 << "GBK专辑";
+        QTest::newRow("v2.3 one gbk character") << "id3v2.3" << "album" << gbk("GBK版") << 0 << "GBK版";
+        QTest::newRow("v2.2 gbk title") << "id3v2.2" << "title" << spring << 0 << "M10 春江花月夜";
+        QTest::newRow("v1 gbk title") << "id3v1" << "title" << gbk("M11 春江花月夜") << 0 << "M11 春江花月夜";
+        QTest::newRow("v1 gbk artist") << "id3v1" << "artist" << gbk("周杰伦") << 0 << "周杰伦";
+        QTest::newRow("v2.3 latin-1 umlaut") << "id3v2.3" << "title" << QByteArray("Caf\xe9 M\xfc" "ller") << 0 << "Café Müller";
+        QTest::newRow("v2.3 latin-1 tilde") << "id3v2.3" << "title" << QByteArray("Ma\xf1" "ana") << 0 << "Mañana";
+        QTest::newRow("v2.3 latin-1 letters in a row") << "id3v2.3" << "title" << QByteArray("A\xe7\xf5" "es") << 0 << "Ações";
+        QTest::newRow("v2.2 latin-1 sign") << "id3v2.2" << "title" << QByteArray("Op. 2 \xbd") << 0 << "Op. 2 ½";
+        QTest::newRow("v1 latin-1") << "id3v1" << "title" << QByteArray("Caf\xe9 M\xfc" "ller") << 0 << "Café Müller";
+        QTest::newRow("v1 ascii") << "id3v1" << "title" << QByteArray("Plain") << 0 << "Plain";
+        QTest::newRow("v1 utf-8 as before") << "id3v1" << "title" << QString("春江").toUtf8() << 0 << "春江";
+        QTest::newRow("v2.3 not gbk stays latin-1") << "id3v2.3" << "title" << QByteArray("\xe9\xe9\xe9") << 0 << "ééé";
+        const QByteArray utf16 = QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char *>(u"春江"), 4);
+        QTest::newRow("v2.3 utf-16 untouched") << "id3v2.3" << "title" << utf16 << 1 << "春江";
+    }
+    void latin1MarkedTags()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, key);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, encoding);
+        QFETCH(QString, value);
+        static QTemporaryDir dir;
+        const QString path = mp3Tagged(dir.path(), kind, key, bytes, encoding);
+        QVERIFY(!path.isEmpty());
+        const QVariantMap info = TQFFmpeg::ReadMusicInfo(QFile::encodeName(path).constData());
+        QCOMPARE(info.value(key).toString(), value);
+        // Still read as the MP3 it is.
+        QCOMPARE(info.value("samplerate").toString(), QString("44.1"));
     }
 
     // The rate and bits the tag reader takes from a file's header are the ones FFmpeg's full

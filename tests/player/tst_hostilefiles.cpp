@@ -172,6 +172,39 @@ private slots:
         QVERIFY2(watch.peakGrowthMb() < 8, qPrintable(QStringLiteral("%1 MB").arg(watch.peakGrowthMb())));
     }
 
+    // A FLAC file whose audio is followed by zeros up to 2 GB (a damaged copy): the file reader
+    // gives its audio and then gives the rest up within a bounded read, in a few MB of memory,
+    // and the tag reader reads it as quickly as any other.
+    void damagedLargeFlacIsGivenUp()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("damaged.flac"));
+        QVERIFY(QFile::copy(fixtures::files().flac16, path));
+        QVERIFY(QFile::resize(path, qint64(2) << 30));   // sparse: no disk is used
+        cwtest::MainThreadWatch watch;
+        TQFFmpeg decoder;
+        QVERIFY(decoder.initWithDSDFileName(QFile::encodeName(path).constData(), 44100));
+        QByteArray all;
+        bool eof = false;
+        for (int reads = 0; !eof && reads < 100000; ++reads)
+            all += decoder.readDSDFileIsEOF(&eof);
+        QVERIFY(eof);
+        QCOMPARE(all.size() / 4, 44100 * 7 / 2);
+        // A seek reads too (FFmpeg looks for where it lands from the end of the file back), and
+        // is given up as well; the reader then ends again.
+        decoder.seekToTime(3.0f, 0);
+        eof = false;
+        for (int reads = 0; !eof && reads < 100000; ++reads)
+            decoder.readDSDFileIsEOF(&eof);
+        QVERIFY(eof);
+        const QVariantMap tags = TQFFmpeg::ReadMusicInfo(QFile::encodeName(path).constData());
+        QCOMPARE(tags.value("title").toString(), QStringLiteral("计数"));
+        // Before, it grew by gigabytes until FFmpeg aborted; a few MB here (a sanitizer's build
+        // keeps what is freed for a while, and counts some tens).
+        QVERIFY2(watch.peakGrowthMb() < 64, qPrintable(QStringLiteral("%1 MB").arg(watch.peakGrowthMb())));
+        qInfo("peak memory +%lld MB", watch.peakGrowthMb());
+    }
+
     // A queue entry that is no file to read (a FIFO, a device, a header that lies) between the
     // press and a good file: the good one plays, and the window never waits for the bad one.
     void unreadableEntryIsSkipped_data()
@@ -182,6 +215,7 @@ private slots:
         QTest::newRow("link to /dev/zero") << "zero";
         QTest::newRow("DSF of 231 bytes with a bogus rate") << "dsf";
         QTest::newRow("missing") << "missing";
+        QTest::newRow("FLAC header and tags, then zeros to 2 GB") << "zeros";
     }
     void unreadableEntryIsSkipped()
     {
@@ -196,6 +230,9 @@ private slots:
             h.rate = 0xfffffff8u;
             QVERIFY(writeFile(bad, dsfFile(h)));
             QCOMPARE(QFileInfo(bad).size(), 231);
+        } else if (kind == "zeros") {
+            QVERIFY(QFile::copy(fixtures::files().flac16, bad));
+            QVERIFY(QFile::resize(bad, qint64(2) << 30));   // sparse: no disk is used
         } else if (kind != "missing") {
             QCOMPARE(::symlink(kind == "zero" ? "/dev/zero" : "/dev/urandom", native.constData()), 0);
         }

@@ -353,6 +353,59 @@ private slots:
         QCOMPARE(r.engine.duration(), 2.0);
     }
 
+    // A DSD album cut from one stream plays as that one stream would, sample for sample: the
+    // decoder's filter and the resampler go on across the joins. Another rate or channel count
+    // starts afresh, each file as it plays alone.
+    void gaplessDsdAlbumJoinsAsOneStream_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::newRow("three DSD64 files of one stream") << "album";
+        QTest::newRow("DSD64, then DSD128") << "rate";
+        QTest::newRow("stereo, then mono") << "channels";
+    }
+    void gaplessDsdAlbumJoinsAsOneStream()
+    {
+        QFETCH(QString, shape);
+        QTemporaryDir dir;
+        // Cut at byte boundaries, none at the end of a 4096-byte block.
+        const QStringList album = writeDsfAlbum(dir.path(), "album", {70001, 50003, 60005});
+        QCOMPARE(album.size(), 4);
+        QStringList order = album.mid(1);
+        if (shape == QLatin1String("rate"))
+            order = {album.at(1), writeDsfAlbum(dir.path(), "dsd128", {80000}, 5644800).value(1)};
+        else if (shape == QLatin1String("channels"))
+            order = {album.at(1), writeDsfAlbum(dir.path(), "mono", {40000}, 2822400, 1).value(1)};
+        QVERIFY(!order.contains(QString()));
+        Run r;
+        QStringList queue = order.mid(1);
+        connect(&r.engine, &TQLocalFileRoad::nextWanted, &r.engine, [&](quint64 token) {
+            r.engine.putNext(TQRoadTrack{nullptr, queue.isEmpty() ? QString() : queue.takeFirst()}, token);
+        }, Qt::QueuedConnection);
+        r.play(order.first());
+        QVERIFY(r.nextRequested(1, 30000));
+        QVERIFY(r.reaches(TQPlayerStatusStopped));
+        const QByteArray rec = NullAudioQueue::last()->recorded();
+        QByteArray expected;
+        if (shape == QLatin1String("album")) {
+            expected = decodeAll(album.first(), 44100);
+        } else {
+            for (const QString &f : order)
+                expected += decodeAll(f, 44100);
+        }
+        QCOMPARE(rec.size(), expected.size());
+        // The largest difference from what is expected, and where.
+        const qint16 *a = samples(rec), *b = samples(expected);
+        int worst = 0;
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < rec.size() / 2; ++i) {
+            if (qAbs(a[i] - b[i]) > worst) {
+                worst = qAbs(a[i] - b[i]);
+                at = i / 2;
+            }
+        }
+        QVERIFY2(worst == 0, qPrintable(QStringLiteral("off by %1 at frame %2").arg(worst).arg(at)));
+    }
+
     // Stop, prepare and play in quick turns, as a user skipping through a list: each file
     // asked for plays at most once, from its start, in the order asked; none that was
     // passed over starts later; the last one plays to its end.

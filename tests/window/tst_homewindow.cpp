@@ -6,13 +6,16 @@
 #include "WindowPointer.h"
 
 #include "LocalService.h"
+#include "ServiceContext.h"
 #include "controls/TQButton.h"
+#include "controls/TQTapTextFeild.h"
 #include "foundation/TQBubbleVC.h"
 #include "foundation/TQBubbleView.h"
 #include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQPopoverManager.h"
 #include "foundation/TQUserManager.h"
 #include "home/TQAlbumCell.h"
+#include "home/TQCarouselCell.h"
 #include "home/TQCollectionHeader.h"
 #include "home/TQCommonCell.h"
 #include "home/TQRecommendController.h"
@@ -20,7 +23,11 @@
 #include "home/TQSingleSongCell.h"
 #include "home/TQSingleSongItem.h"
 #include "foundation/TQBubbleCell.h"
+#include "foundation/TQBaseTextField.h"
 #include "foundation/TQTableView.h"
+#include "foundation/TQViewsInSight.h"
+#include "net/TQHttpTool.h"
+#include "platform/TQProgressHUD.h"
 #include "platform/NSNotificationCenter.h"
 #include "platform/NSUserDefaults.h"
 #include "platform/TQAlertPresenter.h"
@@ -28,6 +35,8 @@
 #include "window/TQMainWindowController.h"
 
 #include <QApplication>
+#include <QJsonArray>
+#include <QSignalSpy>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
@@ -54,6 +63,47 @@ void scrollTo(TQTableView *table, QWidget *w, int below)
 {
     QScrollBar *bar = table->verticalScrollBar();
     bar->setValue(bar->value() + w->mapTo(table->viewport(), QPoint()).y() - below);
+}
+
+// Counts the window's drawing passes and the widgets each drew while it lives.
+struct DrawnWatch : QObject
+{
+    QWidget *window = nullptr;
+    int passes = 0;
+    QSet<QWidget *> painted;
+    explicit DrawnWatch(QWidget *w) : window(w) { QCoreApplication::instance()->installEventFilter(this); }
+    ~DrawnWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::UpdateRequest && watched == window)
+            ++passes;
+        if (event->type() == QEvent::Paint && watched->isWidgetType())
+            painted.insert(static_cast<QWidget *>(watched));
+        return false;
+    }
+};
+
+// The colours drawn along a line across the part of the banner strip in sight, 40 below its top.
+QList<QRgb> stripLine(TQCarouselView *strip)
+{
+    QWidget *window = strip->window();
+    const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QList<QRgb> line;
+    const QRect seen = strip->partInSight();
+    for (int x = seen.left(); x <= seen.right(); ++x) {
+        const QPoint at = strip->mapTo(window, QPoint(x, 40));
+        if (shot.rect().contains(at))
+            line << shot.pixel(at);
+    }
+    return line;
+}
+
+// The label draws its whole text, and all of the label is in sight.
+bool drawnWhole(const TQBaseTextField *label)
+{
+    const QString text = label->stringValue();
+    return label->shownText() == text && label->fontMetrics().horizontalAdvance(text) <= label->contentsRect().width()
+        && TQViewsInSight::rectInSight(label) == label->rect();
 }
 
 QMenu *shownMenu()
@@ -240,7 +290,9 @@ private slots:
     // from the dropdown by the pointer: the box shows as much of each name as fits beside its
     // arrow, so that no two of the chart's categories read alike, and the pointer over the box
     // gives the whole name as its tooltip.
-    void categoryBoxTellsTheCategoriesApart_data()
+    // The singles row's chart tabs: the category box and every entry of its list show each
+    // category's whole name (the chart's names are longer than "古典"), and no two look alike.
+    void categoryBoxShowsWholeNames_data()
     {
         QTest::addColumn<int>("tab");
         QTest::addColumn<QStringList>("names"); // the chart's categories, as the service names them
@@ -248,7 +300,7 @@ private slots:
         QTest::newRow("周榜单") << 2 << QStringList{"周榜·古典", "周榜·爵士", "周榜·流行"};
         QTest::newRow("月榜单") << 3 << QStringList{"月榜·流行"};
     }
-    void categoryBoxTellsTheCategoriesApart()
+    void categoryBoxShowsWholeNames()
     {
         QFETCH(int, tab);
         QFETCH(QStringList, names);
@@ -270,13 +322,20 @@ private slots:
             QWidget *entry = vc->bubbleView()->bubbleView()->viewAtRow(i);
             QVERIFY(entry);
             QVERIFY(QTest::qWaitForWindowExposed(entry->window()));
+            for (int row = 0; row < names.size(); ++row) {
+                auto *cell = qobject_cast<TQBubbleCell *>(vc->bubbleView()->bubbleView()->viewAtRow(row));
+                QVERIFY(cell);
+                QVERIFY2(drawnWhole(cell->title()), qPrintable(names.at(row) + " is cut in the list"));
+            }
             cwtest::clickCentre(entry);
             QTRY_VERIFY(!TQPopoverManager::shared()->popover()->isShown());
             QCOMPARE(header->currentFilterIndex(), qint64(i));
             QVERIFY(cwtest::waitPainted(box));
-            // The name is drawn left of the arrow, which stays whole inside the box.
+            // The whole name is drawn left of the arrow, which stays whole inside the box.
+            QVERIFY2(drawnWhole(header->cateTitle()->tapText()), qPrintable(names.at(i) + " is cut in the box"));
             QVERIFY(header->cateTitle()->geometry().right() < header->downButton()->x());
             QVERIFY(box->rect().contains(header->downButton()->geometry()));
+            QVERIFY(box->geometry().left() > header->tabBar()->mapTo(header, QPoint(header->tabBar()->width(), 0)).x());
             drawn << box->grab().toImage();
             // The tooltip of what lies under the pointer over the box.
             const QPoint over = box->mapTo(window(), QPoint(30, 16));
@@ -291,6 +350,100 @@ private slots:
             for (int j = i + 1; j < drawn.size(); ++j)
                 QVERIFY2(drawn.at(i) != drawn.at(j), qPrintable(names.at(i) + " looks like " + names.at(j)));
         cwtest::clickCentre(header->tabBar()->filteBtns().at(0));
+    }
+
+    // The banner row with as many top banners as the service gives. Whatever their number, the
+    // banners fill the part of the row in sight (a few of them by coming round again), and
+    // "next" moves them by one banner. A turn redraws only the strip and what lies over it, a
+    // few times, not the page.
+    void bannerRowFilled_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("1 banner") << 1;
+        QTest::newRow("3 banners") << 3;
+        QTest::newRow("8 banners") << 8;
+    }
+    void bannerRowFilled()
+    {
+        QFETCH(int, count);
+        const QString variant = QStringLiteral("banners%1").arg(count);
+        svc.withContext([&](ServiceContext &c) {
+            QJsonObject pages = c.catalogue.object(QStringLiteral("homePages"));
+            QJsonObject page = pages.value(QStringLiteral("full")).toObject();
+            QJsonObject top = page.value(QStringLiteral("topBanners")).toObject();
+            QJsonArray items = top.value(QStringLiteral("items")).toArray();
+            while (items.size() > count)
+                items.removeLast();
+            top.insert(QStringLiteral("items"), items);
+            page.insert(QStringLiteral("topBanners"), top);
+            pages.insert(variant, page);
+            c.catalogue.setValue(QStringLiteral("homePages"), pages);
+            c.homeVariant = variant;
+        });
+        // The home page asks again and shows that reply.
+        TQRecommendController *home = TQFirstMenuController::shared()->recommendController();
+        bool came = false;
+        TQHttpTool::request_HomeDataSuccess(
+            [&](const QJsonObject &reply) {
+                home->showReply(reply);
+                came = true;
+            },
+            [](const HTTPError &) {}, home);
+        QTRY_VERIFY(came);
+        TQTableView *table = homeView()->recommendView();
+        TQCarouselCell *cell = nullptr;
+        QTRY_VERIFY((cell = firstRow<TQCarouselCell>(table)) && cell->musics().size() == count);
+        scrollTo(table, cell, 0);
+        // The pointer moves them here, not the timer.
+        cell->timer()->stop();
+        TQCarouselView *strip = cell->carousel();
+        const auto emptyShare = [strip] {
+            const QList<QRgb> line = stripLine(strip);
+            const qsizetype empty = std::count(line.cbegin(), line.cend(), qRgb(40, 40, 40));
+            return line.isEmpty() ? 1.0 : double(empty) / double(line.size());
+        };
+        // Only the 24-point gaps between banners show the strip's grey.
+        QTRY_VERIFY2(emptyShare() < 0.1, qPrintable(QStringLiteral("%1 of the strip empty").arg(emptyShare())));
+        if (count <= 3) {
+            // So few come round again: the current one is among those in sight.
+            bool current = false;
+            for (const auto &[item, place] : strip->itemsShown())
+                current = current || item == strip->currentItemIndex();
+            QVERIFY(current);
+        }
+
+        const QList<QRgb> before = stripLine(strip);
+        const int index = strip->currentItemIndex();
+        QSignalSpy turned(strip, &TQCarouselView::scrollEnded);
+        cwtest::clickCentre(cell->rightBtn());
+        QTRY_COMPARE(turned.size(), 1);
+        QCOMPARE(strip->currentItemIndex(), (index + 1) % count);
+        QVERIFY(cwtest::waitPainted(strip));
+        QCOMPARE(emptyShare() < 0.1, true);
+        // One banner comes round again in its own place; more move on by one.
+        QCOMPARE(stripLine(strip) == before, count == 1);
+
+        // The timer's turn, as it comes while the page rests.
+        cwtest::moveTo(homeView(), QPoint(1, 1));
+        // The spinner of the request above has faded out.
+        QTRY_VERIFY([this] {
+            const QList<TQProgressHUD *> huds = window()->findChildren<TQProgressHUD *>();
+            return std::none_of(huds.cbegin(), huds.cend(), [](TQProgressHUD *h) { return h->isVisible(); });
+        }());
+        QVERIFY(cwtest::waitPainted(strip));
+        {
+            DrawnWatch drawn(window());
+            cell->carouselScroll();
+            QTRY_COMPARE(turned.size(), 2);
+            QVERIFY(cwtest::waitPainted(strip));
+            if (count > 1)
+                QVERIFY2(drawn.passes <= TQCarouselView::kFramesPerTurn + 2,
+                         qPrintable(QStringLiteral("%1 drawing passes for one turn").arg(drawn.passes)));
+            for (QWidget *w : std::as_const(drawn.painted))
+                QVERIFY2(w == strip || (w != cell && cell->isAncestorOf(w)),
+                         qPrintable(QStringLiteral("a turn drew %1 too").arg(w->metaObject()->className())));
+        }
+        cell->timer()->start();
     }
 
     // The more-albums page, opened by its "更多" link, shows less than it holds: the wheel scrolls

@@ -4,10 +4,13 @@
 // (its own, less the time it waited for a processor), held to the bound a loaded machine keeps
 // to and reported against its aim. The queue stored and the tracks recorded as played while the
 // lock was held are in the file once it is free, and the log says once that it was locked.
+// A start on a file another program holds locked even for reading: the queue panel, opened by
+// the bar's button, shows the stored queue once the lock is gone.
 #include "DbLogCounter.h"
 #include "LocalService.h"
 #include "LocalServiceStack.h"
 #include "MainThreadHold.h"
+#include "QueuePanelSteps.h"
 #include "TestHome.h"
 #include "WindowPointer.h"
 
@@ -72,10 +75,25 @@ public:
 
     // Takes the file's write lock and keeps it until release().
     bool lock() { return m_db && sqlite3_exec(m_db, "begin immediate", nullptr, nullptr, nullptr) == SQLITE_OK; }
+    // Takes the file whole, so that no other connection can even read it, until release(),
+    // which closes this connection.
+    bool lockWhole()
+    {
+        m_whole = m_db
+            && sqlite3_exec(m_db, "pragma locking_mode=exclusive; begin exclusive", nullptr, nullptr, nullptr)
+                == SQLITE_OK;
+        return m_whole;
+    }
     void release()
     {
         if (m_db && !sqlite3_get_autocommit(m_db))
             sqlite3_exec(m_db, "rollback", nullptr, nullptr, nullptr);
+        if (m_whole) {
+            // A file taken whole stays so until the connection closes: this one is done.
+            m_whole = false;
+            sqlite3_close_v2(m_db);
+            m_db = nullptr;
+        }
     }
     // The first column of every row, as this connection reads the file now.
     QList<qint64> ids(const char *sql) const
@@ -91,6 +109,7 @@ public:
 
 private:
     sqlite3 *m_db = nullptr;
+    bool m_whole = false;
 };
 
 } // namespace
@@ -102,6 +121,8 @@ class TestLockedDatabase : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    // First: the window is built (and the stored queue read) in it.
+    void storedQueueShownOnceALockAtStartIsGone();
     void playNextPreviousWhileLocked();
 
 private:
@@ -142,7 +163,6 @@ void TestLockedDatabase::initTestCase()
     QVERIFY(attached);
     NSUserDefaults::standardUserDefaults()->setObject(m_service.baseUrl(), QStringLiteral("APIBaseURL"));
     TQUserManager::shared()->saveUserInfo(QJsonObject{{"coraWaveId", "u-locked"}, {"userName", "tester"}});
-    QVERIFY(showMainWindow());
 }
 
 void TestLockedDatabase::cleanupTestCase()
@@ -154,8 +174,36 @@ void TestLockedDatabase::cleanupTestCase()
     m_sliceThread.wait();
 }
 
+void TestLockedDatabase::storedQueueShownOnceALockAtStartIsGone()
+{
+    const QList<TQLocalMusicModelPtr> stored = queueOfFiles(3);
+    QVERIFY(TQPlayListDB::ReplaceAllPlayLists(stored));
+    const QString path = TQDBHelper::shared()->dbPath();
+    // The program ends; another takes the file while it is not running.
+    TQDBHelper::shared()->setQueue(nullptr);
+    OtherProgram other(path);
+    QVERIFY(other.lockWhole());
+    // The program starts again: it opens the file now, and builds its window on it.
+    TQDBHelper::shared()->setQueue(std::make_shared<TQDatabaseQueue>(path, &TQDBHelper::prepareDatabase));
+    QVERIFY(showMainWindow());
+    pointerClick(player()->view()->playListBtn());
+    QTRY_VERIFY(queuePanelShown());
+    QCOMPARE(queuePanel()->title()->stringValue(), queueHeader(0));
+
+    other.release();
+    QTRY_COMPARE_WITH_TIMEOUT(queuePanel()->title()->stringValue(), queueHeader(stored.size()), 10000);
+    QCOMPARE(queuePanel()->rowCount(), int(stored.size()));
+    QStringList urls;
+    for (const TQLocalMusicModelPtr &entry : TQPlayListInstance::sharedInstance()->songsArr())
+        urls << entry->url;
+    QCOMPARE(urls, (QStringList{stored.at(0)->url, stored.at(1)->url, stored.at(2)->url}));
+    pointerClick(player()->view()->playListBtn());
+    QTRY_VERIFY(!queuePanelShown());
+}
+
 void TestLockedDatabase::playNextPreviousWhileLocked()
 {
+    QVERIFY(showMainWindow());
     TQRecentListDB::DeleteAllRecentPlayLists();
     DbLogCounter log;
     const auto logged = [&log](const char *text) { return int(log.lines().filter(QLatin1String(text)).size()); };

@@ -323,8 +323,8 @@ private slots:
     }
 
     // "免费试听" is drawn whole and in the same size before the pointer comes, under it, and
-    // after it has gone: only its colour follows the pointer.
-    void freeTrialTitleKeepsItsSizeUnderThePointer()
+    // after it has gone, and in the same colour after the pointer has gone as before it came.
+    void freeTrialTitleLooksTheSameAfterThePointer()
     {
         QVERIFY(cwtest::showMainWindow());
         auto *header = TQMainMenuView::shared()->header(0);
@@ -334,6 +334,7 @@ private slots:
         cwtest::pointerMove(away);
         const QRect before = inkOf(trial);
         QVERIFY(before.isValid());
+        const QImage restsAs = trial->grab().toImage();
         for (int pass = 0; pass < 2; ++pass) {
             cwtest::pointerMove(cwtest::inWindow(trial));
             QTRY_VERIFY(trial->underMouse());
@@ -341,6 +342,7 @@ private slots:
             cwtest::pointerMove(away);
             QTRY_VERIFY(!trial->underMouse());
             QCOMPARE(inkOf(trial), before);
+            QVERIFY2(trial->grab().toImage() == restsAs, "the title's colour changed after the pointer left");
         }
     }
 

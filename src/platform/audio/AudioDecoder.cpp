@@ -47,8 +47,9 @@ namespace {
 // FFmpeg's interrupt callback: its opaque is the context, whose own opaque is the interrupt.
 int openInterrupted(void *context)
 {
-    const auto *interrupt = static_cast<const OpenInterrupt *>(static_cast<AVFormatContext *>(context)->opaque);
-    return interrupt && interrupt->due() ? 1 : 0;
+    const auto *fmt = static_cast<AVFormatContext *>(context);
+    const auto *interrupt = static_cast<const OpenInterrupt *>(fmt->opaque);
+    return interrupt && (interrupt->due() || interrupt->pastReadLimit(fmt->pb)) ? 1 : 0;
 }
 } // namespace
 
@@ -225,9 +226,21 @@ bool AudioDecoder::open(const QString &path, int outRate, bool keepConverter, QB
         converter_.clear();
     }
     outRate_ = outRate;
-    // Once open, reads go on however long the open took.
+    // Once open, reads go on however long the open took, as long as they bring audio.
     releaseInterrupt(fmt_.get());
+    fmt_->opaque = &readGuard_;
+    audioHeard();
     return true;
+}
+
+int64_t AudioDecoder::bytesRead() const
+{
+    return fmt_ && fmt_->pb ? fmt_->pb->bytes_read : 0;
+}
+
+void AudioDecoder::audioHeard()
+{
+    readGuard_.readLimit = bytesRead() + kMaxBytesWithoutAudio;
 }
 
 bool AudioDecoder::ensureConverter(QByteArray &out)
@@ -271,6 +284,7 @@ bool AudioDecoder::deliverFrames(QByteArray &out)
             }
             skipUntil_ = -1;
         }
+        audioHeard();
         const bool ok = ensureConverter(out) && converter_.convert(frame_.get(), skip, out);
         ff::av_frame_unref(frame_.get());
         if (!ok)
@@ -289,6 +303,16 @@ AudioDecoder::Status AudioDecoder::read(int maxPackets, QByteArray &out, bool dr
             break;
         }
         const int r = ff::av_read_frame(fmt_.get(), packet_.get());
+        // Once open, only the guard interrupts the reads.
+        if (r == AVERROR_EXIT)
+            fprintf(stderr, "error: no audio frame in %lld bytes; the rest of the file is given up as damaged\n",
+                    static_cast<long long>(kMaxBytesWithoutAudio));
+        if (r < 0 && isDsd()) {
+            // A DSD decoder gives each packet's audio at once: nothing to drain, and left as it is
+            // the next file can go on with it (continueFrom).
+            ended_ = true;
+            break;
+        }
         if (r < 0) {
             // End of file (or an unreadable rest): let the decoder give up what it holds.
             ff::avcodec_send_packet(codec_.get(), nullptr);
@@ -325,15 +349,36 @@ bool AudioDecoder::seek(double seconds)
         seconds = 0;
     const AVStream *st = fmt_->streams[streamIndex_];
     const int64_t ts = int64_t(seconds * AV_TIME_BASE);
+    // FFmpeg reads to find where it lands; on a damaged file that too must end.
+    audioHeard();
     if (ff::avformat_seek_file(fmt_.get(), -1, INT64_MIN, ts, ts, 0) < 0
         && ff::av_seek_frame(fmt_.get(), -1, ts, AVSEEK_FLAG_BACKWARD) < 0)
         return false;
     ff::avcodec_flush_buffers(codec_.get());
+    audioHeard();
     converter_.reset();
     draining_ = false;
     ended_ = false;
     const int rate = st->codecpar->sample_rate > 0 ? st->codecpar->sample_rate : codec_->sample_rate;
     skipUntil_ = int64_t(std::llround(seconds * rate));
+    return true;
+}
+
+bool AudioDecoder::isDsd() const
+{
+    return codec_ && cwaudio::isDsd(codec_->codec_id);
+}
+
+bool AudioDecoder::continueFrom(AudioDecoder &previous)
+{
+    if (!isDsd() || !previous.isDsd() || !previous.ended_ || previous.codec_->codec_id != codec_->codec_id
+        || previous.codec_->sample_rate != codec_->sample_rate
+        || ff::av_channel_layout_compare(&previous.codec_->ch_layout, &codec_->ch_layout) != 0
+        || previous.outRate_ != outRate_ || skipUntil_ >= 0)
+        return false;
+    codec_ = std::move(previous.codec_);
+    converter_ = std::move(previous.converter_);
+    previous.close();
     return true;
 }
 

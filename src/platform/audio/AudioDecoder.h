@@ -35,6 +35,13 @@ public:
     // Seeks so that the next sample out is the one at `seconds` (clamped to the file).
     bool seek(double seconds);
 
+    // Takes over the DSD decoder and the resampler of `previous`, a file of the same DSD rate and
+    // channels read to its end (with its resampler not drained), so that this file goes on from
+    // the very sample where that one ended: a DSD decoder's filter holds the bits before. False,
+    // with nothing taken, for any other pair.
+    bool continueFrom(AudioDecoder &previous);
+    bool isDsd() const;
+
     double durationSeconds() const;
     int sourceSampleRate() const;
     int outputRate() const { return outRate_; }
@@ -45,8 +52,16 @@ public:
     // The file's first audio stream, or -1.
     static int findAudioStream(AVFormatContext *fmt);
 
+    // The most a file may be read without a frame of audio coming out: past it the rest is given
+    // up as damaged. A FLAC frame holds at most 2 MiB, and FFmpeg's parser holds all it reads while
+    // it finds no frame, until it aborts the process at 512 MiB (a header followed by zeros).
+    static constexpr int64_t kMaxBytesWithoutAudio = 4 * 1024 * 1024;
+
 private:
     bool deliverFrames(QByteArray &out);
+    int64_t bytesRead() const;
+    // A frame came out: the next kMaxBytesWithoutAudio may be read.
+    void audioHeard();
     bool ensureConverter(QByteArray &out);
 
     FormatContextPtr fmt_;
@@ -59,6 +74,7 @@ private:
     bool draining_ = false;
     bool ended_ = false;
     int64_t skipUntil_ = -1;     // source sample to start at after a seek
+    OpenInterrupt readGuard_;    // ends the reads of a file that yields no audio
 };
 
 } // namespace cwaudio

@@ -40,7 +40,10 @@ struct OpenInterrupt
 {
     std::atomic<bool> cancelled{false};
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+    // The most bytes the context may have read in all; -1: any. Set and read by the reading thread.
+    int64_t readLimit = -1;
     bool due() const { return cancelled.load() || std::chrono::steady_clock::now() >= deadline; }
+    bool pastReadLimit(const AVIOContext *pb) const { return readLimit >= 0 && pb && pb->bytes_read > readLimit; }
 };
 
 // Opens a file for reading; empty on failure, and for a file that is no regular file or whose
