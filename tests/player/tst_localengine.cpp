@@ -428,9 +428,14 @@ private slots:
                 QCoreApplication::processEvents();
             if (i % 7 == 6) {
                 // Hand-overs at uneven gaps are the case under test: now and then the worker
-                // is let run until it reports.
+                // is let run until it reports, or until nothing runs or waits to start (a start
+                // taken in by the stop before it may leave nothing to report).
                 const int reports = r.status.count();
-                QVERIFY(QTest::qWaitFor([&] { return r.status.count() > reports; }, 5000));
+                QVERIFY(QTest::qWaitFor([&] {
+                    return r.status.count() > reports
+                           || (!r.engine.started() && r.engine.workerDone() && !r.engine.opensLater()
+                               && r.engine.status() == TQPlayerStatusStopped);
+                }, 5000));
             }
         }
         const auto lastHeardWhole = [&] {
