@@ -12,6 +12,13 @@ void runHeadlessWithoutDisplay()
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+int envInt(const char *name, int fallback)
+{
+    bool ok = false;
+    const int v = qEnvironmentVariableIntValue(name, &ok);
+    return ok && v > 0 ? v : fallback;
+}
+
 void row(const QString &figure, const QString &aim, const QString &result, Aim met)
 {
     const char *verdict = met == Aim::Met ? "met" : met == Aim::Missed ? "MISSED" : "-";

@@ -13,6 +13,9 @@ void runHeadlessWithoutDisplay();
 
 enum class Aim { Met, Missed, None };
 
+// A positive whole number from the environment, else `fallback`.
+int envInt(const char *name, int fallback);
+
 // One row: what was measured, what it should be, what it was. Printed as a tagged line that
 // scripts/bench gathers; the benchmark's own free-text lines stay as they are.
 void row(const QString &figure, const QString &aim, const QString &result, Aim met);

@@ -15,6 +15,7 @@
 //   CW_BENCH_DISPLAY     the X display number to use (default: a free one)
 //   CW_COLDSTART_COMPARE another build of the player (an older revision's, say), timed in the
 //                        same rounds against the same bare window and idle beside the others
+#include "BenchProcess.h"
 #include "BenchReport.h"
 
 #include <QByteArray>
@@ -47,149 +48,22 @@
 #include <unistd.h>
 #include <vector>
 
-extern char **environ;
-
 namespace {
 
+using cwbench::cpuMsAllThreads;
+using cwbench::cpuTicks;
+using cwbench::envInt;
+using cwbench::kToldFd;
 using cwbench::median;
+using cwbench::pidfdOpen;
+using cwbench::rssKb;
+using cwbench::SessionBus;
+using cwbench::spawn;
+using cwbench::spawnTold;
+using cwbench::waitExit;
 using Clock = std::chrono::steady_clock;
 
 double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
-
-int envInt(const char *name, int fallback)
-{
-    bool ok = false;
-    const int v = qEnvironmentVariableIntValue(name, &ok);
-    return ok && v > 0 ? v : fallback;
-}
-
-int pidfdOpen(pid_t pid) { return int(::syscall(SYS_pidfd_open, pid, 0)); }
-
-// Waits up to `ms` for the process behind `pidfd` to end; answers whether it did.
-bool waitExit(int pidfd, int ms)
-{
-    pollfd p{pidfd, POLLIN, 0};
-    return ::poll(&p, 1, ms) > 0;
-}
-
-// Spawns argv with the given environment, its output appended to `log`.
-pid_t spawn(const std::vector<std::string> &argv, const std::vector<std::string> &env, const std::string &log)
-{
-    std::vector<char *> a, e;
-    for (const std::string &s : argv)
-        a.push_back(const_cast<char *>(s.c_str()));
-    a.push_back(nullptr);
-    for (const std::string &s : env)
-        e.push_back(const_cast<char *>(s.c_str()));
-    e.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_adddup2(&fa, 1, 2);
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, a[0], &fa, nullptr, a.data(), e.data());
-    posix_spawn_file_actions_destroy(&fa);
-    return rc == 0 ? pid : -1;
-}
-
-// CPU time (user + system) of a process in clock ticks, from /proc; -1 once it is gone.
-long cpuTicks(pid_t pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray s = stat.readAll();
-    const QList<QByteArray> f = s.mid(s.lastIndexOf(')') + 2).split(' ');
-    return f.size() > 13 ? f.at(11).toLong() + f.at(12).toLong() : -1; // fields 14, 15
-}
-
-// CPU time of all threads of a process in ms, at nanosecond resolution (from each thread's
-// scheduler statistics); -1 once it is gone.
-double cpuMsAllThreads(pid_t pid)
-{
-    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
-    const QStringList ids = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    if (ids.isEmpty())
-        return -1;
-    double ns = 0;
-    for (const QString &id : ids) {
-        QFile f(tasks.filePath(id + QStringLiteral("/schedstat")));
-        if (f.open(QIODevice::ReadOnly))
-            ns += f.readAll().split(' ').value(0).toDouble();
-    }
-    return ns / 1e6;
-}
-
-// Resident memory of a process in kB, from /proc.
-long rssKb(pid_t pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-// In an argument list, stands for the descriptor a server is told to write its first line to.
-const char *const kToldFd = "{told}";
-
-// Spawns a server that writes a line once it is ready (its display number, its address) to the
-// descriptor given in place of kToldFd; that line, empty when none came within 10 s.
-std::string spawnTold(std::vector<std::string> argv, const std::string &log, pid_t *pid)
-{
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
-        return {};
-    // The server must inherit the write end.
-    const int wfd = ::fcntl(fds[1], F_DUPFD, 10);
-    ::close(fds[1]);
-    for (std::string &a : argv)
-        if (const std::size_t at = a.find(kToldFd); at != std::string::npos)
-            a.replace(at, std::strlen(kToldFd), std::to_string(wfd));
-    std::vector<std::string> env;
-    for (char **e = environ; *e; ++e)
-        env.emplace_back(*e);
-    *pid = spawn(argv, env, log);
-    ::close(wfd);
-    std::string line;
-    if (*pid > 0) {
-        pollfd p{fds[0], POLLIN, 0};
-        char c = 0;
-        while (::poll(&p, 1, 10000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
-            line += c;
-    }
-    ::close(fds[0]);
-    return line;
-}
-
-// A session bus of its own, as a desktop session has: without one, every launch's first use of
-// the bus (Qt's accessibility bridge) would start the X11 autolaunch of one, which no desktop does.
-class SessionBus
-{
-public:
-    ~SessionBus()
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-    bool start(const std::string &log)
-    {
-        m_address = spawnTold({"/usr/bin/dbus-daemon", "--session", "--nofork", "--nopidfile",
-                               std::string("--print-address=") + kToldFd},
-                              log, &m_pid);
-        return !m_address.empty();
-    }
-    const std::string &address() const { return m_address; }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_address;
-};
 
 // An X server of its own, and a connection that watches top-level windows being mapped and drawn.
 class XServer
@@ -216,7 +90,7 @@ public:
         std::vector<std::string> argv{"/usr/bin/Xvfb", "-displayfd", kToldFd, "-screen", "0", "1920x1080x24",
                                       "-nolisten", "tcp"};
         if (!asked.isEmpty())
-            argv.insert(argv.begin() + 1, ":" + asked.toStdString());
+            argv.insert(argv.begin() + 1, (QByteArray(":") + asked).toStdString());
         const std::string number = spawnTold(argv, log, &m_pid);
         if (number.empty())
             return false;
@@ -407,43 +281,14 @@ public:
         auto *dir = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/cw-coldstart-XXXXXX"));
         m_homes.emplace_back(dir);
         const QString home = dir->path() + QLatin1Char('/') + name;
-        QDir().mkpath(home + QStringLiteral("/.config"));
-        QDir().mkpath(home + QStringLiteral("/run"));
-        QFile::setPermissions(home + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QFile settings(home + QStringLiteral("/.config/" CW_BUNDLE_IDENTIFIER ".json"));
-        const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(m_closedPort);
-        if (settings.open(QIODevice::WriteOnly))
-            settings.write(QStringLiteral("{\"APIBaseURL\": \"%1\", \"WebSiteURL\": \"%1web/\", \"ShopURL\": \"%1shop/\"}\n")
-                               .arg(base)
-                               .toUtf8());
-        settings.close();
-        // The new folders and files go to disk now: the launch's first write to disk would
-        // otherwise wait for them too.
-        const int fd = ::open(QFile::encodeName(home).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd >= 0) {
-            ::syncfs(fd);
-            ::close(fd);
-        }
+        cwbench::makeHome(home, QStringLiteral("http://127.0.0.1:%1/").arg(m_closedPort));
         return home;
     }
 
     // This process's environment with the display and a HOME of the launch's own.
     std::vector<std::string> environment(const QString &home) const
     {
-        std::vector<std::string> env;
-        static const char *const replaced[] = {"HOME=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "XDG_CACHE_HOME=",
-                                               "XDG_RUNTIME_DIR=", "DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=",
-                                               "CW_LAUNCH_EPOCH=", "DBUS_SESSION_BUS_ADDRESS="};
-        for (char **e = environ; *e; ++e)
-            if (std::none_of(std::begin(replaced), std::end(replaced), [e](const char *r) { return std::strncmp(*e, r, std::strlen(r)) == 0; }))
-                env.emplace_back(*e);
-        env.push_back("HOME=" + home.toStdString());
-        env.push_back("XDG_RUNTIME_DIR=" + home.toStdString() + "/run");
-        env.push_back("DISPLAY=" + m_x.display());
-        env.push_back("QT_QPA_PLATFORM=xcb");
-        if (!m_busAddress.empty())
-            env.push_back("DBUS_SESSION_BUS_ADDRESS=" + m_busAddress);
-        return env;
+        return cwbench::launchEnvironment(home, m_x.display(), m_busAddress);
     }
 
     Launch start(const Side &side, const QString &home)
