@@ -8,8 +8,8 @@
 #include "platform/audio/AudioQueue.h"
 #include "platform/audio/FFmpegLibrary.h"
 #include "platform/audio/NullAudioQueue.h"
-#include "player/QXAudioEngine.h"
 #include "player/TQFFmpeg.h"
+#include "player/TQLocalFileRoad.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -203,7 +203,7 @@ void playBoth(const char *output, const QString &flac, const QString &slice, int
 {
     {
         const long base = rssKb();
-        QXAudioEngine engine;
+        TQLocalFileRoad engine;
         engine.prepareToPlayDSD(flac);
         engine.playDSD();
         const Load l = measure(ms, base);

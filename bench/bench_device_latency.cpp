@@ -43,7 +43,7 @@ void clearCache()
 
 cwaudio::QtAudioQueue *deviceQueue(TQPlayerVC &vc)
 {
-    return dynamic_cast<cwaudio::QtAudioQueue *>(vc.player()->streamedRoad().audioQueue()->outputQueue());
+    return dynamic_cast<cwaudio::QtAudioQueue *>(vc.player()->streamedRoad()->audioQueue()->outputQueue());
 }
 
 void stopAndSettle(TQPlayerVC &vc)
@@ -51,7 +51,7 @@ void stopAndSettle(TQPlayerVC &vc)
     vc.stopPlayNow();
     (void)QTest::qWaitFor([&] { return vc.player()->status() == TQPlayerStatusStopped; }, 5000);
     auto idle = std::make_shared<std::atomic<bool>>(false);
-    vc.player()->streamedRoad().audioQueue()->dispatch([idle] { *idle = true; });
+    vc.player()->streamedRoad()->audioQueue()->dispatch([idle] { *idle = true; });
     (void)QTest::qWaitFor([&] { return idle->load(); }, 5000);
     QTest::qWait(300);   // the device stream is closed and the server idle again
 }

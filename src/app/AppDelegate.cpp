@@ -9,7 +9,7 @@
 #include "window/TQMainWindowController.h"
 
 #include "platform/NSUserDefaults.h"
-#include "player/TQPlayerVC.h"
+#include "player/TQPlaybackSession.h"
 
 #include <QApplication>
 #include <QDir>
@@ -97,7 +97,7 @@ void AppDelegate::applicationWillTerminate()
     // lock to go), the scan's last writes in their batch, and the settings in memory. The wait
     // for the database is bounded: a file locked elsewhere must not keep the process alive.
     if (mainWindowController)
-        TQPlayerVC::shared()->stopPlayNow();
+        TQPlaybackSession::shared()->stopPlayNow();
     if (auto queue = TQDBHelper::shared()->queue())
         queue->finishPending(TQDatabaseQueue::kExitBound);
     NSUserDefaults::standardUserDefaults()->synchronize();

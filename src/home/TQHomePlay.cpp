@@ -7,7 +7,7 @@
 #include "models/TQMusicListModel.h"
 #include "models/TQStreamingAlbumDetailModel.h"
 #include "player/TQPlayListInstance.h"
-#include "player/TQPlayerVC.h"
+#include "player/TQPlaybackSession.h"
 
 #include <QDebug>
 
@@ -70,7 +70,7 @@ QList<TQLocalMusicModelPtr> TQHomePlay::songListRecords(const QJsonObject &reply
 
 void TQHomePlay::playAlbum(qint64 albumId, QObject *context)
 {
-    TQPlayerVC::shared()->stopPlayNow();
+    TQPlaybackSession::shared()->stopPlayNow();
     // The id goes out whole: album ids pass 2^31.
     TQHttpTool::request_RecommendedDetailListId(
         QString::number(albumId), [](const QJsonObject &reply) { playList(albumRecords(reply), 0); },
@@ -79,7 +79,7 @@ void TQHomePlay::playAlbum(qint64 albumId, QObject *context)
 
 void TQHomePlay::playSongList(qint64 musiclistId, QObject *context)
 {
-    TQPlayerVC::shared()->stopPlayNow();
+    TQPlaybackSession::shared()->stopPlayNow();
     qDebug() << "获取歌单详情";
     TQHttpTool::request_SongMenuDetail(
         0, 0, musiclistId, [](const QJsonObject &reply) { playList(songListRecords(reply), 0); },

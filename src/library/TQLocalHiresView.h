@@ -45,6 +45,8 @@ public:
     QWidget *frontView() const;
     // Reads done since the page was built (tests).
     int readCount() const { return m_readCount; }
+    // A read runs, or one is asked for (tests).
+    bool readPending() const { return m_reading || m_readAgain || m_reloadTimer.isActive(); }
 
     static constexpr int kReloadDelayMs = 250;
 

@@ -43,6 +43,8 @@ public:
     int requestTimeout() const { return m_timeoutMs; }
     void clearMemoryCache();
     bool isInMemory(const QUrl &url) const;
+    // Fetches under way (from disk or network, decoding included).
+    int fetchesUnderWay() const { return int(m_waiting.size()); }
 
     static constexpr int kDefaultTimeoutMs = 15000;
     static constexpr qint64 kMaxImageBytes = 8 * 1024 * 1024;

@@ -113,7 +113,9 @@ void TQGlobalDownloadQueue::giveUp(const SliceInfoModelPtr &song)
 {
     if (!song)
         return;
-    post([this, song] {
+    // At once when told here (by a failure's receiver): the fetch that follows a failure must
+    // not be one of this track's.
+    auto drop = [this, song] {
         {
             QMutexLocker lock(&m_mutex);
             m_songs.removeAll(song);
@@ -127,7 +129,11 @@ void TQGlobalDownloadQueue::giveUp(const SliceInfoModelPtr &song)
             fetch->deleteLater();
         }
         doCheck();
-    });
+    };
+    if (QThread::currentThread() == &m_thread)
+        drop();
+    else
+        post(drop);
 }
 
 bool TQGlobalDownloadQueue::hasFailed(const SliceInfoModel *song, qint32 index) const

@@ -1,12 +1,15 @@
 #include "player/TQLookAhead.h"
 
 #include "foundation/ModelMapping.h"
-#include "net/TQHttpTool.h"
-#include "player/QXStreamedAudioEngine.h"
+#include "player/engine/QXAudioEngine.h"
 #include "player/TQGlobalDownloadQueue.h"
 #include "player/TQPlayListInstance.h"
 
-TQLookAhead::TQLookAhead(QXStreamedAudioEngine *engine, QObject *parent) : QObject(parent), m_engine(engine) {}
+TQLookAhead::TQLookAhead(QXAudioEngine *engine, TQPlayListInstance *queue, TQPlaybackRequests requests,
+                         QObject *parent)
+    : QObject(parent), m_engine(engine), m_queue(queue), m_requests(std::move(requests))
+{
+}
 
 int TQLookAhead::resultCode(const QJsonObject &reply)
 {
@@ -14,64 +17,77 @@ int TQLookAhead::resultCode(const QJsonObject &reply)
     return c.isString() ? c.toString().toInt() : c.toInt();
 }
 
-bool TQLookAhead::ask(quint64 token)
+void TQLookAhead::answer(quint64 generation, quint64 token, const SliceInfoModelPtr &slices)
 {
+    if (generation != m_generation)
+        return; // for a track that was stopped
+    TQRoadTrack next;
+    next.slices = slices;
+    m_engine->putNext(next, token);
+}
+
+bool TQLookAhead::ask(quint64 token, quint64 after)
+{
+    const quint64 gen = m_generation;
     // The track being read may be a chained one not heard yet (not current yet): what follows is
-    // chosen from it (chained under the token before this one).
-    TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
-    const TQLocalMusicModelPtr entry = queue->futureSongAfter(m_futures.value(token - 1).entry);
+    // chosen from it.
+    const TQLocalMusicModelPtr entry = m_queue->futureSongAfter(m_futures.value(after).entry);
     if (!entry || !entry->isStreamed()) {
-        m_engine->putNextSongInfo(nullptr, token);
+        answer(gen, token, nullptr);
         return false;
     }
-    auto none = [this, token](const HTTPError &) { m_engine->putNextSongInfo(nullptr, token); };
+    auto none = [this, gen, token](const HTTPError &) { answer(gen, token, nullptr); };
     if (entry->musicId != 0) {
-        TQHttpTool::request_SongDetail(
+        m_requests.songDetail(
             entry->musicId,
-            [this, token, entry](const QJsonObject &reply) {
+            [this, gen, token, entry](const QJsonObject &reply) {
+                if (gen != m_generation)
+                    return;
                 auto d = ModelMapping::modelWithJSON<TQStreamingMusicModel>(reply.value(QStringLiteral("content")));
                 // The same quality rule as a direct start.
                 const TQStreamingplayModelsModelPtr q = d ? d->playableQuality() : nullptr;
                 if (!q || q->indexId == 0) {
-                    m_engine->putNextSongInfo(nullptr, token);
+                    answer(gen, token, nullptr);
                     return;
                 }
                 m_nextSongMusicModel = d;
-                fromSliceIndex(token, q->indexId, entry, d);
+                fromSliceIndex(gen, token, q->indexId, entry, d);
             },
             none, this);
     } else {
-        fromSliceIndex(token, entry->indexId, entry, nullptr);
+        fromSliceIndex(gen, token, entry->indexId, entry, nullptr);
     }
     return true;
 }
 
-void TQLookAhead::fromSliceIndex(quint64 token, qint64 indexId, const TQLocalMusicModelPtr &entry,
+void TQLookAhead::fromSliceIndex(quint64 gen, quint64 token, qint64 indexId, const TQLocalMusicModelPtr &entry,
                                  const TQStreamingMusicModelPtr &details)
 {
-    TQHttpTool::request_MusicSliceInfoWithIndex(
+    m_requests.sliceIndex(
         indexId,
-        [this, token, indexId, entry, details](const QJsonObject &reply) {
+        [this, gen, token, indexId, entry, details](const QJsonObject &reply) {
+            if (gen != m_generation)
+                return;
             const int code = resultCode(reply);
             if (code == 1301) {
                 emit deviceFull();
-                m_engine->putNextSongInfo(nullptr, token);
+                answer(gen, token, nullptr);
                 return;
             }
             SliceInfoModelPtr s = code == 1 ? SliceInfoModel::modelWithDict(
                                                   reply.value(QStringLiteral("content")).toObject(), indexId)
                                             : nullptr;
             if (!s || !s->isValid() || !s->createSliceFilePaths()) {
-                m_engine->putNextSongInfo(nullptr, token);
+                answer(gen, token, nullptr);
                 return;
             }
             m_futures.insert(token, Future{entry, details, s});
             // Behind the slices the playing track still needs.
             TQGlobalDownloadQueue::sharedInstance()->addASongToTail(s);
-            m_engine->putNextSongInfo(s, token);
+            answer(gen, token, s);
             if (details)
                 return;
-            TQHttpTool::request_SongDetail(
+            m_requests.songDetail(
                 s->musicId,
                 [this, token, musicId = s->musicId](const QJsonObject &r) {
                     auto d = ModelMapping::modelWithJSON<TQStreamingMusicModel>(r.value(QStringLiteral("content")));
@@ -86,9 +102,9 @@ void TQLookAhead::fromSliceIndex(quint64 token, qint64 indexId, const TQLocalMus
                 },
                 [](const HTTPError &) {}, this);
         },
-        [this, token](const HTTPError &e) {
+        [this, gen, token](const HTTPError &e) {
             qWarning() << "slice index request failed" << int(e.code);
-            m_engine->putNextSongInfo(nullptr, token);
+            answer(gen, token, nullptr);
         },
         this);
 }

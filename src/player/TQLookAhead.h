@@ -5,11 +5,13 @@
 #include "models/SliceInfoModel.h"
 #include "models/TQLocalMusicModel.h"
 #include "models/TQStreamingMusicModel.h"
+#include "player/TQPlaybackRequests.h"
 
 #include <QHash>
 #include <QObject>
 
-class QXStreamedAudioEngine;
+class QXAudioEngine;
+class TQPlayListInstance;
 
 class TQLookAhead : public QObject
 {
@@ -22,15 +24,22 @@ public:
         SliceInfoModelPtr slices;
     };
 
-    explicit TQLookAhead(QXStreamedAudioEngine *engine, QObject *parent = nullptr);
+    TQLookAhead(QXAudioEngine *engine, TQPlayListInstance *queue, TQPlaybackRequests requests,
+                QObject *parent = nullptr);
 
-    // Chooses what follows the track being read and asks for it; every answer, none included, is
-    // handed to the engine under `token`. False when no streamed entry follows.
-    bool ask(quint64 token);
+    // Chooses what follows the track being read (chained under `after`, or the entry heard when
+    // it was not chained) and asks for it; every answer, none included, is handed to the engine
+    // under `token`, unless the look-aheads were forgotten meanwhile. False when no streamed
+    // entry follows.
+    bool ask(quint64 token, quint64 after);
     // The look-ahead of `token`, whose track is heard now; the older ones can no longer be chained.
     Future take(quint64 token);
     // Drops every look-ahead: they follow a track that was stopped.
-    void forget() { m_futures.clear(); }
+    void forget()
+    {
+        m_futures.clear();
+        ++m_generation;
+    }
     // The details of the last look-ahead that fetched them.
     TQStreamingMusicModelPtr nextSongMusicModel() const { return m_nextSongMusicModel; }
 
@@ -44,10 +53,15 @@ signals:
     void detailsAfterChain(const TQStreamingMusicModelPtr &details, qint64 musicId);
 
 private:
-    void fromSliceIndex(quint64 token, qint64 indexId, const TQLocalMusicModelPtr &entry,
+    // The answer for `token`, unless it was asked for before the last forget().
+    void answer(quint64 generation, quint64 token, const SliceInfoModelPtr &slices);
+    void fromSliceIndex(quint64 generation, quint64 token, qint64 indexId, const TQLocalMusicModelPtr &entry,
                         const TQStreamingMusicModelPtr &details);
 
-    QXStreamedAudioEngine *m_engine;
+    QXAudioEngine *m_engine;
+    TQPlayListInstance *m_queue;
+    TQPlaybackRequests m_requests;
     QHash<quint64, Future> m_futures; // by the engine's track token
+    quint64 m_generation = 0;
     TQStreamingMusicModelPtr m_nextSongMusicModel;
 };

@@ -9,3 +9,9 @@ enum TQPlayerStatus : quint64 {
     TQPlayerStatusPaused = 3,
     TQPlayerStatusFlushing = 4,
 };
+
+// "Playing or waiting": playing, waiting or flushing.
+inline bool TQPlayerStatusIsPlayingOrWaiting(quint64 status)
+{
+    return status == TQPlayerStatusPlaying || status == TQPlayerStatusWaiting || status == TQPlayerStatusFlushing;
+}

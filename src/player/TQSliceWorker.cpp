@@ -7,7 +7,7 @@
 #include <QThread>
 #include <QUrl>
 
-TQSliceWorker::TQSliceWorker(QObject *parent) : QObject(parent)
+TQSliceWorker::TQSliceWorker(QObject *parent) : TQRoadSignals(parent)
 {
 }
 
@@ -178,6 +178,7 @@ void TQSliceWorker::runWorker(quint64 run, cwaudio::AudioFilePlayer *player,
     qDebug("----------退出线程");
     if (run == m_run)
         cleanupLocked();
+    m_runsEnded.fetch_add(1);
 }
 
 void TQSliceWorker::endWorker()
@@ -209,11 +210,13 @@ void TQSliceWorker::waitWhilePaused(std::unique_lock<std::mutex> &lock, quint64 
 void TQSliceWorker::landSeekLocked(std::unique_lock<std::mutex> &lock, cwaudio::AudioFilePlayer *player,
                                    const QUrl &url)
 {
+    // The slice is opened at the landing place in one step of the player: a seek posted after
+    // it could find the player at the next slice already.
     if (player->state() != cwaudio::AudioFilePlayer::Stopped) {
-        player->setNextURL(url, true);
+        player->setNextURL(url, true, m_timingOffset);
         player->resume();
-        player->seekToTime(m_timingOffset, true);
     } else {
+        // A stopped player plays the slice from its start.
         player->play(url);
     }
     m_seekRequired = false;

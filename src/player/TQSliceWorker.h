@@ -1,10 +1,10 @@
 #pragma once
 #include "models/SliceInfoModel.h"
 #include "platform/audio/AudioFilePlayer.h"
+#include "player/TQPlaybackRoad.h"
 #include "player/TQPlayerStatus.h"
 #include "player/TQStatusReports.h"
 
-#include <QObject>
 #include <QStringList>
 #include <atomic>
 #include <chrono>
@@ -15,11 +15,11 @@
 
 // What the two slice players share: the status, the requests a worker thread carries out, the
 // slice list of the track and the one mutex and condition variable over all of it. Each run of a
-// worker has a number; a worker of an older run never touches the state again.
-class TQSliceWorker : public QObject, public cwaudio::AudioFilePlayerDelegate
+// worker has a number; a worker of an older run never touches the state again. It tells what a
+// road tells (the status here, the rest in the streamed road).
+class TQSliceWorker : public TQRoadSignals, public cwaudio::AudioFilePlayerDelegate
 {
     Q_OBJECT
-    Q_PROPERTY(quint64 status READ status NOTIFY statusChanged)
 public:
     explicit TQSliceWorker(QObject *parent = nullptr);
 
@@ -28,6 +28,9 @@ public:
     void setStatusInternal(quint64 status);
     void cleanup();
 
+    // Worker runs that have gone through to their end (their last step taken).
+    quint64 runsEnded() const { return m_runsEnded.load(); }
+
     SliceInfoModelPtr songInfo() const;
     QStringList playlist() const;
     qint64 curTrack() const;
@@ -35,9 +38,6 @@ public:
     // AudioFilePlayerDelegate. May come from our own calls into the player with the mutex held.
     void audioFilePlayerStateChanged(cwaudio::AudioFilePlayer *player, int state) override;
     void audioFilePlayerDeviceAway(cwaudio::AudioFilePlayer *player, bool away) override;
-
-signals:
-    void statusChanged(quint64 status);
 
 protected:
     static bool playingOrWaiting(quint64 s)
@@ -96,6 +96,7 @@ protected:
     std::condition_variable m_cv;
 
     quint64 m_status = TQPlayerStatusStopped;
+    std::atomic<quint64> m_runsEnded{0};
     bool m_started = false;
     bool m_pauseRequired = false;
     bool m_stopRequired = false;

@@ -30,24 +30,65 @@ TQStreamedRoad::TQStreamedRoad(QObject *parent) : TQSliceWorker(parent)
         downloads, &TQGlobalDownloadQueue::sliceFailed, this,
         [this](const SliceInfoModelPtr &song, qint32 index, const QString &error) {
             bool ours = false;
+            bool next = false;
+            quint64 run = 0, token = 0;
             {
-                std::lock_guard<std::mutex> lock(m_mutex);
+                std::unique_lock<std::mutex> lock(m_mutex);
+                if (m_started && !m_gaveUp && giveUpNextLocked(lock, song)) {
+                    next = true;
+                    run = m_run;
+                    token = m_trackToken;
+                }
                 // Given up on a slice of the track now playing that the worker waits for.
-                ours = m_started && song == m_songInfo
+                ours = !next && m_started && song == m_songInfo
                        && (m_seekRequired || m_status == TQPlayerStatusWaiting
                            || (m_handPending && !m_awaitTrack && index == m_curTrack - m_curTrackEndCount))
                        && !m_gaveUp;
                 if (ours)
                     m_gaveUp = true;
             }
-            if (ours) {
-                const QString why = QStringLiteral("slice %1 of music %2 cannot be had: %3").arg(index).arg(song->musicId).arg(error);
+            const QString why = QStringLiteral("slice %1 of music %2 cannot be had: %3").arg(index).arg(song->musicId).arg(error);
+            if (next) {
+                qWarning().noquote() << "next track given up:" << why;
+                // Nothing more of it is fetched; the track heard plays to its end.
+                TQGlobalDownloadQueue::sharedInstance()->giveUp(song);
+                postInRun(run, [this, token, why] { emit nextGivenUp(token, why); });
+            } else if (ours) {
                 qWarning().noquote() << "track given up:" << why;
                 stopForSlice(song, why);
             }
             wake();
         },
         Qt::DirectConnection);
+}
+
+bool TQStreamedRoad::giveUpNextLocked(std::unique_lock<std::mutex> &lock, const SliceInfoModelPtr &song)
+{
+    if (!song)
+        return false;
+    if (song == m_nextsongInfo) {
+        // Looked ahead and not chained yet: the track heard ends without it.
+        m_nextsongInfo.reset();
+        m_futurePending = false;
+        ++m_events;
+        return true;
+    }
+    // Chained, and nothing of it handed to the player yet (the player waits for its first
+    // slice): the chain is undone and what was read of the track heard plays out.
+    if (song != m_songInfo || m_heard.song() == song || !m_handPending || m_awaitTrack
+        || m_curTrack != m_curTrackEndCount)
+        return false;
+    unchainLocked();
+    m_nextsongInfo.reset();
+    m_bWantFutureSongInfo = false;
+    m_trackEndPending = true;
+    m_handPending = false;
+    m_askedPending = -1;
+    if (m_player)
+        m_player->continueWith(QUrl());
+    endWaitLocked(lock);
+    ++m_events;
+    return true;
 }
 
 void TQStreamedRoad::stopForSlice(const SliceInfoModelPtr &song, const QString &error)
@@ -57,7 +98,7 @@ void TQStreamedRoad::stopForSlice(const SliceInfoModelPtr &song, const QString &
     TQQueuedCall::post(this, [this, error] {
         playStop();
         setStatusInternal(TQPlayerStatusStopped);
-        emit sliceUnavailable(error);
+        emit trackUnplayable(error);
     });
 }
 
@@ -112,8 +153,9 @@ cwaudio::AudioFilePlayer *TQStreamedRoad::audioQueue()
     return m_player.get();
 }
 
-void TQStreamedRoad::prepareToPlaySong(const SliceInfoModelPtr &song)
+void TQStreamedRoad::prepare(const TQRoadTrack &track)
 {
+    const SliceInfoModelPtr &song = track.slices;
     if (!song)
         return;
     qint64 seconds = 0;
@@ -230,6 +272,15 @@ double TQStreamedRoad::duration() const
     return m_heard.duration();
 }
 
+double TQStreamedRoad::landing(double fraction) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const SliceInfoModelPtr &song = m_heard.song();
+    const float sliceLength = song ? song->sliceDuration() : 0.0f;
+    const TQSliceSeek s = TQSliceSeek::fromFraction(m_heard.duration(), sliceLength, qBound(0.0, fraction, 1.0));
+    return double(sliceLength) * double(s.slice) + double(s.offset);
+}
+
 double TQStreamedRoad::progressLocked() const
 {
     if (m_seekRequired)
@@ -245,7 +296,7 @@ double TQStreamedRoad::progress() const
     return progressLocked();
 }
 
-void TQStreamedRoad::setProgress(double fraction)
+void TQStreamedRoad::seek(double fraction)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -260,7 +311,7 @@ void TQStreamedRoad::setProgress(double fraction)
     m_cv.notify_all();
 }
 
-void TQStreamedRoad::setPlayerVolume(float volume)
+void TQStreamedRoad::setVolume(float volume)
 {
     cwaudio::AudioFilePlayer *player = nullptr;
     {
@@ -283,8 +334,10 @@ void TQStreamedRoad::setBoundaryWaitMs(int ms)
     m_boundaryWaitMs = ms;
 }
 
-void TQStreamedRoad::putNextSongInfo(const SliceInfoModelPtr &song, quint64 token)
+void TQStreamedRoad::putNext(const TQRoadTrack &next, quint64 token)
 {
+    // Only slices are chained behind slices; anything else ends this track.
+    const SliceInfoModelPtr &song = next.slices;
     QList<SliceInfoModelPtr> kept;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -347,8 +400,10 @@ TQStreamedRoad::Chain TQStreamedRoad::chainNextLocked()
 void TQStreamedRoad::announce(const Chain &c)
 {
     // The chained track is told of once it is heard (audioFilePlayerHeard).
+    // Tokens count up with each track started or chained: the one read was chained under the
+    // token before its own.
     if (c.askFuture)
-        emit futureSongWanted(c.askToken);
+        emit nextWanted(c.askToken, c.askToken - 1);
 }
 
 void TQStreamedRoad::unchainLocked()
@@ -406,7 +461,7 @@ void TQStreamedRoad::audioFilePlayerHeard(cwaudio::AudioFilePlayer *, const QUrl
     postInRun(run, [this, reached = std::move(reached)] {
         for (const TQHeardTracks::Chained &u : reached) {
             emit durationChanged(u.seconds);
-            emit nextSongChained(u.token);
+            emit nextHeard(u.token);
         }
     });
 }
@@ -477,7 +532,7 @@ QUrl TQStreamedRoad::audioFilePlayerNextURL(cwaudio::AudioFilePlayer *player)
     m_cv.notify_all();
     announce(chain);
     if (askFuture)
-        emit futureSongWanted(token);
+        emit nextWanted(token, token - 1);
     return url;
 }
 

@@ -10,7 +10,7 @@
 // player once the downloader has stored it, the player asks for each following file, and the
 // next track's slices are chained behind the current ones. The object lives on the main thread;
 // its signals may be emitted from the worker or the player's queue (receivers get them queued).
-class TQStreamedRoad : public TQSliceWorker
+class TQStreamedRoad : public TQSliceWorker, public TQPlaybackRoad
 {
     Q_OBJECT
 public:
@@ -20,25 +20,28 @@ public:
     // The audio file player, made on first use with the current volume.
     cwaudio::AudioFilePlayer *audioQueue();
 
-    void prepareToPlaySong(const SliceInfoModelPtr &song);
-    void play();
-    void pause();
-    void resume();
-    void stop() { requestStop(true); }
-    void playStop();
-
+    // TQPlaybackRoad
+    TQRoadSignals *events() override { return this; }
+    quint64 status() const override { return TQSliceWorker::status(); }
+    void prepare(const TQRoadTrack &track) override;
+    void play() override;
+    void pause() override;
+    void resume() override;
+    void stop() override { requestStop(true); }
+    void playStop() override;
     // Of the track the device plays (a chained track counts from its first frame heard).
-    double progress() const;
-    // Tracks chained so far and heard, counted before the position moves to the chained one.
-    quint64 chainsTaken() const { return m_chainsTaken.load(); }
-    void setProgress(double fraction);
-    double duration() const;
-    void setPlayerVolume(float volume);
-    float playerVolume() const;
+    double progress() const override;
+    double duration() const override;
+    // Where the slice player's seek rule puts a seek to `fraction` of the track heard.
+    double landing(double fraction) const override;
+    void seek(double fraction) override;
+    void setVolume(float volume) override;
+    // The look-ahead's answer for the request with this token: the next track's slices, or none
+    // when there is no next track. Answers for an older track are dropped.
+    void putNext(const TQRoadTrack &next, quint64 token) override;
+    quint64 chainsTaken() const override { return m_chainsTaken.load(); }
 
-    // The look-ahead's answer for the request with this token: the next track, or null when
-    // there is none. Answers for an older track are dropped.
-    void putNextSongInfo(const SliceInfoModelPtr &song, quint64 token);
+    float playerVolume() const;
 
     // How long a track's end waits for a look-ahead still under way, at least (longer while
     // the audio already read still plays).
@@ -48,19 +51,6 @@ public:
     QUrl audioFilePlayerNextURL(cwaudio::AudioFilePlayer *player) override;
     void audioFilePlayerOpenFailed(cwaudio::AudioFilePlayer *player, const QUrl &url) override;
     void audioFilePlayerHeard(cwaudio::AudioFilePlayer *player, const QUrl &url) override;
-
-signals:
-    // The length of the track the device plays.
-    void durationChanged(qint64 seconds);
-    // The next track is wanted; answer with putNextSongInfo(…, token).
-    void futureSongWanted(quint64 token);
-    // The track's slices are all handed over and no next track was chained.
-    void trackEnded();
-    // The looked-ahead track of this token is heard now: the device has played its first frame.
-    void nextSongChained(quint64 token);
-    // A slice the current track needs cannot be had (it was given up, and logged why): playback
-    // stopped and the track's downloads ended.
-    void sliceUnavailable(const QString &message);
 
 private:
     // What chaining the next track behind the current one has to report once the lock is free.
@@ -75,6 +65,9 @@ private:
     };
     Chain chainNextLocked();
     void announce(const Chain &chain);
+    // A slice of the next track (looked ahead, or chained and not handed over yet) cannot be had:
+    // the next track is dropped and the track heard plays to its end. False for any other track.
+    bool giveUpNextLocked(std::unique_lock<std::mutex> &lock, const SliceInfoModelPtr &song);
     // A seek while a chained track is still unheard goes into the track heard: the chain is
     // undone, to be made again at that track's end.
     void unchainLocked();

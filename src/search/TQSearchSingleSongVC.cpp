@@ -8,7 +8,7 @@
 #include "home/TQSingleSongItem.h"
 #include "net/TQHttpTool.h"
 #include "platform/TQTrace.h"
-#include "player/TQPlayerVC.h"
+#include "player/TQPlaybackSession.h"
 #include "search/TQSearchResultGrid.h"
 
 #include <QDebug>
@@ -97,7 +97,7 @@ void TQSearchSingleSongVC::detailArrived(const TQStreamingMusicModelPtr &details
         emit songDetailHandled(musicId, false);
         return;
     }
-    TQPlayerVC::shared()->kwLoadData(details);
+    TQPlaybackSession::shared()->kwLoadData(details);
     // The queue itself stays as it was, but the saved queue gets the track, so a restart
     // brings it back with the queue.
     TQPlayListDB::SavePlayNameLater(details->musicName, details->player, quality->musicId, QString(),

@@ -4,7 +4,7 @@
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQTool.h"
 #include "foundation/ViewLayer.h"
-#include "player/TQPlayerVC.h"
+#include "player/TQPlaybackSession.h"
 #include "window/TQMenuRows.h"
 
 TQMenuSectionHeader::TQMenuSectionHeader(QWidget *parent) : QWidget(parent)
@@ -45,7 +45,7 @@ void TQMenuSectionHeader::addClick()
 
 void TQMenuSectionHeader::playFreeTrail()
 {
-    TQPlayerVC::shared()->playFreeTrail();
+    TQPlaybackSession::shared()->playFreeTrail();
 }
 
 void TQMenuSectionHeader::resizeEvent(QResizeEvent *event)

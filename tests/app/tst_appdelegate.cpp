@@ -5,7 +5,7 @@
 #include "foundation/TQUserManager.h"
 #include "platform/audio/FFmpegLibrary.h"
 #include "platform/NSUserDefaults.h"
-#include "player/QXStreamedAudioEngine.h"
+#include "player/engine/QXAudioEngine.h"
 #include "player/TQPlayerVC.h"
 #include "window/TQMainWindowController.h"
 

@@ -15,7 +15,7 @@
 #include "platform/NSApplicationMain.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/NullAudioQueue.h"
-#include "player/QXStreamedAudioEngine.h"
+#include "player/engine/QXAudioEngine.h"
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlayerVC.h"
 #include "window/TQMainWindowController.h"

@@ -1,6 +1,7 @@
 // The window as a user drives it: the categories tab to a tag's albums and on to the album page,
 // and the charts tab to a chart's detail page and on to sound. With CW_SHOT_DIR set it saves
 // what the window shows on the way (categories tab, chart detail page).
+#include "platform/ImageLoader.h"
 #include "TestHome.h"
 #include "WindowPointer.h"
 #include "helper_CatalogueFixture.h"
@@ -33,7 +34,7 @@
 #include "platform/audio/NullAudioQueue.h"
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlayerVC.h"
-#include "player/QXStreamedAudioEngine.h"
+#include "player/engine/QXAudioEngine.h"
 #include "slices/SliceServer.h"
 #include "window/TQFirstMenuController.h"
 #include "window/TQMainWindowController.h"
@@ -122,7 +123,8 @@ void TestCatalogueE2E::shot(const QString &name)
     if (dir.isEmpty())
         return;
     QWidget *w = TQMainWindowController::shared()->window();
-    QTest::qWait(300); // covers arrive from the image loader
+    // The covers asked for have come from the image loader and are shown.
+    QVERIFY(QTest::qWaitFor([] { return ImageLoader::shared()->fetchesUnderWay() == 0; }, 10000));
     QVERIFY(w->grab().save(dir + QLatin1Char('/') + name));
 }
 
@@ -327,7 +329,7 @@ void TestCatalogueE2E::chartToSound()
     QStringList shown;
     bool played = false;
     auto *player = TQPlayerVC::shared();
-    QXStreamedAudioEngine *engine = player->player();
+    QXAudioEngine *engine = player->player();
     QObject recording;
     connect(player, &TQPlayerVC::barChanged, &recording, [&shown, &played, player, engine] {
         played = played || engine->status() == quint64(TQPlayerStatusPlaying);

@@ -5,7 +5,10 @@
 #include "foundation/TQTool.h"
 #include "platform/TQProgressHUD.h"
 
+#include <QElapsedTimer>
+#include <QGraphicsOpacityEffect>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 QWidget *content()
@@ -86,22 +89,32 @@ private slots:
         QVERIFY(hud->testAttribute(Qt::WA_TransparentForMouseEvents));
     }
 
-    // A new toast takes the place of the one on screen; the last goes away after three seconds.
+    // A new toast takes the place of the one on screen; the last goes away three seconds after
+    // it came, not after the first one came.
     void newToastReplacesTheShownOne()
     {
         QElapsedTimer clock;
         clock.start();
         TQTool::showTextOnlyProgressHUD("已清除缓存");
-        QTest::qWait(500); // the toasts' timing is what is checked
+        QTRY_COMPARE(toasts().size(), 1);
+        // The second comes once the first has faded in.
+        auto *fade = qobject_cast<QGraphicsOpacityEffect *>(toasts().first()->graphicsEffect());
+        QVERIFY(fade);
+        QTRY_COMPARE(fade->opacity(), 1.0);
+        const qint64 secondAt = clock.elapsed();
         TQTool::showTextOnlyProgressHUD("第二条");
         const auto list = toasts();
         QCOMPARE(list.size(), 1);
         QCOMPARE(qobject_cast<TQBaseTextField *>(list.first()->customView())->stringValue(), QString("第二条"));
         QTRY_COMPARE(content()->findChildren<TQProgressHUD *>().size(), 1);
-        QTest::qWait(2000); // past the first toast's three seconds, within the second's
-        QCOMPARE(toasts().size(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(content()->findChildren<TQProgressHUD *>().size(), 0, 3000);
-        QVERIFY(clock.elapsed() >= 500 + TQTool::kToastMs);
+        // Its own three seconds run from its coming: the first one's went with it.
+        int running = 0;
+        for (const QTimer *t : list.first()->findChildren<QTimer *>())
+            running += t->isActive() && t->isSingleShot() && t->interval() == TQTool::kToastMs;
+        QCOMPARE(running, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(content()->findChildren<TQProgressHUD *>().size(), 0, 2 * TQTool::kToastMs);
+        // (It fades out after its three seconds, longer than a coarse timer may come early.)
+        QVERIFY(clock.elapsed() >= secondAt + TQTool::kToastMs);
     }
 
     void toastOverAnyView()

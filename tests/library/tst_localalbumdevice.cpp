@@ -12,7 +12,7 @@
 #include "library/TQLocalHiresView.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioQueue.h"
-#include "player/QXAudioEngine.h"
+#include "player/engine/QXAudioEngine.h"
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlayerStatus.h"
 #include "player/TQPlayerVC.h"
@@ -183,8 +183,8 @@ private slots:
         // current entry as each chained file is taken: each track once, in order.
         int ended = 0;
         QList<qint64> current;
-        connect(player->player(), &QXAudioEngine::playNextRequested, &page, [&] { ++ended; });
-        connect(player->player(), &QXAudioEngine::localFileChained, &page, [&] {
+        connect(player->player(), &QXAudioEngine::trackEnded, &page, [&] { ++ended; });
+        connect(player->player(), &QXAudioEngine::nextHeard, &page, [&] {
             ++ended;
             current << TQPlayListInstance::sharedInstance()->currentPlayingIndex();
         });

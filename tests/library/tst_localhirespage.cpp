@@ -426,8 +426,9 @@ private slots:
         for (int i = 0; i < 500; ++i)
             page->reloadHires();
         QVERIFY(applied.wait(10000));
-        // The reads are put off by a timer: three of its periods show no second read comes.
-        QTest::qWait(3 * TQLocalHiresView::kReloadDelayMs);
+        // The reads are put off by a timer: with the one read applied, none runs and none is
+        // asked for, so no second read comes.
+        QVERIFY(!page->readPending());
         QCOMPARE(page->readCount() - before, 1);
     }
 

@@ -147,6 +147,27 @@ private slots:
         QCOMPARE(q.events(), (QStringList{"start", "pause", "start"}));
     }
 
+    // A device pulls whether or not the queue wants data (the null queue's own thread asks
+    // first): before the start and while paused it is given silence, and the clock stands.
+    void aDevicesPullWhilePausedGetsSilence()
+    {
+        NullAudioQueue q(pcm(), NullAudioQueue::Clock::Stepped);
+        Listener l(q);
+        AudioQueueBuffer *a = filled(q, 1000, 0);
+        QVERIFY(q.enqueueBuffer(a));
+        QCOMPARE(q.step(100), qint64(0));
+        QVERIFY(q.start());
+        QCOMPARE(q.step(400), qint64(400));
+        QVERIFY(q.pause());
+        QCOMPARE(q.step(400), qint64(0));
+        QCOMPARE(played(q), 400.0);
+        QCOMPARE(q.recorded(), bytesOf(a).left(400 * 4));
+        QVERIFY(q.start());
+        QCOMPARE(q.step(1000), qint64(600));
+        QCOMPARE(q.recorded(), bytesOf(a));
+        QCOMPARE(l.back(), QList<AudioQueueBuffer *>{a});
+    }
+
     // Reset drops what is enqueued (handing each buffer back); stop ends the clock.
     void resetAndStop_data()
     {
@@ -299,7 +320,10 @@ private slots:
         const qint64 given = q.queuedEndFrame() - q.queuedBytes() / 4;
         QVERIFY(given > 0);
         QTRY_COMPARE_WITH_TIMEOUT(played(q), double(given), 10000);
-        QTest::qWait(300); // the clock standing still for a while is what is checked
+        // The device goes on playing silence: a fifth of a second of its own clock later, the
+        // queue's clock still stands.
+        const qint64 pausedAt = q.heardFrames();
+        QTRY_VERIFY_WITH_TIMEOUT(q.heardFrames() >= pausedAt + qint64(rate) / 5, 5000);
         QCOMPARE(played(q), double(given));
         q.start();
         QTRY_COMPARE_WITH_TIMEOUT(l.back().size(), 3, 5000);

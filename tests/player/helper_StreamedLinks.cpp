@@ -1,6 +1,7 @@
 #include "helper_StreamedLinks.h"
 
 #include "LocalService.h"
+#include "foundation/TQAppConfig.h"
 #include "slices/SliceServer.h"
 #include "slices/SliceSignal.h"
 
@@ -128,6 +129,15 @@ QString askedOnce(const SliceServer &slices)
         }
     }
     return wrong.join(QStringLiteral(", "));
+}
+
+QString slicePath(qint64 musicId, qint64 indexId, int slice)
+{
+    return QStringLiteral("%1/%2/%3/%4.flac")
+        .arg(TQAppConfig::streamCachePath())
+        .arg(musicId)
+        .arg(indexId)
+        .arg(slice, 4, 10, QLatin1Char('0'));
 }
 
 } // namespace streamedlinks

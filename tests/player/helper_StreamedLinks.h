@@ -30,4 +30,7 @@ Case streamedCase(SliceServer &slices);
 // Every slice of both tracks was asked for exactly once; else which was not, and how often.
 QString askedOnce(const SliceServer &slices);
 
+// "<cache>/<musicId>/<indexId>/<slice>.flac", as the player names a slice in the cache.
+QString slicePath(qint64 musicId, qint64 indexId, int slice);
+
 } // namespace streamedlinks

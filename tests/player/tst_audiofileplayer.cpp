@@ -137,12 +137,18 @@ private slots:
         QCOMPARE(NullAudioQueue::last()->volume(), 0.5f);
         p.pause();
         QCOMPARE(p.state(), int(AudioFilePlayer::Paused));
-        // The clock standing still over time is what is checked, once the pause reached the
-        // output (a queued call that tells nothing).
-        QTest::qWait(100);
+        // Once the pause has reached the output (the player's queue has taken it) and the
+        // output's thread has looked at the paused queue, nothing plays until a wake-up: the
+        // clock stands still.
+        auto reached = std::make_shared<std::atomic<bool>>(false);
+        p.dispatch([reached] { *reached = true; });
+        QTRY_VERIFY(reached->load());
+        QTRY_VERIFY(NullAudioQueue::last()->caughtUp());
         const double paused = p.secondsPlayed();
-        QTest::qWait(200);
+        const qsizetype recordedAtPause = NullAudioQueue::last()->recorded().size();
+        QVERIFY(NullAudioQueue::last()->caughtUp());
         QCOMPARE(p.secondsPlayed(), paused);
+        QCOMPARE(NullAudioQueue::last()->recorded().size(), recordedAtPause);
         p.resume();
         QElapsedTimer sinceSeek;
         sinceSeek.start();

@@ -54,6 +54,15 @@ Ink ink(const QImage &image)
     return out;
 }
 
+// Everything queued to this thread so far has been handled.
+void drainEvents()
+{
+    bool done = false;
+    QObject marker;
+    QMetaObject::invokeMethod(&marker, [&] { done = true; }, Qt::QueuedConnection);
+    QTRY_VERIFY(done);
+}
+
 QImage drawn(QWidget *w)
 {
     return w->grab().toImage().convertToFormat(QImage::Format_ARGB32);
@@ -250,7 +259,7 @@ private slots:
         TQPlayerBarView bar(&vc, 1192);
         vc.startTimer();
         QTimer *progress = nullptr;
-        for (QTimer *t : vc.findChildren<QTimer *>(Qt::FindDirectChildrenOnly))
+        for (QTimer *t : vc.session()->findChildren<QTimer *>(Qt::FindDirectChildrenOnly))
             if (t->isActive() && t->interval() == 1000)
                 progress = t;
         QVERIFY(progress);
@@ -271,21 +280,20 @@ private slots:
         e->url = QUrl::fromLocalFile(f.flacLong).toString();
         vc.playLocalMusic(e);
         QTRY_VERIFY_WITH_TIMEOUT(vc.hasTimer(), 5000);
+        // The time label turns with the seconds heard: one redraw for each turn (the bar is
+        // drawn from the state the controller gives it), the early half-second look aside.
+        QTRY_COMPARE_WITH_TIMEOUT(vc.bar().currentTime, QStringLiteral("00:01"), 5000);
         const int before = bar.refreshCount();
-        QElapsedTimer clock;
-        clock.start();
-        QTest::qWait(3200); // the redraws' rate over time is what is checked
+        QTRY_COMPARE_WITH_TIMEOUT(vc.bar().currentTime, QStringLiteral("00:04"), 8000);
         const int ticks = bar.refreshCount() - before;
-        // About one redraw a second (plus the early half-second tick); a loaded machine may
-        // stretch the wait, so bound by the time that really passed.
-        const int seconds = int(clock.elapsed() / 1000);
-        QVERIFY2(ticks >= seconds - 1 && ticks <= seconds + 2,
-                 qPrintable(QStringLiteral("%1 redraws in %2 ms").arg(ticks).arg(clock.elapsed())));
+        QVERIFY2(ticks >= 3 && ticks <= 4, qPrintable(QStringLiteral("%1 redraws over three seconds").arg(ticks)));
         vc.player()->pause();
         QTRY_VERIFY(!vc.hasTimer());
+        // With the clock gone nothing is left to redraw the bar: once what was on its way has
+        // come, none comes.
+        drainEvents();
         const int paused = bar.refreshCount();
-        // With the timer gone there is no tick to wait for: two of its periods show none comes.
-        QTest::qWait(2200);
+        drainEvents();
         QCOMPARE(bar.refreshCount(), paused);
         vc.stopPlayNow();
     }

@@ -2,6 +2,7 @@
 #include "RenderedText.h"
 #include "NetworkWatch.h"
 #include "TestHome.h"
+#include "helper_BarStates.h"
 #include "HomeEndpoints.h"
 #include "LocalService.h"
 #include "ServiceContext.h"
@@ -649,7 +650,7 @@ void TestBarActions::playButtonAfterTheQueueEnded()
         disc << localEntry(path, QStringLiteral("track %1").arg(i + 1));
     }
     QXAudioEngine *engine = vc->player();
-    QSignalSpy ended(engine, &QXAudioEngine::playNextRequested);
+    QSignalSpy ended(engine, &QXAudioEngine::trackEnded);
     TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
     queue->addSongs(disc, 0, true);
     QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 15000);
@@ -842,19 +843,22 @@ void TestBarActions::localFilesFollowInOneOutput()
     const TQLocalMusicModelPtr first = local(f.wavPcm, QStringLiteral("first")),
                                second = local(f.mp3, QStringLiteral("second"));
     QXAudioEngine *engine = vc->player();
-    QSignalSpy chained(engine, &QXAudioEngine::localFileChained);
-    QSignalSpy ended(engine, &QXAudioEngine::playNextRequested);
+    QSignalSpy chained(engine, &QXAudioEngine::nextHeard);
+    QSignalSpy ended(engine, &QXAudioEngine::trackEnded);
     QSignalSpy status(engine, &QXAudioEngine::statusChanged);
     // Held on the engine's thread once the second file is taken, before the bar hears of it.
     QSemaphore taken, checked;
     QObject context;
-    connect(engine, &QXAudioEngine::localFileChained, &context, [&] { taken.release(); checked.acquire(); },
+    connect(engine->localFileRoad(), &TQRoadSignals::nextHeard, &context, [&] { taken.release(); checked.acquire(); },
             Qt::DirectConnection);
     const auto go = qScopeGuard([&] { checked.release(); });
     // Queued after the bar's own handler of the same request, so it runs once the bar has answered.
     bool answered = false;
-    connect(engine, &QXAudioEngine::nextLocalFileWanted, &context, [&] { answered = true; }, Qt::QueuedConnection);
+    connect(engine, &QXAudioEngine::nextWanted, &context, [&] { answered = true; }, Qt::QueuedConnection);
     TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
+    // Every state the bar draws.
+    QList<barstates::Drawn> drawn;
+    barstates::record(vc.get(), &context, &drawn);
     queue->addSongs({first, second}, 0, true);
     QTRY_COMPARE(vc->bar().songName, QStringLiteral("first"));
     // Once the bar has answered which file comes next, the engine chains and takes it without
@@ -888,6 +892,15 @@ void TestBarActions::localFilesFollowInOneOutput()
     QVERIFY(sounding);
     QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 10000);
     QTRY_COMPARE(vc->player()->status(), quint64(TQPlayerStatusStopped));
+    // The title and the queue's entry move together, and a time that moved on goes back to
+    // 00:00 only with the stopped look at the end.
+    // (What the bar drew of the test before, until the first file, is not read.)
+    while (!drawn.isEmpty() && drawn.first().title != first->title)
+        drawn.removeFirst();
+    const barstates::Reading r = barstates::read(drawn);
+    QVERIFY2(r.fault.isEmpty(), qPrintable(r.fault));
+    QCOMPARE(r.titles, 2);
+    QVERIFY(r.lastMoved);
     queue->removeAllSongs();
 }
 
@@ -935,16 +948,16 @@ void TestBarActions::shortLocalFilesFollowInOrder()
         entries << e;
     }
     QXAudioEngine *engine = vc->player();
-    QSignalSpy ended(engine, &QXAudioEngine::playNextRequested);
+    QSignalSpy ended(engine, &QXAudioEngine::trackEnded);
     TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
     // The current entry as each chained file is taken (after the controller has taken it).
     QList<qint64> current;
     QObject context;
-    connect(engine, &QXAudioEngine::localFileChained, &context,
+    connect(engine, &QXAudioEngine::nextHeard, &context,
             [&] { current << queue->currentPlayingIndex(); }, Qt::QueuedConnection);
     // The engine's own output (the streamed road may have made one since).
     auto output = [engine] {
-        const auto q = engine->ffmpegQueue();
+        const auto q = engine->localFileRoad()->ffmpegQueue();
         return q ? dynamic_cast<cwaudio::NullAudioQueue *>(q->audioQueue()) : nullptr;
     };
     // An output already at this rate (from the row before) is kept: only this row's audio counts.

@@ -14,7 +14,7 @@
 #include "foundation/TQAppConfig.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQLineTextField.h"
-#include "player/QXStreamedAudioEngine.h"
+#include "player/engine/QXAudioEngine.h"
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlayerVC.h"
 #include "player/bar/TQPlayerBarView.h"
@@ -154,7 +154,7 @@ bool TestDeviceBar::play(const Case &c, int action, QList<Shown> *shown, QByteAr
         return false;
     seekedAt_ = -1;
     TQPlayerVC *vc = vc_.get();
-    QXStreamedAudioEngine *engine = vc->player();
+    QXAudioEngine *engine = vc->player();
     TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
     // Connected after the view: what is noted is what the view has just drawn.
     const QMetaObject::Connection seen = connect(vc, &TQPlayerVC::barChanged, this, [&] {

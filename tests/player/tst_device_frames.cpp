@@ -19,7 +19,7 @@
 #include "platform/audio/FFmpegLibrary.h"
 #include "player/TQFFmpeg.h"
 #include "player/TQPlayListInstance.h"
-#include "player/QXStreamedAudioEngine.h"
+#include "player/engine/QXAudioEngine.h"
 #include "player/TQPlayerVC.h"
 #include "slices/SliceServer.h"
 
@@ -259,7 +259,7 @@ void TestDeviceFrames::everyFrameIsHeard()
     devicerec::MonitorRecorder rec(rate_);
     QVERIFY2(rec.start(), "parec did not start recording the monitor");
     TQPlayerVC *vc = vc_.get();
-    QXStreamedAudioEngine *engine = vc->player();
+    QXAudioEngine *engine = vc->player();
     const QMetaObject::Connection seen = connect(engine, &QXAudioEngine::statusChanged, this,
                                                  [&statuses](quint64 st) { statuses << st; });
     // What our output gives the device for this case (the last one has stopped).
@@ -401,7 +401,7 @@ void TestDeviceFrames::barTimeFollowsTheDevice()
     devicerec::MonitorRecorder rec(rate_);
     QVERIFY2(rec.start(), "parec did not start recording the monitor");
     TQPlayerVC *vc = vc_.get();
-    QXStreamedAudioEngine *engine = vc->player();
+    QXAudioEngine *engine = vc->player();
     const QMetaObject::Connection seen = connect(vc, &TQPlayerVC::barChanged, this, [&] {
         const TQPlayerBarState &b = vc->bar();
         const qint64 seconds = b.currentTime.section(QLatin1Char(':'), 0, 0).toLongLong() * 60

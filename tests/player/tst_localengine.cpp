@@ -4,7 +4,7 @@
 #include "helper_AudioTestFiles.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/NullAudioQueue.h"
-#include "player/QXAudioEngine.h"
+#include "player/TQLocalFileRoad.h"
 #include "player/TQFFmpeg.h"
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -40,6 +40,15 @@ qint64 findCounter(const QByteArray &rec, qint64 from, qint64 n)
     return -1;
 }
 
+// Everything queued to this thread so far has been handled.
+void drainEvents()
+{
+    bool done = false;
+    QObject marker;
+    QMetaObject::invokeMethod(&marker, [&] { done = true; }, Qt::QueuedConnection);
+    QTRY_VERIFY(done);
+}
+
 QList<quint64> statuses(const cwtest::QueuedSpy &spy)
 {
     QList<quint64> out;
@@ -50,9 +59,9 @@ QList<quint64> statuses(const cwtest::QueuedSpy &spy)
 
 // An engine with spies on its two signals (the worker emits them from its own thread).
 struct Run {
-    QXAudioEngine engine;
-    cwtest::QueuedSpy next{&engine, &QXAudioEngine::playNextRequested};
-    cwtest::QueuedSpy status{&engine, &QXAudioEngine::statusChanged};
+    TQLocalFileRoad engine;
+    cwtest::QueuedSpy next{&engine, &TQLocalFileRoad::trackEnded};
+    cwtest::QueuedSpy status{&engine, &TQLocalFileRoad::statusChanged};
     void play(const QString &path)
     {
         engine.prepareToPlayDSD(path);
@@ -175,7 +184,7 @@ private slots:
         QCOMPARE(seen.last(), quint64(TQPlayerStatusStopped));
         QCOMPARE(NullAudioQueue::last()->recorded(), decodeAll(path, 44100));
         QCOMPARE(r.engine.ffmpegQueue()->format().mSampleRate, 44100.0);
-        QCOMPARE(r.engine.ffmpegQueue()->bufferSize(), QXAudioEngine::kLocalBufferSize);
+        QCOMPARE(r.engine.ffmpegQueue()->bufferSize(), TQLocalFileRoad::kLocalBufferSize);
     }
 
     // A file that ends while the controller stops it: the end, still on its way to the main
@@ -184,7 +193,7 @@ private slots:
     {
         Run r;
         bool stopAtEnd = true;
-        connect(&r.engine, &QXAudioEngine::statusChanged, &r.engine, [&](quint64 s) {
+        connect(&r.engine, &TQLocalFileRoad::statusChanged, &r.engine, [&](quint64 s) {
             if (s == TQPlayerStatusStopped && std::exchange(stopAtEnd, false))
                 r.engine.stop();   // on the worker, between its end and the report of it
         }, Qt::DirectConnection);
@@ -197,23 +206,36 @@ private slots:
         QCOMPARE(r.next.count(), 1);
     }
 
+    // On the stepped clock the test is the device: it pulls while paused, as a device's sink does,
+    // and gets silence; the position stands still. Then it plays on to the end.
     void pausesAndResumes()
     {
-        NullAudioQueue::install(NullAudioQueue::Clock::RealTime);
+        NullAudioQueue::install(NullAudioQueue::Clock::Stepped);
         Run r;
         r.play(files().flac16);
-        QVERIFY(r.reaches(TQPlayerStatusPlaying));
-        QTRY_VERIFY(NullAudioQueue::last() && NullAudioQueue::last()->recorded().size() > 44100);
+        auto pullUntil = [](auto done) {
+            return QTest::qWaitFor([&] {
+                if (NullAudioQueue *q = NullAudioQueue::last())
+                    q->step(4410);
+                return done();
+            }, 10000);
+        };
+        QVERIFY(pullUntil([&] {
+            return r.engine.status() == TQPlayerStatusPlaying && NullAudioQueue::last()->recorded().size() > 44100 * 4;
+        }));
         r.engine.pause();
-        QTRY_COMPARE(r.engine.status(), quint64(TQPlayerStatusPaused));
+        // The worker takes the pause as the device frees a buffer.
+        QVERIFY(pullUntil([&] { return r.engine.status() == TQPlayerStatusPaused; }));
         const qsizetype atPause = NullAudioQueue::last()->recorded().size();
         const double progressAtPause = r.engine.progress();
-        QTest::qWait(300); // nothing played over time is what is checked
+        // A second of the device's pulls while paused.
+        for (int i = 0; i < 10; ++i)
+            QCOMPARE(NullAudioQueue::last()->step(4410), qint64(0));
         QCOMPARE(NullAudioQueue::last()->recorded().size(), atPause);
         QCOMPARE(r.engine.progress(), progressAtPause);
         r.engine.play();
         QCOMPARE(r.engine.status(), quint64(TQPlayerStatusPlaying));
-        QVERIFY(r.nextRequested(1, 10000));
+        QVERIFY(pullUntil([&] { return r.next.count() >= 1; }));
         // Nothing was lost or repeated around the pause.
         QCOMPARE(NullAudioQueue::last()->recorded(), decodeAll(files().flac16, 44100));
     }
@@ -224,7 +246,7 @@ private slots:
         Run r;
         r.play(files().flac16);
         QTRY_VERIFY_WITH_TIMEOUT(NullAudioQueue::last() && NullAudioQueue::last()->recorded().size() > 4 * 4410, 5000);
-        r.engine.setProgress(2.0 / 3.0);    // 2 s of the 3 s duration
+        r.engine.seek(2.0 / 3.0);    // 2 s of the 3 s duration
         QCOMPARE(r.engine.progress(), 2.0);
         QVERIFY(r.nextRequested(1, 10000));
         QVERIFY(statuses(r.status).count(TQPlayerStatusWaiting) >= 2);
@@ -244,7 +266,7 @@ private slots:
         QVERIFY(r.reaches(TQPlayerStatusPlaying));
         QElapsedTimer sinceSeek;
         sinceSeek.start();
-        r.engine.setProgress(0.5);   // 1.5 s of the 3 s duration
+        r.engine.seek(0.5);   // 1.5 s of the 3 s duration
         QTRY_COMPARE(r.engine.status(), quint64(TQPlayerStatusPlaying));
         // The clock moves on from the seek target, never faster than the time that passed.
         QTRY_VERIFY(r.engine.progress() > 1.7);
@@ -260,7 +282,7 @@ private slots:
         QStringList queue{files().wavPcm, files().flac16};
         int handled = 0;
         // The engine is the context: a call still queued when it goes is dropped with it.
-        connect(&r.engine, &QXAudioEngine::playNextRequested, &r.engine, [&] {
+        connect(&r.engine, &TQLocalFileRoad::trackEnded, &r.engine, [&] {
             ++handled;
             if (queue.isEmpty())
                 return;
@@ -294,15 +316,15 @@ private slots:
         QFETCH(bool, answers);
         QFETCH(bool, rateChanges);
         Run r;
-        QSignalSpy chained(&r.engine, &QXAudioEngine::localFileChained);
+        QSignalSpy chained(&r.engine, &TQLocalFileRoad::nextHeard);
         const QStringList order{files().flac16, files().mp3, files().dsf, files().flac24};
         QStringList queue = order.mid(1);
         QList<quint64> tokens;
-        connect(&r.engine, &QXAudioEngine::nextLocalFileWanted, &r.engine, [&](quint64 token) {
+        connect(&r.engine, &TQLocalFileRoad::nextWanted, &r.engine, [&](quint64 token) {
             tokens << token;
             if (rateChanges)
                 cwaudio::AudioDevice::setNominalSampleRateOverride(48000);
-            r.engine.putNextLocalFile(answers && !queue.isEmpty() ? queue.takeFirst() : QString(), token);
+            r.engine.putNext(TQRoadTrack{nullptr, answers && !queue.isEmpty() ? queue.takeFirst() : QString()}, token);
         }, Qt::QueuedConnection);
         r.play(order.first());
         QVERIFY(r.nextRequested(1, 20000));
@@ -356,8 +378,8 @@ private slots:
         QVERIFY(!order.contains(QString()));
         Run r;
         QStringList queue = order.mid(1);
-        connect(&r.engine, &QXAudioEngine::nextLocalFileWanted, &r.engine, [&](quint64 token) {
-            r.engine.putNextLocalFile(queue.isEmpty() ? QString() : queue.takeFirst(), token);
+        connect(&r.engine, &TQLocalFileRoad::nextWanted, &r.engine, [&](quint64 token) {
+            r.engine.putNext(TQRoadTrack{nullptr, queue.isEmpty() ? QString() : queue.takeFirst()}, token);
         }, Qt::QueuedConnection);
         r.play(order.first());
         QVERIFY(r.nextRequested(1, 30000));
@@ -404,8 +426,17 @@ private slots:
             asked << id;
             if (i % 4 == 3)
                 QCoreApplication::processEvents();
-            if (i % 7 == 6)
-                QTest::qWait(2); // hand-overs at uneven gaps are the case under test
+            if (i % 7 == 6) {
+                // Hand-overs at uneven gaps are the case under test: now and then the worker
+                // is let run until it reports, or until nothing runs or waits to start (a start
+                // taken in by the stop before it may leave nothing to report).
+                const int reports = r.status.count();
+                QVERIFY(QTest::qWaitFor([&] {
+                    return r.status.count() > reports
+                           || (!r.engine.started() && r.engine.workerDone() && !r.engine.opensLater()
+                               && r.engine.status() == TQPlayerStatusStopped);
+                }, 5000));
+            }
         }
         const auto lastHeardWhole = [&] {
             const QList<Stretch> got = stretches(NullAudioQueue::last()->recorded(), count);
@@ -453,13 +484,13 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString slow = dir.filePath(QStringLiteral("slow.flac"));
-        const QList<QByteArray> comments = slowOpeningComments(dir.path(), 4.0 * QXAudioEngine::kOpenBoundMs / 1000);
+        const QList<QByteArray> comments = slowOpeningComments(dir.path(), 4.0 * TQLocalFileRoad::kOpenBoundMs / 1000);
         QVERIFY(!comments.isEmpty());
         QVERIFY(writeFlacWithComments(slow, 1, comments));
         Run r;
         r.engine.prepareToPlayDSD(slow, 1);
         r.engine.playDSD();
-        QVERIFY(r.nextRequested(1, QXAudioEngine::kOpenBoundMs * 5 / 2));
+        QVERIFY(r.nextRequested(1, TQLocalFileRoad::kOpenBoundMs * 5 / 2));
         QVERIFY(r.reaches(TQPlayerStatusStopped));
         QTRY_VERIFY(!r.engine.started());
     }
@@ -473,9 +504,10 @@ private slots:
         r.engine.pause();   // refused while flushing
         r.engine.playStop();
         QVERIFY(r.reaches(TQPlayerStatusStopped));
-        // The drain's end, had it not been stopped, asks for the next file: no event tells it
-        // did not.
-        QTest::qWait(200);
+        // The drain's end, had it not been stopped, asks for the next file: the worker's last
+        // news has come once it is done and the events it posted are taken.
+        QTRY_VERIFY(r.engine.workerDone());
+        drainEvents();
         QCOMPARE(r.next.count(), 0);
     }
 
@@ -565,7 +597,11 @@ private slots:
         QVERIFY(r.reaches(TQPlayerStatusStopped));
         QTRY_VERIFY(!r.engine.started());
         const QByteArray atStop = NullAudioQueue::last()->recorded();
-        QTest::qWait(1500);       // past the second the delayed file would wait
+        // Nothing waits to be opened, and the worker and what it posted are done with.
+        QVERIFY(!r.engine.opensLater());
+        QTRY_VERIFY(r.engine.workerDone());
+        drainEvents();
+        QVERIFY(!r.engine.opensLater());
         QVERIFY(!r.engine.started());
         QCOMPARE(r.engine.status(), quint64(TQPlayerStatusStopped));
         QCOMPARE(NullAudioQueue::last()->recorded(), atStop);
@@ -575,11 +611,11 @@ private slots:
     void volumeReachesTheOutput()
     {
         Run r;
-        r.engine.setPlayerVolume(0.25f);
+        r.engine.setVolume(0.25f);
         r.play(files().wavPcm);
         QVERIFY(r.nextRequested(1, 5000));
         QCOMPARE(r.engine.ffmpegQueue()->volume(), 0.25f);
-        r.engine.setPlayerVolume(0.0f);
+        r.engine.setVolume(0.0f);
         QCOMPARE(r.engine.ffmpegQueue()->audioQueue()->volume(), 0.0f);
     }
 
@@ -591,7 +627,7 @@ private slots:
                                    : QString());
         cwaudio::AudioQueue::setFactory({});
         cwaudio::AudioDevice::setNominalSampleRateOverride(0);
-        const double rate = QXAudioEngine::fetchSampleRate();
+        const double rate = TQLocalFileRoad::fetchSampleRate();
         QVERIFY(rate > 0);
         Run r;
         r.play(files().wavPcm);   // 1 s

@@ -55,6 +55,17 @@ void TestNowPlayingAux::cleanup()
     cwaudio::NullAudioQueue::install(cwaudio::NullAudioQueue::Clock::Virtual, false);
 }
 
+namespace {
+// Everything queued to this thread so far has been handled.
+void drainEvents()
+{
+    bool done = false;
+    QObject marker;
+    QMetaObject::invokeMethod(&marker, [&] { done = true; }, Qt::QueuedConnection);
+    QTRY_VERIFY(done);
+}
+} // namespace
+
 void TestNowPlayingAux::lastItemPostsPlayStopOnce_data()
 {
     QTest::addColumn<bool>("eofOnFirst");
@@ -80,7 +91,9 @@ void TestNowPlayingAux::lastItemPostsPlayStopOnce()
     // Both play to their ends, one after the other.
     QTRY_COMPARE_WITH_TIMEOUT(queue.currentItemsCount(), 0, 10000);
     QTRY_COMPARE(playStops, stops);
-    QTest::qWait(100); // a second post would follow the first at once: none tells it did not
+    // An item's end is posted here as it ends, before the queue lets it go: once the queue is
+    // empty and what was posted has come, no second one is on its way.
+    drainEvents();
     QCOMPARE(playStops, stops);
 }
 
@@ -124,9 +137,13 @@ void TestNowPlayingAux::stoppedQueueWaitsForResume()
     QVERIFY(queue.isRunning());
 
     // Still marked running: a new item is queued but not started until resume.
-    queue.playItem(AVPlayerItem::playerItemWithURL(QUrl::fromLocalFile(fixtures::files().flacLong)), false);
+    const AVPlayerItemPtr waiting = AVPlayerItem::playerItemWithURL(QUrl::fromLocalFile(fixtures::files().flacLong));
+    queue.playItem(waiting, false);
     QCOMPARE(queue.currentItemsCount(), 1);
-    QTest::qWait(200); // an item that started would have a time by now; one that waits tells nothing
+    // Ready, and the queue has heard so (it would start a ready item now if it were to play).
+    QTRY_COMPARE(waiting->status(), AVPlayerItem::StatusReadyToPlay);
+    drainEvents();
+    QCOMPARE(queue.audioQueue()->rate(), 0.0f);
     QCOMPARE(queue.currentTime(), 0.0);
     queue.resume();
     QTRY_VERIFY(queue.currentTime() > 0);
@@ -152,12 +169,15 @@ void TestNowPlayingAux::gateKeepsAnEarlySignal()
     queue._mutexInit();
     queue._mutexSignal();
     queue._mutexWait(); // the signal came first; the wait returns at once
+    std::atomic<bool> waiting{false};
     std::atomic<bool> woke{false};
     QFuture<void> waiter = QtConcurrent::run([&] {
+        waiting = true;
         queue._mutexWait();
         woke = true;
     });
-    QTest::qWait(20); // a thread that stays blocked tells nothing
+    // The thread is on its way into the wait, and nothing has let it through.
+    QTRY_VERIFY(waiting);
     QVERIFY(!woke);
     queue._mutexSignal();
     waiter.waitForFinished();
@@ -191,7 +211,12 @@ void TestNowPlayingAux::blockTimers()
     QCOMPARE(once, 1);
     delete repeating.data();
     const int after = repeated;
-    QTest::qWait(50); // five of the deleted timer's periods
+    // Five periods of a timer like the deleted one.
+    int beats = 0;
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout, [&] { ++beats; });
+    beat.start(10);
+    QTRY_VERIFY(beats >= 5);
     QCOMPARE(repeated, after);
     // Without a callback the action does nothing.
     QPointer<QTimer> empty = NSTimerBlocksSupport::bs_scheduledTimerWithTimeInterval(0.01, {}, false);

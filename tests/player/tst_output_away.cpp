@@ -13,8 +13,8 @@
 #include "platform/NSUserDefaults.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/NullAudioQueue.h"
-#include "player/QXAudioEngine.h"
-#include "player/QXStreamedAudioEngine.h"
+#include "player/TQLocalFileRoad.h"
+#include "player/engine/QXAudioEngine.h"
 #include "player/TQFFmpeg.h"
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlayerVC.h"
@@ -113,7 +113,7 @@ void TestOutputAway::streamedTrackWaitsForTheDevice()
     NSUserDefaults::standardUserDefaults()->setObject(service.baseUrl(), QStringLiteral("APIBaseURL"));
     TQUserManager::shared()->saveUserInfo(QJsonObject{{"coraWaveId", "u-away"}, {"userName", "tester"}});
     TQPlayerVC vc;
-    QXStreamedAudioEngine *engine = vc.player();
+    QXAudioEngine *engine = vc.player();
     cwtest::QueuedSpy spy(engine, &QXAudioEngine::statusChanged);
 
     NullAudioQueue::setDeviceAway(true);
@@ -121,13 +121,13 @@ void TestOutputAway::streamedTrackWaitsForTheDevice()
     auto entry = std::make_shared<TQLocalMusicModel>();
     entry->musicId = kAria;
     TQPlayListInstance::sharedInstance()->addSongs({entry}, 0, true);
-    cwaudio::AudioFilePlayer *player = engine->streamedRoad().audioQueue();
+    cwaudio::AudioFilePlayer *player = engine->streamedRoad()->audioQueue();
     QTRY_VERIFY_WITH_TIMEOUT(engine->status() == TQPlayerStatusWaiting && player->waitsForDevice(), 10000);
     QTRY_VERIFY(vc.bar().playNormalImage == kPauseImage);
     QCOMPARE(vc.bar().currentTime, QStringLiteral("00:00"));
     // Every slice fetched meanwhile, and what the player was given all waiting at the output: a
     // road that started its player again and again would have done so many times by now.
-    const QStringList files = engine->streamedRoad().playlist();
+    const QStringList files = engine->streamedRoad()->playlist();
     QTRY_VERIFY_WITH_TIMEOUT(std::all_of(files.cbegin(), files.cend(), [](const QString &f) { return QFile::exists(f); }),
                              20000);
     QTRY_VERIFY(NullAudioQueue::last() && NullAudioQueue::last()->caughtUp());
@@ -163,8 +163,8 @@ void TestOutputAway::localFileWaitsForTheDevice()
     const qint64 frames = 44100 * 4;
     const QString path = counterFile(QStringLiteral("four.flac"), frames);
     QVERIFY(!path.isEmpty());
-    QXAudioEngine engine;
-    cwtest::QueuedSpy spy(&engine, &QXAudioEngine::statusChanged);
+    TQLocalFileRoad engine;
+    cwtest::QueuedSpy spy(&engine, &TQLocalFileRoad::statusChanged);
     engine.prepareToPlayDSD(path);
     engine.playDSD();
     QTRY_VERIFY_WITH_TIMEOUT(recorded().size() / 4 >= 44100 / 2, 10000);
@@ -197,7 +197,7 @@ void TestOutputAway::localStopWhileWaiting()
     const QString path = counterFile(QStringLiteral("ten.flac"), 44100 * 10);
     QVERIFY(!path.isEmpty());
     NullAudioQueue::setDeviceAway(true);
-    QXAudioEngine engine;
+    TQLocalFileRoad engine;
     engine.prepareToPlayDSD(path);
     engine.playDSD();
     QTRY_VERIFY_WITH_TIMEOUT(engine.status() == TQPlayerStatusWaiting && engine.ffmpegQueue()

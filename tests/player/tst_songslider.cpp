@@ -16,6 +16,33 @@ struct Recorder : TQSongSliderDelegate
     void sliderMoved() override { moves.append(slider->floatValue()); }
 };
 
+// A slider 200 points wide in a window on the screen.
+struct ShownSlider
+{
+    QWidget host;
+    TQSongSlider *slider = nullptr;
+    ShownSlider()
+    {
+        host.resize(400, 100);
+        slider = new TQSongSlider(&host);
+        slider->setGeometry(100, 40, 200, 20);
+        host.show();
+    }
+};
+
+// A player whose seek lands as the streamed road's does: never in the last second (half a
+// second back), of a stream longer than the length the bar was given.
+struct Landing : TQSongSliderDelegate
+{
+    double streamSeconds = 0;
+    void sliderMoved() override {}
+    double landingSeconds(double fraction) const override
+    {
+        const double t = streamSeconds * fraction;
+        return streamSeconds - t < 1 ? t - 0.5 : t;
+    }
+};
+
 void sendMouse(QWidget *w, QEvent::Type type, double x)
 {
     const QPointF p(x, w->height() / 2.0);
@@ -85,6 +112,34 @@ private slots:
         QCOMPARE(r.moves.first(), share);
     }
 
+    void hoverNamesWhereAClickLands_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<QString>("text");
+        // 8.92 s of stream, 8 s given as the length: where the share of the length names
+        // another second than the click lands on.
+        QTest::newRow("0.34: 3.03 s, not 2.72") << 68.0 << "00:03";
+        QTest::newRow("0.46: 4.10 s, not 3.68") << 92.0 << "00:04";
+        QTest::newRow("0.85: 7.58 s, not 6.80") << 170.0 << "00:07";
+        QTest::newRow("the end: 8.42 s") << 200.0 << "00:08";
+    }
+    // Hovering names the time a click at the same spot lands on, as the player says.
+    void hoverNamesWhereAClickLands()
+    {
+        QFETCH(double, x);
+        QFETCH(QString, text);
+        ShownSlider shown;
+        TQSongSlider *s = shown.slider;
+        Landing player;
+        player.streamSeconds = 8.92;
+        s->setDelegate(&player);
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.host));
+        s->setDuration(8);
+        sendMouse(s, QEvent::MouseMove, x);
+        QCOMPARE(s->timeVC()->timeString(), text);
+        QCOMPARE(s->timeVC()->timeString(), TQSongSlider::timeStrFromDuration(qint64(player.landingSeconds(x / 200))));
+    }
+
     void hoverShowsTimeAndLeaveCloses_data()
     {
         QTest::addColumn<qint64>("duration");
@@ -99,12 +154,9 @@ private slots:
         QFETCH(qint64, duration);
         QFETCH(double, x);
         QFETCH(QString, text);
-        QWidget host;
-        host.resize(400, 100);
-        auto *s = new TQSongSlider(&host);
-        s->setGeometry(100, 40, 200, 20);
-        host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        ShownSlider shown;
+        TQSongSlider *s = shown.slider;
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.host));
         s->setDuration(duration);
         sendMouse(s, QEvent::MouseMove, x);
         QCOMPARE(s->timeVC()->timeString(), text);

@@ -13,7 +13,7 @@
 #include "platform/audio/AudioFilePlayer.h"
 #include "platform/audio/AudioQueue.h"
 #include "platform/audio/QtAudioQueue.h"
-#include "player/QXStreamedAudioEngine.h"
+#include "player/engine/QXAudioEngine.h"
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlayerVC.h"
 #include "slices/SliceServer.h"
@@ -80,7 +80,7 @@ private slots:
     void serverGoesAndComesBack();
 
 private:
-    cwaudio::AudioFilePlayer *filePlayer() const { return vc_->player()->streamedRoad().audioQueue(); }
+    cwaudio::AudioFilePlayer *filePlayer() const { return vc_->player()->streamedRoad()->audioQueue(); }
     // Starts the queue's two streamed tracks and records their statuses.
     void play(const Case &c, QList<quint64> *statuses);
 
@@ -137,7 +137,7 @@ void TestSoundServer::playPressedWithNoServer()
     QCOMPARE(vc_->bar().currentTime, QStringLiteral("00:00"));
     // The whole first track fetched meanwhile: a road that starts its player again and again would
     // have done so thousands of times by now.
-    const QStringList sliceFiles = vc_->player()->streamedRoad().playlist();
+    const QStringList sliceFiles = vc_->player()->streamedRoad()->playlist();
     QTRY_VERIFY_WITH_TIMEOUT(std::all_of(sliceFiles.cbegin(), sliceFiles.cend(), [](const QString &f) { return QFile::exists(f); }),
                              20000);
     QCOMPARE(vc_->player()->status(), quint64(TQPlayerStatusWaiting));

@@ -4,7 +4,7 @@
 #include "QueuedSpy.h"
 #include "TestHome.h"
 
-#include "player/QXStreamedAudioEngine.h"
+#include "player/engine/QXAudioEngine.h"
 
 #include <QTest>
 #include <thread>
@@ -45,17 +45,17 @@ void TestStatusReports::changesFromTwoThreadsArriveInOrder_data()
 void TestStatusReports::changesFromTwoThreadsArriveInOrder()
 {
     QFETCH(bool, streamed);
-    QXStreamedAudioEngine engine;
-    TQStreamedRoad &road = engine.streamedRoad();
+    QXAudioEngine engine;
+    TQStreamedRoad &road = *engine.streamedRoad();
+    TQLocalFileRoad &local = *engine.localFileRoad();
     auto set = [&](quint64 s) {
         if (streamed)
             road.setStatusInternal(s);
         else
-            engine.QXAudioEngine::setStatusInternal(s);
+            local.setStatusInternal(s);
     };
-    std::unique_ptr<cwtest::QueuedSpy> spy = streamed
-        ? std::make_unique<cwtest::QueuedSpy>(&road, &TQSliceWorker::statusChanged)
-        : std::make_unique<cwtest::QueuedSpy>(&engine, &QXAudioEngine::statusChanged);
+    TQRoadSignals *from = streamed ? static_cast<TQRoadSignals *>(&road) : &local;
+    auto spy = std::make_unique<cwtest::QueuedSpy>(from, &TQRoadSignals::statusChanged);
     // Both threads flip between the same two values: every change then is to the other value, so
     // in order the reports alternate, and two that passed each other show as a repeat.
     constexpr int kRounds = 20000;
@@ -72,17 +72,17 @@ void TestStatusReports::changesFromTwoThreadsArriveInOrder()
     QVERIFY(seen.size() > 1);
     for (qsizetype i = 1; i < seen.size(); ++i)
         QVERIFY2(seen.at(i) != seen.at(i - 1), qPrintable(QStringLiteral("report %1 repeats the one before").arg(i)));
-    const quint64 now = streamed ? road.status() : engine.QXAudioEngine::status();
+    const quint64 now = streamed ? road.status() : local.status();
     QCOMPARE(seen.last(), now);
 }
 
 void TestStatusReports::aMainThreadChangeFollowsAWorkersChange()
 {
-    QXStreamedAudioEngine engine;
+    QXAudioEngine engine;
     engine.prepareToPlaySong(nullptr);   // the streamed road is the current one
     QVERIFY(engine.isStreamedRoad());
     cwtest::QueuedSpy spy(&engine, &QXAudioEngine::statusChanged);
-    TQStreamedRoad &road = engine.streamedRoad();
+    TQStreamedRoad &road = *engine.streamedRoad();
     // The worker's report is still on its way to the main thread when the main thread stops.
     std::thread worker([&] { road.setStatusInternal(TQPlayerStatusPlaying); });
     worker.join();

@@ -4,6 +4,7 @@
 #include "NetworkWatch.h"
 #include "TestHome.h"
 #include "db/TQPlayListDB.h"
+#include "helper_StreamedLinks.h"
 #include "helper_playback_pcm.h"
 
 #include "LocalService.h"
@@ -113,14 +114,9 @@ private:
         }
         QObject receiver;
     };
-    // "<cache>/<musicId>/<indexId>/<slice>.flac", as the player names it.
     static QString slicePath(qint64 musicId, qint64 indexId, int slice)
     {
-        return QStringLiteral("%1/%2/%3/%4.flac")
-            .arg(TQAppConfig::streamCachePath())
-            .arg(musicId)
-            .arg(indexId)
-            .arg(slice, 4, 10, QLatin1Char('0'));
+        return streamedlinks::slicePath(musicId, indexId, slice);
     }
     static void putFile(const QString &path, const QByteArray &bytes)
     {
@@ -194,7 +190,7 @@ void TestStreamedE2E::cleanup()
     QTRY_VERIFY(vc->player()->status() == TQPlayerStatusStopped);
     // The audio file player has carried out the stop: nothing of this test reaches the next one's output.
     auto idle = std::make_shared<std::atomic<bool>>(false);
-    vc->player()->streamedRoad().audioQueue()->dispatch([idle] { *idle = true; });
+    vc->player()->streamedRoad()->audioQueue()->dispatch([idle] { *idle = true; });
     QTRY_VERIFY(idle->load());
     // A track end the worker reported before the stop is still queued to the controller: it is
     // taken here, not by the next test's first track (which it would skip), and what it started
@@ -291,7 +287,7 @@ void TestStreamedE2E::chainOfAStoppedQueueIsDropped()
     queue->addSongs({entry(kVariatio2)}, 0, true);
     // Whatever token the old look-ahead had.
     for (quint64 token = 0; token < 1000; ++token)
-        emit vc->player()->nextSongChained(token);
+        emit vc->player()->nextHeard(token);
     QTRY_VERIFY_WITH_TIMEOUT(shown.contains(QStringLiteral("Variatio 2")), 10000);
     QVERIFY2(!shown.contains(QStringLiteral("Variatio 1")), qPrintable(shown.join(", ")));
     QCOMPARE(queue->currentPlayingIndex(), qint64(0));
@@ -434,7 +430,7 @@ void TestStreamedE2E::seekIntoSliceNotYetDownloaded()
     status.clear();
     vc->sliderMoved(0.75); // into slice 2, still on its way
     QTRY_COMPARE_WITH_TIMEOUT(vc->player()->status(), quint64(TQPlayerStatusPaused), 5000);
-    QVERIFY(!QFile::exists(vc->player()->streamedRoad().songInfo()->sliceFilePaths().at(2)));
+    QVERIFY(!QFile::exists(vc->player()->streamedRoad()->songInfo()->sliceFilePaths().at(2)));
     // The road may already have stalled at slice 2 (paused, told before the spy was cleared) when
     // the seek arrives: then only the "playing" after the slice lands is told.
     const qsizetype pausedAt = status.size();
@@ -639,7 +635,7 @@ void TestStreamedE2E::stopWhileSeekChangesStatus()
     SliceFault slow; // the worker waits for slice 0 meanwhile
     slow.delayMs = 3000;
     slices.setFault(700003, 0, slow);
-    TQStreamedRoad &road = vc->player()->streamedRoad();
+    TQStreamedRoad &road = *vc->player()->streamedRoad();
     std::atomic<bool> armed{false}, stopped{false}, playedAfterStop{false};
     QObject context;
     connect(&road, &TQSliceWorker::statusChanged, &context, [&](quint64 status) {
@@ -652,12 +648,19 @@ void TestStreamedE2E::stopWhileSeekChangesStatus()
     }, Qt::DirectConnection);
     TQPlayListInstance::sharedInstance()->addSongs({entry(kVariatio)}, 0, true);
     QTRY_COMPARE_WITH_TIMEOUT(vc->player()->status(), quint64(TQPlayerStatusWaiting), 10000);
+    const quint64 runsEnded = road.runsEnded();
     armed = true;
     vc->sliderMoved(0.5); // into slice 1, which is on disk
     QTRY_VERIFY_WITH_TIMEOUT(stopped.load(), 10000);
     auto player = road.audioQueue();
-    // Whatever the step would do after the stop, it does at once; give it a second to show.
-    QVERIFY(!QTest::qWaitFor([&] { return playedAfterStop.load() || player->state() != cwaudio::AudioFilePlayer::Stopped; }, 1000));
+    // Whatever the step would do after the stop, it has done once the worker's run is over and
+    // the player has taken what it was told.
+    QTRY_VERIFY_WITH_TIMEOUT(road.runsEnded() > runsEnded, 10000);
+    auto idle = std::make_shared<std::atomic<bool>>(false);
+    player->dispatch([idle] { *idle = true; });
+    QTRY_VERIFY(idle->load());
+    QVERIFY(!playedAfterStop.load());
+    QCOMPARE(player->state(), int(cwaudio::AudioFilePlayer::Stopped));
     QCOMPARE(vc->player()->status(), quint64(TQPlayerStatusStopped));
     QVERIFY(recorded().isEmpty());
 }

@@ -1,3 +1,4 @@
+#include "platform/ImageLoader.h"
 #include "helper_SearchWindow.h"
 #include "Painted.h"
 
@@ -76,6 +77,8 @@ bool searchwindow::shot(const QString &name)
     if (dir.isEmpty())
         return true;
     QDir().mkpath(dir);
-    QTest::qWait(300); // covers arrive over the loopback
+    // The covers asked for have come over the loopback and are shown.
+    if (!QTest::qWaitFor([] { return ImageLoader::shared()->fetchesUnderWay() == 0; }, 10000))
+        return false;
     return cwtest::mainWindow()->grab().save(QDir(dir).filePath(name));
 }

@@ -14,7 +14,7 @@
 #include "home/TQAlbumItem.h"
 #include "home/TQCollectionGrid.h"
 #include "home/TQSingleSongItem.h"
-#include "player/QXStreamedAudioEngine.h"
+#include "player/engine/QXAudioEngine.h"
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlayerStatus.h"
 #include "player/TQPlayerVC.h"

@@ -22,7 +22,7 @@
 #include "home/TQCollectionGrid.h"
 #include "home/TQSingleSongItem.h"
 #include "player/TQPlayListInstance.h"
-#include "player/QXStreamedAudioEngine.h"
+#include "player/engine/QXAudioEngine.h"
 #include "player/TQPlayerStatus.h"
 #include "player/TQPlayerVC.h"
 #include "search/TQSearchAlbumVC.h"

@@ -1,6 +1,7 @@
 // The song-list pages in the real main window, against the local service with a logged-in user,
 // reached as a user reaches them: the discover page's "歌单" tab, a category pick and a list's page
 // (play all, favourite and back), the sidebar's own list, favourites and recently played. With CW_SHOT_DIR set, the window is saved as PNG at each stop.
+#include "platform/ImageLoader.h"
 #include "NetworkWatch.h"
 #include "TestHome.h"
 #include "WindowPointer.h"
@@ -84,7 +85,8 @@ void TestSongListsWindow::shot(const QString &name)
     if (dir.isEmpty())
         return;
     QDir().mkpath(dir);
-    QTest::qWait(300); // covers arriving over the loopback
+    // The covers asked for have come over the loopback and are shown.
+    QVERIFY(QTest::qWaitFor([] { return ImageLoader::shared()->fetchesUnderWay() == 0; }, 10000));
     QVERIFY(TQMainWindowController::shared()->window()->grab().save(dir + QLatin1Char('/') + name + ".png"));
 }
 

@@ -218,7 +218,7 @@ void TestHostileLocalFiles::arrangeSlowOpen(Step &step)
     // Connected after the player: its answer is given when this runs.
     bool asked = false;
     QObject context;
-    connect(player()->player(), &QXAudioEngine::nextLocalFileWanted, &context, [&] { asked = true; },
+    connect(player()->player(), &QXAudioEngine::nextWanted, &context, [&] { asked = true; },
             Qt::QueuedConnection);
     TQPlayListInstance::sharedInstance()->addSongs({a, b, c}, 0, true);
     QVERIFY2(QTest::qWaitFor([&] { return asked; }, 10000), "the engine did not ask for the next file");

@@ -19,7 +19,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/FFmpegLibrary.h"
 #include "platform/audio/NullAudioQueue.h"
-#include "player/QXAudioEngine.h"
+#include "player/engine/QXAudioEngine.h"
 #include "player/TQPlayerStatus.h"
 
 #include <QTemporaryDir>

@@ -1,3 +1,4 @@
+#include "platform/ImageLoader.h"
 #include "TestHome.h"
 
 #include "LocalService.h"
@@ -88,7 +89,8 @@ void shot(QWidget *window, const QString &name)
     const QString dir = qEnvironmentVariable("CW_SHOT_DIR");
     if (dir.isEmpty())
         return;
-    QTest::qWait(100); // for the picture: covers decoded and painted
+    // For the picture: the covers asked for have come and are shown.
+    QVERIFY(QTest::qWaitFor([] { return ImageLoader::shared()->fetchesUnderWay() == 0; }, 10000));
     window->grab().save(dir + QLatin1Char('/') + name);
 }
 

@@ -74,25 +74,25 @@ void AudioFilePlayer::setState(int s)
         d->audioFilePlayerStateChanged(this, s);
 }
 
-void AudioFilePlayer::play(const QUrl &url)
+void AudioFilePlayer::play(const QUrl &url, double startSeconds)
 {
     const quint64 run = ++run_;
     setState(Playing);
-    post([this, url, run] { startFile(url, run); });
+    post([this, url, run, startSeconds] { startFile(url, run, startSeconds); });
 }
 
-void AudioFilePlayer::setNextURL(const QUrl &url, bool flush)
+void AudioFilePlayer::setNextURL(const QUrl &url, bool flush, double startSeconds)
 {
     if (!flush) {
         post([this, url] { queuedNext_ = url; });
         return;
     }
     if (state_.load() == Stopped) {
-        play(url);
+        play(url, startSeconds);
         return;
     }
     const quint64 run = run_.load();
-    post([this, url, run] { startFile(url, run); });
+    post([this, url, run, startSeconds] { startFile(url, run, startSeconds); });
 }
 
 QUrl AudioFilePlayer::nextFilePending()
@@ -141,7 +141,7 @@ bool AudioFilePlayer::waitsForDevice() const
     return queue && queue->waitsForDevice();
 }
 
-void AudioFilePlayer::startFile(const QUrl &url, quint64 run)
+void AudioFilePlayer::startFile(const QUrl &url, quint64 run, double startSeconds)
 {
     if (run != run_.load())
         return;   // stopped or restarted since
@@ -155,7 +155,9 @@ void AudioFilePlayer::startFile(const QUrl &url, quint64 run)
             setState(Stopped);
         return;
     }
-    markSegment(0);
+    if (startSeconds > 0)
+        decoder_.seek(startSeconds);
+    markSegment(startSeconds > 0 ? startSeconds : 0);
     // The device's first fill takes far more than one buffer: starting before the decoder is
     // that far ahead leaves silence in the audio under load.
     startPending_ = true;

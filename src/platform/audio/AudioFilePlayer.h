@@ -52,11 +52,13 @@ public:
 
     void setDelegate(AudioFilePlayerDelegate *delegate);
 
-    // Plays `url` from its start, dropping whatever played before.
-    void play(const QUrl &url);
-    // With flush: drop what is buffered and go on with `url` at once. Without: `url`
-    // follows the current file (in place of asking the delegate).
-    void setNextURL(const QUrl &url, bool flush);
+    // Plays `url` from `startSeconds` into it, dropping whatever played before.
+    void play(const QUrl &url, double startSeconds = 0);
+    // With flush: drop what is buffered and go on with `url` at once, from `startSeconds` into
+    // it (opened and placed in one step, so nothing of the file before that place, or of the
+    // file after it, is read first). Without: `url` follows the current file (in place of
+    // asking the delegate).
+    void setNextURL(const QUrl &url, bool flush, double startSeconds = 0);
     // Seeks in the current file; with flush the buffered audio is dropped, without it
     // plays out first.
     void seekToTime(double seconds, bool flush);
@@ -106,7 +108,7 @@ private:
     void setState(int s);
     AudioFilePlayerDelegate *delegate() const;
     // Drops what is buffered and plays `url` from its start, unless `run` is over.
-    void startFile(const QUrl &url, quint64 run);
+    void startFile(const QUrl &url, quint64 run, double startSeconds);
     bool ensureQueue();
     bool openFile(const QUrl &url, bool keepConverter);
     void markSegment(double secondsAtStart);

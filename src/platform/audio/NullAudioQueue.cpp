@@ -139,9 +139,23 @@ void NullAudioQueue::wake()
     cv_.notify_all();
 }
 
+qint64 NullAudioQueue::step(qint64 frames)
+{
+    std::lock_guard<std::mutex> lock(stepMutex_);
+    const qint64 bytes = frames * format().bytesPerFrame();
+    QByteArray pull(int(bytes), '\0');
+    return render(pull.data(), bytes) / format().bytesPerFrame();
+}
+
 void NullAudioQueue::run()
 {
     using clock = std::chrono::steady_clock;
+    if (clock_ == Clock::Stepped) {
+        // The test's steps play; this thread only waits to end.
+        std::unique_lock<std::mutex> lock(wakeMutex_);
+        cv_.wait(lock, [&] { return quit_; });
+        return;
+    }
     const int rate = format().sampleRate > 0 ? format().sampleRate : 44100;
     // 10 ms periods, like a device would ask for.
     const qint64 periodFrames = std::max(1, rate / 100);

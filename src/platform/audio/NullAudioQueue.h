@@ -11,11 +11,13 @@ namespace cwaudio {
 
 // An output queue with no device: it records what it plays, for tests and benchmarks.
 // In real time it plays at the format's rate; on a virtual clock it plays every buffer
-// as soon as it is enqueued, and its clock is the frames played.
+// as soon as it is enqueued, and its clock is the frames played. On a stepped clock nothing
+// plays until the test steps it: each step is a device's pull, made whether the queue says it
+// wants data or not (as a device's sink asks), and answered with audio or silence.
 class NullAudioQueue : public AudioQueue
 {
 public:
-    enum class Clock { RealTime, Virtual };
+    enum class Clock { RealTime, Virtual, Stepped };
 
     NullAudioQueue(const PcmFormat &format, Clock clock, bool record = true);
     ~NullAudioQueue() override;
@@ -28,6 +30,9 @@ public:
     // True while the render thread waits, having looked at the queue since its last wake-up:
     // what a test waits for to know that a wake-up played nothing.
     bool caughtUp() const;
+    // Stepped clock: the device pulls `frames` frames now, on the calling thread; returns the
+    // frames of audio it got (the rest was silence).
+    qint64 step(qint64 frames);
 
     // Installs a factory that makes null queues, remembering the last one made.
     static void install(Clock clock, bool record = true);
@@ -62,6 +67,7 @@ private:
     quint64 wakes_ = 0;
     // The wake-ups the thread had seen when it last began to wait; none while it renders.
     std::optional<quint64> waitingSince_;
+    std::mutex stepMutex_;   // one pull at a time, as a device makes them
     std::thread thread_;
 };
 

@@ -272,6 +272,11 @@ void TQPlayerBarView::changeInfoBtnEnable(bool enabled)
         setImages(m_infoBtn, QStringLiteral("icn_player_option_hint"), QStringLiteral("icn_player_option_hint"));
 }
 
+double TQPlayerBarView::landingSeconds(double fraction) const
+{
+    return m_controller ? m_controller->landing(fraction) : -1;
+}
+
 void TQPlayerBarView::sliderMoved()
 {
     if (m_controller)

@@ -24,6 +24,7 @@ public:
     explicit TQPlayerBarView(TQPlayerVC *controller, int windowWidth, QWidget *parent = nullptr);
 
     void sliderMoved() override;
+    double landingSeconds(double fraction) const override;
     // Draws the controller's bar state; counted for tests.
     void refresh();
     int refreshCount() const { return m_refreshCount; }

@@ -11,7 +11,6 @@
 #include "foundation/TQWindowMetrics.h"
 #include "net/TQHttpTool.h"
 #include "player/TQPlayListAppearDelegate.h"
-#include "player/TQPlayListInstance.h"
 #include "player/bar/TQPlayerBarView.h"
 #include "player/bar/TQVolumnVC.h"
 #include "player/nowplaying/TQSingleDetailView.h"
@@ -34,21 +33,14 @@ void TQPlayerVC::showMessage(const QString &message)
 
 qint64 TQPlayerVC::currentMusicId() const
 {
-    const TQStreamingplayModelsModelPtr q = m_musicModel ? m_musicModel->playableQuality() : nullptr;
+    const TQStreamingMusicModelPtr track = musicModel();
+    const TQStreamingplayModelsModelPtr q = track ? track->playableQuality() : nullptr;
     return q ? q->musicId : 0;
 }
 
 void TQPlayerVC::pressed()
 {
-    qDebug("%llu", static_cast<unsigned long long>(m_player->status()));
-    if (m_player->status() != TQPlayerStatusStopped) {
-        if (m_player->isPlayingOrWaiting())
-            m_player->pause();
-        else
-            m_player->play();
-    } else if (TQLocalMusicModelPtr e = TQPlayListInstance::sharedInstance()->getCurrentLocalMusicModel()) {
-        playLocalMusic(e);
-    }
+    m_session->playOrPause();
     if (m_view)
         m_view->playBtn()->refreshImageNow();
 }
@@ -66,10 +58,10 @@ void TQPlayerVC::changeCollect()
     m_bar.favouriteSelected = follow;
     touchBar();
     // A late answer for a track no longer shown leaves the new track's heart alone.
-    const TQStreamingMusicModelPtr track = m_musicModel;
+    const TQStreamingMusicModelPtr track = musicModel();
     auto revert = [this, track, follow] {
         qDebug("收藏失败！！！！！！");
-        if (m_musicModel != track)
+        if (musicModel() != track)
             return;
         m_bar.favouriteSelected = !follow;
         touchBar();
@@ -85,9 +77,10 @@ void TQPlayerVC::changeCollect()
 
 void TQPlayerVC::bubble()
 {
-    if (!m_view || !m_musicModel || m_musicModel->playModels.isEmpty())
+    const TQStreamingMusicModelPtr track = musicModel();
+    if (!m_view || !track || track->playModels.isEmpty())
         return;
-    const QList<TQStreamingplayModelsModelPtr> qualities = m_musicModel->streamingQualities();
+    const QList<TQStreamingplayModelsModelPtr> qualities = track->streamingQualities();
     QStringList rows;
     for (const TQStreamingplayModelsModelPtr &q : qualities)
         rows << QStringLiteral("%1|%2").arg(q->format, q->bitrate);
@@ -182,10 +175,11 @@ void TQPlayerVC::addCurrentTrackToSongList(const TQSongMenuModelPtr &list)
 
 void TQPlayerVC::openCurrentAlbum()
 {
-    if (!m_musicModel)
+    const TQStreamingMusicModelPtr track = musicModel();
+    if (!track)
         return;
     // The album of the track now playing; the queue entry may be an older one or carry no id.
-    const qint64 albumId = m_musicModel->albumId;
+    const qint64 albumId = track->albumId;
     if (albumId == 0) {
         showMessage(QStringLiteral("暂无专辑信息"));
         return;
@@ -201,7 +195,7 @@ void TQPlayerVC::singleDetailAgain()
     QWidget *window = TQWindowMetrics::mainWindow();
     if (!window && m_view)
         window = m_view->window();
-    m_deta = TQSingleDetailView::singleDetailAgain(qobject_cast<NSWindow *>(window), m_musicModel);
+    m_deta = TQSingleDetailView::singleDetailAgain(qobject_cast<NSWindow *>(window), musicModel());
 }
 
 TQSingleDetailView *TQPlayerVC::deta() const
@@ -217,7 +211,7 @@ void TQPlayerVC::InfoNotificationAction()
 
 void TQPlayerVC::changeVolumn(double value)
 {
-    m_player->setPlayerVolume(float(value));
+    m_session->setVolume(float(value));
 }
 
 void TQPlayerVC::popView(QWidget *view, qint64, const QString &string)

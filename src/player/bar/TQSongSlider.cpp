@@ -80,7 +80,9 @@ void TQSongSlider::hoverAt(double x)
 {
     if (width() <= 0)
         return;
-    const qint64 seconds = qint64(double(songDuration()) * x / double(width()));
+    // The time a click here lands on, as the player says; else the share of the duration.
+    const double lands = m_delegate ? m_delegate->landingSeconds(x / double(width())) : -1;
+    const qint64 seconds = lands >= 0 ? qint64(lands) : qint64(double(songDuration()) * x / double(width()));
     // The anchor lies 2 up from the line's lower edge, on its top row: the tooltip stands on
     // the line and leaves all of it to the pointer.
     const QRect line = m_backgroundImageView->geometry();

@@ -13,6 +13,13 @@ class TQSongSliderDelegate
 public:
     virtual ~TQSongSliderDelegate() = default;
     virtual void sliderMoved() = 0;
+    // Where a click at `fraction` of the line lands, in seconds; negative when a click would
+    // not seek (then the hover shows the share of songDuration).
+    virtual double landingSeconds(double fraction) const
+    {
+        Q_UNUSED(fraction);
+        return -1;
+    }
 };
 
 class TQSongSlider : public QWidget, public NSPopoverDelegate

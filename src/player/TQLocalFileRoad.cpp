@@ -1,14 +1,16 @@
-#include "player/QXAudioEngine.h"
+#include "player/TQLocalFileRoad.h"
 #include "platform/TQTrace.h"
 #include "platform/audio/AudioDevice.h"
 #include <cstdio>
 
-QXAudioEngine::QXAudioEngine(QObject *parent)
-    : QObject(parent), fileHandler_(TQFileWrapper::fileHandleForReading())
+TQLocalFileRoad::TQLocalFileRoad(QObject *parent)
+    : TQRoadSignals(parent), fileHandler_(TQFileWrapper::fileHandleForReading())
 {
+    delayTimer_.setSingleShot(true);
+    connect(&delayTimer_, &QTimer::timeout, this, &TQLocalFileRoad::delayPassed);
 }
 
-QXAudioEngine::~QXAudioEngine()
+TQLocalFileRoad::~TQLocalFileRoad()
 {
     stop();
     if (thread_.joinable())
@@ -19,13 +21,13 @@ QXAudioEngine::~QXAudioEngine()
     ffmpegQueue_.reset();
 }
 
-bool QXAudioEngine::isPlayingOrWaiting() const
+bool TQLocalFileRoad::isPlayingOrWaiting() const
 {
     const quint64 s = status_.load();
     return s == TQPlayerStatusPlaying || s == TQPlayerStatusWaiting || s == TQPlayerStatusFlushing;
 }
 
-void QXAudioEngine::setStatusInternal(quint64 status)
+void TQLocalFileRoad::setStatusInternal(quint64 status)
 {
     {
         std::lock_guard<std::mutex> lock(statusMutex_);
@@ -36,7 +38,7 @@ void QXAudioEngine::setStatusInternal(quint64 status)
     statusReports_.deliver();
 }
 
-void QXAudioEngine::play()
+void TQLocalFileRoad::play()
 {
     if (!started_.load()) {
         // The streamed road starts its own worker here once it is loaded.
@@ -46,32 +48,33 @@ void QXAudioEngine::play()
     }
     if (status_.load() == TQPlayerStatusPaused || pauseRequired_.load()) {
         pauseRequired_.store(false);
-        _resume();
+        resume();
         setStatusInternal(TQPlayerStatusPlaying);
     }
 }
 
-void QXAudioEngine::pause()
+void TQLocalFileRoad::pause()
 {
     if (isPlayingOrWaiting() && status_.load() != TQPlayerStatusFlushing)
         pauseRequired_.store(true);
 }
 
-void QXAudioEngine::_resume()
+void TQLocalFileRoad::resume()
 {
     std::lock_guard<std::mutex> lock(mutex_);
     cond_.notify_all();
 }
 
-void QXAudioEngine::stop()
+void TQLocalFileRoad::stop()
 {
     // A stop also cancels a file, or a start, still waiting for the previous worker to end.
     delayedOpen_.store(0);
+    delayTimer_.stop();
     startWhenEnded_ = false;
     requestStop();
 }
 
-void QXAudioEngine::requestStop()
+void TQLocalFileRoad::requestStop()
 {
     lastPlayTime_.store(0);
     seekRequired_.store(false);
@@ -91,7 +94,7 @@ void QXAudioEngine::requestStop()
     }
 }
 
-void QXAudioEngine::outputAway(bool away)
+void TQLocalFileRoad::outputAway(bool away)
 {
     std::lock_guard<std::mutex> lock(awayMutex_);
     outputAway_ = away;
@@ -106,20 +109,20 @@ void QXAudioEngine::outputAway(bool away)
     }
 }
 
-void QXAudioEngine::setPlayingStatus()
+void TQLocalFileRoad::setPlayingStatus()
 {
     std::lock_guard<std::mutex> lock(awayMutex_);
     awayShown_ = outputAway_;
     setStatusInternal(outputAway_ ? TQPlayerStatusWaiting : TQPlayerStatusPlaying);
 }
 
-void QXAudioEngine::playStop()
+void TQLocalFileRoad::playStop()
 {
     // On the local road the worker ends through its stop request and cleans up itself.
     stop();
 }
 
-double QXAudioEngine::progress()
+double TQLocalFileRoad::progress() const
 {
     if (seekRequired_.load())
         return seekTime_.load() * duration();
@@ -133,7 +136,7 @@ double QXAudioEngine::progress()
     return 0;
 }
 
-void QXAudioEngine::setProgress(double fraction)
+void TQLocalFileRoad::seek(double fraction)
 {
     // A local file of no known length has nowhere to seek to: its time goes on as it was.
     if (bDSD_.load() && duration() <= 0)
@@ -148,21 +151,26 @@ void QXAudioEngine::setProgress(double fraction)
         q->wakeWaiters();
 }
 
-double QXAudioEngine::duration()
+double TQLocalFileRoad::duration() const
 {
     if (bDSD_.load())
         return double(dsdDuration_.load());
     return 0;
 }
 
-void QXAudioEngine::setPlayerVolume(float volume)
+double TQLocalFileRoad::landing(double fraction) const
+{
+    return fraction * duration();
+}
+
+void TQLocalFileRoad::setVolume(float volume)
 {
     playerVolume_.store(volume);
     if (auto q = ffmpegQueue())
         q->setVolume(volume);
 }
 
-double QXAudioEngine::fetchSampleRate()
+double TQLocalFileRoad::fetchSampleRate()
 {
     const double rate = cwaudio::AudioDevice::defaultNominalSampleRate();
     if (rate < 0) {
@@ -172,7 +180,7 @@ double QXAudioEngine::fetchSampleRate()
     return rate;
 }
 
-std::shared_ptr<QXAudioOutputQueue> QXAudioEngine::ffmpegQueue() const
+std::shared_ptr<QXAudioOutputQueue> TQLocalFileRoad::ffmpegQueue() const
 {
     std::lock_guard<std::mutex> lock(queueMutex_);
     return ffmpegQueue_;

@@ -1,6 +1,6 @@
-// The local-file road of QXAudioEngine: decode with the shared file reader, feed the
+// The local-file road of TQLocalFileRoad: decode with the shared file reader, feed the
 // output queue from a worker thread.
-#include "player/QXAudioEngine.h"
+#include "player/TQLocalFileRoad.h"
 #include "platform/TQFilePath.h"
 #include "platform/TQQueuedCall.h"
 #include "platform/audio/AudioDevice.h"
@@ -10,14 +10,14 @@
 #include <chrono>
 #include <cstdio>
 
-void QXAudioEngine::joinFinishedWorker()
+void TQLocalFileRoad::joinFinishedWorker()
 {
     Q_ASSERT(QThread::currentThread() == thread());
     if (workerEnded_.load() && thread_.joinable())
         thread_.join();
 }
 
-void QXAudioEngine::openLocalFile(const QString &path, bool onWorker)
+void TQLocalFileRoad::openLocalFile(const QString &path, bool onWorker)
 {
     joinFinishedWorker();
     {
@@ -28,7 +28,7 @@ void QXAudioEngine::openLocalFile(const QString &path, bool onWorker)
         openLocalFileNow(path, false);
 }
 
-void QXAudioEngine::openLocalFileNow(const QString &path, bool onWorker)
+void TQLocalFileRoad::openLocalFileNow(const QString &path, bool onWorker)
 {
     int rate = 0;
     {
@@ -52,7 +52,7 @@ void QXAudioEngine::openLocalFileNow(const QString &path, bool onWorker)
         fileHandler_->prepareForDSDFile(path, rate);
 }
 
-TQOpenedFile QXAudioEngine::openBounded(const QString &path, int rate)
+TQOpenedFile TQLocalFileRoad::openBounded(const QString &path, int rate)
 {
     std::shared_ptr<TQFileOpening> opening;
     {
@@ -72,17 +72,25 @@ TQOpenedFile QXAudioEngine::openBounded(const QString &path, int rate)
     return opened;
 }
 
-void QXAudioEngine::prepareToPlayDSD(const QString &path)
+void TQLocalFileRoad::prepare(const TQRoadTrack &track)
 {
-    prepare(path, TQFFmpeg::fethchDuration(TQFilePath::toNative(path).constData()), false);
+    if (track.seconds >= 0)
+        prepareToPlayDSD(track.path, track.seconds);
+    else
+        prepareToPlayDSD(track.path);
 }
 
-void QXAudioEngine::prepareToPlayDSD(const QString &path, qint64 knownSeconds)
+void TQLocalFileRoad::prepareToPlayDSD(const QString &path)
 {
-    prepare(path, knownSeconds, true);
+    prepareFile(path, TQFFmpeg::fethchDuration(TQFilePath::toNative(path).constData()), false);
 }
 
-void QXAudioEngine::prepare(const QString &path, qint64 seconds, bool openOnWorker)
+void TQLocalFileRoad::prepareToPlayDSD(const QString &path, qint64 knownSeconds)
+{
+    prepareFile(path, knownSeconds, true);
+}
+
+void TQLocalFileRoad::prepareFile(const QString &path, qint64 seconds, bool openOnWorker)
 {
     Q_ASSERT(QThread::currentThread() == thread());
     bDSD_.store(true);
@@ -91,6 +99,7 @@ void QXAudioEngine::prepare(const QString &path, qint64 seconds, bool openOnWork
     dsdDuration_.store(seconds < 0 ? 0 : quint64(seconds));
     startWhenEnded_ = false;   // this file takes the place of a start still waiting
     const quint64 generation = ++openGeneration_;
+    delayTimer_.stop();
     if (!started_.load() && workerEnded_.load()) {
         delayedOpen_.store(0);
         openLocalFile(path, openOnWorker);
@@ -104,29 +113,33 @@ void QXAudioEngine::prepare(const QString &path, qint64 seconds, bool openOnWork
     delayed_ = DelayedOpen{path, openOnWorker, !started_.load()};
     if (delayed_.due)
         return;
-    QTimer::singleShot(1000, this, [this, generation] {
-        if (delayedOpen_.load() != generation)
-            return;   // replaced by a later file, or stopped
-        delayed_.due = true;
-        if (started_.load() || !workerEnded_.load()) {
-            // It was asked to stop and has not ended yet (it may be stuck in a read); it is
-            // asked again, and the file is opened as it ends.
-            if (started_.load())
-                requestStop();
-            return;
-        }
-        openDelayedFile();
-    });
+    // For the latest file only: a later one starts the second again, a stop ends it.
+    delayTimer_.start(kDelayedOpenMs);
 }
 
-void QXAudioEngine::openDelayedFile()
+void TQLocalFileRoad::delayPassed()
+{
+    if (delayedOpen_.load() == 0)
+        return;   // stopped
+    delayed_.due = true;
+    if (started_.load() || !workerEnded_.load()) {
+        // It was asked to stop and has not ended yet (it may be stuck in a read); it is
+        // asked again, and the file is opened as it ends.
+        if (started_.load())
+            requestStop();
+        return;
+    }
+    openDelayedFile();
+}
+
+void TQLocalFileRoad::openDelayedFile()
 {
     delayedOpen_.store(0);
     openLocalFile(delayed_.path, delayed_.onWorker);
     playDSD();
 }
 
-void QXAudioEngine::workerEnded()
+void TQLocalFileRoad::workerEnded()
 {
     Q_ASSERT(QThread::currentThread() == thread());
     joinFinishedWorker();
@@ -144,7 +157,7 @@ void QXAudioEngine::workerEnded()
     }
 }
 
-void QXAudioEngine::playDSD()
+void TQLocalFileRoad::playDSD()
 {
     Q_ASSERT(QThread::currentThread() == thread());
     if (delayedOpen_.load() != 0)
@@ -160,12 +173,12 @@ void QXAudioEngine::playDSD()
     }
     if (status_.load() == TQPlayerStatusPaused || pauseRequired_.load()) {
         pauseRequired_.store(false);
-        _resume();
+        resume();
         setStatusInternal(TQPlayerStatusPlaying);
     }
 }
 
-void QXAudioEngine::startWorker()
+void TQLocalFileRoad::startWorker()
 {
     startWhenEnded_ = false;
     started_.store(true);
@@ -182,7 +195,7 @@ void QXAudioEngine::startWorker()
     });
 }
 
-bool QXAudioEngine::createAudioQueue()
+bool TQLocalFileRoad::createAudioQueue()
 {
     std::lock_guard<std::mutex> lock(queueMutex_);
     if (ffmpegQueue_ && ffmpegQueue_->available())
@@ -209,7 +222,7 @@ bool QXAudioEngine::createAudioQueue()
     return true;
 }
 
-bool QXAudioEngine::waitWhilePaused()
+bool TQLocalFileRoad::waitWhilePaused()
 {
     std::unique_lock<std::mutex> lock(mutex_);
     cond_.wait(lock, [&] { return !pauseRequired_.load() || stopRequired_.load(); });
@@ -217,7 +230,7 @@ bool QXAudioEngine::waitWhilePaused()
     return true;
 }
 
-void QXAudioEngine::threadMainDSD()
+void TQLocalFileRoad::threadMainDSD()
 {
     QString opens;
     {
@@ -325,7 +338,7 @@ void QXAudioEngine::threadMainDSD()
     cleanupDSD(eof && !stopped && !stopRequired_.load());
 }
 
-QByteArray QXAudioEngine::readLocalBlock(bool *eof)
+QByteArray TQLocalFileRoad::readLocalBlock(bool *eof)
 {
     // A few packets are a few ms of some formats (DSD, MP3); five such buffers would leave
     // the device less than it asks for.
@@ -341,9 +354,9 @@ QByteArray QXAudioEngine::readLocalBlock(bool *eof)
     return block;
 }
 
-quint64 QXAudioEngine::chainNextLocalFile(QXAudioOutputQueue &queue, quint64 after)
+quint64 TQLocalFileRoad::chainNextLocalFile(QXAudioOutputQueue &queue, quint64 after)
 {
-    if (!isSignalConnected(QMetaMethod::fromSignal(&QXAudioEngine::nextLocalFileWanted)))
+    if (!isSignalConnected(QMetaMethod::fromSignal(&TQLocalFileRoad::nextWanted)))
         return 0;
     quint64 token;
     {
@@ -352,7 +365,7 @@ quint64 QXAudioEngine::chainNextLocalFile(QXAudioOutputQueue &queue, quint64 aft
         nextAnswered_ = false;
         nextPath_.clear();
     }
-    emit nextLocalFileWanted(token, after);
+    emit nextWanted(token, after);
     QString path;
     {
         // What is enqueued keeps the device busy meanwhile; a controller that does not
@@ -383,8 +396,10 @@ quint64 QXAudioEngine::chainNextLocalFile(QXAudioOutputQueue &queue, quint64 aft
     return token;
 }
 
-void QXAudioEngine::putNextLocalFile(const QString &path, quint64 token)
+void TQLocalFileRoad::putNext(const TQRoadTrack &next, quint64 token)
 {
+    // Only a file follows a file in the same output; anything else ends this one.
+    const QString &path = next.path;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (token != nextToken_ || nextAnswered_)
@@ -395,12 +410,12 @@ void QXAudioEngine::putNextLocalFile(const QString &path, quint64 token)
     cond_.notify_all();
 }
 
-void QXAudioEngine::takeChainedFileWhenHeard(QXAudioOutputQueue &queue, bool now)
+void TQLocalFileRoad::takeChainedFileWhenHeard(QXAudioOutputQueue &queue, bool now)
 {
     takeChainedFilesHeard(now ? 0 : queue.playedTime(), now);
 }
 
-void QXAudioEngine::takeChainedFilesHeard(double played, bool now)
+void TQLocalFileRoad::takeChainedFilesHeard(double played, bool now)
 {
     for (;;) {
         quint64 token;
@@ -420,22 +435,22 @@ void QXAudioEngine::takeChainedFilesHeard(double played, bool now)
             }
             dsdDuration_.store(c.duration);
         }
-        emit localFileChained(token);
+        emit nextHeard(token);
     }
 }
 
-void QXAudioEngine::noteChainStartLocked()
+void TQLocalFileRoad::noteChainStartLocked()
 {
     nextChainStart_.store(chained_.empty() ? std::numeric_limits<double>::infinity() : chained_.front().start);
 }
 
-bool QXAudioEngine::hasChainedFile()
+bool TQLocalFileRoad::hasChainedFile()
 {
     std::lock_guard<std::mutex> lock(mutex_);
     return !chained_.empty();
 }
 
-void QXAudioEngine::cleanupDSD()
+void TQLocalFileRoad::cleanupDSD()
 {
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -455,7 +470,7 @@ void QXAudioEngine::cleanupDSD()
     setStatusInternal(TQPlayerStatusStopped);
 }
 
-void QXAudioEngine::cleanupDSD(bool endOfFile)
+void TQLocalFileRoad::cleanupDSD(bool endOfFile)
 {
     cleanupDSD();
     if (!endOfFile)
@@ -464,6 +479,6 @@ void QXAudioEngine::cleanupDSD(bool endOfFile)
     const quint64 run = workerRun_;
     TQQueuedCall::post(this, [this, run] {
         if (run == run_.load())
-            emit playNextRequested();
+            emit trackEnded();
     });
 }

@@ -2,10 +2,11 @@
 #include "player/QXAudioOutputQueue.h"
 #include "player/TQFileOpening.h"
 #include "player/TQFileWrapper.h"
+#include "player/TQPlaybackRoad.h"
 #include "player/TQPlayerStatus.h"
 #include "player/TQStatusReports.h"
-#include <QObject>
 #include <QString>
+#include <QTimer>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -14,39 +15,42 @@
 #include <mutex>
 #include <thread>
 
-// The one playback engine. Two roads share its status, volume, pause/stop/seek
-// requests and the pause wait: streamed tracks (slices through the audio file player)
-// and local files (decoded here and fed to the output queue). The local road lives in
-// QXAudioEngineLocal.cpp; the shared part in QXAudioEngine.cpp.
-class QXAudioEngine : public QObject
+// The engine's road for local files: a worker decodes the file (TQLocalFileRoadWorker.cpp) and
+// feeds the output queue at the device's rate; the file that follows is opened in the same output
+// at the decoded end of this one, so the two join without a gap. The object lives on the engine's
+// thread; the worker and the output's thread tell it what happens.
+class TQLocalFileRoad : public TQRoadSignals, public TQPlaybackRoad
 {
     Q_OBJECT
-    Q_PROPERTY(quint64 status READ status NOTIFY statusChanged)
 
 public:
-    explicit QXAudioEngine(QObject *parent = nullptr);
-    ~QXAudioEngine() override;
+    explicit TQLocalFileRoad(QObject *parent = nullptr);
+    ~TQLocalFileRoad() override;
 
-    // Shared by both roads.
-    quint64 status() const { return status_.load(); }
+    // TQPlaybackRoad
+    TQRoadSignals *events() override { return this; }
+    quint64 status() const override { return status_.load(); }
+    void prepare(const TQRoadTrack &track) override;
+    void play() override;
+    void pause() override;
+    void resume() override;
+    void stop() override;
+    void playStop() override;
+    void seek(double fraction) override;
+    double progress() const override;
+    double duration() const override;
+    double landing(double fraction) const override;
+    void setVolume(float volume) override;
+    // The answer to nextWanted: the file to follow the current one (none: no path).
+    void putNext(const TQRoadTrack &next, quint64 token) override;
+    quint64 chainsTaken() const override { return chainsTaken_.load(); }
+
     bool isPlayingOrWaiting() const;
     void setStatusInternal(quint64 status);
-    void play();
-    void pause();
-    void _resume();
-    void stop();
-    void playStop();
-    double progress();
-    // Files chained so far, counted before the position moves to the chained one.
-    quint64 chainsTaken() const { return chainsTaken_.load(); }
-    void setProgress(double fraction);
-    double duration();
-    void setPlayerVolume(float volume);
     float playerVolume() const { return playerVolume_.load(); }
     // Nominal rate of the default output device in Hz, -1.0 when it cannot be read.
     static double fetchSampleRate();
 
-    // Local-file road.
     void prepareToPlayDSD(const QString &path);
     // The same for a file whose length is known already (read off this thread): the file is
     // opened by the worker that plays it, so this thread never waits for the file.
@@ -61,8 +65,10 @@ public:
     quint64 dsdDuration() const { return dsdDuration_.load(); }
     bool started() const { return started_.load(); }
     std::shared_ptr<QXAudioOutputQueue> ffmpegQueue() const;
-    // The answer to nextLocalFileWanted: the file to follow the current one (empty: none).
-    void putNextLocalFile(const QString &path, quint64 token);
+    // A file waits to be opened once the previous worker has ended (at most kDelayedOpenMs).
+    bool opensLater() const { return delayedOpen_.load() != 0; }
+    // No worker runs, nor is one in its last steps.
+    bool workerDone() const { return workerEnded_.load(); }
 
     static constexpr quint32 kLocalBufferSize = 8855360;
     // How long the worker waits for the controller to name the next file.
@@ -73,22 +79,11 @@ public:
     // Audio per output buffer: with all of them enqueued the output holds more than the
     // device asks for at its start and more than the wait above, whatever the packet size.
     static constexpr int kBufferLeadMs = 250;
-
-signals:
-    // Observers connect with a queued connection when they need the main thread.
-    void statusChanged(quint64 status);
-    // The current track has ended and no next one is chained: play the next queue entry.
-    void playNextRequested();
-    // Local look-ahead: a file is decoded to its end; which file follows it? `after` is the
-    // token that file was chained under (0: the file playback started with), since a short
-    // file can end its decoding before the device reaches it.
-    // Answered through putNextLocalFile; a file given there plays on in the same output.
-    void nextLocalFileWanted(quint64 token, quint64 after);
-    // The device has reached the first frame of the file given for this token.
-    void localFileChained(quint64 token);
+    // How long a file waits for the previous worker to end before it asks it again.
+    static constexpr int kDelayedOpenMs = 1000;
 
 private:
-    void prepare(const QString &path, qint64 seconds, bool openOnWorker);
+    void prepareFile(const QString &path, qint64 seconds, bool openOnWorker);
     // On the engine's thread: an ended worker is joined, then the file is opened here or left
     // for the next worker to open (`onWorker`).
     void openLocalFile(const QString &path, bool onWorker);
@@ -103,6 +98,8 @@ private:
     // On the engine's thread, posted by each worker as it ends: what waited for it goes on.
     void workerEnded();
     void openDelayedFile();
+    // The file's second of waiting is over.
+    void delayPassed();
     void requestStop();
     bool waitWhilePaused();
     // The output's device has gone away (no sound server) or is back: a file that plays shows as
@@ -164,6 +161,7 @@ private:
     std::atomic<quint64> run_{0};
     quint64 workerRun_ = 0;   // set before the worker starts, read by it
     std::atomic<quint64> delayedOpen_{0};
+    QTimer delayTimer_{this};   // the second a delayed file waits; a child, moved with the road
     // Engine's thread only: the delayed file, and whether its second has passed.
     struct DelayedOpen {
         QString path;
