@@ -699,12 +699,18 @@ void TQPlaybackSession::progressMove()
     }
     // Chained already, but the next track's title is still on its way here: its time waits for it,
     // so the bar never shows this track's title with the next one's time.
-    if (m_engine->chainsTaken() != m_chainsShown) {
+    const quint64 chains = m_engine->chainsTaken();
+    if (chains != m_chainsShown) {
         m_progress.lookSoon();
         return;
     }
     const double p = m_engine->progress();
     const double d = m_engine->duration();
+    // The device may have reached the chained track while they were read: they may be its.
+    if (m_engine->chainsTaken() != chains) {
+        m_progress.lookSoon();
+        return;
+    }
     emit progressChanged(p, d);
     m_progress.shown(p);
 }
