@@ -364,6 +364,9 @@ void TestSession::aTrackWhoseFirstSliceFailedBeforeItsRunIsGivenUp()
     road.play();
     QVERIFY(unplayable.wait(10000));
     QTRY_COMPARE_WITH_TIMEOUT(road.status(), quint64(TQPlayerStatusStopped), 10000);
+    // The road has given the track up with the downloader: once that has run, the downloader's
+    // thread tells the road nothing more, and the road may go.
+    downloads->sync();
 }
 
 // A slice comes late: once the device has played what came before it, the session says paused
