@@ -62,7 +62,7 @@ void TQSongMenuController::InfoNotificationAction()
 {
     if (!m_scrollView)
         return;
-    qCDebug(cwSonglists) << QStringLiteral("width%1").arg(double(TQWindowMetrics::mainWindowWidth()), 0, 'f', 6);
+    qCDebug(cwSonglists).noquote() << QStringLiteral("width%1").arg(double(TQWindowMetrics::mainWindowWidth()), 0, 'f', 6);
     applyItemSize();
     m_scrollView->reloadData();
 }
