@@ -29,7 +29,7 @@ FormatContextPtr openForFacts(const char *path, bool *infoOk)
         qCWarning(cwPlayer, "error: avformat_open_input()");
         return fmt;
     }
-    *infoOk = ff::avformat_find_stream_info(fmt.get(), nullptr) >= 0;
+    *infoOk = cwaudio::findStreamInfo(fmt.get()) >= 0;
     if (!*infoOk)
         qCWarning(cwPlayer, "error: avformat_find_stream_info()");
     return fmt;
@@ -374,7 +374,7 @@ QVariantMap TQFFmpeg::ReadMusicInfo(const char *path)
     double rate = 0;
     long long bits = 1;
     const bool known = headerFacts(input.sniffed(), firstAudio(fmt), &rate, &bits);
-    if (!known && ff::avformat_find_stream_info(fmt, nullptr) < 0)
+    if (!known && cwaudio::findStreamInfo(fmt) < 0)
         qCWarning(cwPlayer, "error: avformat_find_stream_info()");
     // Texts the tag marks Latin-1, which FFmpeg cannot tell from what they hold (GBK, often).
     const QHash<QByteArray, QString> latin1Marked = TQLegacyTagText::latin1MarkedTexts(input.fd());
