@@ -644,7 +644,7 @@ bool TQStreamedRoad::startGivenUpLocked(std::unique_lock<std::mutex> &lock)
     const SliceInfoModelPtr song = m_songInfo;
     lock.unlock();
     const QString why = QStringLiteral("slice %1 of music %2 cannot be had").arg(slice).arg(song->musicId);
-    qWarning().noquote() << "track given up before it was waited for:" << why;
+    qCWarning(cwPlayer).noquote() << "track given up before it was waited for:" << why;
     stopForSlice(song, why);
     lock.lock();
     return true;
