@@ -3,7 +3,7 @@
 // is a tmpfs) and its reading as the local road reads a file.
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/FFmpegLibrary.h"
-#include "player/QXAudioEngine.h"
+#include "player/TQLocalFileRoad.h"
 #include "player/TQFileOpening.h"
 #include "player/TQFileWrapper.h"
 
@@ -65,7 +65,7 @@ inline bool write(const uint8_t *data, size_t size, uint64_t zeros = 0)
 inline void readAsTheLocalRoad()
 {
     cwaudio::OpenInterrupt bound;
-    bound.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(QXAudioEngine::kOpenBoundMs);
+    bound.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TQLocalFileRoad::kOpenBoundMs);
     TQFileWrapper reader;
     if (!reader.useOpenedFile(TQFileOpening::openNow(QString::fromLocal8Bit(g_path), kOutputRate, &bound)))
         return;
