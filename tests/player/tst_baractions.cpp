@@ -958,11 +958,13 @@ void TestBarActions::shortLocalFilesFollowInOrder()
     QXAudioEngine *engine = vc->player();
     QSignalSpy ended(engine, &QXAudioEngine::trackEnded);
     TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
-    // The current entry as each chained file is taken (after the controller has taken it).
+    // The current entry as each chained file is taken: read in the same emission, right after
+    // the controller (connected first) has taken it. Read later, two chains heard close together
+    // (the very short file) would both read the second's entry.
     QList<qint64> current;
     QObject context;
     connect(engine, &QXAudioEngine::nextHeard, &context,
-            [&] { current << queue->currentPlayingIndex(); }, Qt::QueuedConnection);
+            [&] { current << queue->currentPlayingIndex(); }, Qt::DirectConnection);
     // The engine's own output (the streamed road may have made one since).
     auto output = [engine] {
         const auto q = engine->localFileRoad()->ffmpegQueue();
