@@ -354,8 +354,10 @@ void TQGlobalDownloadQueue::startFetch(const SliceInfoModelPtr &song, qint32 ind
             return;
         m_diskFull = true;
         qWarning().noquote() << "slice cache: the disk is full (" + why
-                                    + "); the slice is asked for again until there is room, and what is whole "
-                                      "in the cache plays on";
+                                    + "); tracks played longest ago make room, the slice is asked for again until "
+                                      "there is room, and what is whole in the cache plays on";
+        // Only the cache's own files, and none of a track in use.
+        TQCacheCleaner::shared()->makeRoom(kRoomBytes);
     });
     m_running.append({fetch, song, index});
     auto finish = [this, fetch, song, index](bool ok, const QString &error) {

@@ -26,6 +26,8 @@ public:
     // when only its first slice can cover the wait for the second, a link with a long wait
     // before each reply has both on their way together.
     static constexpr int kMaxInFlight = 2;
+    // What a full disk makes free in the slice cache: several slices of any quality.
+    static constexpr qint64 kRoomBytes = 64ll << 20;
 
     // Brings the track to the front (swapping with the old front when listed) and scans it.
     void addASong(const SliceInfoModelPtr &song);

@@ -636,7 +636,8 @@ void TestStreamedE2E::unplayableTrackGivesWayToTheNext()
 
 // The network away, the service failing or the disk full for longer than a refusal's attempts
 // (five, and the idle timeout each, made short here): the track waits and is heard whole once the
-// slices come; it is never given up for it. A full disk is said as such, once, and its end once.
+// slices come; it is never given up for it. A full disk is said as such, once, and its end once; a track
+// not in use makes room.
 void TestStreamedE2E::outagesDoNotLoseTheTrack_data()
 {
     QTest::addColumn<int>("failTimes");
@@ -686,6 +687,10 @@ void TestStreamedE2E::outagesDoNotLoseTheTrack()
     }
     if (blackHole)
         slices.setOutage(SliceServer::Outage::BlackHole);
+    // A track played before, not in use: what a full disk may take.
+    const QString old = slicePath(kAria, 700001, 0);
+    if (diskFull)
+        putFile(old, slices.sliceBytes(*slices.stream(700001), 0));
     TQPlayListInstance::sharedInstance()->addSongs({entry(kVariatio)}, 0, true);
     if (blackHole) {
         // More attempts than a refusal gets, each on a connection of its own after the first.
@@ -702,6 +707,7 @@ void TestStreamedE2E::outagesDoNotLoseTheTrack()
         QCOMPARE(slices.timesAsked(700003, 1), failTimes + 1);
     QCOMPARE(g_diskFull.load(), diskFull ? 1 : 0);
     QCOMPARE(g_diskRoom.load(), diskFull ? 1 : 0);
+    QCOMPARE(QFile::exists(old), false);
 }
 
 // Stop pressed while the worker's seek step reports its status change (its lock released): the
