@@ -168,7 +168,16 @@ bool isFetchable(const QUrl &url)
 
 ImageLoader *ImageLoader::shared()
 {
-    static ImageLoader *loader = new ImageLoader;
+    static ImageLoader *loader = [] {
+        auto *made = new ImageLoader;
+        // A decode still running as the program ends would use the image plugins once they are gone.
+        qAddPostRoutine([] {
+            ImageLoader *l = ImageLoader::shared();
+            l->m_decoders.clear();
+            l->m_decoders.waitForDone();
+        });
+        return made;
+    }();
     return loader;
 }
 
