@@ -340,9 +340,6 @@ void TestDeviceBar::labelAndBarTurnWithTheHeardSeconds()
     QVERIFY2(worstLate <= kLateS, qPrintable(QStringLiteral("the label turned %1 s late").arg(worstLate)));
 }
 
-// While a slice is late the bar says it waits: the play button shows its play look (paused) and
-// the time stands still; once the slice is there the pause look is back, the time goes on from
-// where it stood and nothing of the sound is lost.
 // A slice that does not come (asked again meanwhile, each ask held too): the sound stops once what
 // came before it is heard, and the bar shows waiting at once (the pause images stay: a press
 // pauses, nothing offers "play"), its time standing; once the slice is heard, playing again, at
