@@ -3,6 +3,7 @@
 #include "foundation/TQCacheCleaner.h"
 #include "platform/TQNetworkAccess.h"
 #include "platform/TQQueuedCall.h"
+#include "player/PlayerLog.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -296,7 +297,7 @@ bool TQGlobalDownloadQueue::startNextOf(const SliceInfoModelPtr &song, qint32 fr
     for (qint32 i = from; i < to; ++i) {
         if (QFile::exists(paths.at(i)) || isFetching(paths.at(i)) || hasFailed(song.get(), i))
             continue;
-        qDebug().noquote() << "这个切片不存在 要下载  " << paths.at(i);
+        qCDebug(cwPlayer).noquote() << "这个切片不存在 要下载  " << paths.at(i);
         startFetch(song, i);
         return true;
     }
@@ -353,7 +354,7 @@ void TQGlobalDownloadQueue::startFetch(const SliceInfoModelPtr &song, qint32 ind
         if (m_diskFull)
             return;
         m_diskFull = true;
-        qWarning().noquote() << "slice cache: the disk is full (" + why
+        qCWarning(cwPlayer).noquote() << "slice cache: the disk is full (" + why
                                     + "); tracks played longest ago make room, the slice is asked for again until "
                                       "there is room, and what is whole in the cache plays on";
         // Only the cache's own files, and none of a track in use.
@@ -369,10 +370,10 @@ void TQGlobalDownloadQueue::startFetch(const SliceInfoModelPtr &song, qint32 ind
         fetch->deleteLater();
         dropRetiredClients();
         if (ok) {
-            qDebug("切片下载成功了");
+            qCDebug(cwPlayer, "切片下载成功了");
             if (m_diskFull) {
                 m_diskFull = false;
-                qInfo("slice cache: there is room on the disk again");
+                qCInfo(cwPlayer, "slice cache: there is room on the disk again");
             }
             emit sliceDownloaded(song, index);
         } else {
@@ -388,6 +389,6 @@ void TQGlobalDownloadQueue::startFetch(const SliceInfoModelPtr &song, qint32 ind
     };
     connect(fetch, &TQSliceFetch::finished, this, [finish] { finish(true, QString()); });
     connect(fetch, &TQSliceFetch::failed, this, [finish](const QString &e) { finish(false, e); });
-    qDebug().noquote() << "des path " << song->sliceFilePaths().at(index);
+    qCDebug(cwPlayer).noquote() << "des path " << song->sliceFilePaths().at(index);
     fetch->start();
 }

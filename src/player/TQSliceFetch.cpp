@@ -1,6 +1,8 @@
 #include "player/TQSliceFetch.h"
 #include "platform/TQNetworkAccess.h"
 
+#include "player/PlayerLog.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -260,7 +262,7 @@ void TQSliceFetch::fail(Failure kind, const QString &why)
     if (kind == Failure::CannotHave) {
         m_outages = 0;
         ++m_refusals;
-        qWarning().noquote() << "当前下载出错了！！！！！！" << m_url << why << "attempt" << m_attempts;
+        qCDebug(cwPlayer).noquote() << "当前下载出错了！！！！！！" << m_url << why << "attempt" << m_attempts;
         if (m_refusals >= m_policy.maxAttempts || m_refused || m_lastTry) {
             m_done = true;
             emit failed(why);
@@ -275,11 +277,12 @@ void TQSliceFetch::fail(Failure kind, const QString &why)
         emit failed(why);
         return;
     }
+    qCDebug(cwPlayer).noquote() << "当前下载出错了！！！！！！" << m_url << why << "attempt" << m_attempts
+                                << "(asked again until it comes)";
     if (kind == Failure::DiskFull)
         emit diskFull(why); // the downloader says it once
-    else if (m_outages <= 3 || m_outages % 10 == 0)
-        qWarning().noquote() << "当前下载出错了！！！！！！" << m_url << why << "attempt" << m_attempts
-                             << "(asked again until it comes)";
+    else if (stalled)
+        qCInfo(cwPlayer).noquote() << "slice download:" << m_url << why;
     if (stalled) {
         // The next attempt goes out on connections of its own: the dead one may not be the only one.
         if (m_fresh)

@@ -424,7 +424,7 @@ void TestDownloadFetch::silentReplyIsAskedAgainInTime()
     });
     QSignalSpy done(&fetch, &TQSliceFetch::finished);
     QSignalSpy failed(&fetch, &TQSliceFetch::failed);
-    QTest::ignoreMessage(QtWarningMsg,
+    QTest::ignoreMessage(QtInfoMsg,
                          QRegularExpression(QStringLiteral("nothing came for %1 ms: the connection is taken for dead")
                                                 .arg(givenUpAfterMs)));
     fetch.start();
