@@ -35,7 +35,8 @@ public:
         int timeoutMs = 15000;      // no bytes for this long: the attempt fails, whatever lies ahead
         int stallFloorMs = 3000;    // the shortest silence taken for a dead connection (a slow
                                     // server may take longer than a second or two to answer)...
-        int stallFloorMaxMs = 8000; // ...doubled for each one in a row, up to this
+        int stallFloorMaxMs = 4000; // ...doubled for each one in a row, up to this (what an
+                                    // outage of dead connections costs once it is over)
         int maxAttempts = 5;        // for answers that the slice cannot be had, and non-slices
         int firstBackoffMs = 100;   // their pause, doubled after each failed attempt
         int maxBackoffMs = 2000;
