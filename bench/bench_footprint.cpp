@@ -206,10 +206,10 @@ void printGrowth(const std::map<QByteArray, Mapping> &before, const std::map<QBy
     for (const auto &[neg, who] : order)
         std::printf("    +%6ld kB  (mapped %7ld kB)  %s\n", -neg, grown[who].second, who.constData());
     std::printf("    in all +%ld kB from files, +%ld kB anonymous\n", files, anonymous);
-    // The same growth by whose it is: the libraries the play mapped first (the output module with
-    // the sound server's client library, and FFmpeg with all it brings), their written pages
-    // (relocations) among them; the process's own memory (heap, thread stacks and arenas, the
-    // output buffers); and files mapped before the play.
+    // The same growth by whose it is: what the play mapped first (the output module with the
+    // sound server's client library and shared memory, and FFmpeg with all it brings), their
+    // written pages (relocations) among them; the process's own memory (heap, thread stacks and
+    // arenas, the output buffers); and files mapped before the play.
     std::set<QByteArray> filesBefore;
     for (const auto &[start, m] : before)
         if (m.name.startsWith('/'))
@@ -225,7 +225,7 @@ void printGrowth(const std::map<QByteArray, Mapping> &before, const std::map<QBy
         } else if (filesBefore.count(m.name)) {
             older += gained;
         } else {
-            (m.name.contains("libpulse") || m.name.contains("libcw_audio_output") ? output : ffmpeg) += gained;
+            (m.name.contains("pulse") || m.name.contains("libcw_audio_output") ? output : ffmpeg) += gained;
             libDirty += dirty;
         }
     }
