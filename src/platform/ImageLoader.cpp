@@ -1,5 +1,6 @@
 #include "platform/ImageLoader.h"
 
+#include "platform/PlatformLog.h"
 #include "platform/TQNetworkAccess.h"
 #include "platform/TQPrivateFolder.h"
 #include "platform/TQQueuedCall.h"
@@ -168,7 +169,16 @@ bool isFetchable(const QUrl &url)
 
 ImageLoader *ImageLoader::shared()
 {
-    static ImageLoader *loader = new ImageLoader;
+    static ImageLoader *loader = [] {
+        auto *made = new ImageLoader;
+        // A decode still running as the program ends would use the image plugins once they are gone.
+        qAddPostRoutine([] {
+            ImageLoader *l = ImageLoader::shared();
+            l->m_decoders.clear();
+            l->m_decoders.waitForDone();
+        });
+        return made;
+    }();
     return loader;
 }
 
@@ -310,7 +320,7 @@ void ImageLoader::fetchFromNetwork(const QUrl &url, const QSize &shown)
 void ImageLoader::received(const QUrl &url, const QSize &shown, const QByteArray &bytes, const QString &error)
 {
     if (!error.isNull()) {
-        qWarning() << "ImageLoader: no image from" << url.toString() << error;
+        qCWarning(cwPlatform) << "ImageLoader: no image from" << url.toString() << error;
         finish(url, Decoded(), true);
         return;
     }
