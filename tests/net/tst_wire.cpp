@@ -265,20 +265,25 @@ void TestWire::everyEndpoint()
     QCOMPARE(header.size(), 2);
     QCOMPARE(header.value(QStringLiteral("coraWaveId")), QJsonValue(QString::fromLatin1(kUser)));
     QCOMPARE(header.value(QStringLiteral("imei")), QJsonValue(TQHardwareUUID::thisMachine()));
+    QJsonObject expectedEnvelope{{QStringLiteral("header"), QJsonObject{{QStringLiteral("coraWaveId"), QString::fromLatin1(kUser)},
+                                                                         {QStringLiteral("imei"), TQHardwareUUID::thisMachine()}}}};
     if (content.isEmpty()) {
         QVERIFY(!env.contains(QStringLiteral("content")));
         QCOMPARE(env.size(), 1);
-        return;
+    } else {
+        const QJsonObject expected = QJsonDocument::fromJson(content).object();
+        const QJsonObject sent = env.value(QStringLiteral("content")).toObject();
+        QVERIFY(env.value(QStringLiteral("content")).isObject());
+        QCOMPARE(QStringList(sent.keys()), QStringList(expected.keys()));
+        for (auto it = expected.begin(); it != expected.end(); ++it) {
+            const QJsonValue got = sent.value(it.key());
+            QVERIFY2(got.type() == it.value().type(), qPrintable(QStringLiteral("type of %1").arg(it.key())));
+            QCOMPARE(got, it.value());
+        }
+        expectedEnvelope.insert(QStringLiteral("content"), expected);
     }
-    const QJsonObject expected = QJsonDocument::fromJson(content).object();
-    const QJsonObject sent = env.value(QStringLiteral("content")).toObject();
-    QVERIFY(env.value(QStringLiteral("content")).isObject());
-    QCOMPARE(QStringList(sent.keys()), QStringList(expected.keys()));
-    for (auto it = expected.begin(); it != expected.end(); ++it) {
-        const QJsonValue got = sent.value(it.key());
-        QVERIFY2(got.type() == it.value().type(), qPrintable(QStringLiteral("type of %1").arg(it.key())));
-        QCOMPARE(got, it.value());
-    }
+    // And the body byte for byte: the envelope as the JSON writer writes it, indented.
+    QCOMPARE(r.body, QJsonDocument(expectedEnvelope).toJson(QJsonDocument::Indented));
 }
 
 void TestWire::getCarriesNoIdentity_data()
