@@ -1,10 +1,10 @@
 #pragma once
-// One request operation per service endpoint. Each is a thin entry point into one table-driven
-// code path (see TQHttpEndpoint.h): it may be called from any thread, runs exactly one of its
-// callbacks on the main thread (none when its precondition fails), and drops the reply when the
-// optional `context` was destroyed before it came.
+// One request operation per service endpoint. Each builds its "content" from its own typed
+// arguments, under the service's key names, and hands it with its fixed path and spinner flag to
+// the transport. It may be called from any thread, runs exactly one of its callbacks on the main
+// thread (none when its precondition fails), and drops the reply when the optional `context` was
+// destroyed before it came.
 #include "net/HTTPTool.h"
-#include "net/TQHttpEndpoint.h"
 #include "net/TQPlayListModel.h"
 
 #include <QJsonObject>
@@ -23,12 +23,6 @@ public:
 
     // API base URL + path + "/v1/mac".
     static QString httpToolUrl(const QString &path);
-
-    // The common path of every operation: precondition, URL, "content" from the table, transport.
-    static void send(TQHttpOp op, const QVariantList &arguments, Success success, Failure failure,
-                     QObject *context = nullptr);
-    // The "content" an operation sends for these arguments (absent when it sends none).
-    static std::optional<QJsonObject> contentFor(const TQHttpEndpoint &endpoint, const QVariantList &arguments);
 
     // --- Catalogue and home ---
     static void request_HomeDataSuccess(Success s, Failure f, QObject *ctx = nullptr);
