@@ -56,10 +56,13 @@ void TQCategoryController::request_filterModels(qint64 pid, qint64 subId, qint64
     m_pid = pid;
     m_subId = subId;
     // A value the bar does not have goes out as "", never as null.
-    auto given = [](const QVariant &v) { return v.isValid() && !v.isNull() ? v : QVariant(QString("")); };
+    auto given = [](const QVariant &v) {
+        const TQServiceId id = TQServiceId::fromVariant(v);
+        return id.isNone() ? TQServiceId(QStringLiteral("")) : id;
+    };
     const quint64 serial = ++m_serial;
     TQHttpTool::request_GetCategoryAlbumsPid(
-        pid, subId, grade, given(format), given(bitrate), given(brandId), given(orderBy), 0, 500,
+        pid, subId, grade, given(format), given(bitrate), given(brandId), orderBy.toString(), 0, 500,
         [this, serial, tagName](const QJsonObject &reply) {
             auto stale = [this, serial] {
                 if (serial == m_serial)

@@ -6,8 +6,6 @@
 #include "net/HTTPWorker.h"
 
 #include <QJsonArray>
-#include <QMetaType>
-#include <QRegularExpression>
 #include <QUrl>
 
 namespace {
@@ -16,21 +14,6 @@ constexpr bool HUD = true;
 constexpr bool NoHUD = false;
 using Content = std::optional<QJsonObject>;
 constexpr std::nullopt_t None = std::nullopt;
-
-// A value of the caller's as it is, in the JSON type it holds.
-QJsonValue asPassed(const QVariant &v) { return QJsonValue::fromVariant(v); }
-
-// A song list's id to save it under: always a number. An id held as text is the decimal integer
-// it starts with (after blanks, with its sign), 0 when it starts with none.
-QJsonValue idNumber(const QVariant &v)
-{
-    static const QRegularExpression lead(QStringLiteral("^\\s*[+-]?\\d+"));
-    if (v.typeId() == QMetaType::QString)
-        return QJsonValue(lead.match(v.toString()).captured().trimmed().toLongLong());
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
-        return v.toDouble();
-    return QJsonValue(v.toLongLong());
-}
 
 // The characters a URL query may hold stay as they are; everything else is escaped.
 QString queryEncoded(const QString &text)
@@ -86,12 +69,11 @@ void TQHttpTool::request_HomeDataSuccess(Success s, Failure f, QObject *c)
 {
     post("streaming/home/get", HUD, None, s, f, c);
 }
-void TQHttpTool::request_RecommendedDetailListId(const QVariant &albumId, Success s, Failure f, QObject *c)
+void TQHttpTool::request_RecommendedDetailListId(const QString &albumId, Success s, Failure f, QObject *c)
 {
-    // No album id: nothing goes out and neither callback runs.
-    if (!albumId.isValid() || albumId.isNull() || (albumId.typeId() == QMetaType::QString && albumId.toString().isNull()))
+    if (albumId.isNull())
         return;
-    post("streaming/album/get_detail", HUD, QJsonObject{{"albumId", asPassed(albumId)}}, s, f, c);
+    post("streaming/album/get_detail", HUD, QJsonObject{{"albumId", albumId}}, s, f, c);
 }
 void TQHttpTool::request_getRecommendPage(qint64 page, qint64 size, Success s, Failure f, QObject *c)
 {
@@ -117,9 +99,9 @@ void TQHttpTool::request_getMoreBrand(Success s, Failure f, QObject *c)
 {
     post("streaming/album/brand", NoHUD, None, s, f, c);
 }
-void TQHttpTool::request_GetCategoryAlbumsPid(qint64 pId, qint64 subId, qint64 grade, const QVariant &format,
-                                              const QVariant &bitrate, const QVariant &brandId,
-                                              const QVariant &orderBy, qint64 pageNo, qint64 pageSize, Success s,
+void TQHttpTool::request_GetCategoryAlbumsPid(qint64 pId, qint64 subId, qint64 grade, const TQServiceId &format,
+                                              const TQServiceId &bitrate, const TQServiceId &brandId,
+                                              const QString &orderBy, qint64 pageNo, qint64 pageSize, Success s,
                                               Failure f, QObject *c)
 {
     // The sort order travels as "orderby", the bit rate as "bitrate".
@@ -127,10 +109,10 @@ void TQHttpTool::request_GetCategoryAlbumsPid(qint64 pId, qint64 subId, qint64 g
          QJsonObject{{"pId", pId},
                      {"subId", subId},
                      {"grade", grade},
-                     {"format", asPassed(format)},
-                     {"bitrate", asPassed(bitrate)},
-                     {"brandId", asPassed(brandId)},
-                     {"orderby", asPassed(orderBy)},
+                     {"format", format.json()},
+                     {"bitrate", bitrate.json()},
+                     {"brandId", brandId.json()},
+                     {"orderby", orderBy},
                      {"pageNo", pageNo},
                      {"pageSize", pageSize}},
          s, f, c);
@@ -157,11 +139,11 @@ void TQHttpTool::request_CategorySuccess(Success s, Failure f, QObject *c)
 {
     post("streaming/musiclist/get_categories", NoHUD, None, s, f, c);
 }
-void TQHttpTool::request_SongMenuCategoryId(const QVariant &categoryId, qint64 page, qint64 size, Success s,
-                                            Failure f, QObject *c)
+void TQHttpTool::request_SongMenuCategoryId(qint64 categoryId, qint64 page, qint64 size, Success s, Failure f,
+                                            QObject *c)
 {
     post("streaming/musiclist/find_by_category", NoHUD,
-         QJsonObject{{"categoryId", asPassed(categoryId)}, {"pageNo", page}, {"pageSize", size}}, s, f, c);
+         QJsonObject{{"categoryId", categoryId}, {"pageNo", page}, {"pageSize", size}}, s, f, c);
 }
 void TQHttpTool::request_SongMenuPage(qint64 page, qint64 size, Success s, Failure f, QObject *c)
 {
@@ -172,10 +154,10 @@ void TQHttpTool::request_SongMenuDetail(qint64 categoryId, qint64 grade, qint64 
 {
     post("streaming/musiclist/get_detail", HUD, listDetail(categoryId, grade, musiclistId), s, f, c);
 }
-void TQHttpTool::request_RecommandMusicListDetailWithCategoryID(qint32 categoryId, qint32 grade, qint32 musicListId,
+void TQHttpTool::request_RecommandMusicListDetailWithCategoryID(qint32 categoryId, qint32 grade, qint32 musiclistId,
                                                                 Success s, Failure f, QObject *c)
 {
-    post("streaming/musiclist/get_detail", HUD, listDetail(categoryId, grade, musicListId), s, f, c);
+    post("streaming/musiclist/get_detail", HUD, listDetail(categoryId, grade, musiclistId), s, f, c);
 }
 
 // --- Tracks, favourites, own song lists ---
@@ -247,24 +229,26 @@ void TQHttpTool::request_PlayListSuccess(Success s, Failure f, QObject *c)
 {
     post("streaming/play/findUserPlaylist", HUD, QJsonObject{}, s, f, c);
 }
-void TQHttpTool::request_findUserPlaylistId(const QVariant &playlistId, Success s, Failure f, QObject *c)
+void TQHttpTool::request_findUserPlaylistId(const TQServiceId &playlistId, Success s, Failure f, QObject *c)
 {
-    post("streaming/play/findUserPlaylistDetail", HUD, QJsonObject{{"playlistId", asPassed(playlistId)}}, s, f, c);
+    post("streaming/play/findUserPlaylistDetail", HUD, QJsonObject{{"playlistId", playlistId.json()}}, s, f, c);
 }
-void TQHttpTool::request_saveUserPlaylistName(const QString &name, const QVariant &playlistId, const QString &musicIds,
-                                              Success s, Failure f, QObject *c)
+void TQHttpTool::request_saveUserPlaylistName(const QString &name, const TQServiceId &playlistId,
+                                              const QString &musicIds, Success s, Failure f, QObject *c)
 {
     post("streaming/play/saveUserPlaylist", NoHUD,
-         QJsonObject{{"name", name}, {"playlistId", idNumber(playlistId)}, {"musicIds", musicIds}}, s, f, c);
+         QJsonObject{{"name", name}, {"playlistId", playlistId.number()}, {"musicIds", musicIds}}, s, f, c);
 }
 void TQHttpTool::request_CreatePlayList(const QString &name, Success s, Failure f, QObject *c)
 {
     post("streaming/play/saveUserPlaylist", NoHUD, QJsonObject{{"playlistId", 0}, {"name", name}}, s, f, c);
 }
-void TQHttpTool::request_deleteUserPlaylist(const QVariantList &playlistIds, Success s, Failure f, QObject *c)
+void TQHttpTool::request_deleteUserPlaylist(const QList<TQServiceId> &playlistIds, Success s, Failure f, QObject *c)
 {
-    post("streaming/play/deleteUserPlaylist", NoHUD, QJsonObject{{"playlistIdList", QJsonArray::fromVariantList(playlistIds)}},
-         s, f, c);
+    QJsonArray ids;
+    for (const TQServiceId &id : playlistIds)
+        ids.append(id.json());
+    post("streaming/play/deleteUserPlaylist", NoHUD, QJsonObject{{"playlistIdList", ids}}, s, f, c);
 }
 
 void TQHttpTool::request_PlayList()

@@ -70,7 +70,7 @@ void TQMySongMenuVC::setSongMenuModel(const TQSongMenuModelPtr &model)
     if (!model)
         return;
     TQHttpTool::request_findUserPlaylistId(
-        model->playlistId,
+        TQServiceId::fromVariant(model->playlistId),
         [this](const QJsonObject &reply) {
             const QJsonArray list =
                 reply.value(QStringLiteral("content")).toObject().value(QStringLiteral("list")).toArray();

@@ -319,10 +319,9 @@ void TQMainMenuView::addSongMenuNames(const QString &name, const QVariant &songM
         reloadData();
         return;
     }
-    // The id goes out as the service gave it (a new list: 0), so a list whose id is not a
-    // decimal number is renamed rather than created anew.
+    // The list's id as the service gave it (none for a new list: 0).
     TQHttpTool::request_saveUserPlaylistName(
-        name, songMenuId.isValid() ? songMenuId : QVariant(qint64(0)), QString(),
+        name, TQServiceId::fromVariant(songMenuId), QString(),
         [this](const QJsonObject &) { getMySongMenu(); },
         [](const HTTPError &) { qDebug() << "saveUserPlaylist fail"; }, this);
 }
@@ -332,7 +331,7 @@ void TQMainMenuView::deleteSongMenuName(const TQSongMenuModelPtr &model)
     if (!model)
         return;
     TQHttpTool::request_deleteUserPlaylist(
-        QVariantList{model->playlistId},
+        {TQServiceId::fromVariant(model->playlistId)},
         [this](const QJsonObject &reply) {
             if (TQReplyCode::isAccepted(reply))
                 getMySongMenu();

@@ -146,10 +146,10 @@ void TestWire::everyEndpoint_data()
     // A song list's id goes back in the JSON type the service gave it, but to save a list it is
     // always a number: the one its text starts with, 0 when it starts with none.
     row("findUserPlaylistId, number id",
-        [](S s, F f) { T::request_findUserPlaylistId(QVariant(qint64(9007199254740993)), s, f); }, "POST",
+        [](S s, F f) { T::request_findUserPlaylistId(qint64(9007199254740993), s, f); }, "POST",
         "streaming/play/findUserPlaylistDetail", R"({"playlistId":9007199254740993})", true);
     row("saveUserPlaylistName, number id",
-        [](S s, F f) { T::request_saveUserPlaylistName(QStringLiteral("L"), QVariant(qint64(7000000001)), QStringLiteral("3"), s, f); },
+        [](S s, F f) { T::request_saveUserPlaylistName(QStringLiteral("L"), qint64(7000000001), QStringLiteral("3"), s, f); },
         "POST", "streaming/play/saveUserPlaylist", R"({"name":"L","playlistId":7000000001,"musicIds":"3"})", false);
     row("saveUserPlaylistName, decimal text id",
         [](S s, F f) { T::request_saveUserPlaylistName(QStringLiteral("L"), QStringLiteral("7000000001"), QStringLiteral(""), s, f); },
@@ -160,8 +160,11 @@ void TestWire::everyEndpoint_data()
     row("saveUserPlaylistName, text id that is no number",
         [](S s, F f) { T::request_saveUserPlaylistName(QStringLiteral("L"), QStringLiteral("pl-7"), QStringLiteral("3"), s, f); },
         "POST", "streaming/play/saveUserPlaylist", R"({"name":"L","playlistId":0,"musicIds":"3"})", false);
+    row("saveUserPlaylistName, no id (a new list)",
+        [](S s, F f) { T::request_saveUserPlaylistName(QStringLiteral("L"), TQServiceId(), QStringLiteral(""), s, f); },
+        "POST", "streaming/play/saveUserPlaylist", R"({"name":"L","playlistId":0,"musicIds":""})", false);
     row("deleteUserPlaylist, number id",
-        [](S s, F f) { T::request_deleteUserPlaylist({QVariant(qint64(7000000001))}, s, f); }, "POST",
+        [](S s, F f) { T::request_deleteUserPlaylist({qint64(7000000001)}, s, f); }, "POST",
         "streaming/play/deleteUserPlaylist", R"({"playlistIdList":[7000000001]})", false);
     row("CreatePlayList", [](S s, F f) { T::request_CreatePlayList(QStringLiteral("新歌单"), s, f); }, "POST",
         "streaming/play/saveUserPlaylist", R"({"playlistId":0,"name":"新歌单"})", false);
@@ -374,7 +377,6 @@ void TestWire::musicFollowLoggedOutSendsNothing()
 void TestWire::missingAlbumIdSendsNothing()
 {
     nettest::Recorder rec;
-    T::request_RecommendedDetailListId(QVariant(), rec.success(), rec.failure());
     T::request_RecommendedDetailListId(QString(), rec.success(), rec.failure());
     QCOMPARE(m_feedback.spinners(), 0);
     nettest::Recorder probe;

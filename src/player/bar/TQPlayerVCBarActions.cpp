@@ -166,7 +166,7 @@ void TQPlayerVC::addCurrentTrackToSongList(const TQSongMenuModelPtr &list)
         return;
     }
     TQHttpTool::request_saveUserPlaylistName(
-        list->songMenuName, list->playlistId, QString::number(musicId),
+        list->songMenuName, TQServiceId::fromVariant(list->playlistId), QString::number(musicId),
         [this](const QJsonObject &reply) {
             showMessage(replyDone(reply) ? QStringLiteral("已添加到歌单") : QStringLiteral("添加到歌单失败"));
         },
