@@ -8,7 +8,7 @@
 #include "foundation/ViewLayer.h"
 #include "home/TQAlbumItem.h"
 #include "home/TQCollectionGrid.h"
-#include "home/TQHomeRoutes.h"
+#include "controls/TQPageRoutes.h"
 #include "net/TQHttpTool.h"
 
 #include <QDebug>
@@ -113,5 +113,5 @@ void TQCategoryController::clickTile(int index)
     m_grid->deselectAll();
     if (index < 0 || index >= m_musicArray.size())
         return;
-    TQHomeRoutes::pushAlbum(m_musicArray.at(index)->musicId);
+    TQPageRoutes::openAlbum(m_musicArray.at(index)->musicId);
 }

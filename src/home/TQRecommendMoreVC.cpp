@@ -6,7 +6,7 @@
 #include "foundation/ViewLayer.h"
 #include "home/TQAlbumItem.h"
 #include "home/TQCollectionGrid.h"
-#include "home/TQHomeRoutes.h"
+#include "controls/TQPageRoutes.h"
 #include "net/TQHttpTool.h"
 
 #include <QDebug>
@@ -69,7 +69,7 @@ void TQRecommendMoreView::setData()
 void TQRecommendMoreView::clickTile(int index)
 {
     if (index >= 0 && index < m_musicArray.size())
-        TQHomeRoutes::pushAlbum(m_musicArray.at(index)->albumId);
+        TQPageRoutes::openAlbum(m_musicArray.at(index)->albumId);
 }
 
 void TQRecommendMoreView::resizeEvent(QResizeEvent *event)

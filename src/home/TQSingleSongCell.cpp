@@ -5,7 +5,7 @@
 #include "foundation/TQWindowMetrics.h"
 #include "foundation/ViewLayer.h"
 #include "home/TQHomePlay.h"
-#include "home/TQHomeRoutes.h"
+#include "controls/TQPageRoutes.h"
 #include "home/TQSingleRankItem.h"
 #include "platform/NSNotificationCenter.h"
 
@@ -175,7 +175,7 @@ void TQSingleSongCell::singleSongFilter(qint64 index)
 
 void TQSingleSongCell::songSheetMore()
 {
-    TQHomeRoutes::showDiscoverTab(3);
+    TQPageRoutes::showDiscoverTab(3);
 }
 
 void TQSingleSongCell::playFrom(int index)

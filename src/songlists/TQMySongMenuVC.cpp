@@ -1,5 +1,6 @@
 #include "songlists/TQMySongMenuVC.h"
 
+#include "controls/TQPageRoutes.h"
 #include "controls/TQTapTextFeild.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQTool.h"
@@ -9,7 +10,6 @@
 #include "net/TQHttpTool.h"
 #include "platform/ImageLoader.h"
 #include "songlists/TQHeaderListView.h"
-#include "songlists/TQSongListRoutes.h"
 
 #include <QDebug>
 #include <QLabel>
@@ -124,6 +124,5 @@ void TQMySongMenuVC::TQRankDetailSingleItemPlayClicked(int index)
 
 void TQMySongMenuVC::goHome()
 {
-    if (const auto &show = TQSongListRoutes::shared().showDiscoverPage)
-        show();
+    TQPageRoutes::showDiscoverPage();
 }

@@ -70,7 +70,8 @@ protected:
 private:
     TQMainWindowController();
     void setViewController();
-    void setPlayerRoutes();
+    // Every route of TQPageRoutes: the pages, windows and lists of the areas above the pages.
+    void fillRoutes();
     void loadHiddenViews();
     void keepOnScreen();
 
