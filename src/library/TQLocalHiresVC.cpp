@@ -1,4 +1,5 @@
 #include "library/TQLocalHiresVC.h"
+#include "platform/TQLongLived.h"
 
 #include "library/TQLocalHiresView.h"
 #include "library/TQLocalSingleView.h"
@@ -7,12 +8,22 @@
 #include <QVBoxLayout>
 #include <mutex>
 
+namespace {
+// Held by a shared pointer that is never released: it lives as long as the application.
+std::shared_ptr<TQLocalHiresVC> *createTQLocalHiresVC()
+{
+    return new std::shared_ptr<TQLocalHiresVC>(std::make_shared<TQLocalHiresVC>());
+}
+} // namespace
+
+std::shared_ptr<TQLocalHiresVC> TQLocalHiresVC::make()
+{
+    return *TQLongLived<std::shared_ptr<TQLocalHiresVC>>::make(createTQLocalHiresVC);
+}
+
 std::shared_ptr<TQLocalHiresVC> TQLocalHiresVC::shared()
 {
-    static std::once_flag once;
-    static std::shared_ptr<TQLocalHiresVC> *holder = nullptr;
-    std::call_once(once, [] { holder = new std::shared_ptr<TQLocalHiresVC>(std::make_shared<TQLocalHiresVC>()); });
-    return *holder;
+    return *TQLongLived<std::shared_ptr<TQLocalHiresVC>>::get("TQLocalHiresVC", createTQLocalHiresVC);
 }
 
 TQLocalHiresVC::TQLocalHiresVC() = default;

@@ -1,4 +1,5 @@
 #include "platform/ImageLoader.h"
+#include "platform/TQLongLived.h"
 
 #include "platform/TQNetworkAccess.h"
 #include "platform/TQPrivateFolder.h"
@@ -166,10 +167,14 @@ bool isFetchable(const QUrl &url)
 
 } // namespace
 
+ImageLoader *ImageLoader::make()
+{
+    return TQLongLived<ImageLoader>::make([] { return new ImageLoader; });
+}
+
 ImageLoader *ImageLoader::shared()
 {
-    static ImageLoader *loader = new ImageLoader;
-    return loader;
+    return TQLongLived<ImageLoader>::get("ImageLoader", [] { return new ImageLoader; });
 }
 
 ImageLoader::ImageLoader(QObject *parent)

@@ -24,6 +24,8 @@ class ImageLoader : public QObject
 public:
     using Apply = std::function<void(const QPixmap &)>;
 
+    // Made once by the composition root (TQAppObjects); shared() answers that one.
+    static ImageLoader *make();
     static ImageLoader *shared();
 
     // Shows `placeholder` (when given) at once, then the image when it arrives.

@@ -32,8 +32,9 @@ public:
     explicit TQPlayerVC(TQPlaybackSession *session, QObject *parent = nullptr);
     ~TQPlayerVC() override;
 
-    // The one controller of the app, over the shared session, made on first use (on the main
-    // thread) and never deleted. Tests may still make their own.
+    // The one controller of the app, over `session`: made by the composition root (TQAppObjects)
+    // on the main thread and never deleted. Tests may still make their own.
+    static TQPlayerVC *make(TQPlaybackSession *session);
     static TQPlayerVC *shared();
 
     // The bar's view, built on the first call and parentless until the main window places it.

@@ -1,4 +1,5 @@
 #include "songlists/TQCollectionVC.h"
+#include "platform/TQLongLived.h"
 
 #include "foundation/ViewConstraints.h"
 #include "net/TQHttpTool.h"
@@ -17,12 +18,22 @@ QJsonValue followList(const QJsonObject &reply)
 }
 } // namespace
 
+namespace {
+// Held by a shared pointer that is never released: it lives as long as the application.
+std::shared_ptr<TQCollectionVC> *createTQCollectionVC()
+{
+    return new std::shared_ptr<TQCollectionVC>(std::make_shared<TQCollectionVC>());
+}
+} // namespace
+
+std::shared_ptr<TQCollectionVC> TQCollectionVC::make()
+{
+    return *TQLongLived<std::shared_ptr<TQCollectionVC>>::make(createTQCollectionVC);
+}
+
 std::shared_ptr<TQCollectionVC> TQCollectionVC::shared()
 {
-    static std::once_flag once;
-    static std::shared_ptr<TQCollectionVC> *holder = nullptr;
-    std::call_once(once, [] { holder = new std::shared_ptr<TQCollectionVC>(std::make_shared<TQCollectionVC>()); });
-    return *holder;
+    return *TQLongLived<std::shared_ptr<TQCollectionVC>>::get("TQCollectionVC", createTQCollectionVC);
 }
 
 TQCollectionVC::TQCollectionVC() = default;

@@ -1,4 +1,5 @@
 #include "songlists/TQRecentPlayVC.h"
+#include "platform/TQLongLived.h"
 
 #include "db/TQDBHelper.h"
 #include "db/TQRecentListDB.h"
@@ -10,12 +11,22 @@
 
 #include <mutex>
 
+namespace {
+// Held by a shared pointer that is never released: it lives as long as the application.
+std::shared_ptr<TQRecentPlayVC> *createTQRecentPlayVC()
+{
+    return new std::shared_ptr<TQRecentPlayVC>(std::make_shared<TQRecentPlayVC>());
+}
+} // namespace
+
+std::shared_ptr<TQRecentPlayVC> TQRecentPlayVC::make()
+{
+    return *TQLongLived<std::shared_ptr<TQRecentPlayVC>>::make(createTQRecentPlayVC);
+}
+
 std::shared_ptr<TQRecentPlayVC> TQRecentPlayVC::shared()
 {
-    static std::once_flag once;
-    static std::shared_ptr<TQRecentPlayVC> *holder = nullptr;
-    std::call_once(once, [] { holder = new std::shared_ptr<TQRecentPlayVC>(std::make_shared<TQRecentPlayVC>()); });
-    return *holder;
+    return *TQLongLived<std::shared_ptr<TQRecentPlayVC>>::get("TQRecentPlayVC", createTQRecentPlayVC);
 }
 
 TQRecentPlayVC::TQRecentPlayVC() = default;

@@ -1,4 +1,5 @@
 #include "window/TQFirstMenuController.h"
+#include "platform/TQLongLived.h"
 
 #include "catalogue/TQCategoryGridVC.h"
 #include "catalogue/TQRankController.h"
@@ -12,12 +13,22 @@
 #include <QScrollBar>
 #include <mutex>
 
+namespace {
+// Held by a shared pointer that is never released: it lives as long as the application.
+std::shared_ptr<TQFirstMenuController> *createTQFirstMenuController()
+{
+    return new std::shared_ptr<TQFirstMenuController>(std::make_shared<TQFirstMenuController>());
+}
+} // namespace
+
+std::shared_ptr<TQFirstMenuController> TQFirstMenuController::make()
+{
+    return *TQLongLived<std::shared_ptr<TQFirstMenuController>>::make(createTQFirstMenuController);
+}
+
 std::shared_ptr<TQFirstMenuController> TQFirstMenuController::shared()
 {
-    static std::once_flag once;
-    static std::shared_ptr<TQFirstMenuController> *holder = nullptr;
-    std::call_once(once, [] { holder = new std::shared_ptr<TQFirstMenuController>(std::make_shared<TQFirstMenuController>()); });
-    return *holder;
+    return *TQLongLived<std::shared_ptr<TQFirstMenuController>>::get("TQFirstMenuController", createTQFirstMenuController);
 }
 
 TQFirstMenuController::TQFirstMenuController() = default;

@@ -1,4 +1,5 @@
 #include "window/TQMainMenuView.h"
+#include "platform/TQLongLived.h"
 #include "net/TQReplyCode.h"
 
 #include "account/TQLoginTypeWC.h"
@@ -44,12 +45,14 @@ constexpr int kTextClearance = 12;
 constexpr int kMemberFontSize = 14;
 } // namespace
 
+TQMainMenuView *TQMainMenuView::make()
+{
+    return TQLongLived<TQMainMenuView>::make([] { return new TQMainMenuView; });
+}
+
 TQMainMenuView *TQMainMenuView::shared()
 {
-    static std::once_flag once;
-    static TQMainMenuView *view = nullptr;
-    std::call_once(once, [] { view = new TQMainMenuView; });
-    return view;
+    return TQLongLived<TQMainMenuView>::get("TQMainMenuView", [] { return new TQMainMenuView; });
 }
 
 TQMainMenuView::TQMainMenuView()

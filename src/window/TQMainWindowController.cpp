@@ -1,4 +1,5 @@
 #include "window/TQMainWindowController.h"
+#include "platform/TQLongLived.h"
 
 #include "account/TQWebWindows.h"
 #include "account/TQNotiVC.h"
@@ -60,12 +61,18 @@ protected:
 };
 } // namespace
 
+TQMainWindowController *TQMainWindowController::make(std::function<TQPlayerVC *()> makeBar)
+{
+    return TQLongLived<TQMainWindowController>::make([&makeBar] {
+        auto *controller = new TQMainWindowController;
+        controller->m_makeBar = std::move(makeBar);
+        return controller;
+    });
+}
+
 TQMainWindowController *TQMainWindowController::shared()
 {
-    static std::once_flag once;
-    static TQMainWindowController *controller = nullptr;
-    std::call_once(once, [] { controller = new TQMainWindowController; });
-    return controller;
+    return TQLongLived<TQMainWindowController>::get("TQMainWindowController", [] { return new TQMainWindowController; });
 }
 
 TQMainWindowController::TQMainWindowController() = default;
@@ -145,7 +152,7 @@ void TQMainWindowController::setViewController()
     content->content = m_mainVC->view();
     content->content->setParent(content);
 
-    m_playerVC = TQPlayerVC::shared();
+    m_playerVC = m_makeBar ? m_makeBar() : TQPlayerVC::shared();
     m_playerVC->setDelegate(this);
     fillRoutes();
     m_playerView = m_playerVC->view(window()->width());
