@@ -2,41 +2,35 @@
 
 #include "platform/TQAlertPresenter.h"
 
-void TQAlerts::showAlertWithMsg(const QString &msg)
+#include <QStringList>
+
+namespace {
+// Shows the alert until a button is pressed and answers which. The alert is gone before the
+// caller acts on the answer (which may raise another).
+int runAlert(const QString &msg, TQAlertPresenter::Style style, const QStringList &buttons)
 {
     TQAlertPresenter alert;
     alert.setMessageText(msg);
-    alert.setAlertStyle(TQAlertPresenter::Informational);
-    alert.addButtonWithTitle(QStringLiteral("好的"));
-    alert.runModal();
+    alert.setAlertStyle(style);
+    for (const QString &title : buttons)
+        alert.addButtonWithTitle(title);
+    return alert.runModal();
+}
+} // namespace
+
+void TQAlerts::showAlertWithMsg(const QString &msg)
+{
+    runAlert(msg, TQAlertPresenter::Informational, {QStringLiteral("好的")});
 }
 
 void TQAlerts::showAlertWithMsg(const QString &msg, const std::function<void()> &success)
 {
-    int pressed = -1;
-    {
-        TQAlertPresenter alert;
-        alert.setMessageText(msg);
-        alert.setAlertStyle(TQAlertPresenter::Critical);
-        alert.addButtonWithTitle(QStringLiteral("确定"));
-        alert.addButtonWithTitle(QStringLiteral("取消"));
-        pressed = alert.runModal();
-    }
-    if (pressed == 0 && success)
+    if (runAlert(msg, TQAlertPresenter::Critical, {QStringLiteral("确定"), QStringLiteral("取消")}) == 0 && success)
         success();
 }
 
 void TQAlerts::showDeviceFullAlertWithMsg(const QString &msg, const std::function<void()> &success)
 {
-    int pressed = -1;
-    {
-        TQAlertPresenter alert;
-        alert.setMessageText(msg);
-        alert.setAlertStyle(TQAlertPresenter::Critical);
-        alert.addButtonWithTitle(QStringLiteral("取消"));
-        alert.addButtonWithTitle(QStringLiteral("登陆"));
-        pressed = alert.runModal();
-    }
-    if (pressed == 1 && success)
+    if (runAlert(msg, TQAlertPresenter::Critical, {QStringLiteral("取消"), QStringLiteral("登陆")}) == 1 && success)
         success();
 }

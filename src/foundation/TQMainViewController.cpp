@@ -3,22 +3,14 @@
 
 #include "foundation/ViewLayer.h"
 
-namespace {
-// Held by a shared pointer that is never released: it lives as long as the application.
-std::shared_ptr<TQMainViewController> *createTQMainViewController()
-{
-    return new std::shared_ptr<TQMainViewController>(std::make_shared<TQMainViewController>());
-}
-} // namespace
-
 TQMainViewController *TQMainViewController::make()
 {
-    return TQLongLived<std::shared_ptr<TQMainViewController>>::make(createTQMainViewController)->get();
+    return TQLongLivedPage<TQMainViewController>::make().get();
 }
 
 TQMainViewController *TQMainViewController::shared()
 {
-    return TQLongLived<std::shared_ptr<TQMainViewController>>::get("TQMainViewController", createTQMainViewController)->get();
+    return TQLongLivedPage<TQMainViewController>::get("TQMainViewController").get();
 }
 
 TQMainViewController::TQMainViewController() = default;

@@ -8,22 +8,14 @@
 #include <QVBoxLayout>
 #include <mutex>
 
-namespace {
-// Held by a shared pointer that is never released: it lives as long as the application.
-std::shared_ptr<TQLocalHiresVC> *createTQLocalHiresVC()
-{
-    return new std::shared_ptr<TQLocalHiresVC>(std::make_shared<TQLocalHiresVC>());
-}
-} // namespace
-
 std::shared_ptr<TQLocalHiresVC> TQLocalHiresVC::make()
 {
-    return *TQLongLived<std::shared_ptr<TQLocalHiresVC>>::make(createTQLocalHiresVC);
+    return TQLongLivedPage<TQLocalHiresVC>::make();
 }
 
 std::shared_ptr<TQLocalHiresVC> TQLocalHiresVC::shared()
 {
-    return *TQLongLived<std::shared_ptr<TQLocalHiresVC>>::get("TQLocalHiresVC", createTQLocalHiresVC);
+    return TQLongLivedPage<TQLocalHiresVC>::get("TQLocalHiresVC");
 }
 
 TQLocalHiresVC::TQLocalHiresVC() = default;

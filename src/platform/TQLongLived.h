@@ -6,6 +6,7 @@
 // trace says "made on first use" with the class's name, so a launch that reaches an object before
 // the root made it shows in the trace.
 #include <atomic>
+#include <memory>
 #include <mutex>
 
 namespace TQLongLivedTrace {
@@ -51,4 +52,17 @@ public:
 private:
     static inline std::atomic<T *> s_object{nullptr};
     static inline std::mutex s_mutex;
+};
+
+// The same for a page held by a shared pointer (it is pushed and kept as one): made with its
+// default constructor, and never released.
+template <class T>
+class TQLongLivedPage
+{
+public:
+    static std::shared_ptr<T> make() { return *TQLongLived<std::shared_ptr<T>>::make(&create); }
+    static std::shared_ptr<T> get(const char *name) { return *TQLongLived<std::shared_ptr<T>>::get(name, &create); }
+
+private:
+    static std::shared_ptr<T> *create() { return new std::shared_ptr<T>(std::make_shared<T>()); }
 };

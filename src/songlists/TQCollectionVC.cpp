@@ -18,22 +18,14 @@ QJsonValue followList(const QJsonObject &reply)
 }
 } // namespace
 
-namespace {
-// Held by a shared pointer that is never released: it lives as long as the application.
-std::shared_ptr<TQCollectionVC> *createTQCollectionVC()
-{
-    return new std::shared_ptr<TQCollectionVC>(std::make_shared<TQCollectionVC>());
-}
-} // namespace
-
 std::shared_ptr<TQCollectionVC> TQCollectionVC::make()
 {
-    return *TQLongLived<std::shared_ptr<TQCollectionVC>>::make(createTQCollectionVC);
+    return TQLongLivedPage<TQCollectionVC>::make();
 }
 
 std::shared_ptr<TQCollectionVC> TQCollectionVC::shared()
 {
-    return *TQLongLived<std::shared_ptr<TQCollectionVC>>::get("TQCollectionVC", createTQCollectionVC);
+    return TQLongLivedPage<TQCollectionVC>::get("TQCollectionVC");
 }
 
 TQCollectionVC::TQCollectionVC() = default;

@@ -11,22 +11,14 @@
 
 #include <mutex>
 
-namespace {
-// Held by a shared pointer that is never released: it lives as long as the application.
-std::shared_ptr<TQRecentPlayVC> *createTQRecentPlayVC()
-{
-    return new std::shared_ptr<TQRecentPlayVC>(std::make_shared<TQRecentPlayVC>());
-}
-} // namespace
-
 std::shared_ptr<TQRecentPlayVC> TQRecentPlayVC::make()
 {
-    return *TQLongLived<std::shared_ptr<TQRecentPlayVC>>::make(createTQRecentPlayVC);
+    return TQLongLivedPage<TQRecentPlayVC>::make();
 }
 
 std::shared_ptr<TQRecentPlayVC> TQRecentPlayVC::shared()
 {
-    return *TQLongLived<std::shared_ptr<TQRecentPlayVC>>::get("TQRecentPlayVC", createTQRecentPlayVC);
+    return TQLongLivedPage<TQRecentPlayVC>::get("TQRecentPlayVC");
 }
 
 TQRecentPlayVC::TQRecentPlayVC() = default;

@@ -13,22 +13,14 @@
 #include <QScrollBar>
 #include <mutex>
 
-namespace {
-// Held by a shared pointer that is never released: it lives as long as the application.
-std::shared_ptr<TQFirstMenuController> *createTQFirstMenuController()
-{
-    return new std::shared_ptr<TQFirstMenuController>(std::make_shared<TQFirstMenuController>());
-}
-} // namespace
-
 std::shared_ptr<TQFirstMenuController> TQFirstMenuController::make()
 {
-    return *TQLongLived<std::shared_ptr<TQFirstMenuController>>::make(createTQFirstMenuController);
+    return TQLongLivedPage<TQFirstMenuController>::make();
 }
 
 std::shared_ptr<TQFirstMenuController> TQFirstMenuController::shared()
 {
-    return *TQLongLived<std::shared_ptr<TQFirstMenuController>>::get("TQFirstMenuController", createTQFirstMenuController);
+    return TQLongLivedPage<TQFirstMenuController>::get("TQFirstMenuController");
 }
 
 TQFirstMenuController::TQFirstMenuController() = default;
