@@ -204,16 +204,22 @@ function(cw_test_moc exe src out_list)
   set(${out_list} ${${out_list}} ${dir}/${name}.moc PARENT_SCOPE)
 endfunction()
 
-# cw_tests(<area> LIBS libs... [LABELS labels...] [OWN_SINK tst_names...])
+# cw_tests(<area> LIBS libs... [LABELS labels...] [OWN_SINK tst_names...] [HEAVY tst_names...])
 #   ->  one Qt Test executable per tests/<area>/tst_*.cpp
 # OWN_SINK names the tests that record what reaches the sound device: each runs with a sound
 # server of its own (tests/support/own_sink.sh), so it need not run alone.
+# HEAVY names the tests that keep about two cores busy for seconds (large replies, libraries and
+# queues, many web windows) while they measure how long the main thread is held: ctest counts two
+# processors for each (PROCESSORS), so that -j<cores> runs no more of them at once than the
+# machine has room for.
 # Test files may pair with a fixture folder; every test runs offscreen in a temporary HOME.
+# A test that skipped something and failed nothing exits with 77 (cwtest::runTests), which ctest
+# reports as skipped.
 # The folder's helper_*.cpp are compiled once into a support library that its tests share.
 # Every test takes the one tests' precompiled header that cw_testsupport carries (see the Qt Test
 # folders below).
 function(cw_tests area)
-  cmake_parse_arguments(A "" "" "LIBS;LABELS;OWN_SINK" ${ARGN})
+  cmake_parse_arguments(A "" "" "LIBS;LABELS;OWN_SINK;HEAVY" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/helper_*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/helper_*.h)
   set(libs ${A_LIBS} cw_testsupport Qt6::Test)
@@ -264,7 +270,11 @@ function(cw_tests area)
     set_tests_properties(${exe} PROPERTIES
       LABELS "${area};${A_LABELS}"
       TIMEOUT 300
+      SKIP_RETURN_CODE 77
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu;CW_TEST_NAME=${exe}")
+    if(name IN_LIST A_HEAVY)
+      set_tests_properties(${exe} PROPERTIES PROCESSORS 2)
+    endif()
   endforeach()
   add_custom_target(cw_testmoc_${rel} DEPENDS ${mocs})
 endfunction()

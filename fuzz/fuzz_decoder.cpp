@@ -1,35 +1,15 @@
-// Arbitrary bytes as a local music file: through the header checks, the decoder's opening (each
-// way a file is opened: probed, or as the FLAC, MP3 or DSF its first bytes name) and the first
-// packets into the converter's set-up, and through the scan's reading of the tags.
+// Arbitrary bytes as a local music file. The first byte picks the reader: the local road's (the
+// engine's open, its reader to the end, a seek, another read), the decoder's opening of an
+// explicit kind (the FLAC, MP3 or DSF its first bytes name) with its first packets into the
+// converter's set-up, or the library scan's reading of the tags. One reader an input: each one
+// probes the file against all of FFmpeg's formats, most of what an input costs. A file followed by a long run of zeros is
+// fuzz_largefile's: each such input reads megabytes, and this target stays fast.
+#include "LocalFile.h"
 #include "platform/audio/AudioDecoder.h"
-#include "player/TQFFmpeg.h"
-
-#include <QByteArray>
-#include <QString>
-
-#include <cstddef>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <unistd.h>
-
-namespace {
-
-volatile size_t g_sink = 0;
-QByteArray g_path;
-
-void silence(QtMsgType, const QMessageLogContext &, const QString &) {}
-
-} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    qInstallMessageHandler(silence);
-    // One file per process, in memory where there is a tmpfs.
-    const char *dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    g_path = QByteArray(dir) + "/cw-fuzz-decoder-" + QByteArray::number(qint64(getpid())) + ".bin";
-    cwaudio::ff::av_log_set_level(AV_LOG_QUIET);
-    std::atexit([] { ::unlink(g_path.constData()); });
+    fuzzfile::initialize();
     return 0;
 }
 
@@ -37,26 +17,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 1)
         return 0;
-    // The first byte picks how the file is opened; the rest is the file.
-    const auto kind = cwaudio::InputKind(data[0] % 4);
-    FILE *f = std::fopen(g_path.constData(), "wb");
-    if (!f)
+    // 0 the local road, 1 FLAC, 2 MP3, 3 DSF, 4 the scan; the rest is the file.
+    const int reader = data[0] % 5;
+    if (!fuzzfile::write(data + 1, size - 1))
         return 0;
-    std::fwrite(data + 1, 1, size - 1, f);
-    std::fclose(f);
-
+    if (reader == 0) {
+        fuzzfile::readAsTheLocalRoad();
+        return 0;
+    }
+    if (reader == 4) {
+        fuzzfile::readAsTheScan();
+        return 0;
+    }
+    const auto kind = cwaudio::InputKind(reader);
     cwaudio::AudioDecoder decoder;
-    if (decoder.open(QString::fromLocal8Bit(g_path), 44100, false, nullptr, kind)) {
+    if (decoder.open(QString::fromLocal8Bit(fuzzfile::g_path), fuzzfile::kOutputRate, false, nullptr, kind)) {
         QByteArray out;
         for (int i = 0; i < 8 && decoder.read(4, out) == cwaudio::AudioDecoder::Status::Data; ++i) {
         }
-        g_sink = g_sink + size_t(out.size());
+        fuzzfile::g_sink = fuzzfile::g_sink + size_t(out.size());
         decoder.seek(0.5);
         decoder.read(2, out);
-    }
-    if (kind == cwaudio::InputKind::Probe) {
-        const QVariantMap info = TQFFmpeg::ReadMusicInfo(g_path.constData());
-        g_sink = g_sink + size_t(info.size());
     }
     return 0;
 }

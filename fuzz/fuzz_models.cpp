@@ -1,6 +1,6 @@
-// Arbitrary bytes through the JSON parser and every model mapper. Each JSON value found in the
-// document (to a bounded depth) is offered to every conversion, as a reply's "content", one of
-// its groups or an "items" array would be.
+// Arbitrary bytes through the JSON parser and the model mappers. Each JSON value found in the
+// document (to a bounded depth) is offered to the conversion the first byte picks, as a reply's
+// "content", one of its groups or an "items" array would be.
 #include "foundation/ModelMapping.h"
 #include "models/SliceInfoModel.h"
 #include "models/TQAlbumSearchModel.h"
@@ -53,97 +53,124 @@ template <class List> void touchAll(const List &list)
         touch(m->dictionaryWithValues());
 }
 
-void feed(const QJsonValue &v)
+// One conversion of a value, as a reply's content, group or items list would be converted.
+using Conversion = void (*)(const QJsonValue &);
+
+// A model made from a dictionary and its list made from an array, as the page code calls them.
+#define CW_DICT_AND_LIST(Model, one, many)                                                          \
+    [](const QJsonValue &v) {                                                                       \
+        if (v.isObject())                                                                           \
+            touch(Model::one(v.toObject())->dictionaryWithValues());                                \
+        if (v.isArray())                                                                            \
+            touchAll(Model::many(v.toArray()));                                                     \
+    }
+
+void track(const QJsonValue &v)
 {
-    keyMap<TQBannerModel>(v);
-    keyMap<TQMidBannerModel>(v);
-    keyMap<TQCommerColumnModel>(v);
-    keyMap<TQStreamingRecommendListModel>(v);
-    keyMap<TQLatesReleaseAlbumModel>(v);
-    keyMap<TQSingelerecommendedMusicModel>(v);
-    keyMap<TQStreamingAlbumDetailModel>(v);
-    keyMap<TQCDListModel>(v);
-    keyMap<TQMusicListModel>(v);
-    keyMap<TQStreamingplayModelsModel>(v);
-    keyMap<TQStreaminglistCaModel>(v);
-    keyMap<TQAlbumSModel>(v);
-    keyMap<TQSingleModel>(v);
-    keyMap<TQSongListSModel>(v);
-    keyMap<TQArtistSModel>(v);
-    keyMap<TQAlbumSearchModel>(v);
-    keyMap<TQSingleSearchModel>(v);
-    keyMap<TQSongListSearchModel>(v);
-    keyMap<TQArtistSearchModel>(v);
-    keyMap<TQLocalAlbumModel>(v);
-
-    if (auto track = ModelMapping::modelWithJSON<TQStreamingMusicModel>(v)) {
-        if (auto q = track->playableQuality())
+    if (auto t = ModelMapping::modelWithJSON<TQStreamingMusicModel>(v)) {
+        if (auto q = t->playableQuality())
             g_sink = g_sink + size_t(q->indexId & 1);
-        g_sink = g_sink + size_t(track->streamingQualities().size());
-        touch(ModelMapping::dictionaryWithModel(*track));
-    }
-
-    if (v.isObject()) {
-        const QJsonObject o = v.toObject();
-        touch(TQLocalMusicModel::localMusicModelWithDict(o)->dictionaryWithValues());
-        touch(TQRankMusicModel::musicModelWithDict(o)->dictionaryWithValues());
-        touch(TQSongMenuModel::SongMenuModelWithDict(o)->dictionaryWithValues());
-        touch(TQRecommendedAlbummodelModel::RecommendedAlbumModelWithDict(o)->dictionaryWithValues());
-        touch(TQSongParentCateModel::SongParentCateModelWithDict(o)->dictionaryWithValues());
-        touch(TQSongCateModel::SongCateModelWithDict(o)->dictionaryWithValues());
-        touch(TQRateModel::RateModelWithDict(ModelMapping::dictionaryFromJSON(o))->dictionaryWithValues());
-        for (auto page : {TQAlbumSearchModel::modelWithSearchContent(o) != nullptr, TQSingleSearchModel::modelWithSearchContent(o) != nullptr,
-                          TQSongListSearchModel::modelWithSearchContent(o) != nullptr, TQArtistSearchModel::modelWithSearchContent(o) != nullptr})
-            g_sink = g_sink + size_t(page);
-
-        const auto slice = SliceInfoModel::modelWithDict(o, 1);
-        g_sink = g_sink + size_t(slice->invalidReason().size());
-        const double d = slice->duration();
-        const float s = slice->sliceDuration();
-        if (!std::isfinite(d) || !std::isfinite(s))
-            __builtin_trap();
-        g_sink = g_sink + size_t(slice->sliceStartTime(slice->names.size()) > 0.0f);
-        touch(ModelMapping::dictionaryWithModel(*slice));
-    }
-    if (v.isArray()) {
-        const QJsonArray a = v.toArray();
-        touchAll(TQLocalMusicModel::localMusicModelsWithDict(a));
-        touchAll(TQRankMusicModel::rankModelsWithDict(a));
-        touchAll(TQRateModel::RateModelsWithDict(a));
-        touchAll(TQSongMenuModel::SongMenuModelsWithDict(a));
-        touchAll(TQRecommendedAlbummodelModel::RecommendedAlbumModelsWithDict(a));
-        touchAll(TQSongParentCateModel::SongParentCateModelsWithDict(a));
-        touchAll(TQSongCateModel::SongCateModelsWithDict(a));
+        g_sink = g_sink + size_t(t->streamingQualities().size());
+        touch(ModelMapping::dictionaryWithModel(*t));
     }
 }
 
-void walk(const QJsonValue &v, int depth, int &budget)
+void searchPages(const QJsonValue &v)
+{
+    if (!v.isObject())
+        return;
+    const QJsonObject o = v.toObject();
+    for (auto page : {TQAlbumSearchModel::modelWithSearchContent(o) != nullptr, TQSingleSearchModel::modelWithSearchContent(o) != nullptr,
+                      TQSongListSearchModel::modelWithSearchContent(o) != nullptr, TQArtistSearchModel::modelWithSearchContent(o) != nullptr})
+        g_sink = g_sink + size_t(page);
+}
+
+void slice(const QJsonValue &v)
+{
+    if (!v.isObject())
+        return;
+    const auto info = SliceInfoModel::modelWithDict(v.toObject(), 1);
+    g_sink = g_sink + size_t(info->invalidReason().size());
+    const double d = info->duration();
+    const float s = info->sliceDuration();
+    if (!std::isfinite(d) || !std::isfinite(s))
+        __builtin_trap();
+    g_sink = g_sink + size_t(info->sliceStartTime(info->names.size()) > 0.0f);
+    touch(ModelMapping::dictionaryWithModel(*info));
+}
+
+const Conversion kConversions[] = {
+    keyMap<TQBannerModel>,
+    keyMap<TQMidBannerModel>,
+    keyMap<TQCommerColumnModel>,
+    keyMap<TQStreamingRecommendListModel>,
+    keyMap<TQLatesReleaseAlbumModel>,
+    keyMap<TQSingelerecommendedMusicModel>,
+    keyMap<TQStreamingAlbumDetailModel>,
+    keyMap<TQCDListModel>,
+    keyMap<TQMusicListModel>,
+    keyMap<TQStreamingplayModelsModel>,
+    keyMap<TQStreaminglistCaModel>,
+    keyMap<TQAlbumSModel>,
+    keyMap<TQSingleModel>,
+    keyMap<TQSongListSModel>,
+    keyMap<TQArtistSModel>,
+    keyMap<TQAlbumSearchModel>,
+    keyMap<TQSingleSearchModel>,
+    keyMap<TQSongListSearchModel>,
+    keyMap<TQArtistSearchModel>,
+    keyMap<TQLocalAlbumModel>,
+    track,
+    searchPages,
+    slice,
+    CW_DICT_AND_LIST(TQLocalMusicModel, localMusicModelWithDict, localMusicModelsWithDict),
+    CW_DICT_AND_LIST(TQRankMusicModel, musicModelWithDict, rankModelsWithDict),
+    CW_DICT_AND_LIST(TQSongMenuModel, SongMenuModelWithDict, SongMenuModelsWithDict),
+    CW_DICT_AND_LIST(TQRecommendedAlbummodelModel, RecommendedAlbumModelWithDict, RecommendedAlbumModelsWithDict),
+    CW_DICT_AND_LIST(TQSongParentCateModel, SongParentCateModelWithDict, SongParentCateModelsWithDict),
+    CW_DICT_AND_LIST(TQSongCateModel, SongCateModelWithDict, SongCateModelsWithDict),
+    [](const QJsonValue &v) {
+        if (v.isObject())
+            touch(TQRateModel::RateModelWithDict(ModelMapping::dictionaryFromJSON(v.toObject()))->dictionaryWithValues());
+        if (v.isArray())
+            touchAll(TQRateModel::RateModelsWithDict(v.toArray()));
+    },
+};
+constexpr size_t kConversionCount = sizeof(kConversions) / sizeof(kConversions[0]);
+// scripts/fuzz seeds each fixture after every first byte below 64.
+static_assert(kConversionCount <= 64);
+
+void walk(Conversion convert, const QJsonValue &v, int depth, int &budget)
 {
     if (depth > 4 || --budget < 0)
         return;
-    feed(v);
+    convert(v);
     if (v.isObject()) {
         const QJsonObject o = v.toObject();
         for (auto it = o.begin(); it != o.end(); ++it)
-            walk(it.value(), depth + 1, budget);
+            walk(convert, it.value(), depth + 1, budget);
     } else if (v.isArray()) {
         for (const QJsonValue &e : v.toArray())
-            walk(e, depth + 1, budget);
+            walk(convert, e, depth + 1, budget);
     }
 }
 
 } // namespace
 
+// The first byte picks the conversion; the rest is the reply. One conversion an input, not each
+// of them: every conversion makes a map of the whole value again, and all thirty an input made
+// the target a hundred times slower, for the coverage one at a time reaches as well.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size > 64 * 1024)
+    if (size < 1 || size > 64 * 1024)
         return 0;
-    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const Conversion convert = kConversions[data[0] % kConversionCount];
+    const QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)
         return 0;
     int budget = 24;
-    walk(doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object()), 0, budget);
+    walk(convert, doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object()), 0, budget);
     return 0;
 }

@@ -4,6 +4,8 @@
 #include <QDebug>
 #include <QMetaObject>
 
+#include <sqlite3.h>
+
 #include <utility>
 
 TQDatabaseQueue::TQDatabaseQueue(const QString &path, std::function<void(TQDatabase &)> onOpen)
@@ -53,6 +55,16 @@ void TQDatabaseQueue::flush()
 {
     std::lock_guard lock(m_mutex);
     commitBatch();
+}
+
+void TQDatabaseQueue::checkpoint()
+{
+    // SQLite empties the log as the last connection closes; the program's stays open to its end
+    // (table operations may still run), so the log would stay behind as large as it grew. Another
+    // program reading the file holds the copy off no longer than the busy wait.
+    std::lock_guard lock(m_mutex);
+    if (m_db.isOpen())
+        sqlite3_wal_checkpoint_v2(m_db.handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 void TQDatabaseQueue::runFlusher()
@@ -327,6 +339,7 @@ bool TQDatabaseQueue::finishPending(std::chrono::milliseconds bound)
     }
     if (waitForBackground(gaveUp ? std::chrono::milliseconds(0) : bound)) {
         flush();
+        checkpoint();
         return true;
     }
     // The connection may be waiting for a lock: the scan's batch is committed only if it is free.

@@ -55,6 +55,8 @@ public:
     bool inDatabaseBatched(const std::function<void(TQDatabase &)> &fn);
     // Commits the writes of inDatabaseBatched that are still open.
     void flush();
+    // Copies the write-ahead log into the file and empties it.
+    void checkpoint();
 
     // A write run later on the queue's thread, in one transaction as inTransaction runs it. A
     // write that rewrites all of `table` (`wholeTable`) drops that table's writes still
@@ -83,9 +85,10 @@ public:
     void waitForBackground();
     // The same, waiting no longer than `bound`; false when something is still waiting then.
     bool waitForBackground(std::chrono::milliseconds bound);
-    // For the end of the process: waits up to `bound` for what was handed over and commits the
-    // scan's open batch. What is still waiting then (the file locked by another program) is
-    // reported in one log line, and later calls do not wait again. False when something is left.
+    // For the end of the process: waits up to `bound` for what was handed over, commits the
+    // scan's open batch and copies the log into the file, leaving it empty. What is still waiting
+    // then (the file locked by another program) is reported in one log line, and later calls do
+    // not wait again. False when something is left.
     bool finishPending(std::chrono::milliseconds bound = kExitBound);
 
     // One statement that changes rows, in a transaction of its own (see inTransaction). False

@@ -167,14 +167,26 @@ bool isFetchable(const QUrl &url)
 
 } // namespace
 
+ImageLoader *ImageLoader::create()
+{
+    auto *made = new ImageLoader;
+    // A decode still running as the program ends would use the image plugins once they are gone.
+    qAddPostRoutine([] {
+        ImageLoader *l = ImageLoader::shared();
+        l->m_decoders.clear();
+        l->m_decoders.waitForDone();
+    });
+    return made;
+}
+
 ImageLoader *ImageLoader::make()
 {
-    return TQLongLived<ImageLoader>::make([] { return new ImageLoader; });
+    return TQLongLived<ImageLoader>::make(&ImageLoader::create);
 }
 
 ImageLoader *ImageLoader::shared()
 {
-    return TQLongLived<ImageLoader>::get("ImageLoader", [] { return new ImageLoader; });
+    return TQLongLived<ImageLoader>::get("ImageLoader", &ImageLoader::create);
 }
 
 ImageLoader::ImageLoader(QObject *parent)

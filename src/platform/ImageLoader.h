@@ -59,6 +59,7 @@ signals:
     void fetched(const QUrl &url, bool ok, bool fromNetwork);
 
 private:
+    static ImageLoader *create();
     explicit ImageLoader(QObject *parent = nullptr);
 
     struct Waiter

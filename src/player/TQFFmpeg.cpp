@@ -28,7 +28,7 @@ FormatContextPtr openForFacts(const char *path, bool *infoOk)
         printf("error: avformat_open_input()\n");
         return fmt;
     }
-    *infoOk = ff::avformat_find_stream_info(fmt.get(), nullptr) >= 0;
+    *infoOk = cwaudio::findStreamInfo(fmt.get()) >= 0;
     if (!*infoOk)
         printf("error: avformat_find_stream_info()\n");
     return fmt;
@@ -373,7 +373,7 @@ QVariantMap TQFFmpeg::ReadMusicInfo(const char *path)
     double rate = 0;
     long long bits = 1;
     const bool known = headerFacts(input.sniffed(), firstAudio(fmt), &rate, &bits);
-    if (!known && ff::avformat_find_stream_info(fmt, nullptr) < 0)
+    if (!known && cwaudio::findStreamInfo(fmt) < 0)
         printf("error: avformat_find_stream_info()\n");
     // Texts the tag marks Latin-1, which FFmpeg cannot tell from what they hold (GBK, often).
     const QHash<QByteArray, QString> latin1Marked = TQLegacyTagText::latin1MarkedTexts(input.fd());

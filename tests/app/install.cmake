@@ -44,7 +44,10 @@ if(NOT rc EQUAL 0 OR NOT "${out}${err}" STREQUAL "")
 endif()
 
 file(STRINGS ${desktop} lines)
-foreach(expected "Name=Music" "Icon=${ID}" "Exec=Music" "Categories=AudioVideo;Audio;Player;")
+# The entry starts the program by the path it was installed at, PATH or not (the test's prefix
+# holds no character the entry would quote).
+foreach(expected "Name=Music" "Icon=${ID}" "Exec=${PREFIX}/bin/Music" "TryExec=${PREFIX}/bin/Music"
+    "Categories=AudioVideo;Audio;Player;")
   list(FIND lines "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "${desktop} has no line ${expected}:\n${lines}")

@@ -11,6 +11,7 @@
 #include "controls/web/YWebViewConfiguration.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -179,6 +180,43 @@ private slots:
         QVERIFY(m_server.hasSeen("/frame"));
         QVERIFY(storedFor("localhost").isEmpty());
         QVERIFY(!stored("framec"));
+    }
+
+    // A view made as the program makes it (no configuration of its own) keeps its cookies, a
+    // lasting one too, in memory only: its profile is off the record, and no cookie file, under
+    // any path, appears in the home folder.
+    void programsViewKeepsNoCookieFile()
+    {
+        const QByteArray expires =
+            QLocale::c().toString(QDateTime::currentDateTimeUtc().addDays(30), "ddd, dd MMM yyyy hh:mm:ss 'GMT'").toLatin1();
+        m_server.route("/lasting", {{"lasting=1; Path=/; Expires=" + expires}, "<html><body>lasting</body></html>"});
+        auto view = std::make_unique<YWebView>(QRect(0, 0, 400, 300));
+        QWebEngineProfile *profile = view->page()->profile();
+        QVERIFY(profile->isOffTheRecord());
+        QSignalSpy added(profile->cookieStore(), &QWebEngineCookieStore::cookieAdded);
+        QSignalSpy loaded(view.get(), &QWebEngineView::loadFinished);
+        view->load(QUrl(base() + "/lasting"));
+        QVERIFY(loaded.wait(20000));
+        QVERIFY(loaded.first().first().toBool());
+        const auto engineHasIt = [&] {
+            return std::any_of(added.cbegin(), added.cend(), [](const QList<QVariant> &args) {
+                const auto c = args.value(0).value<QNetworkCookie>();
+                return c.name() == "lasting" && c.expirationDate().isValid();
+            });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(engineHasIt(), 10000);
+        view.reset();
+        profile->cookieStore()->deleteAllCookies();
+
+        QStringList written;
+        QDirIterator it(cwtest::testHome(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (path.contains(QLatin1String("cookie"), Qt::CaseInsensitive) || path.contains(QLatin1String("QtWebEngine")))
+                written.append(path);
+        }
+        QVERIFY2(written.isEmpty(), qPrintable(written.join(QLatin1Char(' '))));
     }
 
     void engineKeepsSecureFlag()

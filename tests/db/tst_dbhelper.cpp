@@ -347,6 +347,28 @@ private slots:
         QCOMPARE(rawQueryText(path, "select history from SearchHistoryDB order by id"), QStringLiteral("one,two"));
     }
 
+    // At the end the write-ahead log is copied into the file and emptied, though the connection
+    // stays open: SQLite does that itself only as the last connection closes.
+    void endLeavesNoLog()
+    {
+        const QString path = dbtest::dbPathIn(dbtest::makeHome(QStringLiteral("end-log")));
+        TQDBHelper helper(path);
+        auto queue = helper.queue();
+        constexpr int kRows = 20000;
+        QVERIFY(queue->inTransaction([](TQDatabase &db) {
+            for (int i = 0; i < kRows; ++i)
+                if (!db.executeUpdate("insert into SearchHistoryDB (history) values(?)", {QString(200, QChar('a' + i % 26))}))
+                    return false;
+            return true;
+        }));
+        const QString log = path + QStringLiteral("-wal");
+        QVERIFY2(QFileInfo(log).size() > (1 << 20), qPrintable(QString::number(QFileInfo(log).size())));
+        QVERIFY(queue->finishPending());
+        QCOMPARE(QFileInfo(log).size(), 0);
+        // The rows are in the file itself, as another program reads it.
+        QCOMPARE(rawQueryText(path, "select count(*) from SearchHistoryDB"), QString::number(kRows));
+    }
+
     // A file that is not a database, or one whose pages are damaged, is kept aside with its
     // log and a fresh one takes its place: one log line says so, and every operation works.
     void damagedFileIsKeptAside_data()

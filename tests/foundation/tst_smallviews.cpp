@@ -1,8 +1,7 @@
-// The small base views other pages build on: gradient, loading indicator, menu view.
+// The small base views other pages build on: gradient, loading indicator.
 #include "TestHome.h"
 #include "foundation/idle/TQGradientView.h"
 #include "foundation/idle/TQIndicatorView.h"
-#include "foundation/idle/TQMenuView.h"
 #include "foundation/ViewLayer.h"
 #include "platform/NSImage.h"
 
@@ -13,7 +12,6 @@ private slots:
     void gradient_data();
     void gradient();
     void indicator();
-    void menuView();
 };
 
 void TestSmallViews::gradient_data()
@@ -70,18 +68,6 @@ void TestSmallViews::indicator()
     // It turns: two frames apart differ.
     const QImage a = image->grab().toImage();
     QTRY_VERIFY(image->grab().toImage() != a);
-}
-
-// The menu views paint a clear background of their own: what lies under them shows through.
-void TestSmallViews::menuView()
-{
-    QWidget back;
-    ViewLayer::setBackgroundColor(&back, QColor(215, 171, 114));
-    back.resize(120, 40);
-    auto *v = new TQMenuView(3, &back);
-    v->setGeometry(10, 5, 100, 30);
-    const QImage shot = back.grab().toImage();
-    QCOMPARE(shot.pixelColor(60, 20), QColor(215, 171, 114));
 }
 
 CW_TEST_MAIN(TestSmallViews)

@@ -2,6 +2,8 @@
 #include "TestHome.h"
 
 #include "LocalService.h"
+#include "LocalServiceStack.h"
+#include "slices/SliceServer.h"
 
 #include <QImage>
 #include <QJsonArray>
@@ -9,6 +11,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 
 namespace {
@@ -66,6 +69,7 @@ private slots:
     void imageLinksPointAtTheServiceItself();
     void extraRoutes();
     void refusesAnonymousWrites();
+    void slicesOnTheChosenPort();
 
 private:
     Answer post(const QString &endpoint, const QJsonObject &content = {}, const QString &user = QStringLiteral("u1"),
@@ -398,6 +402,39 @@ void TestLocalService::refusesAnonymousWrites()
     QCOMPARE(a.code(), QStringLiteral("401"));
     // A wrong method on a known endpoint says so.
     QCOMPARE(get(QStringLiteral("streaming/music/follow/v1/mac")).status, 405);
+}
+
+// The slices are served on a second port, the one asked for, and the API's slice paths redirect
+// there; a port already taken fails the start and says which.
+void TestLocalService::slicesOnTheChosenPort()
+{
+    QTcpServer taken;
+    QVERIFY(taken.listen(QHostAddress::LocalHost, 0));
+    quint16 free = 0;
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        free = probe.serverPort();
+    }
+    LocalService service;
+    SliceServer slices(nullptr);
+    QString error;
+    QVERIFY2(LocalServiceStack::start(service, slices, 0, {}, &error, free), qPrintable(error));
+    QCOMPARE(slices.port(), free);
+    QNetworkRequest req(QUrl(service.baseUrl() + QStringLiteral("slices/700001/700001-0000.flac")));
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    QNetworkReply *reply = m_nam.get(req);
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 307);
+    QCOMPARE(reply->rawHeader("Location"),
+             QStringLiteral("http://127.0.0.1:%1/slices/700001/700001-0000.flac").arg(free).toUtf8());
+    reply->deleteLater();
+
+    LocalService second;
+    SliceServer secondSlices(nullptr);
+    QVERIFY(!LocalServiceStack::start(second, secondSlices, 0, {}, &error, taken.serverPort()));
+    QVERIFY2(error.contains(QString::number(taken.serverPort())), qPrintable(error));
 }
 
 CW_TEST_MAIN(TestLocalService)

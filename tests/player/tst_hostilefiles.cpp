@@ -175,11 +175,23 @@ private slots:
     // A FLAC file whose audio is followed by zeros up to 2 GB (a damaged copy): the file reader
     // gives its audio and then gives the rest up within a bounded read, in a few MB of memory,
     // and the tag reader reads it as quickly as any other.
+    // A whole FLAC followed by zeros to 2 GB. A short one reaches the zeros while FFmpeg still
+    // reads the stream's details at the open, a long one only while it plays.
+    void damagedLargeFlacIsGivenUp_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::newRow("3.5 s of audio, then zeros") << 3.5;
+        QTest::newRow("0.25 s of audio, then zeros") << 0.25;
+    }
     void damagedLargeFlacIsGivenUp()
     {
+        QFETCH(double, seconds);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("damaged.flac"));
-        QVERIFY(QFile::copy(fixtures::files().flac16, path));
+        if (seconds == 3.5)
+            QVERIFY(QFile::copy(fixtures::files().flac16, path));
+        else
+            QVERIFY(fixtures::writeFlacWithComments(path, seconds, {QByteArrayLiteral("TITLE=计数")}));
         QVERIFY(QFile::resize(path, qint64(2) << 30));   // sparse: no disk is used
         cwtest::MainThreadWatch watch;
         TQFFmpeg decoder;
@@ -189,10 +201,10 @@ private slots:
         for (int reads = 0; !eof && reads < 100000; ++reads)
             all += decoder.readDSDFileIsEOF(&eof);
         QVERIFY(eof);
-        QCOMPARE(all.size() / 4, 44100 * 7 / 2);
+        QCOMPARE(all.size() / 4, qRound(44100 * seconds));
         // A seek reads too (FFmpeg looks for where it lands from the end of the file back), and
         // is given up as well; the reader then ends again.
-        decoder.seekToTime(3.0f, 0);
+        decoder.seekToTime(float(seconds * 0.8), 0);
         eof = false;
         for (int reads = 0; !eof && reads < 100000; ++reads)
             decoder.readDSDFileIsEOF(&eof);

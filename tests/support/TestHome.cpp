@@ -2,12 +2,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <atomic>
 #include <cstdio>
 #include <thread>
+#include <vector>
 
 namespace cwtest {
 
@@ -56,16 +58,55 @@ QString prepareTestHome()
 
 QString testHome() { return homeDir()->path(); }
 
+// Qt Test's exit status counts failures only, so a run that skipped (no sound server, say) would
+// pass. Run without logging options of its own (as ctest runs it), the test also writes its
+// totals to a file; a run that failed nothing and skipped something ends with the skip code,
+// which ctest reports as skipped (SKIP_RETURN_CODE, cw_tests).
 int runTests(QObject *testObject, int argc, char **argv)
 {
-    QTest::qInit(testObject, argc, argv);
+    static const char *const logOptions[] = {"-o", "-txt", "-xml", "-lightxml", "-junitxml", "-csv", "-teamcity", "-tap"};
+    bool ownLog = false;
+    for (int i = 1; i < argc; ++i)
+        for (const char *o : logOptions)
+            ownLog = ownLog || qstrcmp(argv[i], o) == 0;
+    const QString totalsFile = (testHome().isEmpty() ? QDir::tempPath() : testHome())
+        + QStringLiteral("/qtest-totals-%1.txt").arg(QCoreApplication::applicationPid());
+    const QByteArray totalsLogger = QFile::encodeName(totalsFile) + ",txt";
+    std::vector<char *> args(argv, argv + argc);
+    if (!ownLog) {
+        for (const char *a : {"-o", "-,txt", "-o"})
+            args.push_back(const_cast<char *>(a));
+        args.push_back(const_cast<char *>(totalsLogger.constData()));
+    }
+    args.push_back(nullptr);
+
+    QTest::qInit(testObject, int(args.size()) - 1, args.data());
     testLog = qInstallMessageHandler(guardedHandler);
     const int failed = QTest::qRun();
     logClosing.store(true);
     while (linesInFlight.load() > 0)
         std::this_thread::yield(); // a line already in the log finishes in microseconds
     QTest::qCleanup();
-    return failed;
+    if (ownLog)
+        return failed;
+
+    int skipped = 0;
+    QFile totals(totalsFile);
+    if (totals.open(QIODevice::ReadOnly)) {
+        const QByteArray text = totals.readAll();
+        const int at = text.lastIndexOf("Totals: ");
+        int passed = 0, failedToo = 0;
+        if (at >= 0)
+            std::sscanf(text.constData() + at, "Totals: %d passed, %d failed, %d skipped", &passed, &failedToo, &skipped);
+        totals.close();
+        totals.remove();
+    }
+    if (failed == 0 && skipped > 0) {
+        std::fprintf(stderr, "%d skipped: reported as a skipped test (exit code %d)\n", skipped, kSkipExitCode);
+        return kSkipExitCode;
+    }
+    // A failure count equal to the skip code must not read as a skip.
+    return failed == kSkipExitCode ? failed + 1 : failed;
 }
 
 } // namespace cwtest

@@ -16,9 +16,13 @@ QString prepareTestHome();
 // The temporary HOME of this process.
 QString testHome();
 
+// The exit code of a test run that skipped something and failed nothing (SKIP_RETURN_CODE).
+constexpr int kSkipExitCode = 77;
+
 // Runs the test object like QTest::qExec. Worker threads may still log while the test log
 // closes (a download finishing after the last test): their lines then go to stderr, never
-// into a log being torn down.
+// into a log being torn down. A run that failed nothing but skipped something returns
+// kSkipExitCode.
 int runTests(QObject *testObject, int argc, char **argv);
 
 } // namespace cwtest

@@ -1,9 +1,14 @@
 #pragma once
 // Collects every log line while it lives, with the trace lines switched on or left at their
 // default (off), so a test can tell what a person running the program would find in the log.
+// The switch is a category filter, not filter rules: QT_LOGGING_RULES in the environment outranks
+// any rules a program sets, so a test run with the trace on would otherwise see trace lines
+// where it asked for none.
 #include <QLoggingCategory>
 #include <QStringList>
 #include <QtGlobal>
+
+#include <cstring>
 
 namespace cwtest {
 
@@ -14,11 +19,13 @@ public:
     {
         lines().clear();
         m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) { lines() << m; });
-        QLoggingCategory::setFilterRules(traceOn ? QStringLiteral("cw.trace.debug=true") : QString());
+        traceWanted() = traceOn;
+        // Installing the filter applies it to every category made so far.
+        previousFilter() = QLoggingCategory::installFilter(&filter);
     }
     ~TraceCapture()
     {
-        QLoggingCategory::setFilterRules(QString());
+        QLoggingCategory::installFilter(previousFilter());
         qInstallMessageHandler(m_previous);
     }
     TraceCapture(const TraceCapture &) = delete;
@@ -32,6 +39,24 @@ private:
     {
         static QStringList all;
         return all;
+    }
+    static bool &traceWanted()
+    {
+        static bool on = false;
+        return on;
+    }
+    static QLoggingCategory::CategoryFilter &previousFilter()
+    {
+        static QLoggingCategory::CategoryFilter f = nullptr;
+        return f;
+    }
+    // Every other category as the rules (the environment's too) set it; the trace as asked.
+    static void filter(QLoggingCategory *category)
+    {
+        if (previousFilter())
+            previousFilter()(category);
+        if (std::strcmp(category->categoryName(), "cw.trace") == 0)
+            category->setEnabled(QtDebugMsg, traceWanted());
     }
     QtMessageHandler m_previous = nullptr;
 };

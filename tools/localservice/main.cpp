@@ -2,6 +2,7 @@
 // for the run script (0 = any port); --delay answers that endpoint late (only requests whose content
 // has KEY equal to the text VALUE, when given), so replies can arrive out of order.
 // --slice-delay MS and --slice-rate BYTES_PER_S make every slice reply late and slow (per connection).
+// Slices are served on a second port, which "slices/" paths redirect to: --slice-port N (0 = any).
 #include "LocalService.h"
 #include "LocalServiceStack.h"
 #include "slices/SliceServer.h"
@@ -30,7 +31,12 @@ int main(int argc, char *argv[])
     const QCommandLineOption sliceRateOpt(QStringLiteral("slice-rate"),
                                           QStringLiteral("Send slices at most this fast, per connection (0 = no limit)."),
                                           QStringLiteral("BYTES_PER_S"), QStringLiteral("0"));
+    const QCommandLineOption slicePortOpt(QStringLiteral("slice-port"),
+                                          QStringLiteral("Port the slices are served on, which the API redirects "
+                                                         "their paths to (0 = any)."),
+                                          QStringLiteral("N"), QStringLiteral("0"));
     parser.addOption(portOpt);
+    parser.addOption(slicePortOpt);
     parser.addOption(fixturesOpt);
     parser.addOption(delayOpt);
     parser.addOption(sliceDelayOpt);
@@ -43,6 +49,11 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "localservice: bad port %s\n", qPrintable(parser.value(portOpt)));
         return 2;
     }
+    const uint slicePort = parser.value(slicePortOpt).toUInt(&ok);
+    if (!ok || slicePort > 65535) {
+        std::fprintf(stderr, "localservice: bad slice port %s\n", qPrintable(parser.value(slicePortOpt)));
+        return 2;
+    }
     bool delayOk = false, rateOk = false;
     const int sliceDelay = parser.value(sliceDelayOpt).toInt(&delayOk);
     const qint64 sliceRate = parser.value(sliceRateOpt).toLongLong(&rateOk);
@@ -53,7 +64,7 @@ int main(int argc, char *argv[])
     LocalService service;
     SliceServer slices(nullptr);
     QString error;
-    if (!LocalServiceStack::start(service, slices, quint16(port), parser.value(fixturesOpt), &error)) {
+    if (!LocalServiceStack::start(service, slices, quint16(port), parser.value(fixturesOpt), &error, quint16(slicePort))) {
         std::fprintf(stderr, "localservice: %s\n", qPrintable(error));
         return 1;
     }
@@ -97,6 +108,7 @@ int main(int argc, char *argv[])
     });
     std::printf("%u\n", unsigned(service.port()));
     std::fflush(stdout);
-    std::fprintf(stderr, "localservice: listening on %s\n", qPrintable(service.baseUrl()));
+    std::fprintf(stderr, "localservice: listening on %s, slices on port %u\n", qPrintable(service.baseUrl()),
+                 unsigned(slices.port()));
     return app.exec();
 }

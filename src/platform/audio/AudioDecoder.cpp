@@ -101,6 +101,20 @@ FormatContextPtr openInput(const char *path, InputKind kind, const OpenInterrupt
     return fmt;
 }
 
+int findStreamInfo(AVFormatContext *fmt)
+{
+    if (!fmt)
+        return AVERROR(EINVAL);
+    OpenInterrupt bound;
+    bound.also = static_cast<const OpenInterrupt *>(fmt->opaque);
+    bound.readLimit = (fmt->pb ? fmt->pb->bytes_read : 0) + AudioDecoder::kMaxBytesWithoutAudio;
+    void *const before = fmt->opaque;
+    fmt->opaque = &bound;
+    const int r = ff::avformat_find_stream_info(fmt, nullptr);
+    fmt->opaque = before;
+    return r;
+}
+
 namespace {
 
 bool isDsd(int codecId)
@@ -179,7 +193,7 @@ bool AudioDecoder::open(const QString &path, int outRate, bool keepConverter, QB
         fprintf(stderr, "error: avformat_open_input()\n");
         return false;
     }
-    if (ff::avformat_find_stream_info(fmt_.get(), nullptr) < 0)
+    if (findStreamInfo(fmt_.get()) < 0)
         fprintf(stderr, "error: avformat_find_stream_info()\n");
     streamIndex_ = findAudioStream(fmt_.get());
     if (streamIndex_ < 0) {

@@ -42,7 +42,12 @@ struct OpenInterrupt
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
     // The most bytes the context may have read in all; -1: any. Set and read by the reading thread.
     int64_t readLimit = -1;
-    bool due() const { return cancelled.load() || std::chrono::steady_clock::now() >= deadline; }
+    // An interrupt asked as well (the open's, while a bound of its own holds).
+    const OpenInterrupt *also = nullptr;
+    bool due() const
+    {
+        return cancelled.load() || std::chrono::steady_clock::now() >= deadline || (also && also->due());
+    }
     bool pastReadLimit(const AVIOContext *pb) const { return readLimit >= 0 && pb && pb->bytes_read > readLimit; }
 };
 
@@ -51,6 +56,10 @@ struct OpenInterrupt
 // the open fail once it is due; it is asked only until the caller clears the context's opaque
 // field (see releaseInterrupt), so it must live as long as that.
 FormatContextPtr openInput(const char *path, InputKind kind = InputKind::Probe, const OpenInterrupt *interrupt = nullptr);
+// avformat_find_stream_info, with its reads bounded: FFmpeg's parsers keep what they read while
+// they find no frame, so a header followed by gigabytes of zeros would take all memory and then
+// abort the process. The interrupt the context was opened with is still asked.
+int findStreamInfo(AVFormatContext *fmt);
 // The reads of `fmt` no longer ask the interrupt it was opened with.
 inline void releaseInterrupt(AVFormatContext *fmt)
 {

@@ -16,7 +16,7 @@ QString checkFlacFile(const QString &path, const FlacExpectation &expect)
     }
     FormatContextPtr fmt = openInput(QFile::encodeName(path).constData(), InputKind::Flac);
     // The demuxer leaves the rate and layout to the stream information.
-    if (!fmt || ff::avformat_find_stream_info(fmt.get(), nullptr) < 0 || fmt->nb_streams < 1)
+    if (!fmt || findStreamInfo(fmt.get()) < 0 || fmt->nb_streams < 1)
         return QStringLiteral("not a FLAC stream");
     const AVStream *st = fmt->streams[0];
     const AVCodecParameters *par = st->codecpar;

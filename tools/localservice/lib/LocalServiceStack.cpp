@@ -6,21 +6,23 @@
 
 namespace LocalServiceStack {
 
-bool start(LocalService &service, SliceServer &slices, quint16 port, const QString &fixturesDir, QString *error)
+bool start(LocalService &service, SliceServer &slices, quint16 port, const QString &fixturesDir, QString *error,
+           quint16 slicePort)
 {
     if (!service.start(port, fixturesDir)) {
         if (error)
             *error = service.lastError();
         return false;
     }
-    return attachSlices(service, slices, error);
+    return attachSlices(service, slices, error, slicePort);
 }
 
-bool attachSlices(LocalService &service, SliceServer &slices, QString *error)
+bool attachSlices(LocalService &service, SliceServer &slices, QString *error, quint16 slicePort)
 {
-    if (!slices.listen()) {
+    if (!slices.listen(slicePort)) {
         if (error)
-            *error = QStringLiteral("the slice server cannot listen");
+            *error = slicePort ? QStringLiteral("the slice server cannot listen on port %1 (in use?)").arg(slicePort)
+                               : QStringLiteral("the slice server cannot listen");
         return false;
     }
     if (SliceRoutes::install(service, slices) <= 0) {
