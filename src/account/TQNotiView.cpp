@@ -1,5 +1,6 @@
 #include "account/TQNotiView.h"
 
+#include "account/AccountLog.h"
 #include "controls/TQPageRoutes.h"
 #include "controls/TQButton.h"
 #include "controls/web/TQWebLink.h"
@@ -147,7 +148,7 @@ void TQNotiView::deleteNoti(qint64 index)
         return;
     const std::optional<qint64> number = message->messageNumber();
     if (!number) {
-        qDebug() << "message id is no number, not deleted:" << messageId;
+        qCWarning(cwAccount) << "message id is no number, not deleted:" << messageId;
         deleteSettled(messageId, false, {});
         return;
     }

@@ -1,8 +1,7 @@
 #include "controls/TQPageRoutes.h"
 
+#include "controls/ControlsLog.h"
 #include "foundation/TQInterfaceSkipManager.h"
-
-#include <QDebug>
 
 TQPageRoutes &TQPageRoutes::shared()
 {
@@ -29,7 +28,7 @@ void TQPageRoutes::openSongList(qint64 songMenuId)
     if (const auto &route = shared().songListPage)
         push(route(songMenuId));
     else
-        qDebug() << "no song-list page for" << songMenuId;
+        qCWarning(cwControls) << "no song-list page for" << songMenuId;
 }
 
 void TQPageRoutes::openSongList(const TQStreamingRecommendListModelPtr &list)

@@ -1,5 +1,6 @@
 #include "foundation/TQCacheFiles.h"
 
+#include "foundation/FoundationLog.h"
 #include "foundation/TQAppConfig.h"
 #include "foundation/TQCacheCleaner.h"
 
@@ -14,7 +15,7 @@ bool TQCacheFiles::removeFolderContents(const QString &folder, QStringList *fail
     if (!info.exists())
         return true; // nothing cached yet
     if (!info.isDir() || info.isSymLink()) {
-        qWarning() << "TQTool: cache path is not a folder, nothing removed:" << folder;
+        qCWarning(cwFoundation) << "TQTool: cache path is not a folder, nothing removed:" << folder;
         if (failed)
             failed->append(folder);
         return false;
@@ -31,7 +32,7 @@ bool TQCacheFiles::removeFolderContents(const QString &folder, QStringList *fail
             removed = QFile::remove(path);
         if (!removed) {
             ok = false;
-            qWarning() << "TQTool: could not remove" << path;
+            qCWarning(cwFoundation) << "TQTool: could not remove" << path;
             if (failed)
                 failed->append(path);
         }
@@ -46,7 +47,7 @@ bool TQCacheFiles::removeFile(QStringList *failed)
     const QString root = TQAppConfig::streamCachePath();
     const QFileInfo info(root);
     if (!info.isDir() || info.isSymLink()) {
-        qWarning().noquote() << "PathError: 需要传入的是文件夹路径，并且路径要存在！" << root;
+        qCWarning(cwFoundation).noquote() << "PathError: 需要传入的是文件夹路径，并且路径要存在！" << root;
         return false;
     }
     TQCacheCleaner::shared()->clearSlices(failed);

@@ -1,5 +1,7 @@
 #include "foundation/TQTextMetrics.h"
 
+#include "foundation/FoundationLog.h"
+
 #include <QDebug>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -32,7 +34,7 @@ QString TQTextMetrics::applicationFontFamily()
     static const QString family = [] {
         const QString f = findApplicationFamily();
         if (f.isEmpty())
-            qWarning() << "TQTool: font" << kFontName << "is not installed (fonts-noto-cjk)";
+            qCWarning(cwFoundation) << "TQTool: font" << kFontName << "is not installed (fonts-noto-cjk)";
         else
             QFont::insertSubstitution(kFontName, f);
         return f;

@@ -4,6 +4,7 @@
 #include "foundation/TQAppConfig.h"
 #include "foundation/TQUserManager.h"
 #include "net/HTTPWorker.h"
+#include "net/NetLog.h"
 
 #include <QJsonArray>
 #include <QUrl>
@@ -389,6 +390,6 @@ void TQHttpTool::request_NotiDeleteId(qint64 messageId, Success s, Failure f, QO
 }
 void TQHttpTool::request_checkUpdate(Success s, Failure f, QObject *c)
 {
-    qInfo().noquote() << QStringLiteral("update%1").arg(httpToolUrl(QStringLiteral("version/getLatestVersion")));
+    qCDebug(cwNet).noquote() << QStringLiteral("update%1").arg(httpToolUrl(QStringLiteral("version/getLatestVersion")));
     post("version/getLatestVersion", NoHUD, QJsonObject{{"prodName", "Ri-Vuv"}}, s, f, c);
 }
