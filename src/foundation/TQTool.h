@@ -16,5 +16,4 @@ class TQTool : public TQViewFactory,
                public TQCacheFiles,
                public TQAlerts,
                public TQToasts
-{
-};
+{};

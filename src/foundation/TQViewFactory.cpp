@@ -43,7 +43,7 @@ QScrollArea *TQViewFactory::hiddenScrollerArea(QWidget *parent)
 }
 
 void TQViewFactory::ButtonTitleColor(QAbstractButton *btn, const QString &btnString, const QColor &color,
-                              Qt::Alignment align, const std::optional<QFont> &font)
+                                     Qt::Alignment align, const std::optional<QFont> &font)
 {
     if (!btn || btnString.isNull())
         return;
@@ -55,7 +55,8 @@ void TQViewFactory::ButtonTitleColor(QAbstractButton *btn, const QString &btnStr
     NSAttributedTitleSupport::setAttributedTitle(btn, title);
 }
 
-void TQViewFactory::ButtonTitleColor(QAbstractButton *btn, const QString &btnString, const QColor &color, Qt::Alignment align)
+void TQViewFactory::ButtonTitleColor(QAbstractButton *btn, const QString &btnString, const QColor &color,
+                                     Qt::Alignment align)
 {
     ButtonTitleColor(btn, btnString, color, align, std::nullopt);
 }

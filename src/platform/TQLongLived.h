@@ -15,13 +15,11 @@ void madeOnFirstUse(const char *name);
 int madeOnFirstUseCount();
 } // namespace TQLongLivedTrace
 
-template <class T>
-class TQLongLived
+template <class T> class TQLongLived
 {
 public:
     // Makes the object with `make` unless one is there already; answers the one there.
-    template <class Make>
-    static T *make(Make &&make)
+    template <class Make> static T *make(Make &&make)
     {
         const std::lock_guard<std::mutex> lock(s_mutex);
         if (T *made = s_object.load(std::memory_order_acquire))
@@ -32,8 +30,7 @@ public:
     }
 
     // The object made; made now with `make` when none is there yet.
-    template <class Make>
-    static T *get(const char *name, Make &&make)
+    template <class Make> static T *get(const char *name, Make &&make)
     {
         if (T *made = s_object.load(std::memory_order_acquire))
             return made;
@@ -56,8 +53,7 @@ private:
 
 // The same for a page held by a shared pointer (it is pushed and kept as one): made with its
 // default constructor, and never released.
-template <class T>
-class TQLongLivedPage
+template <class T> class TQLongLivedPage
 {
 public:
     static std::shared_ptr<T> make() { return *TQLongLived<std::shared_ptr<T>>::make(&create); }
