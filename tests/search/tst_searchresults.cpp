@@ -33,6 +33,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+
 class TestSearchResults : public QObject
 {
     Q_OBJECT
@@ -64,6 +66,7 @@ private:
     LocalService service;
     SliceServer slices{nullptr};
     QStringList alerts;
+    std::unique_ptr<cwtest::NetworkWatch> net; // what the running case sent
 };
 
 void TestSearchResults::initTestCase()
@@ -78,11 +81,16 @@ void TestSearchResults::init()
     service.clearFaults();
     service.clearRequests();
     alerts.clear();
+    net = std::make_unique<cwtest::NetworkWatch>();
 }
 
 void TestSearchResults::cleanup()
 {
     TQInterfaceSkipManager::shared()->removeAllAboverVC();
+    // A case may end with some of its page's searches still on the way; they must not reach the
+    // service after the next case has cleared its log.
+    QVERIFY(net->waitAllDelivered());
+    net.reset();
 }
 
 std::unique_ptr<TQSearchMainViewController> TestSearchResults::page(const QString &word)
