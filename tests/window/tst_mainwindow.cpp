@@ -53,6 +53,8 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 // Where a view has drawn something on its own ground (the colour of its top-left point).
 QRect inkOf(QWidget *w)
@@ -77,6 +79,8 @@ class MainWindowTest : public QObject
     QStringList alerts;
     QObject infoObserver;
     int infoPosts = 0; // "InfoNotification" posts since the window was first shown
+    // What the running case (or, for the first, the window's start) asked the service for.
+    std::unique_ptr<cwtest::NetworkWatch> caseRequests;
 
     static QStringList listNames()
     {
@@ -123,6 +127,7 @@ class MainWindowTest : public QObject
 private slots:
     void initTestCase()
     {
+        caseRequests = std::make_unique<cwtest::NetworkWatch>();
         QVERIFY(svc.start(0));
         NSUserDefaults::standardUserDefaults()->setObject(svc.baseUrl(), QStringLiteral("APIBaseURL"));
         TQUserManager::shared()->saveUserInfo(
@@ -134,6 +139,20 @@ private slots:
         NSNotificationCenter::defaultCenter()->addObserver(&infoObserver, "InfoNotification",
                                                            [this](const NSNotification &) { ++infoPosts; });
         TQMainWindowController::shared()->window()->show();
+    }
+
+    void init()
+    {
+        if (!caseRequests)
+            caseRequests = std::make_unique<cwtest::NetworkWatch>();
+    }
+
+    // A reply still on the way when a case ends (the membership asked for at the start, say)
+    // would land in the next case, over the state that case has set.
+    void cleanup()
+    {
+        QVERIFY(caseRequests->waitAllDelivered());
+        caseRequests.reset();
     }
 
     void discoverPageSendsItsFirstRequests()
