@@ -203,7 +203,9 @@ private slots:
         QCOMPARE(table->verticalScrollBar()->value(), before);
         QTest::keyClick(menu, Qt::Key_Escape);
         QTRY_VERIFY(!shownMenu());
-        QVERIFY(cwtest::waitPainted(table->viewport()));
+        // The row is drawn again (not the viewport: the page it shows covers it, opaque, so the
+        // viewport's own update draws nothing, and only another update passing by would do).
+        QVERIFY(cwtest::waitPainted(row));
         QCOMPARE(table->verticalScrollBar()->value(), before);
         // The row the menu was for is still in sight, where it was.
         QVERIFY(table->viewport()->rect().contains(QRect(row->mapTo(table->viewport(), QPoint()), row->size())));
