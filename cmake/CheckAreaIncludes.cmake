@@ -6,6 +6,8 @@
 # none of ours that declares widgets.
 # Idle code lies in src/<area>/idle/, says so in its first line, is included by no live file, and
 # is what the contributor page lists.
+# Every log line goes through its area's category (src/<area>/<Area>Log.h): no bare qDebug(),
+# qInfo(), qWarning(), qCritical(), printf() or fprintf() in src.
 # GRAPH sets CW_AREAS (bottom up), CW_AREA_LINKS_<area>, CW_TEST_FOLDERS,
 # CW_TEST_LINKS_<folder id>, CW_HEADLESS_AREAS and CW_QT_WIDGETS_DIR, the folder of Qt Widgets'
 # headers (written at configure time by cmake/Corawave.cmake).
@@ -254,10 +256,26 @@ foreach(h ${listed})
   endif()
 endforeach()
 
+# The log (CONTRIBUTING.md, "The log"): a bare call has no category, so it can be neither
+# silenced nor switched on by area.
+set(bare_log "(^|[^A-Za-z0-9_.])(qDebug|qInfo|qWarning|qCritical|printf|fprintf|puts|fputs)[ \t]*\\(|std::(cout|cerr|clog)")
+file(GLOB_RECURSE code_files LIST_DIRECTORIES false ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp)
+foreach(f ${code_files})
+  file(RELATIVE_PATH rel ${SOURCE_DIR}/src ${f})
+  file(STRINGS ${f} lines REGEX "${bare_log}")
+  foreach(l ${lines})
+    string(REGEX REPLACE "//.*" "" code "${l}")
+    if(code MATCHES "${bare_log}")
+      string(STRIP "${l}" l)
+      fail("src/${rel}: a log line without its area's category (${CMAKE_MATCH_2}${CMAKE_MATCH_3}): ${l}")
+    endif()
+  endforeach()
+endforeach()
+
 if(errors)
-  message(FATAL_ERROR "The areas do not keep to their rules (the library graph, what draws, idle code):\n${errors}")
+  message(FATAL_ERROR "The areas do not keep to their rules (the library graph, what draws, idle code, the log):\n${errors}")
 endif()
 list(LENGTH CW_AREAS n)
 list(JOIN CW_HEADLESS_AREAS ", " headless)
 list(LENGTH idle_headers idle)
-message(STATUS "library graph matches the includes of ${n} areas and their tests; ${headless} include no widget header; ${idle} idle headers lie in idle/ and are listed")
+message(STATUS "library graph matches the includes of ${n} areas and their tests; ${headless} include no widget header; ${idle} idle headers lie in idle/ and are listed; every log line has its area's category")

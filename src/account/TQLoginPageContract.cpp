@@ -1,5 +1,7 @@
 #include "account/TQLoginPageContract.h"
 
+#include "account/AccountLog.h"
+
 #include <QDebug>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -42,7 +44,7 @@ std::optional<QVariantMap> dictionaryWithJsonString(const QString &text)
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError) {
-        qDebug().noquote() << QStringLiteral("json解析失败：%1").arg(error.errorString());
+        qCDebug(cwAccount).noquote() << QStringLiteral("json解析失败：%1").arg(error.errorString());
         return std::nullopt;
     }
     if (!doc.isObject())

@@ -1,5 +1,6 @@
 #include "account/TQLoginPageWC.h"
 
+#include "account/AccountLog.h"
 #include "account/TQLoginPageContract.h"
 #include "controls/web/YOrigin.h"
 #include "controls/web/YUserContentController.h"
@@ -41,7 +42,7 @@ void TQLoginPageWC::webViewDidFinishNavigation()
     // A login is taken only from the service's own pages, never from a page that merely shows one.
     if (!YOrigin::isService(url)) {
         if (url.scheme().startsWith(QLatin1String("http")))
-            qDebug() << "login page of another origin not read";
+            qCWarning(cwAccount) << "login page of another origin not read";
         emit pageRead(url, false);
         return;
     }
@@ -67,7 +68,7 @@ void TQLoginPageWC::webViewDidFinishNavigation()
                             bool took = *tookA;
                             if (current() && !self->m_bHasLogin) {
                                 if (result.typeId() != QMetaType::QString)
-                                    qDebug().noquote() << QStringLiteral("JSError:%1").arg(QStringLiteral("no document body"));
+                                    qCDebug(cwAccount).noquote() << QStringLiteral("JSError:%1").arg(QStringLiteral("no document body"));
                                 else
                                     took = self->take(TQLoginPageContract::userFromHiddenValues(result.toString()));
                             }

@@ -1,5 +1,6 @@
 #include "account/TQMemberWC.h"
 
+#include "account/AccountLog.h"
 #include "controls/web/YWebJSBridge.h"
 #include "controls/web/YWebView.h"
 #include "foundation/TQAppConfig.h"
@@ -33,7 +34,7 @@ void TQMemberWC::initWebJSBridge()
         // calling, but no later call is a payment of this window (each would be one more alert
         // or membership refresh in the sidebar).
         if (m_reported) {
-            qDebug("member page: a later payment report ignored");
+            qCDebug(cwAccount, "member page: a later payment report ignored");
             return;
         }
         m_reported = true;

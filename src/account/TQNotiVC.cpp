@@ -1,5 +1,6 @@
 #include "account/TQNotiVC.h"
 
+#include "account/AccountLog.h"
 #include "net/TQHttpTool.h"
 
 #include <QDebug>
@@ -64,5 +65,5 @@ void TQNotiVC::setData()
                         panel->setLoadedNotiFrameArr(load, frames);
                 });
         },
-        [](const HTTPError &) { qDebug() << "TQNotiVC request_Noti fail"; }, m_notiView);
+        [](const HTTPError &) { qCDebug(cwAccount) << "TQNotiVC request_Noti fail"; }, m_notiView);
 }

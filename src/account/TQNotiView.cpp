@@ -1,5 +1,6 @@
 #include "account/TQNotiView.h"
 
+#include "account/AccountLog.h"
 #include "account/TQAccountRoutes.h"
 #include "controls/TQButton.h"
 #include "controls/web/TQWebLink.h"
@@ -149,7 +150,7 @@ void TQNotiView::deleteNoti(qint64 index)
         return;
     const std::optional<qint64> number = message->messageNumber();
     if (!number) {
-        qDebug() << "message id is no number, not deleted:" << messageId;
+        qCWarning(cwAccount) << "message id is no number, not deleted:" << messageId;
         deleteSettled(messageId, false, {});
         return;
     }

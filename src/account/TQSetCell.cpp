@@ -1,5 +1,6 @@
 #include "account/TQSetCell.h"
 
+#include "account/AccountLog.h"
 #include "controls/TQButton.h"
 #include "controls/TQTapTextFeild.h"
 #include "foundation/TQAppConfig.h"
@@ -158,7 +159,7 @@ TQSetTwoCell::Offer TQSetTwoCell::offerFor(const QString &current, const QJsonOb
     const QString latest = name.isDouble() ? QString::number(name.toDouble()) : name.toString();
     const std::optional<int> order = compareVersions(current, latest);
     if (!order) {
-        qDebug() << "update check: no readable version in the reply" << latest;
+        qCWarning(cwAccount) << "update check: no readable version in the reply" << latest;
         return {};
     }
     if (*order < 0)

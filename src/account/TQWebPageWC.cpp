@@ -1,5 +1,6 @@
 #include "account/TQWebPageWC.h"
 
+#include "account/AccountLog.h"
 #include "controls/web/YWebPage.h"
 #include "controls/web/YWebView.h"
 
@@ -52,7 +53,7 @@ void TQWebPageWC::windowDidLoad()
         if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus || info.isErrorPage())
             return;
         const QUrl page = info.url().adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
-        qWarning().noquote() << "web page could not be loaded:" << page.toString() << "-" << info.errorString()
+        qCWarning(cwAccount).noquote() << "web page could not be loaded:" << page.toString() << "-" << info.errorString()
                              << QStringLiteral("(%1 %2)")
                                     .arg(QLatin1String(QMetaEnum::fromType<QWebEngineLoadingInfo::ErrorDomain>()
                                                            .valueToKey(info.errorDomain())))

@@ -1,5 +1,6 @@
 #include "account/TQWebWindows.h"
 
+#include "account/AccountLog.h"
 #include "account/TQWindowOnce.h"
 #include "foundation/TQTool.h"
 #include "platform/TQApplication.h"
@@ -60,7 +61,7 @@ TQWebWindowFactory *factory()
     loaded = loadFromLibraryPath(&error);
     if (!loaded) {
         // Tried again next time: the module may be put back without a restart.
-        qWarning().noquote() << "web windows unavailable:" << error;
+        qCWarning(cwAccount).noquote() << "web windows unavailable:" << error;
         TQTool::showTextOnlyProgressHUD(QStringLiteral("网页组件加载失败，无法打开此窗口"));
     }
     return loaded;

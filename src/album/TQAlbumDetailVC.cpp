@@ -1,5 +1,6 @@
 #include "album/TQAlbumDetailVC.h"
 
+#include "album/AlbumLog.h"
 #include "album/TQAlbumCommentList.h"
 #include "album/TQAlbumDetailIntroItem.h"
 #include "album/TQAlbumInfoCell.h"
@@ -73,7 +74,7 @@ void TQAlbumDetailVC::setAlbumId(const QVariant &albumId)
 {
     const QString id = albumId.toString().trimmed();
     if (id.isEmpty()) {
-        qDebug() << "album page opened without an album id";
+        qCWarning(cwAlbum) << "album page opened without an album id";
         return;
     }
     m_openedWith = id;
@@ -84,7 +85,7 @@ void TQAlbumDetailVC::setAlbumId(const QVariant &albumId)
             // A refusal ("专辑不存在") carries an error object, not an album: the page stays empty
             // and nothing is asked for under an id of 0.
             if (!TQReplyCode::isAccepted(reply)) {
-                qDebug() << "album" << m_openedWith << "did not come:" << TQReplyCode::refusalText(reply);
+                qCWarning(cwAlbum) << "album" << m_openedWith << "did not come:" << TQReplyCode::refusalText(reply);
                 emit albumLoaded(false);
                 return;
             }
@@ -102,7 +103,7 @@ void TQAlbumDetailVC::setAlbumId(const QVariant &albumId)
 void TQAlbumDetailVC::showAlbum(const TQStreamingAlbumDetailModelPtr &album)
 {
     if (!album || album->albumId == 0) {
-        qDebug() << "album" << m_openedWith << "came without an album";
+        qCWarning(cwAlbum) << "album" << m_openedWith << "came without an album";
         emit albumLoaded(false);
         return;
     }
@@ -134,7 +135,7 @@ void TQAlbumDetailVC::requestComments()
                 emit commentsLoaded();
             });
         },
-        [](const HTTPError &) { qDebug() << "album comments request failed"; }, this);
+        [](const HTTPError &) { qCDebug(cwAlbum) << "album comments request failed"; }, this);
 }
 
 QList<TQAlbumCommentFrameModelPtr> TQAlbumDetailVC::commentFrameModels() const
@@ -282,7 +283,7 @@ void TQAlbumDetailVC::multPress()
 
 void TQAlbumDetailVC::InfoNotificationAction()
 {
-    qDebug().noquote() << QStringLiteral("screen%1").arg(isWide() ? 1 : 0);
+    qCDebug(cwAlbum).noquote() << QStringLiteral("screen%1").arg(isWide() ? 1 : 0);
     reloadData();
 }
 

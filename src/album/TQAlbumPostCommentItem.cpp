@@ -1,4 +1,5 @@
 #include "album/TQAlbumPostCommentItem.h"
+#include "album/AlbumLog.h"
 #include "net/TQReplyCode.h"
 
 #include "controls/TQTapTextFeild.h"
@@ -115,7 +116,7 @@ void TQAlbumPostCommentItem::postPress()
         return;
     }
     if (m_albumId.isEmpty()) {
-        qDebug() << "comment composer has no id to post under";
+        qCWarning(cwAlbum) << "comment composer has no id to post under";
         finishPost(false, QStringLiteral("发表失败"));
         return;
     }

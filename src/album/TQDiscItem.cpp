@@ -1,5 +1,6 @@
 #include "album/TQDiscItem.h"
 
+#include "album/AlbumLog.h"
 #include "album/TQDiscHeaderView.h"
 #include "foundation/TQWindowMetrics.h"
 #include "foundation/ViewLayer.h"
@@ -101,7 +102,7 @@ void TQDiscItem::rowClicked(int index)
 
 void TQDiscItem::InfoNotificationAction()
 {
-    qDebug().noquote() << QStringLiteral("screen%1").arg(double(TQWindowMetrics::mainWindowWidth()), 0, 'f', 6);
+    qCDebug(cwAlbum).noquote() << QStringLiteral("screen%1").arg(double(TQWindowMetrics::mainWindowWidth()), 0, 'f', 6);
     reloadData();
 }
 

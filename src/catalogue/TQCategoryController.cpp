@@ -1,5 +1,6 @@
 #include "catalogue/TQCategoryController.h"
 
+#include "catalogue/CatalogueLog.h"
 #include "catalogue/TQCateTopView.h"
 #include "catalogue/TQFilterAndSortVC.h"
 #include "catalogue/TQGridScrollView.h"
@@ -86,7 +87,7 @@ void TQCategoryController::request_filterModels(qint64 pid, qint64 subId, qint64
                     emit albumsShown();
                 });
         },
-        [](const HTTPError &) { qDebug() << "request_GetCategoryAlbumsPid fail"; }, this);
+        [](const HTTPError &) { qCDebug(cwCatalogue) << "request_GetCategoryAlbumsPid fail"; }, this);
 }
 
 qint64 TQCategoryController::gradeValue(const QVariant &grade)

@@ -1,5 +1,6 @@
 #include "catalogue/TQCategoryGridVC.h"
 
+#include "catalogue/CatalogueLog.h"
 #include "catalogue/TQGridScrollView.h"
 #include "foundation/TQWindowMetrics.h"
 #include "foundation/ViewConstraints.h"
@@ -42,7 +43,7 @@ void TQCategoryGridVC::requestData()
             reloadData();
             emit categoriesShown();
         },
-        [](const HTTPError &) { qDebug() << "request_AllCategoriesSuccess fail"; }, this);
+        [](const HTTPError &) { qCDebug(cwCatalogue) << "request_AllCategoriesSuccess fail"; }, this);
 }
 
 TQCategoryCell *TQCategoryGridVC::cellWithTableView()

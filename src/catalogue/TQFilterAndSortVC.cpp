@@ -1,5 +1,6 @@
 #include "catalogue/TQFilterAndSortVC.h"
 
+#include "catalogue/CatalogueLog.h"
 #include "controls/TQButton.h"
 #include "foundation/TQTool.h"
 #include "foundation/ViewConstraints.h"
@@ -86,7 +87,7 @@ void TQFilterAndSortVC::viewDidLoad()
                     TQFilterModel::FilterModelWithDict(reply.value(QStringLiteral("content")).toObject()));
             emit conditionsLoaded();
         },
-        [](const HTTPError &) { qDebug() << "request_FilterTagsSuccess fail"; }, this);
+        [](const HTTPError &) { qCDebug(cwCatalogue) << "request_FilterTagsSuccess fail"; }, this);
 }
 
 TQFilterAndSortVC::Tab TQFilterAndSortVC::makeTab(const QString &title, const QString &image, int bottom,

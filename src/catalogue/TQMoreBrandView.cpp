@@ -1,5 +1,6 @@
 #include "catalogue/TQMoreBrandView.h"
 
+#include "catalogue/CatalogueLog.h"
 #include "catalogue/TQFilterTagItem.h"
 #include "catalogue/TQGridScrollView.h"
 #include "controls/TQButton.h"
@@ -53,7 +54,7 @@ void TQMoreBrandView::setData()
             m_scroll->reloadData();
             emit brandsShown();
         },
-        [](const HTTPError &) { qDebug() << "request_getMoreBrand fail"; }, this);
+        [](const HTTPError &) { qCDebug(cwCatalogue) << "request_getMoreBrand fail"; }, this);
 }
 
 void TQMoreBrandView::chooseBrand(int index)

@@ -1,5 +1,6 @@
 #include "catalogue/TQRankController.h"
 
+#include "catalogue/CatalogueLog.h"
 #include "catalogue/TQGridScrollView.h"
 #include "catalogue/TQRankDetailVC.h"
 #include "foundation/TQBaseTextField.h"
@@ -106,7 +107,7 @@ void TQRankController::requestData(const QString &type)
                     emit chartsShown();
                 });
         },
-        [](const HTTPError &) { qDebug() << "request_RankType fail"; }, this);
+        [](const HTTPError &) { qCDebug(cwCatalogue) << "request_RankType fail"; }, this);
 }
 
 void TQRankController::switchFilter(qint64 index)

@@ -2,6 +2,7 @@
 
 #include "album/TQAlbumCommentList.h"
 #include "album/TQAlbumMultVC.h"
+#include "catalogue/CatalogueLog.h"
 #include "catalogue/TQGridScrollView.h"
 #include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQWindowMetrics.h"
@@ -46,7 +47,7 @@ void TQRankDetailVC::setRankModel(const TQRankModelPtr &model)
                                   emit tracksShown();
                               });
         },
-        [](const HTTPError &) { qDebug() << "request_RankDetailType fail"; }, this);
+        [](const HTTPError &) { qCDebug(cwCatalogue) << "request_RankDetailType fail"; }, this);
     requestComments();
 }
 
@@ -68,7 +69,7 @@ void TQRankDetailVC::requestComments()
                 emit commentsShown();
             });
         },
-        [](const HTTPError &) { qDebug() << "request_RankDetailCommentType fail"; }, this);
+        [](const HTTPError &) { qCDebug(cwCatalogue) << "request_RankDetailCommentType fail"; }, this);
 }
 
 void TQRankDetailVC::viewDidLoad()

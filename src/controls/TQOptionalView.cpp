@@ -1,5 +1,6 @@
 #include "controls/TQOptionalView.h"
 
+#include "controls/ControlsLog.h"
 #include "controls/TQHoverTracker.h"
 #include "foundation/ViewLayer.h"
 
@@ -25,7 +26,7 @@ TQOptionalView::TQOptionalView(const QStringList &menus, QWidget *parent)
 void TQOptionalView::clickOptionalIndex(qint64 index)
 {
     if (index < 0 || index >= m_optionButtons.size()) {
-        qWarning() << "tab bar has no tab" << index;
+        qCWarning(cwControls) << "tab bar has no tab" << index;
         return;
     }
     TQSelectOnly(m_optionButtons, m_optionButtons.at(index),

@@ -1,5 +1,6 @@
 #include "db/TQDBHelper.h"
 
+#include "db/DbLog.h"
 #include "db/TQDBSchema.h"
 #include "foundation/TQAppConfig.h"
 
@@ -42,7 +43,7 @@ bool replaceDamaged(TQDatabase &db, const QString &why)
     for (int n = 1; QFileInfo::exists(aside); ++n)
         aside = QStringLiteral("%1.corrupt-%2-%3").arg(path, stamp).arg(n);
     if (!QFile::rename(path, aside)) {
-        qWarning().noquote() << "db: database file" << path << "is damaged (" + why + ") and cannot be moved aside";
+        qCWarning(cwDb).noquote() << "db: database file" << path << "is damaged (" + why + ") and cannot be moved aside";
         return false;
     }
     // Moved while still open: closing the last connection removes a log it found by its name.
@@ -51,11 +52,11 @@ bool replaceDamaged(TQDatabase &db, const QString &why)
             QFile::rename(path + suffix, aside + suffix);
     db.close();
     if (!db.open(path)) {
-        qWarning().noquote() << "db: database file" << path << "is damaged (" + why + "); kept as" << aside
+        qCWarning(cwDb).noquote() << "db: database file" << path << "is damaged (" + why + "); kept as" << aside
                              << "but no fresh one can be made:" << db.lastErrorMessage();
         return false;
     }
-    qWarning().noquote() << "db: database file" << path << "is damaged (" + why + "); kept as" << aside
+    qCWarning(cwDb).noquote() << "db: database file" << path << "is damaged (" + why + "); kept as" << aside
                          << "and starting a fresh one";
     return true;
 }
@@ -117,7 +118,7 @@ void TQDBHelper::prepareDatabase(TQDatabase &db)
     const bool usable = !probe.failed() && probe.next();
     probe.close();
     if (!usable) {
-        qWarning().noquote() << "db: database file cannot be used:" << db.lastErrorMessage();
+        qCWarning(cwDb).noquote() << "db: database file cannot be used:" << db.lastErrorMessage();
         db.setLogsErrors(true);
         return;
     }
@@ -162,7 +163,7 @@ void TQDBHelper::createTables(TQDatabase &db)
         }
     }
     if (!failed.isEmpty())
-        qWarning().noquote() << "db: could not create" << failed.join(QStringLiteral(", ")) << ":"
+        qCWarning(cwDb).noquote() << "db: could not create" << failed.join(QStringLiteral(", ")) << ":"
                              << db.lastErrorMessage();
     db.setLogsErrors(logs);
 }
@@ -195,7 +196,7 @@ bool TQDBHelper::isExistsTable(TQDatabase &db, const QString &tableName)
 bool TQDBHelper::clearTableDB(TQDatabase &db, const QString &tableName)
 {
     if (!TQDBSchema::isTableName(tableName)) {
-        qWarning().noquote() << "db: refusing to clear unknown table" << tableName;
+        qCWarning(cwDb).noquote() << "db: refusing to clear unknown table" << tableName;
         return false;
     }
     return db.executeUpdate(QStringLiteral("delete from %1").arg(tableName));

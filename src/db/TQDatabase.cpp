@@ -1,4 +1,5 @@
 #include "db/TQDatabase.h"
+#include "db/DbLog.h"
 #include "platform/TQDescriptor.h"
 
 #include <QDebug>
@@ -49,7 +50,7 @@ bool TQDatabase::open(const QString &path)
     TQSqliteConnection db(raw);
     if (rc != SQLITE_OK) {
         if (m_logsErrors)
-            qWarning().noquote() << "db: cannot open" << path << ":"
+            qCWarning(cwDb).noquote() << "db: cannot open" << path << ":"
                                  << (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
         return false;
     }
@@ -64,12 +65,12 @@ bool TQDatabase::open(const QString &path)
             != SQLITE_OK) {
             TQSqliteConnection failed(raw);
             if (m_logsErrors)
-                qWarning().noquote() << "db: cannot open" << path << "for reading";
+                qCWarning(cwDb).noquote() << "db: cannot open" << path << "for reading";
             return false;
         }
         db.reset(raw);
         if (m_logsErrors)
-            qWarning().noquote() << "db:" << path << "is read-only; changes will not be saved";
+            qCWarning(cwDb).noquote() << "db:" << path << "is read-only; changes will not be saved";
     }
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
@@ -96,7 +97,7 @@ void TQDatabase::logFailure(const char *what, const QString &sql) const
 {
     if (quietAbout(lastErrorCode()))
         return;
-    qWarning().noquote() << "db:" << what << "failed:" << lastErrorMessage() << "(" << lastErrorCode()
+    qCWarning(cwDb).noquote() << "db:" << what << "failed:" << lastErrorMessage() << "(" << lastErrorCode()
                          << ") in" << sql << "on" << m_path;
 }
 
@@ -105,7 +106,7 @@ bool TQDatabase::bind(sqlite3_stmt *stmt, const QVariantList &arguments, const Q
     const int expected = sqlite3_bind_parameter_count(stmt);
     if (expected != arguments.size()) {
         if (m_logsErrors)
-            qWarning().noquote() << "db: statement takes" << expected << "values, got" << arguments.size()
+            qCWarning(cwDb).noquote() << "db: statement takes" << expected << "values, got" << arguments.size()
                                  << "in" << sql;
         return false;
     }
@@ -180,7 +181,7 @@ sqlite3_stmt *TQDatabase::prepare(const QString &sql, const QVariantList &argume
     *cached = nullptr;
     if (!m_db) {
         if (m_logsErrors)
-            qWarning().noquote() << "db: no open database for" << sql;
+            qCWarning(cwDb).noquote() << "db: no open database for" << sql;
         return nullptr;
     }
     sqlite3_stmt *stmt = nullptr;
@@ -265,7 +266,7 @@ bool TQDatabase::executeStatements(const QString &sql)
 {
     if (!m_db) {
         if (m_logsErrors)
-            qWarning().noquote() << "db: no open database for" << sql;
+            qCWarning(cwDb).noquote() << "db: no open database for" << sql;
         return false;
     }
     char *error = nullptr;
@@ -274,7 +275,7 @@ bool TQDatabase::executeStatements(const QString &sql)
     if (rc != SQLITE_OK) {
         noteResult(rc);
         if (!quietAbout(rc))
-            qWarning().noquote() << "db: statement failed:" << (error ? error : sqlite3_errstr(rc)) << "in" << sql
+            qCWarning(cwDb).noquote() << "db: statement failed:" << (error ? error : sqlite3_errstr(rc)) << "in" << sql
                                  << "on" << m_path;
         sqlite3_free(error);
         return false;

@@ -1,5 +1,7 @@
 #include "db/TQDatabaseQueue.h"
 
+#include "db/DbLog.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QMetaObject>
@@ -27,7 +29,7 @@ TQDatabaseQueue::~TQDatabaseQueue()
     if (m_jobsThread.joinable())
         m_jobsThread.join();
     if (m_lostWrites > 0)
-        qWarning().noquote() << "db:" << m_lostWrites << "writes were not stored:" << m_path
+        qCWarning(cwDb).noquote() << "db:" << m_lostWrites << "writes were not stored:" << m_path
                              << "stayed locked by another program";
     {
         std::lock_guard lock(m_mutex);
@@ -103,7 +105,7 @@ void TQDatabaseQueue::endBatchedWrite()
 {
     if (m_batchOpen && !m_db.inTransaction()) {
         // SQLite rolled the transaction back on a failure: the earlier writes are gone with it.
-        qWarning() << "db: a batch of writes was rolled back";
+        qCWarning(cwDb) << "db: a batch of writes was rolled back";
         m_batchOpen = false;
         m_batchCount = 0;
     }
@@ -140,7 +142,7 @@ bool TQDatabaseQueue::refusedAsReentry() const
     if (m_owner.load() != std::this_thread::get_id())
         return false;
     // Waiting here would wait for ourselves.
-    qWarning() << "db: a database callback tried to enter the queue again; refused";
+    qCWarning(cwDb) << "db: a database callback tried to enter the queue again; refused";
     return true;
 }
 
@@ -152,7 +154,7 @@ void TQDatabaseQueue::noteLocked()
     if (m_lockReported)
         return;
     m_lockReported = true;
-    qWarning().noquote() << "db:" << m_path
+    qCWarning(cwDb).noquote() << "db:" << m_path
                          << "is locked by another program; what is to be written waits, in order, until it is free";
 }
 
@@ -162,7 +164,7 @@ void TQDatabaseQueue::noteFree()
     if (!m_lockReported)
         return;
     m_lockReported = false;
-    qInfo().noquote() << "db:" << m_path << "is free again; what waited is written";
+    qCInfo(cwDb).noquote() << "db:" << m_path << "is free again; what waited is written";
 }
 
 bool TQDatabaseQueue::pauseBeforeRetry()
@@ -181,7 +183,7 @@ bool TQDatabaseQueue::run(const std::function<void(TQDatabase &)> &fn, bool batc
         {
             std::lock_guard lock(m_mutex);
             if (!ensureOpen()) {
-                qWarning().noquote() << "db: database" << m_path << "is not open";
+                qCWarning(cwDb).noquote() << "db: database" << m_path << "is not open";
                 return false;
             }
             // Every caller but the scan sees the scan's writes as committed.
@@ -199,7 +201,7 @@ bool TQDatabaseQueue::run(const std::function<void(TQDatabase &)> &fn, bool batc
                     wake = wasOpen != m_batchOpen;
                 } else if (m_db.inTransaction()) {
                     // A callback that left a transaction open must not leak it into the next caller's.
-                    qWarning() << "db: a callback left a transaction open; rolled back";
+                    qCWarning(cwDb) << "db: a callback left a transaction open; rolled back";
                     m_db.rollback();
                 }
                 if (waited)
@@ -236,7 +238,7 @@ TQDatabaseQueue::Attempt TQDatabaseQueue::attemptTransaction(const std::function
 {
     std::lock_guard lock(m_mutex);
     if (!ensureOpen()) {
-        qWarning().noquote() << "db: database" << m_path << "is not open";
+        qCWarning(cwDb).noquote() << "db: database" << m_path << "is not open";
         return Attempt::Failed;
     }
     commitBatch();
@@ -353,7 +355,7 @@ bool TQDatabaseQueue::finishPending(std::chrono::milliseconds bound)
         m_gaveUpWaiting = true;
         left = qsizetype(m_jobs.size()) + (m_runningSeq != 0 ? 1 : 0);
     }
-    qWarning().noquote() << "db:" << left << "changes are not written at the end:" << m_path
+    qCWarning(cwDb).noquote() << "db:" << left << "changes are not written at the end:" << m_path
                          << "is locked by another program";
     return false;
 }

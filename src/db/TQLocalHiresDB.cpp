@@ -1,5 +1,6 @@
 #include "db/TQLocalHiresDB.h"
 
+#include "db/DbLog.h"
 #include "db/TQDBHelper.h"
 #include "db/TQDBSchema.h"
 #include "db/TQTrackTable.h"
@@ -301,7 +302,7 @@ QList<TQLocalMusicModelPtr> TQLocalHiresDB::GetAllLocalHiresCondition(const QVar
         return {};
     const QString column = condition.firstKey();
     if (!TQDBSchema::isColumnName(table(), column)) {
-        qWarning().noquote() << "db: no column" << column << "in" << table();
+        qCWarning(cwDb).noquote() << "db: no column" << column << "in" << table();
         return {};
     }
     QList<TQLocalMusicModelPtr> list =

@@ -1,5 +1,6 @@
 #include "db/TQPlayListDB.h"
 
+#include "db/DbLog.h"
 #include "db/TQDBHelper.h"
 #include "db/TQDBSchema.h"
 #include "db/TQTrackTable.h"
@@ -179,7 +180,7 @@ void TQPlayListDB::ReplaceAllPlayListsLater(const QList<TQLocalMusicModelPtr> &e
         [entries, now](TQDatabase &db) {
             if (replaceAll(db, rowsOf(entries), now))
                 return true;
-            qWarning() << "db: the play queue could not be stored";
+            qCWarning(cwDb) << "db: the play queue could not be stored";
             return false;
         },
         table(), true);

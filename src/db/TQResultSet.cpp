@@ -1,5 +1,6 @@
 #include "db/TQResultSet.h"
 
+#include "db/DbLog.h"
 #include "db/TQBlobPool.h"
 
 #include <QDebug>
@@ -51,7 +52,7 @@ bool TQResultSet::next()
         return true;
     if (rc != SQLITE_DONE) {
         m_failed = true;
-        qWarning().noquote() << "db: reading rows failed:" << sqlite3_errmsg(sqlite3_db_handle(m_stmt))
+        qCWarning(cwDb).noquote() << "db: reading rows failed:" << sqlite3_errmsg(sqlite3_db_handle(m_stmt))
                              << "in" << m_sql;
     }
     close();

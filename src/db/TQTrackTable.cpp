@@ -1,5 +1,6 @@
 #include "db/TQTrackTable.h"
 
+#include "db/DbLog.h"
 #include "db/TQDBHelper.h"
 #include "db/TQDBSchema.h"
 
@@ -145,7 +146,7 @@ bool TQTrackTable::save(TQDatabase &db, const QString &table, const Identity &id
                         const Values &values, Touch how)
 {
     if (identity.isEmpty()) {
-        qWarning().noquote() << "db: a track without music id, index id or url is not stored in" << table;
+        qCWarning(cwDb).noquote() << "db: a track without music id, index id or url is not stored in" << table;
         return false;
     }
     bool ok = true;

@@ -1,5 +1,6 @@
 #include "foundation/TQAppConfig.h"
 
+#include "foundation/FoundationLog.h"
 #include "platform/ImageLoader.h"
 #include "platform/NSUserDefaults.h"
 #include "platform/TQPrivateFolder.h"
@@ -135,7 +136,7 @@ bool moveGroup(const QString &from, const QString &to, const QStringList &names,
         renamed(to + QLatin1Char('/') + name + passing, to + QLatin1Char('/') + name);
     for (const QString &name : std::as_const(present))
         if (!removeTree(from + QLatin1Char('/') + name))
-            qWarning().noquote() << "TQAppConfig: copied" << name << "to" << to << "but could not remove it from" << from;
+            qCWarning(cwFoundation).noquote() << "TQAppConfig: copied" << name << "to" << to << "but could not remove it from" << from;
     return true;
 }
 
@@ -160,7 +161,7 @@ void moveEarlierContainer()
     for (const Group &group : groups) {
         QString why;
         if (!moveGroup(old, group.to, group.names, &why)) {
-            qWarning().noquote() << "TQAppConfig: could not move" << group.names.first() << "from" << old << "to"
+            qCWarning(cwFoundation).noquote() << "TQAppConfig: could not move" << group.names.first() << "from" << old << "to"
                                  << group.to << "(" + why + "); left in place";
             return;
         }
@@ -170,7 +171,7 @@ void moveEarlierContainer()
         QDir().rmdir(old);
         QDir().rmdir(QFileInfo(old).path());
         QDir().rmdir(QFileInfo(QFileInfo(old).path()).path());
-        qInfo().noquote() << "TQAppConfig: moved the data of" << old << "to" << dataLocation() << "and" << cacheLocation();
+        qCInfo(cwFoundation).noquote() << "TQAppConfig: moved the data of" << old << "to" << dataLocation() << "and" << cacheLocation();
     }
 }
 } // namespace

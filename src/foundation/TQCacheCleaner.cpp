@@ -1,4 +1,5 @@
 #include "foundation/TQCacheCleaner.h"
+#include "foundation/FoundationLog.h"
 #include "foundation/TQAppConfig.h"
 #include "platform/ImageLoader.h"
 
@@ -41,7 +42,7 @@ bool removePath(const QFileInfo &info, QStringList *failed)
     const QString path = info.absoluteFilePath();
     const bool ok = info.isDir() && !info.isSymLink() ? QDir(path).removeRecursively() : QFile::remove(path);
     if (!ok) {
-        qWarning() << "cache: could not remove" << path;
+        qCWarning(cwFoundation) << "cache: could not remove" << path;
         if (failed)
             failed->append(path);
     }
@@ -53,7 +54,7 @@ bool usableRoot(const QString &root, QStringList *failed)
 {
     const QFileInfo info(root);
     if (info.exists() && (!info.isDir() || info.isSymLink())) {
-        qWarning() << "cache: cache path is not a folder, nothing removed:" << root;
+        qCWarning(cwFoundation) << "cache: cache path is not a folder, nothing removed:" << root;
         if (failed)
             failed->append(root);
         return false;

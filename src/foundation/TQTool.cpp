@@ -1,5 +1,6 @@
 #include "foundation/TQTool.h"
 #include <QScrollArea>
+#include "foundation/FoundationLog.h"
 #include "platform/TQQueuedCall.h"
 #include "foundation/TQCacheCleaner.h"
 
@@ -117,7 +118,7 @@ QString TQTool::applicationFontFamily()
     static const QString family = [] {
         const QString f = findApplicationFamily();
         if (f.isEmpty())
-            qWarning() << "TQTool: font" << kFontName << "is not installed (fonts-noto-cjk)";
+            qCWarning(cwFoundation) << "TQTool: font" << kFontName << "is not installed (fonts-noto-cjk)";
         else
             QFont::insertSubstitution(kFontName, f);
         return f;
@@ -190,7 +191,7 @@ bool TQTool::removeFolderContents(const QString &folder, QStringList *failed)
     if (!info.exists())
         return true; // nothing cached yet
     if (!info.isDir() || info.isSymLink()) {
-        qWarning() << "TQTool: cache path is not a folder, nothing removed:" << folder;
+        qCWarning(cwFoundation) << "TQTool: cache path is not a folder, nothing removed:" << folder;
         if (failed)
             failed->append(folder);
         return false;
@@ -207,7 +208,7 @@ bool TQTool::removeFolderContents(const QString &folder, QStringList *failed)
             removed = QFile::remove(path);
         if (!removed) {
             ok = false;
-            qWarning() << "TQTool: could not remove" << path;
+            qCWarning(cwFoundation) << "TQTool: could not remove" << path;
             if (failed)
                 failed->append(path);
         }
@@ -222,7 +223,7 @@ bool TQTool::removeFile(QStringList *failed)
     const QString root = TQAppConfig::streamCachePath();
     const QFileInfo info(root);
     if (!info.isDir() || info.isSymLink()) {
-        qWarning().noquote() << "PathError: 需要传入的是文件夹路径，并且路径要存在！" << root;
+        qCWarning(cwFoundation).noquote() << "PathError: 需要传入的是文件夹路径，并且路径要存在！" << root;
         return false;
     }
     TQCacheCleaner::shared()->clearSlices(failed);

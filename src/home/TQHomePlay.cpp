@@ -1,6 +1,7 @@
 #include "home/TQHomePlay.h"
 
 #include "foundation/ModelMapping.h"
+#include "home/HomeLog.h"
 #include "home/TQMusicListDetailModal.h"
 #include "net/TQHttpTool.h"
 #include "models/TQCDListModel.h"
@@ -74,14 +75,14 @@ void TQHomePlay::playAlbum(qint64 albumId, QObject *context)
     // The id goes out whole: album ids pass 2^31.
     TQHttpTool::request_RecommendedDetailListId(
         QString::number(albumId), [](const QJsonObject &reply) { playList(albumRecords(reply), 0); },
-        [](const HTTPError &) { qDebug() << "album detail for play-all failed"; }, context);
+        [](const HTTPError &) { qCDebug(cwHome) << "album detail for play-all failed"; }, context);
 }
 
 void TQHomePlay::playSongList(qint64 musiclistId, QObject *context)
 {
     TQPlaybackSession::shared()->stopPlayNow();
-    qDebug() << "获取歌单详情";
+    qCDebug(cwHome) << "获取歌单详情";
     TQHttpTool::request_SongMenuDetail(
         0, 0, musiclistId, [](const QJsonObject &reply) { playList(songListRecords(reply), 0); },
-        [](const HTTPError &e) { qDebug() << "song-list detail for play-all failed" << e.description; }, context);
+        [](const HTTPError &e) { qCDebug(cwHome) << "song-list detail for play-all failed" << e.description; }, context);
 }

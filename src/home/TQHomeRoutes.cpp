@@ -1,6 +1,7 @@
 #include "home/TQHomeRoutes.h"
 
 #include "foundation/TQInterfaceSkipManager.h"
+#include "home/HomeLog.h"
 #include "player/TQPlayerVC.h"
 
 #include <QDebug>
@@ -35,7 +36,7 @@ void TQHomeRoutes::pushSongMenu(qint64 songMenuId)
     if (shared().songMenuDetailPage)
         push(shared().songMenuDetailPage(songMenuId));
     else
-        qDebug() << "no song-list page for" << songMenuId;
+        qCWarning(cwHome) << "no song-list page for" << songMenuId;
 }
 
 void TQHomeRoutes::pushSongMenu(const TQStreamingRecommendListModelPtr &list)

@@ -1,6 +1,7 @@
 #include "home/TQRecommendController.h"
 
 #include "foundation/ViewConstraints.h"
+#include "home/HomeLog.h"
 #include "net/TQHttpTool.h"
 #include "platform/TQProgressHUD.h"
 
@@ -31,7 +32,7 @@ void TQRecommendController::request_HomeData()
             emit homeDataHandled(true);
         },
         [this](const HTTPError &e) {
-            qDebug() << "home request failed" << e.description;
+            qCDebug(cwHome) << "home request failed" << e.description;
             hideHUD();
             emit homeDataHandled(false);
         },

@@ -4,6 +4,7 @@
 #include "foundation/TQTool.h"
 #include "foundation/ViewConstraints.h"
 #include "foundation/ViewLayer.h"
+#include "home/HomeLog.h"
 #include "home/TQAlbumItem.h"
 #include "home/TQCollectionGrid.h"
 #include "home/TQHomeRoutes.h"
@@ -57,7 +58,7 @@ void TQRecommendMoreView::setData()
         emit albumsArrived();
     };
     auto failure = [this](const HTTPError &e) {
-        qDebug() << "more albums request failed" << e.description;
+        qCDebug(cwHome) << "more albums request failed" << e.description;
         emit albumsArrived();
     };
     if (m_isRecommend)

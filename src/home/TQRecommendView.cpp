@@ -2,6 +2,7 @@
 
 #include "foundation/TQWindowMetrics.h"
 #include "foundation/ViewLayer.h"
+#include "home/HomeLog.h"
 #include "home/TQAlbumCell.h"
 #include "home/TQCarouselCell.h"
 #include "home/TQCommonCell.h"
@@ -84,7 +85,7 @@ QWidget *TQRecommendView::viewForRow(TQTableView *table, int row)
 {
     const QString name = m_layoutNames.value(row);
     const TQHomeRowData data = m_recommendData.value(name);
-    qDebug() << "add";
+    qCDebug(cwHome) << "add";
     switch (rowKindForName(name)) {
     case RowKind::Carousel: {
         auto *cell = TQCarouselCell::cellWithTableView(table);

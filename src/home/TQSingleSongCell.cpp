@@ -4,6 +4,7 @@
 #include "foundation/TQTool.h"
 #include "foundation/TQWindowMetrics.h"
 #include "foundation/ViewLayer.h"
+#include "home/HomeLog.h"
 #include "home/TQHomePlay.h"
 #include "home/TQHomeRoutes.h"
 #include "home/TQSingleRankItem.h"
@@ -200,7 +201,7 @@ void TQSingleSongCell::TQSingleSongItemPlayClicked(int index)
 void TQSingleSongCell::InfoNotificationAction()
 {
     const bool large = TQWindowMetrics::isLargeWindow();
-    qDebug().noquote() << QStringLiteral("screen%1").arg(large ? 1 : 0);
+    qCDebug(cwHome).noquote() << QStringLiteral("screen%1").arg(large ? 1 : 0);
     m_resized = true;
     layoutStrips();
     m_musicList->reloadData();

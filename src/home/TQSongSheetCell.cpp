@@ -1,6 +1,7 @@
 #include "home/TQSongSheetCell.h"
 
 #include "foundation/TQWindowMetrics.h"
+#include "home/HomeLog.h"
 #include "home/TQHomePaging.h"
 #include "home/TQHomeRoutes.h"
 #include "home/TQSongSheetItem.h"
@@ -83,7 +84,7 @@ void TQSongSheetCell::clickTile(int index)
 
 void TQSongSheetCell::InfoNotificationAction()
 {
-    qDebug().noquote() << QStringLiteral("width%1").arg(TQWindowMetrics::mainWindowWidth());
+    qCDebug(cwHome).noquote() << QStringLiteral("width%1").arg(TQWindowMetrics::mainWindowWidth());
     m_musicSheet->setItemSize(tileSize());
     setSongSheets(m_songSheets);
 }

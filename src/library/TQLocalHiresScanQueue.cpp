@@ -2,6 +2,7 @@
 
 #include "db/TQDBHelper.h"
 #include "db/TQLocalHiresDB.h"
+#include "library/LibraryLog.h"
 #include "library/TQLocalHiresManager.h"
 #include "library/TQStoredCover.h"
 #include "platform/TQFreedMemory.h"
@@ -168,7 +169,7 @@ void TQLocalHiresScanQueue::runJob(const Job &job)
                 // Only files with a title are stored; the log says which were not, and why.
                 if (!leftOut.contains(path)) {
                     leftOut.insert(path);
-                    qInfo().noquote() << QStringLiteral("library: left out %1: %2").arg(path, why);
+                    qCInfo(cwLibrary).noquote() << QStringLiteral("library: left out %1: %2").arg(path, why);
                 }
                 return true;
             }

@@ -1,5 +1,7 @@
 #include "library/TQPinyinInitial.h"
 
+#include "library/LibraryLog.h"
+
 #include <QDebug>
 
 #include <unicode/translit.h>
@@ -15,7 +17,7 @@ std::unique_ptr<icu::Transliterator> makeTransliterator()
     std::unique_ptr<icu::Transliterator> t(icu::Transliterator::createInstance(
         icu::UnicodeString::fromUTF8("Han-Latin; NFD; [:Nonspacing Mark:] Remove; NFC"), UTRANS_FORWARD, status));
     if (U_FAILURE(status)) {
-        qWarning().noquote() << "library: no Han-Latin transliterator:" << u_errorName(status);
+        qCWarning(cwLibrary).noquote() << "library: no Han-Latin transliterator:" << u_errorName(status);
         return nullptr;
     }
     return t;

@@ -1,6 +1,7 @@
 #include "models/SliceInfoModel.h"
 
 #include "foundation/TQAppConfig.h"
+#include "models/ModelsLog.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -69,7 +70,7 @@ bool SliceInfoModel::createSliceFilePaths()
 {
     const QString reason = invalidReason();
     if (!reason.isEmpty()) {
-        qWarning().noquote() << "SliceInfoModel:" << reason << "- no slice paths for music" << musicId << "index" << indexId;
+        qCWarning(cwModels).noquote() << "SliceInfoModel:" << reason << "- no slice paths for music" << musicId << "index" << indexId;
         return false;
     }
     const QString folder = trackFolder();

@@ -3,6 +3,7 @@
 #include "foundation/TQUserManager.h"
 #include "net/HTTPReplyReader.h"
 #include "net/HTTPWorker.h"
+#include "net/NetLog.h"
 #include "platform/TQHardwareUUID.h"
 #include "platform/TQQueuedCall.h"
 
@@ -23,7 +24,7 @@ std::atomic<quint64> g_nextSpinner{1};
 // query, which may carry what the user typed) and why.
 void logFailure(const char *what, const QUrl &url, const HTTPError &error)
 {
-    qWarning().noquote() << what << url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery) << "failed:"
+    qCWarning(cwNet).noquote() << what << url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery) << "failed:"
                          << error.description;
 }
 

@@ -4,6 +4,7 @@
 #include "foundation/TQAppConfig.h"
 #include "foundation/TQUserManager.h"
 #include "net/HTTPWorker.h"
+#include "net/NetLog.h"
 
 #include <QJsonArray>
 #include <QMetaType>
@@ -116,7 +117,7 @@ void TQHttpTool::send(TQHttpOp op, const QVariantList &args, Success success, Fa
     }
     const QString url = httpToolUrl(QString::fromLatin1(e.path));
     if (e.logUrl)
-        qInfo().noquote() << QStringLiteral("update%1").arg(url);
+        qCDebug(cwNet).noquote() << QStringLiteral("update%1").arg(url);
     if (e.method == TQMethod::Get)
         HTTPTool::GET(url, std::nullopt, e.spinner, std::move(success), std::move(failure), context);
     else

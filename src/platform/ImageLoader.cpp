@@ -1,5 +1,6 @@
 #include "platform/ImageLoader.h"
 
+#include "platform/PlatformLog.h"
 #include "platform/TQNetworkAccess.h"
 #include "platform/TQPrivateFolder.h"
 #include "platform/TQQueuedCall.h"
@@ -319,7 +320,7 @@ void ImageLoader::fetchFromNetwork(const QUrl &url, const QSize &shown)
 void ImageLoader::received(const QUrl &url, const QSize &shown, const QByteArray &bytes, const QString &error)
 {
     if (!error.isNull()) {
-        qWarning() << "ImageLoader: no image from" << url.toString() << error;
+        qCWarning(cwPlatform) << "ImageLoader: no image from" << url.toString() << error;
         finish(url, Decoded(), true);
         return;
     }

@@ -1,5 +1,7 @@
 #include "platform/NSImage.h"
 
+#include "platform/PlatformLog.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QMutex>
@@ -25,7 +27,7 @@ void reportMissing(const QString &name)
     QMutexLocker lock(&mutex);
     if (!reported.contains(name)) {
         reported.insert(name);
-        qWarning() << "NSImage: no image named" << name;
+        qCWarning(cwPlatform) << "NSImage: no image named" << name;
     }
 }
 

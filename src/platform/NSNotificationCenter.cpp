@@ -1,4 +1,5 @@
 #include "platform/NSNotificationCenter.h"
+#include "platform/PlatformLog.h"
 #include "platform/TQQueuedCall.h"
 
 #include <QCoreApplication>
@@ -32,7 +33,7 @@ void NSNotificationCenter::postNotificationName(const QString &name, QObject *ob
 void NSNotificationCenter::addObserver(QObject *observer, const QString &name, Handler fn)
 {
     if (!observer || !fn) {
-        qWarning() << "NSNotificationCenter: ignoring observer registration without observer or handler for" << name;
+        qCWarning(cwPlatform) << "NSNotificationCenter: ignoring observer registration without observer or handler for" << name;
         return;
     }
     bool firstForObserver = false;

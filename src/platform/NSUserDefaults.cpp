@@ -1,5 +1,6 @@
 #include "platform/NSUserDefaults.h"
 
+#include "platform/PlatformLog.h"
 #include "platform/TQFilePath.h"
 
 #include <QDateTime>
@@ -48,7 +49,7 @@ void keepUnreadable(QIODevice &device, const QByteArray &data, const QString &re
     auto *file = qobject_cast<QFile *>(&device);
     const QString name = file ? file->fileName() : QString();
     if (name.isEmpty()) {
-        qWarning() << "NSUserDefaults: preferences unreadable, starting empty:" << reason;
+        qCWarning(cwPlatform) << "NSUserDefaults: preferences unreadable, starting empty:" << reason;
         return;
     }
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
@@ -59,10 +60,10 @@ void keepUnreadable(QIODevice &device, const QByteArray &data, const QString &re
     const bool kept = out.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly) && out.write(data) == data.size();
     out.close();
     if (kept)
-        qWarning().noquote() << "NSUserDefaults: preferences file" << name << "unreadable (" + reason
+        qCWarning(cwPlatform).noquote() << "NSUserDefaults: preferences file" << name << "unreadable (" + reason
                                     + "); kept as" << aside << "and starting empty";
     else
-        qWarning().noquote() << "NSUserDefaults: preferences file" << name << "unreadable (" + reason
+        qCWarning(cwPlatform).noquote() << "NSUserDefaults: preferences file" << name << "unreadable (" + reason
                                     + ") and could not be kept:" << out.errorString();
 }
 
@@ -123,13 +124,13 @@ NSUserDefaults::NSUserDefaults()
     QFile file(path);
     if (file.exists() && !TQFilePath::isRegularFile(path)) {
         // A folder is not ours to change, and opening a FIFO would wait for a writer for good.
-        qWarning() << "NSUserDefaults:" << path << "is no regular file; settings are kept for this run only";
+        qCWarning(cwPlatform) << "NSUserDefaults:" << path << "is no regular file; settings are kept for this run only";
         return;
     }
     if (!file.exists())
         file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly);
     else if (!file.setPermissions(kOwnerOnly))
-        qWarning() << "NSUserDefaults: cannot make" << path << "private:" << file.errorString();
+        qCWarning(cwPlatform) << "NSUserDefaults: cannot make" << path << "private:" << file.errorString();
     file.close();
     m_settings = std::make_unique<QSettings>(path, jsonFormat());
     m_settings->setFallbacksEnabled(false);
@@ -208,7 +209,7 @@ bool NSUserDefaults::writeLocked()
     if (m_settings)
         m_settings->sync();
     if (!m_settings || m_settings->status() != QSettings::NoError) {
-        qWarning() << "NSUserDefaults: could not write" << m_path;
+        qCWarning(cwPlatform) << "NSUserDefaults: could not write" << m_path;
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "platform/TQSingleInstanceChannel.h"
 
+#include "platform/PlatformLog.h"
 #include "platform/TQPrivateFolder.h"
 
 #include <QCryptographicHash>
@@ -61,7 +62,7 @@ QString TQSingleInstanceChannel::channelFolder()
     const QString own = QDir::cleanPath(cache + QStringLiteral("/" CW_BUNDLE_IDENTIFIER));
     TQPrivateFolder::make(own);
     if (!isPrivateFolder(own)) {
-        qWarning() << "TQSingleInstanceChannel: no private folder for the channel;" << own << "is not ours alone";
+        qCWarning(cwPlatform) << "TQSingleInstanceChannel: no private folder for the channel;" << own << "is not ours alone";
         return {};
     }
     return own;
@@ -105,14 +106,14 @@ TQSingleInstanceChannel::Lock TQSingleInstanceChannel::tryLock()
     const QByteArray lockPath = QFile::encodeName(m_name + QStringLiteral(".lock"));
     TQDescriptor::Owned lock(::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
     if (!lock.isValid()) {
-        qWarning() << "TQSingleInstanceChannel: cannot open the lock" << lockPath << std::strerror(errno);
+        qCWarning(cwPlatform) << "TQSingleInstanceChannel: cannot open the lock" << lockPath << std::strerror(errno);
         return Lock::Unavailable;
     }
     if (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         if (error == EWOULDBLOCK)
             return Lock::Held;
-        qWarning() << "TQSingleInstanceChannel: cannot lock" << lockPath << std::strerror(error);
+        qCWarning(cwPlatform) << "TQSingleInstanceChannel: cannot lock" << lockPath << std::strerror(error);
         return Lock::Unavailable;
     }
     m_lock = std::move(lock);
@@ -133,7 +134,7 @@ TQSingleInstanceChannel::Asked TQSingleInstanceChannel::askRunningInstance()
         socket.connectToServer(m_name);
         if (socket.waitForConnected(kConnectTimeoutMs)) {
             if (!peerIsThisUser(socket)) {
-                qWarning() << "TQSingleInstanceChannel: the channel" << m_name << "is held by another user; not asked";
+                qCWarning(cwPlatform) << "TQSingleInstanceChannel: the channel" << m_name << "is held by another user; not asked";
                 return Asked::No;
             }
             socket.write(kReopen);
@@ -144,7 +145,7 @@ TQSingleInstanceChannel::Asked TQSingleInstanceChannel::askRunningInstance()
             if (answer == kDone)
                 return Asked::Yes;
             if (socket.state() == QLocalSocket::ConnectedState) {
-                qInfo() << "TQSingleInstanceChannel: the running instance has the request and will come forward when it can";
+                qCInfo(cwPlatform) << "TQSingleInstanceChannel: the running instance has the request and will come forward when it can";
                 return Asked::Yes;
             }
             // Hung up unanswered: it is ending.
@@ -157,11 +158,11 @@ TQSingleInstanceChannel::Asked TQSingleInstanceChannel::askRunningInstance()
             break;
         if (!waiting) {
             waiting = true;
-            qInfo() << "TQSingleInstanceChannel: the running instance does not answer yet; waiting for it";
+            qCInfo(cwPlatform) << "TQSingleInstanceChannel: the running instance does not answer yet; waiting for it";
         }
         pause(kRetryMs);
     }
-    qWarning() << "TQSingleInstanceChannel: the running instance holds" << m_name << "but cannot be reached:"
+    qCWarning(cwPlatform) << "TQSingleInstanceChannel: the running instance holds" << m_name << "but cannot be reached:"
                << failure;
     return Asked::No;
 }
@@ -208,7 +209,7 @@ bool TQSingleInstanceChannel::listen()
     // We hold the lock: a socket under the name is one a dead instance left, or a stranger's.
     QLocalServer::removeServer(m_name);
     if (!server->listen(m_name)) {
-        qWarning() << "TQSingleInstanceChannel: cannot listen on" << m_name << server->errorString();
+        qCWarning(cwPlatform) << "TQSingleInstanceChannel: cannot listen on" << m_name << server->errorString();
         delete server;
         return false; // still the one instance; a later launch finds the lock and steps aside
     }

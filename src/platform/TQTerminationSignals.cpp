@@ -1,5 +1,7 @@
 #include "platform/TQTerminationSignals.h"
 
+#include "platform/PlatformLog.h"
+
 #include <QApplication>
 #include <QSocketNotifier>
 
@@ -36,7 +38,7 @@ void TQTerminationSignals::quitOnRequest()
         return;
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
-        qWarning("TQTerminationSignals: no pipe; a request to end ends the program at once");
+        qCWarning(cwPlatform, "TQTerminationSignals: no pipe; a request to end ends the program at once");
         return;
     }
     g_writeEnd = ends[1];

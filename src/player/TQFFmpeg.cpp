@@ -1,4 +1,5 @@
 #include "player/TQFFmpeg.h"
+#include "player/PlayerLog.h"
 #include "player/TQFlacStreamLength.h"
 #include "player/TQLegacyTagText.h"
 #include "platform/TQFilePath.h"
@@ -25,12 +26,12 @@ FormatContextPtr openForFacts(const char *path, bool *infoOk)
 {
     FormatContextPtr fmt = openInput(path);
     if (!fmt) {
-        printf("error: avformat_open_input()\n");
+        qCWarning(cwPlayer, "error: avformat_open_input()");
         return fmt;
     }
     *infoOk = cwaudio::findStreamInfo(fmt.get()) >= 0;
     if (!*infoOk)
-        printf("error: avformat_find_stream_info()\n");
+        qCWarning(cwPlayer, "error: avformat_find_stream_info()");
     return fmt;
 }
 
@@ -367,14 +368,14 @@ QVariantMap TQFFmpeg::ReadMusicInfo(const char *path)
     const TagInput input(path);
     AVFormatContext *const fmt = input.get();
     if (!fmt) {
-        printf("Fail to open file\n");
+        qCWarning(cwPlayer, "Fail to open file");
         return dict;
     }
     double rate = 0;
     long long bits = 1;
     const bool known = headerFacts(input.sniffed(), firstAudio(fmt), &rate, &bits);
     if (!known && cwaudio::findStreamInfo(fmt) < 0)
-        printf("error: avformat_find_stream_info()\n");
+        qCWarning(cwPlayer, "error: avformat_find_stream_info()");
     // Texts the tag marks Latin-1, which FFmpeg cannot tell from what they hold (GBK, often).
     const QHash<QByteArray, QString> latin1Marked = TQLegacyTagText::latin1MarkedTexts(input.fd());
     const AVDictionaryEntry *tag = nullptr;
@@ -418,11 +419,11 @@ void TQFFmpeg::fetchSampleRate()
 {
     const double rate = cwaudio::AudioDevice::defaultNominalSampleRate();
     if (rate < 0) {
-        printf("Error in AudioObjectGetPropertyData: %d\n", -1);
+        qCWarning(cwPlayer, "Error in AudioObjectGetPropertyData: %d", -1);
         return;
     }
     sampleRate_ = rate;
-    printf("sample rate %f\n", sampleRate_);
+    qCDebug(cwPlayer, "sample rate %f", sampleRate_);
 }
 
 bool TQFFmpeg::initWithDSDFileName(const char *path, int outputRate, const cwaudio::OpenInterrupt *interrupt)
@@ -483,12 +484,12 @@ bool TQFFmpeg::continueFrom(TQFFmpeg &previous)
 
 void TQFFmpeg::seekToTime(float seconds, quint64 fileSize)
 {
-    printf("seek time =  %f  ,fileSize = %llu\n", double(seconds), static_cast<unsigned long long>(fileSize));
+    qCDebug(cwPlayer, "seek time =  %f  ,fileSize = %llu", double(seconds), static_cast<unsigned long long>(fileSize));
     if (decoder_.seek(double(seconds))) {
         ended_ = false;
         tailHeld_ = false;   // the resampler was reset
     }
-    printf("seek finish\n");
+    qCDebug(cwPlayer, "seek finish");
 }
 
 void TQFFmpeg::closeDSDFile()

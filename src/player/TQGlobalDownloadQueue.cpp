@@ -3,6 +3,7 @@
 #include "foundation/TQCacheCleaner.h"
 #include "platform/TQNetworkAccess.h"
 #include "platform/TQQueuedCall.h"
+#include "player/PlayerLog.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -236,7 +237,7 @@ bool TQGlobalDownloadQueue::startNextOf(const SliceInfoModelPtr &song, qint32 fr
     for (qint32 i = from; i < to; ++i) {
         if (QFile::exists(paths.at(i)) || isFetching(paths.at(i)) || hasFailed(song.get(), i))
             continue;
-        qDebug().noquote() << "这个切片不存在 要下载  " << paths.at(i);
+        qCDebug(cwPlayer).noquote() << "这个切片不存在 要下载  " << paths.at(i);
         startFetch(song, i);
         return true;
     }
@@ -296,7 +297,7 @@ void TQGlobalDownloadQueue::startFetch(const SliceInfoModelPtr &song, qint32 ind
             }
         fetch->deleteLater();
         if (ok) {
-            qDebug("切片下载成功了");
+            qCDebug(cwPlayer, "切片下载成功了");
             emit sliceDownloaded(song, index);
         } else {
             {
@@ -309,6 +310,6 @@ void TQGlobalDownloadQueue::startFetch(const SliceInfoModelPtr &song, qint32 ind
     };
     connect(fetch, &TQSliceFetch::finished, this, [finish] { finish(true, QString()); });
     connect(fetch, &TQSliceFetch::failed, this, [finish](const QString &e) { finish(false, e); });
-    qDebug().noquote() << "des path " << song->sliceFilePaths().at(index);
+    qCDebug(cwPlayer).noquote() << "des path " << song->sliceFilePaths().at(index);
     fetch->start();
 }

@@ -1,6 +1,7 @@
 #include "player/TQLocalFileRoad.h"
 #include "platform/TQTrace.h"
 #include "platform/audio/AudioDevice.h"
+#include "player/PlayerLog.h"
 #include <cstdio>
 
 TQLocalFileRoad::TQLocalFileRoad(QObject *parent)
@@ -174,7 +175,7 @@ double TQLocalFileRoad::fetchSampleRate()
 {
     const double rate = cwaudio::AudioDevice::defaultNominalSampleRate();
     if (rate < 0) {
-        printf("Error in AudioObjectGetPropertyData: %d\n", -1);
+        qCWarning(cwPlayer, "Error in AudioObjectGetPropertyData: %d", -1);
         return -1.0;
     }
     return rate;

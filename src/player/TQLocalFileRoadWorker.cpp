@@ -4,6 +4,7 @@
 #include "platform/TQFilePath.h"
 #include "platform/TQQueuedCall.h"
 #include "platform/audio/AudioDevice.h"
+#include "player/PlayerLog.h"
 #include <QThread>
 #include <QMetaMethod>
 #include <QTimer>
@@ -68,7 +69,7 @@ TQOpenedFile TQLocalFileRoad::openBounded(const QString &path, int rate)
         opening_.reset();
     }
     if (!opened.decoder)
-        printf("error: the file did not open within %d ms, or was given up\n", kOpenBoundMs);
+        qCWarning(cwPlayer, "error: the file did not open within %d ms, or was given up", kOpenBoundMs);
     return opened;
 }
 
@@ -184,7 +185,7 @@ void TQLocalFileRoad::startWorker()
     started_.store(true);
     stopRequired_.store(false);
     lastPlayTime_.store(0);
-    printf("++++++++++++++++ dsd 开启线程\n");
+    qCDebug(cwPlayer, "++++++++++++++++ dsd 开启线程");
     workerRun_ = ++run_;
     workerEnded_.store(false);
     thread_ = std::thread([this] {
@@ -307,14 +308,14 @@ void TQLocalFileRoad::threadMainDSD()
             }
         }
         if (block.isEmpty() && eof && queue->isRunning() && status_.load() != TQPlayerStatusFlushing) {
-            printf("要结束了\n");
+            qCDebug(cwPlayer, "要结束了");
             queue->stop(false);
             setStatusInternal(TQPlayerStatusFlushing);
         } else if (block.isEmpty() && eof && !queue->isRunning() && status_.load() != TQPlayerStatusFlushing
                    && !seekRequired_.load()) {
             // Nothing (more) will ever play: a file without audio ends here and play moves on.
             if (!played)
-                printf("error: no audio in the file\n");
+                qCWarning(cwPlayer, "error: no audio in the file");
             break;
         }
         if (seekRequired_.load() && duration() != 0) {

@@ -1,6 +1,7 @@
 #include "player/TQLookAhead.h"
 
 #include "foundation/ModelMapping.h"
+#include "player/PlayerLog.h"
 #include "player/engine/QXAudioEngine.h"
 #include "player/TQGlobalDownloadQueue.h"
 #include "player/TQPlayListInstance.h"
@@ -103,7 +104,7 @@ void TQLookAhead::fromSliceIndex(quint64 gen, quint64 token, qint64 indexId, con
                 [](const HTTPError &) {}, this);
         },
         [this, gen, token](const HTTPError &e) {
-            qWarning() << "slice index request failed" << int(e.code);
+            qCDebug(cwPlayer) << "slice index request failed" << int(e.code);
             answer(gen, token, nullptr);
         },
         this);

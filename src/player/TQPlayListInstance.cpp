@@ -1,5 +1,6 @@
 #include "player/TQPlayListInstance.h"
 #include "db/TQPlayListDB.h"
+#include "player/PlayerLog.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -30,7 +31,7 @@ void TQPlayListInstance::ensureLoaded()
     TQDatabaseQueue::ReadOutcome outcome = TQDatabaseQueue::ReadOutcome::Read;
     m_songsArr.append(TQPlayListDB::GetAllPlayLists(&outcome));
     if (outcome == TQDatabaseQueue::ReadOutcome::Locked) {
-        qWarning() << "queue: the stored queue is not read yet, another program holds the database locked;"
+        qCWarning(cwPlayer) << "queue: the stored queue is not read yet, another program holds the database locked;"
                       " it is read once the database is free";
         readAgainLater();
     }
@@ -55,7 +56,7 @@ void TQPlayListInstance::readAgainLater()
                 }
                 if (outcome != TQDatabaseQueue::ReadOutcome::Read || songs.isEmpty())
                     return;
-                qInfo() << "queue: the stored queue is read," << songs.size() << "entries";
+                qCInfo(cwPlayer) << "queue: the stored queue is read," << songs.size() << "entries";
                 m_songsArr = songs;
                 emit songsChanged();
             });

@@ -4,6 +4,7 @@
 #include "db/TQRecentListDB.h"
 #include "foundation/ModelMapping.h"
 #include "platform/TQFilePath.h"
+#include "player/PlayerLog.h"
 #include "player/engine/QXAudioEngine.h"
 #include "player/TQFreeTrialSongModel.h"
 #include "player/TQGlobalDownloadQueue.h"
@@ -123,7 +124,7 @@ void TQPlaybackSession::startLocalFile(const TQLocalMusicModelPtr &entry, const 
 {
     if (!facts.readable) {
         // Missing, or no file that can be read (a FIFO, a device): skipped alike.
-        qDebug("本地音乐文件不存在");
+        qCDebug(cwPlayer, "本地音乐文件不存在");
         emit entryGivenUp(entry, QStringLiteral("本地音乐文件不存在"));
         // Each entry is tried once per run of skips, so a queue of missing files ends.
         if (m_missingTried.contains(entry.get())) {
@@ -217,7 +218,7 @@ void TQPlaybackSession::fetchSliceIndex(qint64 indexId, bool hasMusicInfo)
             }
             SliceInfoModelPtr s = SliceInfoModel::modelWithDict(content.toObject(), indexId);
             if (!s || !s->isValid() || !s->createSliceFilePaths()) {
-                qWarning().noquote() << "track given up: the slice index of" << indexId << "cannot be used:"
+                qCWarning(cwPlayer).noquote() << "track given up: the slice index of" << indexId << "cannot be used:"
                                      << (s ? s->invalidReason() : QStringLiteral("it is no object"));
                 skipUnplayable();
                 return;
@@ -246,7 +247,7 @@ void TQPlaybackSession::fetchSliceIndex(qint64 indexId, bool hasMusicInfo)
             }
         },
         [this, start](const HTTPError &e) {
-            qWarning() << "slice index request failed" << int(e.code);
+            qCDebug(cwPlayer) << "slice index request failed" << int(e.code);
             startFailed(start, e);
         },
         this);
@@ -347,7 +348,7 @@ void TQPlaybackSession::playFreeTrail()
                 reply.value(QStringLiteral("content")).toObject().value(QStringLiteral("items")).toArray());
             m_queue->addSongs(entries, 0, true);
         },
-        [](const HTTPError &e) { qWarning() << "free-trial list request failed" << int(e.code); }, this);
+        [](const HTTPError &e) { qCDebug(cwPlayer) << "free-trial list request failed" << int(e.code); }, this);
 }
 
 // --- Recently played ---
@@ -551,7 +552,7 @@ void TQPlaybackSession::playNext(bool byUser)
         stepByUser(true);
         return;
     }
-    qDebug("############################play next");
+    qCDebug(cwPlayer, "############################play next");
     m_engine->playStop();
     emit progressZeroed();
     const bool skipping = m_skipping;
@@ -561,7 +562,7 @@ void TQPlaybackSession::playNext(bool byUser)
         playLocalMusic(e);
         return;
     }
-    qDebug("来自播放器的下一首，为空，停止播放了");
+    qCDebug(cwPlayer, "来自播放器的下一首，为空，停止播放了");
     stopPlayAndResetUI(true);
     // Stopped already: the bar says so now, not only once the status report comes round.
     handleStatusChanged(m_engine->status());
@@ -583,11 +584,11 @@ void TQPlaybackSession::playPrevious()
 
 void TQPlaybackSession::stepByUser(bool forward)
 {
-    qDebug("############################play %s", forward ? "next" : "previous");
+    qCDebug(cwPlayer, "############################play %s", forward ? "next" : "previous");
     TQLocalMusicModelPtr e = forward ? m_queue->getNextLocalMusicModel() : m_queue->getPrevLocalMusicModel();
     if (!e && forward && !m_queue->songsArr().isEmpty()) {
         m_queue->setCurrentPlayingIndex(0);
-        qDebug("来自点击的下一首，从0播放了");
+        qCDebug(cwPlayer, "来自点击的下一首，从0播放了");
         e = m_queue->songsArr().first();
     }
     if (!e) {
@@ -595,7 +596,7 @@ void TQPlaybackSession::stepByUser(bool forward)
         m_engine->playStop();
         backToStart(forward);
         if (forward) {
-            qDebug("来自播放器的下一首，播放列表为空，停止播放");
+            qCDebug(cwPlayer, "来自播放器的下一首，播放列表为空，停止播放");
             stopPlayAndResetUI(true);
             handleStatusChanged(m_engine->status());
         }
@@ -630,7 +631,7 @@ void TQPlaybackSession::stepsPaused()
 
 void TQPlaybackSession::playOrPause()
 {
-    qDebug("%llu", static_cast<unsigned long long>(m_engine->status()));
+    qCDebug(cwPlayer, "%llu", static_cast<unsigned long long>(m_engine->status()));
     if (m_engine->status() != TQPlayerStatusStopped) {
         if (m_engine->isPlayingOrWaiting())
             m_engine->pause();
@@ -643,7 +644,7 @@ void TQPlaybackSession::playOrPause()
 
 void TQPlaybackSession::seek(double fraction)
 {
-    qDebug("%f", fraction);
+    qCDebug(cwPlayer, "%f", fraction);
     m_engine->setProgress(fraction);
     // The label goes where the bar went, at once.
     progressMove();
@@ -669,17 +670,17 @@ void TQPlaybackSession::handleStatusChanged(quint64 status)
     const quint64 s = status;
     m_status = s;
     if (TQPlayerStatusIsPlayingOrWaiting(s)) {
-        qDebug("start timer now!!!!");
+        qCDebug(cwPlayer, "start timer now!!!!");
         // The look first: the time the timer's first look draws goes with it.
         emit statusChanged(s);
         startTimer();
     } else {
-        qDebug("stop timer now!!!!");
+        qCDebug(cwPlayer, "stop timer now!!!!");
         emit statusChanged(s);
         stopTimer();
     }
     if (s == TQPlayerStatusStopped)
-        qDebug("stop timer now2222!!!!");
+        qCDebug(cwPlayer, "stop timer now2222!!!!");
     if (s == TQPlayerStatusPlaying) {
         recentSounded();
         // Something plays: a run of skipped entries is over.

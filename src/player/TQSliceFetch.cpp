@@ -1,5 +1,7 @@
 #include "player/TQSliceFetch.h"
 
+#include "player/PlayerLog.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -192,7 +194,7 @@ void TQSliceFetch::onFinished()
 void TQSliceFetch::fail(const QString &why)
 {
     discardPart();
-    qWarning().noquote() << "当前下载出错了！！！！！！" << m_url << why << "attempt" << m_attempts;
+    qCDebug(cwPlayer).noquote() << "当前下载出错了！！！！！！" << m_url << why << "attempt" << m_attempts;
     if (m_attempts >= m_policy.maxAttempts || m_refused) {
         m_done = true;
         emit failed(why);

@@ -1,4 +1,5 @@
 #include "player/TQSliceWorker.h"
+#include "player/PlayerLog.h"
 #include "player/TQGlobalDownloadQueue.h"
 #include "player/TQLockedCopy.h"
 #include "platform/TQQueuedCall.h"
@@ -153,7 +154,7 @@ void TQSliceWorker::startWorker(std::unique_lock<std::mutex> &lock, std::functio
 
 bool TQSliceWorker::beginRun(std::unique_lock<std::mutex> &lock, quint64 run)
 {
-    qDebug() << "----------------thread main" << QThread::currentThread();
+    qCDebug(cwPlayer) << "----------------thread main" << QThread::currentThread();
     if (run != m_run)
         return false;
     setStatusLocked(lock, TQPlayerStatusWaiting);
@@ -175,7 +176,7 @@ void TQSliceWorker::runWorker(quint64 run, cwaudio::AudioFilePlayer *player,
         }
         pass(lock);
     }
-    qDebug("----------退出线程");
+    qCDebug(cwPlayer, "----------退出线程");
     if (run == m_run)
         cleanupLocked();
     m_runsEnded.fetch_add(1);
@@ -245,7 +246,7 @@ qsizetype TQSliceWorker::handedSliceLocked() const
 
 void TQSliceWorker::audioFilePlayerStateChanged(cwaudio::AudioFilePlayer *, int state)
 {
-    qDebug("%s  state = %ld", metaObject()->className(), long(state));
+    qCDebug(cwPlayer, "%s  state = %ld", metaObject()->className(), long(state));
     ++m_playerEvents;
     m_cv.notify_all();
 }

@@ -1,5 +1,6 @@
 #include "player/TQStreamedRoad.h"
 #include "platform/TQQueuedCall.h"
+#include "player/PlayerLog.h"
 #include "player/TQGlobalDownloadQueue.h"
 #include "player/TQLockedCopy.h"
 #include "player/TQSliceSeek.h"
@@ -49,12 +50,12 @@ TQStreamedRoad::TQStreamedRoad(QObject *parent) : TQSliceWorker(parent)
             }
             const QString why = QStringLiteral("slice %1 of music %2 cannot be had: %3").arg(index).arg(song->musicId).arg(error);
             if (next) {
-                qWarning().noquote() << "next track given up:" << why;
+                qCWarning(cwPlayer).noquote() << "next track given up:" << why;
                 // Nothing more of it is fetched; the track heard plays to its end.
                 TQGlobalDownloadQueue::sharedInstance()->giveUp(song);
                 postInRun(run, [this, token, why] { emit nextGivenUp(token, why); });
             } else if (ours) {
-                qWarning().noquote() << "track given up:" << why;
+                qCWarning(cwPlayer).noquote() << "track given up:" << why;
                 stopForSlice(song, why);
             }
             wake();
@@ -126,7 +127,7 @@ void TQStreamedRoad::audioFilePlayerOpenFailed(cwaudio::AudioFilePlayer *, const
     m_cv.notify_all();
     if (giveUp) {
         const QString why = QStringLiteral("slice %1 does not decode").arg(path);
-        qWarning().noquote() << "track given up:" << why;
+        qCWarning(cwPlayer).noquote() << "track given up:" << why;
         stopForSlice(song, why);
     }
 }
@@ -342,7 +343,7 @@ void TQStreamedRoad::putNext(const TQRoadTrack &next, quint64 token)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (token != m_trackToken) {
-            qDebug() << "dropping a next track meant for an earlier one";
+            qCDebug(cwPlayer) << "dropping a next track meant for an earlier one";
             return;
         }
         m_futurePending = false;
@@ -469,7 +470,7 @@ void TQStreamedRoad::audioFilePlayerHeard(cwaudio::AudioFilePlayer *, const QUrl
 QUrl TQStreamedRoad::handOrWaitLocked()
 {
     if (m_curTrack >= m_playlist.size()) {
-        qDebug("error here,curTrack >= _playlist.count");
+        qCDebug(cwPlayer, "error here,curTrack >= _playlist.count");
         m_handPending = false;
         return QUrl();
     }
@@ -477,7 +478,7 @@ QUrl TQStreamedRoad::handOrWaitLocked()
     const QString path = m_playlist.at(m_curTrack);
     if (QFile::exists(path)) {
         m_handPending = false;
-        qDebug().noquote() << "======= next url =" << path;
+        qCDebug(cwPlayer).noquote() << "======= next url =" << path;
         return handUrlLocked(m_curTrack);
     }
     m_handPending = true;
@@ -508,7 +509,7 @@ QUrl TQStreamedRoad::audioFilePlayerNextURL(cwaudio::AudioFilePlayer *player)
             token = m_trackToken;
         }
         if (m_curTrack - m_curTrackEndCount == m_curTrackSliceCount) {
-            qDebug("一首歌结束了！！！！！！！！！！！！！！！！");
+            qCDebug(cwPlayer, "一首歌结束了！！！！！！！！！！！！！！！！");
             if (m_nextsongInfo) {
                 chain = chainNextLocked();
             } else if (m_futurePending) {
@@ -610,12 +611,12 @@ bool TQStreamedRoad::seekStep(std::unique_lock<std::mutex> &lock, quint64 run, q
         return false; // stays pending
     const QString path = m_playlist.at(k);
     if (!QFile::exists(path)) {
-        qDebug("切片没有找到 from mainthread");
+        qCDebug(cwPlayer, "切片没有找到 from mainthread");
         if (!m_gaveUp)
             askForSlice(s.slice);
         return false;
     }
-    qDebug("切片找到了 from mainthread");
+    qCDebug(cwPlayer, "切片找到了 from mainthread");
     m_curTrack = k;
     // The seek replaces whatever the player waited for.
     m_handPending = false;
@@ -663,7 +664,7 @@ void TQStreamedRoad::threadMain(quint64 run)
                     return;
                 }
             } else {
-                qDebug("这里可能是切片没有找到，要进行seek一下");
+                qCDebug(cwPlayer, "这里可能是切片没有找到，要进行seek一下");
                 const double d = m_heard.duration();
                 m_seekTime = d > 0 ? progressLocked() / d : 0;
                 m_stallSlice = m_curTrack - m_curTrackEndCount;

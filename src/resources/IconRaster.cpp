@@ -9,13 +9,16 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QSaveFile>
 #include <QSvgRenderer>
 #include <cstdint>
-#include <cstdio>
 
 namespace {
+// The program's log, as an area's (a build step links no area).
+Q_LOGGING_CATEGORY(cwResources, "cw.resources", QtInfoMsg)
+
 constexpr int kMaxSide = 72;
 
 bool write(const QString &path, const QImage &image)
@@ -39,7 +42,7 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3) {
-        std::fprintf(stderr, "usage: cw_icon_raster <output folder> <icon.svg>...\n");
+        qCCritical(cwResources, "usage: cw_icon_raster <output folder> <icon.svg>...");
         return 2;
     }
     const QDir out(args.at(1));
@@ -48,7 +51,7 @@ int main(int argc, char *argv[])
     for (const QString &svg : args.mid(2)) {
         QSvgRenderer renderer(svg);
         if (!renderer.isValid()) {
-            std::fprintf(stderr, "cw_icon_raster: %s is not a valid SVG\n", qPrintable(svg));
+            qCCritical(cwResources, "cw_icon_raster: %s is not a valid SVG", qPrintable(svg));
             return 1;
         }
         const QSize logical = renderer.defaultSize();
@@ -63,7 +66,7 @@ int main(int argc, char *argv[])
                 renderer.render(&p);
             }
             if (!write(out.filePath(QStringLiteral("%1@%2x.argb").arg(name).arg(ratio)), image)) {
-                std::fprintf(stderr, "cw_icon_raster: cannot write into %s\n", qPrintable(out.path()));
+                qCCritical(cwResources, "cw_icon_raster: cannot write into %s", qPrintable(out.path()));
                 return 1;
             }
         }

@@ -7,6 +7,7 @@
 #include "home/TQAlbumItem.h"
 #include "net/TQHttpTool.h"
 #include "platform/NSImage.h"
+#include "search/SearchLog.h"
 #include "search/TQSearchResultGrid.h"
 
 #include <QDebug>
@@ -70,7 +71,7 @@ void TQSearchArtistAlbumsView::requestAlbums()
             setSearchArtistModel(TQSearchArtistQueryResult::resultWithAlbumHits(name, hits));
         },
         [this](const HTTPError &e) {
-            qDebug() << "albums of the artist failed:" << e.description;
+            qCDebug(cwSearch) << "albums of the artist failed:" << e.description;
             m_albumArtist->setStringValue(QStringLiteral("专辑加载失败"));
             emit albumsArrived();
         },

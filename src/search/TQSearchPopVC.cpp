@@ -7,6 +7,7 @@
 #include "home/TQCollectionItem.h"
 #include "net/TQHttpTool.h"
 #include "platform/TQTrace.h"
+#include "search/SearchLog.h"
 #include "search/TQSearchHotItem.h"
 #include "search/TQSearchItem.h"
 #include "search/TQSearchMainViewController.h"
@@ -104,7 +105,7 @@ void TQSearchPopVC::request_NormalData()
             m_tags = TQTagsModel::tagsModelsWithDict(words);
             reloadData();
         },
-        [](const HTTPError &e) { qDebug() << "hot words request failed:" << e.description; }, this);
+        [](const HTTPError &e) { qCDebug(cwSearch) << "hot words request failed:" << e.description; }, this);
 }
 
 void TQSearchPopVC::reloadPopView(const QString &text)
@@ -121,7 +122,7 @@ void TQSearchPopVC::reloadPopView(const QString &text)
             m_suggets = suggestionsOfReply(reply);
             reloadData();
         },
-        [](const HTTPError &e) { qDebug() << "suggestion request failed:" << e.description; }, this);
+        [](const HTTPError &e) { qCDebug(cwSearch) << "suggestion request failed:" << e.description; }, this);
 }
 
 QStringList TQSearchPopVC::suggestionsOfReply(const QJsonObject &reply)

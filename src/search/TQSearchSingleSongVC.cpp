@@ -9,6 +9,7 @@
 #include "net/TQHttpTool.h"
 #include "platform/TQTrace.h"
 #include "player/TQPlaybackSession.h"
+#include "search/SearchLog.h"
 #include "search/TQSearchResultGrid.h"
 
 #include <QDebug>
@@ -79,7 +80,7 @@ void TQSearchSingleSongVC::playSong(int index)
             detailArrived(ModelMapping::modelWithJSON<TQStreamingMusicModel>(reply.value(QStringLiteral("content"))),
                           musicId);
         },
-        [musicId](const HTTPError &e) { qDebug() << "track details of" << musicId << "failed:" << e.description; },
+        [musicId](const HTTPError &e) { qCDebug(cwSearch) << "track details of" << musicId << "failed:" << e.description; },
         this);
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/ViewLayer.h"
 #include "net/TQHttpTool.h"
 #include "platform/TQTrace.h"
+#include "search/SearchLog.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -49,7 +50,7 @@ void TQSearchTabVC::requestData(qint32 pageNo, const QString &grade, const QStri
                     emit resultsChanged();
                 });
         },
-        [this](const HTTPError &e) { qDebug().noquote() << m_type + QStringLiteral(" search failed:") << e.description; }, this);
+        [this](const HTTPError &e) { qCDebug(cwSearch).noquote() << m_type + QStringLiteral(" search failed:") << e.description; }, this);
 }
 
 void TQSearchTabVC::addFilterBar()

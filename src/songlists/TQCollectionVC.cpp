@@ -2,6 +2,7 @@
 
 #include "foundation/ViewConstraints.h"
 #include "net/TQHttpTool.h"
+#include "songlists/SonglistsLog.h"
 #include "songlists/TQCollectionAlbumView.h"
 #include "songlists/TQCollectionSingleView.h"
 #include "songlists/TQCollectionSongMenuView.h"
@@ -39,7 +40,7 @@ void TQCollectionVC::setData()
 {
     if (!m_myCollectionView)
         return;
-    auto failed = [](const HTTPError &e) { qDebug() << "favourites request failed" << e.description; };
+    auto failed = [](const HTTPError &e) { qCDebug(cwSonglists) << "favourites request failed" << e.description; };
     TQHttpTool::request_CollectionAlbumsCategoryId(
         0, 0, 0, kPageSize,
         [this](const QJsonObject &reply) {

@@ -8,6 +8,7 @@
 #include "home/TQHomePlay.h"
 #include "net/TQHttpTool.h"
 #include "platform/ImageLoader.h"
+#include "songlists/SonglistsLog.h"
 #include "songlists/TQHeaderListView.h"
 #include "songlists/TQSongListRoutes.h"
 
@@ -80,7 +81,7 @@ void TQMySongMenuVC::setSongMenuModel(const TQSongMenuModelPtr &model)
                                  emit listArrived();
                              });
         },
-        [](const HTTPError &e) { qDebug() << "own song list failed" << e.description; }, this);
+        [](const HTTPError &e) { qCDebug(cwSonglists) << "own song list failed" << e.description; }, this);
 }
 
 void TQMySongMenuVC::showList(const QList<TQRankMusicModelPtr> &tracks)

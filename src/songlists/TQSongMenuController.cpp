@@ -7,6 +7,7 @@
 #include "home/TQSongSheetItem.h"
 #include "net/TQHttpTool.h"
 #include "platform/NSNotificationCenter.h"
+#include "songlists/SonglistsLog.h"
 #include "songlists/TQTileScrollView.h"
 #include "songlists/TQSongMenuDetailVC.h"
 #include "songlists/TQSongMenuTopView.h"
@@ -61,7 +62,7 @@ void TQSongMenuController::InfoNotificationAction()
 {
     if (!m_scrollView)
         return;
-    qDebug() << QStringLiteral("width%1").arg(double(TQWindowMetrics::mainWindowWidth()), 0, 'f', 6);
+    qCDebug(cwSonglists).noquote() << QStringLiteral("width%1").arg(double(TQWindowMetrics::mainWindowWidth()), 0, 'f', 6);
     applyItemSize();
     m_scrollView->reloadData();
 }
@@ -79,7 +80,7 @@ void TQSongMenuController::requestData()
             m_songCateModels = TQSongParentCateModel::SongParentCateModelsWithDict(groups);
             m_topView->setSongMenus(m_songCateModels);
         },
-        [](const HTTPError &e) { qDebug() << "song-list categories failed" << e.description; }, this);
+        [](const HTTPError &e) { qCDebug(cwSonglists) << "song-list categories failed" << e.description; }, this);
 }
 
 void TQSongMenuController::request_categoryId(qint64 categoryId)
@@ -96,7 +97,7 @@ void TQSongMenuController::request_categoryId(qint64 categoryId)
                 m_scrollView->reloadData();
             emit itemsChanged();
         },
-        [](const HTTPError &e) { qDebug() << "song lists of a category failed" << e.description; }, this);
+        [](const HTTPError &e) { qCDebug(cwSonglists) << "song lists of a category failed" << e.description; }, this);
 }
 
 void TQSongMenuController::cateChoose(qint64 categoryId, const QString &)

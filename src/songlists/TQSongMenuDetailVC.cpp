@@ -4,6 +4,7 @@
 #include "album/TQAlbumPostCommentItem.h"
 #include "foundation/ViewConstraints.h"
 #include "net/TQHttpTool.h"
+#include "songlists/SonglistsLog.h"
 #include "songlists/TQSongMenuDetailView.h"
 
 #include <QDebug>
@@ -63,7 +64,7 @@ void TQSongMenuDetailVC::requestList(qint64 musiclistId)
                                    emit detailArrived();
                                });
         },
-        [](const HTTPError &e) { qDebug() << "song-list detail failed" << e.description; }, this);
+        [](const HTTPError &e) { qCDebug(cwSonglists) << "song-list detail failed" << e.description; }, this);
     requestComments(musiclistId);
 }
 
@@ -78,5 +79,5 @@ void TQSongMenuDetailVC::requestComments(qint64 musiclistId)
                 emit commentsArrived();
             });
         },
-        [](const HTTPError &e) { qDebug() << "song-list comments failed" << e.description; }, this);
+        [](const HTTPError &e) { qCDebug(cwSonglists) << "song-list comments failed" << e.description; }, this);
 }

@@ -27,6 +27,7 @@
 #include "window/TQMenuRows.h"
 #include "window/TQMenuSectionHeader.h"
 #include "window/TQUserAvatar.h"
+#include "window/WindowLog.h"
 
 #include <QDebug>
 #include <QJsonArray>
@@ -301,7 +302,7 @@ void TQMainMenuView::getMySongMenu()
             m_menuName = {QStringLiteral("最近播放"), QStringLiteral("我的收藏"), QStringLiteral("本地Hi-Res音乐")};
             reloadData();
         },
-        [](const HTTPError &) { qDebug() << "getMySongMenu fail"; }, this);
+        [](const HTTPError &) { qCDebug(cwWindow) << "getMySongMenu fail"; }, this);
 }
 
 void TQMainMenuView::addSongMenuName()
@@ -324,7 +325,7 @@ void TQMainMenuView::addSongMenuNames(const QString &name, const QVariant &songM
     TQHttpTool::request_saveUserPlaylistName(
         name, songMenuId.isValid() ? songMenuId : QVariant(qint64(0)), QString(),
         [this](const QJsonObject &) { getMySongMenu(); },
-        [](const HTTPError &) { qDebug() << "saveUserPlaylist fail"; }, this);
+        [](const HTTPError &) { qCDebug(cwWindow) << "saveUserPlaylist fail"; }, this);
 }
 
 void TQMainMenuView::deleteSongMenuName(const TQSongMenuModelPtr &model)
@@ -337,7 +338,7 @@ void TQMainMenuView::deleteSongMenuName(const TQSongMenuModelPtr &model)
             if (TQReplyCode::isAccepted(reply))
                 getMySongMenu();
         },
-        [](const HTTPError &) { qDebug() << "deleteUserPlaylist fail"; }, this);
+        [](const HTTPError &) { qCDebug(cwWindow) << "deleteUserPlaylist fail"; }, this);
 }
 
 bool TQMainMenuView::isLoggedIn() const
@@ -411,24 +412,24 @@ void TQMainMenuView::loginSuccess()
         [this, askedFor](const QJsonObject &reply) {
             // A refusal must not wipe the stored membership: only a successful reply is applied.
             if (!TQReplyCode::isAccepted(reply)) {
-                qDebug() << "request_userMembershipInfoSuccess refused";
+                qCDebug(cwWindow) << "request_userMembershipInfoSuccess refused";
                 return;
             }
             // A reply for a user who has logged out (or been replaced) meanwhile is stale.
             if (!isLoggedIn() || m_userModel->coraWaveId != askedFor) {
-                qDebug() << "request_userMembershipInfoSuccess stale";
+                qCDebug(cwWindow) << "request_userMembershipInfoSuccess stale";
                 return;
             }
             const QJsonObject content = reply.value(QStringLiteral("content")).toObject();
             m_msm = ModelMapping::objectWithKeyValues<TQUserMembershipModel>(content.toVariantMap());
-            qDebug() << "membership" << m_msm->grade << m_msm->gradeName;
+            qCDebug(cwWindow) << "membership" << m_msm->grade << m_msm->gradeName;
             changeUserViewWithinfo(m_msm);
             getMySongMenu();
             TQUserManager::shared()->saveUserMembership(content);
             NSNotificationCenter::defaultCenter()->postNotificationName(QStringLiteral("LoginSuccessFixDate"));
             TQHttpTool::request_LoginRegister(
-                [](const QJsonObject &) { qDebug() << "loginSuccess request_LoginRegister success"; },
-                [](const HTTPError &) { qDebug() << "loginSuccess request_LoginRegister fail"; }, this);
+                [](const QJsonObject &) { qCDebug(cwWindow) << "loginSuccess request_LoginRegister success"; },
+                [](const HTTPError &) { qCDebug(cwWindow) << "loginSuccess request_LoginRegister fail"; }, this);
         },
         [](const HTTPError &) {
             if (!TQTool::isLoginedByUserId())

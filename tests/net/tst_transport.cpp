@@ -1,6 +1,7 @@
 // How the transport reports failures, places callbacks and spinners, and downloads files.
 #include "NetworkWatch.h"
 #include "TestHome.h"
+#include "QuietLines.h"
 #include "TraceCapture.h"
 #include "helper_NetFixture.h"
 
@@ -249,6 +250,7 @@ void TestTransport::callableFromAnyThread()
 void TestTransport::noIdentityInLog()
 {
     g_log.clear();
+    cwtest::QuietLines netLines({"cw.net"}); // the update check's address is a quiet line
     const QtMessageHandler previous = qInstallMessageHandler(captureLog);
     nettest::Recorder rec;
     T::request_checkUpdate(rec.success(), rec.failure());

@@ -2,6 +2,7 @@
 // fault switch: both roads wait without spinning and show the waiting status, go on from where
 // they stopped once the device is back, and stop at once when asked while they wait.
 #include "QueuedSpy.h"
+#include "QuietLines.h"
 #include "TestHome.h"
 #include "helper_AudioFixtures.h"
 #include "helper_playback_pcm.h"
@@ -96,6 +97,8 @@ private:
     }
 
     QTemporaryDir dir_{cwtest::testHome() + QStringLiteral("/away-XXXXXX")};
+    // The road's state lines are counted.
+    cwtest::QuietLines playerLines_{QByteArrayList{"cw.player"}};
 };
 
 // Play pressed while the device is away: the track waits (the waiting status and look, nothing

@@ -3,6 +3,7 @@
 // started again; the player reaches it at an address the test opens once the monitor is being
 // recorded, and what the null sink plays is compared frame by frame with the tracks.
 #include "DeviceSkip.h"
+#include "QuietLines.h"
 #include "TestHome.h"
 #include "helper_DeviceCases.h"
 #include "helper_DeviceRecording.h"
@@ -91,6 +92,8 @@ private:
     SliceServer slices_{nullptr};
     std::unique_ptr<TQPlayerVC> vc_;
     QMetaObject::Connection seen_;
+    // The road's state lines are counted.
+    cwtest::QuietLines playerLines_{QByteArrayList{"cw.player"}};
 };
 
 void TestSoundServer::initTestCase()

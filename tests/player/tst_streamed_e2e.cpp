@@ -36,13 +36,16 @@
 #include <atomic>
 
 namespace {
-// Lines that say a track was given up, from any thread.
-std::atomic<int> g_givenUp{0};
+// Lines that say a track was given up, and the warnings of our log (what reaches standard error
+// unless asked for more), from any thread.
+std::atomic<int> g_givenUp{0}, g_warnings{0};
 QtMessageHandler g_previousHandler = nullptr;
 void countGivenUp(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (message.startsWith(QLatin1String("track given up:")))
         ++g_givenUp;
+    if ((type == QtWarningMsg || type == QtCriticalMsg) && context.category && qstrncmp(context.category, "cw.", 3) == 0)
+        ++g_warnings;
     g_previousHandler(type, context, message);
 }
 
@@ -598,6 +601,7 @@ void TestStreamedE2E::unplayableTrackGivesWayToTheNext()
         service.setFault(QStringLiteral("streaming/play/get_segment_index"), patch);
     }
     g_givenUp = 0;
+    g_warnings = 0;
     g_previousHandler = qInstallMessageHandler(countGivenUp);
     // Put back also when a check below fails.
     const auto restore = qScopeGuard([] { qInstallMessageHandler(g_previousHandler); });
@@ -612,6 +616,8 @@ void TestStreamedE2E::unplayableTrackGivesWayToTheNext()
     QCOMPARE(queue->currentPlayingIndex(), qint64(1));
     QVERIFY(told.isEmpty());
     QCOMPARE(g_givenUp.load(), 1);
+    // That one line is all the terminal shows of it: each failed try of a slice is a quiet line.
+    QCOMPARE(g_warnings.load(), 1);
     // Once the next track's slices were asked for, none of the given-up one was.
     const QList<SliceServer::Hit> hits = slices.hits();
     qsizetype next = -1, lateAsks = 0;

@@ -2,6 +2,7 @@
 // filters (the latest one wins), opening an album, playing a track, song lists and artists.
 #include "NetworkWatch.h"
 #include "TestHome.h"
+#include "QuietLines.h"
 #include "TraceCapture.h"
 #include "helper_SearchFixture.h"
 
@@ -345,6 +346,7 @@ void TestSearchResults::failedSearchKeepsResults()
     QTRY_COMPARE(p->searchAlbumVC()->newestModels().size(), 1);
     service.setFault("streaming/es/search", ServiceFault::status(500));
     QSignalSpy changed(p->searchAlbumVC(), &TQSearchTabVC::resultsChanged);
+    cwtest::QuietLines searchLines({"cw.search"});
     cwtest::TraceCapture log(false);
     p->searchAlbumVC()->gridFilter("200", "", "", "", "");
     QTRY_COMPARE(log.count("album search failed"), 1);

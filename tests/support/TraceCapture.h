@@ -4,30 +4,22 @@
 // The switch is a category filter, not filter rules: QT_LOGGING_RULES in the environment outranks
 // any rules a program sets, so a test run with the trace on would otherwise see trace lines
 // where it asked for none.
-#include <QLoggingCategory>
+#include "QuietLines.h"
+
 #include <QStringList>
 #include <QtGlobal>
-
-#include <cstring>
 
 namespace cwtest {
 
 class TraceCapture
 {
 public:
-    explicit TraceCapture(bool traceOn)
+    explicit TraceCapture(bool traceOn) : m_trace({"cw.trace"}, traceOn)
     {
         lines().clear();
         m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) { lines() << m; });
-        traceWanted() = traceOn;
-        // Installing the filter applies it to every category made so far.
-        previousFilter() = QLoggingCategory::installFilter(&filter);
     }
-    ~TraceCapture()
-    {
-        QLoggingCategory::installFilter(previousFilter());
-        qInstallMessageHandler(m_previous);
-    }
+    ~TraceCapture() { qInstallMessageHandler(m_previous); }
     TraceCapture(const TraceCapture &) = delete;
     TraceCapture &operator=(const TraceCapture &) = delete;
 
@@ -40,24 +32,7 @@ private:
         static QStringList all;
         return all;
     }
-    static bool &traceWanted()
-    {
-        static bool on = false;
-        return on;
-    }
-    static QLoggingCategory::CategoryFilter &previousFilter()
-    {
-        static QLoggingCategory::CategoryFilter f = nullptr;
-        return f;
-    }
-    // Every other category as the rules (the environment's too) set it; the trace as asked.
-    static void filter(QLoggingCategory *category)
-    {
-        if (previousFilter())
-            previousFilter()(category);
-        if (std::strcmp(category->categoryName(), "cw.trace") == 0)
-            category->setEnabled(QtDebugMsg, traceWanted());
-    }
+    QuietLines m_trace; // every other category as the rules (the environment's too) set it
     QtMessageHandler m_previous = nullptr;
 };
 

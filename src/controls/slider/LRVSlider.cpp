@@ -1,5 +1,6 @@
 #include "controls/slider/LRVSlider.h"
 
+#include "controls/ControlsLog.h"
 #include "controls/TQHoverTracker.h"
 #include "controls/slider/LRVSliderCell.h"
 
@@ -30,7 +31,7 @@ void LRVSlider::trackHover()
         if (!entered)
             return;
         const QPoint p = window() ? mapFromGlobal(QCursor::pos()) : QPoint();
-        qDebug() << "slider entered at" << p;
+        qCDebug(cwControls) << "slider entered at" << p;
     });
 }
 

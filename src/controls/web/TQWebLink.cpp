@@ -1,5 +1,7 @@
 #include "controls/web/TQWebLink.h"
 
+#include "controls/ControlsLog.h"
+
 #include <QDebug>
 #include <QDesktopServices>
 
@@ -18,7 +20,7 @@ bool open(const QString &link)
 {
     const QUrl url = webUrl(link);
     if (!url.isValid()) {
-        qDebug() << "not a web link, not opened:" << link;
+        qCWarning(cwControls) << "not a web link, not opened:" << link;
         return false;
     }
     return QDesktopServices::openUrl(url);

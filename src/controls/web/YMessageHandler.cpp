@@ -1,5 +1,6 @@
 #include "controls/web/YMessageHandler.h"
 
+#include "controls/ControlsLog.h"
 #include "controls/web/NSStringCookie.h"
 #include "controls/web/YCookieStorage.h"
 #include "controls/web/YEngineCookieWatcher.h"
@@ -10,7 +11,7 @@
 void YMessageHandler::userContentController(YUserContentController *, const YScriptMessage &message)
 {
     if (!webView) {
-        qWarning() << "y_updateCookies arrived without a web view: do you forget to set it?";
+        qCWarning(cwControls) << "y_updateCookies arrived without a web view: do you forget to set it?";
         return;
     }
     // Frames from other sites must not plant cookies for the page's host.

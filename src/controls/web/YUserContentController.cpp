@@ -1,5 +1,6 @@
 #include "controls/web/YUserContentController.h"
 
+#include "controls/ControlsLog.h"
 #include "controls/web/YOrigin.h"
 #include "controls/web/YScriptBridge.h"
 #include "controls/web/YScriptMessageHandler.h"
@@ -22,7 +23,7 @@ QString webChannelLibrary()
 {
     QFile f(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
     if (!f.open(QIODevice::ReadOnly)) {
-        qWarning() << "web channel script missing; pages cannot post messages";
+        qCWarning(cwControls) << "web channel script missing; pages cannot post messages";
         return {};
     }
     return QString::fromUtf8(f.readAll());
@@ -330,7 +331,7 @@ void YUserContentController::received(YScriptBridge *bridge, const QString &json
     Attached *a = find(page);
     // The sender is the page's committed document as the engine knows it, never what the message says.
     if (!a || !isTrusted(page->url())) {
-        qWarning() << "script bridge: message from a document of another origin dropped";
+        qCWarning(cwControls) << "script bridge: message from a document of another origin dropped";
         return;
     }
     const QJsonObject m = QJsonDocument::fromJson(json.toUtf8()).object();

@@ -1,5 +1,6 @@
 #include "controls/web/YWebJSBridge.h"
 
+#include "controls/ControlsLog.h"
 #include "controls/web/YUserContentController.h"
 #include "controls/web/YWebView.h"
 #include "controls/web/YWebViewConfiguration.h"
@@ -93,7 +94,7 @@ void YWebJSBridge::onMessage(QWebEnginePage *page, const QJsonObject &message)
     const QString name = message.value(QStringLiteral("name")).toString();
     const auto it = m_handlers.constFind(name);
     if (it == m_handlers.constEnd()) {
-        qDebug() << "script bridge: the page called an unknown handler" << name;
+        qCWarning(cwControls) << "script bridge: the page called an unknown handler" << name;
         return;
     }
     QPointer<QWebEnginePage> from(page);

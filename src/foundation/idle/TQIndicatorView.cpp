@@ -1,4 +1,5 @@
 #include "foundation/idle/TQIndicatorView.h"
+#include "foundation/FoundationLog.h"
 #include "foundation/ViewLayer.h"
 #include "platform/NSImage.h"
 #include <QPainter>
@@ -68,5 +69,5 @@ void TQIndicatorView::resizeEvent(QResizeEvent *event)
 void TQIndicatorView::enterEvent(QEnterEvent *event)
 {
     QWidget::enterEvent(event);
-    qDebug().noquote() << "---1";
+    qCDebug(cwFoundation).noquote() << "---1";
 }

@@ -1,5 +1,7 @@
 #include "platform/audio/AudioConverter.h"
 
+#include "platform/PlatformLog.h"
+
 extern "C" {
 #include <libavutil/opt.h>
 }
@@ -78,14 +80,14 @@ bool AudioConverter::configure(const SourceFormat &in, int outRate)
     if (ff::swr_alloc_set_opts2(&raw, &outLayout, AV_SAMPLE_FMT_S16, outRate, &inLayout,
                             AVSampleFormat(in.sampleFormat), in.sampleRate, 0, nullptr) < 0 || !raw) {
         ff::av_channel_layout_uninit(&inLayout);
-        fprintf(stderr, "error: swr_alloc_set_opts()\n");
+        qCWarning(cwPlatform, "error: swr_alloc_set_opts()");
         ff::swr_free(&raw);
         return false;
     }
     ff::av_channel_layout_uninit(&inLayout);
     SwrContextPtr ctx(raw);
     if (ff::swr_init(ctx.get()) < 0) {
-        fprintf(stderr, "error: swr_init()\n");
+        qCWarning(cwPlatform, "error: swr_init()");
         return false;
     }
     swr_ = std::move(ctx);
@@ -108,7 +110,7 @@ bool AudioConverter::run(const uint8_t **in, int inCount, QByteArray &out)
         const int n = ff::swr_convert(swr_.get(), &dst, room, in, inCount);
         if (n < 0) {
             out.resize(old);
-            fprintf(stderr, "error: swr_convert()\n");
+            qCWarning(cwPlatform, "error: swr_convert()");
             return false;
         }
         out.resize(old + qsizetype(n) * kBytesPerFrame);

@@ -1,4 +1,5 @@
 #include "platform/audio/AudioDecoder.h"
+#include "platform/PlatformLog.h"
 #include "platform/TQDescriptor.h"
 #include "platform/TQFilePath.h"
 #include <algorithm>
@@ -61,14 +62,14 @@ FormatContextPtr openInput(const char *path, InputKind kind, const OpenInterrupt
                        : std::strncmp(path, "file:", 5) == 0  ? path + 5
                                                               : path;
     if (!TQFilePath::isRegularFile(QByteArray(file))) {
-        fprintf(stderr, "error: not a regular file\n");
+        qCWarning(cwPlatform, "error: not a regular file");
         return {};
     }
     const int fd = ::open(file, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     const bool blocksFit = fd < 0 || flacBlocksWithinFile(fd);
     TQDescriptor::close(fd);
     if (!blocksFit) {
-        fprintf(stderr, "error: a FLAC metadata block runs past the end of the file\n");
+        qCWarning(cwPlatform, "error: a FLAC metadata block runs past the end of the file");
         return {};
     }
     const AVInputFormat *format = nullptr;
@@ -95,7 +96,7 @@ FormatContextPtr openInput(const char *path, InputKind kind, const OpenInterrupt
         return {};
     FormatContextPtr fmt(raw);
     if (!withinRealLimits(fmt.get())) {
-        fprintf(stderr, "error: no real audio format in the header\n");
+        qCWarning(cwPlatform, "error: no real audio format in the header");
         return {};
     }
     return fmt;
@@ -190,28 +191,28 @@ bool AudioDecoder::open(const QString &path, int outRate, bool keepConverter, QB
     const QByteArray local = TQFilePath::toNative(path);
     fmt_ = openInput(local.constData(), kind, interrupt);
     if (!fmt_) {
-        fprintf(stderr, "error: avformat_open_input()\n");
+        qCWarning(cwPlatform, "error: avformat_open_input()");
         return false;
     }
     if (findStreamInfo(fmt_.get()) < 0)
-        fprintf(stderr, "error: avformat_find_stream_info()\n");
+        qCWarning(cwPlatform, "error: avformat_find_stream_info()");
     streamIndex_ = findAudioStream(fmt_.get());
     if (streamIndex_ < 0) {
-        fprintf(stderr, "error: no audio stream found\n");
+        qCWarning(cwPlatform, "error: no audio stream found");
         close();
         return false;
     }
     const AVCodecParameters *par = fmt_->streams[streamIndex_]->codecpar;
     const AVCodec *codec = ff::avcodec_find_decoder(par->codec_id);
     if (!codec) {
-        fprintf(stderr, "error: avcodec_find_decoder()\n");
+        qCWarning(cwPlatform, "error: avcodec_find_decoder()");
         close();
         return false;
     }
     codec_.reset(ff::avcodec_alloc_context3(codec));
     if (!codec_ || ff::avcodec_parameters_to_context(codec_.get(), par) < 0
         || ff::avcodec_open2(codec_.get(), codec, nullptr) < 0) {
-        fprintf(stderr, "error: avcodec_open2()\n");
+        qCWarning(cwPlatform, "error: avcodec_open2()");
         close();
         return false;
     }
@@ -219,7 +220,7 @@ bool AudioDecoder::open(const QString &path, int outRate, bool keepConverter, QB
     // one beyond what real files hold would take memory and time without end.
     if (codec_->sample_rate <= 0 || codec_->ch_layout.nb_channels <= 0
         || !withinRealLimits(par->codec_id, codec_->sample_rate, codec_->ch_layout.nb_channels, codec_->block_align)) {
-        fprintf(stderr, "error: no audio in %s\n", local.constData());
+        qCWarning(cwPlatform, "error: no audio in %s", local.constData());
         close();
         return false;
     }
@@ -319,7 +320,7 @@ AudioDecoder::Status AudioDecoder::read(int maxPackets, QByteArray &out, bool dr
         const int r = ff::av_read_frame(fmt_.get(), packet_.get());
         // Once open, only the guard interrupts the reads.
         if (r == AVERROR_EXIT)
-            fprintf(stderr, "error: no audio frame in %lld bytes; the rest of the file is given up as damaged\n",
+            qCWarning(cwPlatform, "error: no audio frame in %lld bytes; the rest of the file is given up as damaged",
                     static_cast<long long>(kMaxBytesWithoutAudio));
         if (r < 0 && isDsd()) {
             // A DSD decoder gives each packet's audio at once: nothing to drain, and left as it is
@@ -342,11 +343,11 @@ AudioDecoder::Status AudioDecoder::read(int maxPackets, QByteArray &out, bool dr
         const int s = ff::avcodec_send_packet(codec_.get(), packet_.get());
         ff::av_packet_unref(packet_.get());
         if (s < 0 && s != AVERROR(EAGAIN)) {
-            fprintf(stderr, "error: avcodec_send_packet()\n");
+            qCWarning(cwPlatform, "error: avcodec_send_packet()");
             continue;
         }
         if (!deliverFrames(out))
-            fprintf(stderr, "error: avcodec_receive_frame()\n");
+            qCWarning(cwPlatform, "error: avcodec_receive_frame()");
     }
     if (!ended_)
         return Status::Data;

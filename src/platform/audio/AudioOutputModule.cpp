@@ -1,5 +1,6 @@
 #include "platform/audio/AudioOutputModule.h"
 
+#include "platform/PlatformLog.h"
 #include "platform/TQProgramModule.h"
 
 #include <QDebug>
@@ -13,7 +14,7 @@ const AudioOutputEntry *audioOutputModule()
         const AudioOutputEntry *e = TQProgramModule::open<const AudioOutputEntry>(
             kAudioOutputModule, CW_AUDIO_OUTPUT_ENTRY, QStringLiteral("entry point"), &why);
         if (!e)
-            qWarning().noquote() << "audio output unavailable:" << why;
+            qCWarning(cwPlatform).noquote() << "audio output unavailable:" << why;
         return e; // never closed: its sinks live as long as the program
     }();
     return entry;

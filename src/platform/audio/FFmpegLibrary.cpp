@@ -1,5 +1,7 @@
 #include "platform/audio/FFmpegLibrary.h"
 
+#include "platform/PlatformLog.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 #include <atomic>
@@ -25,7 +27,7 @@ void *openLibrary(const char *soname)
 {
     void *handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
     if (!handle)
-        qWarning("FFmpeg: cannot open %s: %s", soname, dlerror());
+        qCWarning(cwPlatform, "FFmpeg: cannot open %s: %s", soname, dlerror());
     return handle;
 }
 
@@ -36,7 +38,7 @@ const FFmpegLibrary *open()
     void *const avutil = openLibrary(kAvutil);
     void *const swresample = openLibrary(kSwresample);
     if (!avformat || !avcodec || !avutil || !swresample) {
-        qWarning("FFmpeg: audio files cannot be decoded");
+        qCWarning(cwPlatform, "FFmpeg: audio files cannot be decoded");
         return nullptr;
     }
     static FFmpegLibrary lib;
@@ -44,13 +46,13 @@ const FFmpegLibrary *open()
 #define CW_FFMPEG_RESOLVE(libname, name)                                               \
     lib.name = reinterpret_cast<decltype(lib.name)>(dlsym(libname, #name));           \
     if (!lib.name) {                                                                  \
-        qWarning("FFmpeg: lib%s has no %s", #libname, #name);                        \
+        qCWarning(cwPlatform, "FFmpeg: lib%s has no %s", #libname, #name);                        \
         complete = false;                                                             \
     }
     CW_FFMPEG_FUNCTIONS(CW_FFMPEG_RESOLVE)
 #undef CW_FFMPEG_RESOLVE
     if (!complete) {
-        qWarning("FFmpeg: audio files cannot be decoded");
+        qCWarning(cwPlatform, "FFmpeg: audio files cannot be decoded");
         return nullptr;
     }
     g_loaded.store(true, std::memory_order_release);

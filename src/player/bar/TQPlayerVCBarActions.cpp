@@ -10,6 +10,7 @@
 #include "foundation/TQTool.h"
 #include "foundation/TQWindowMetrics.h"
 #include "net/TQHttpTool.h"
+#include "player/PlayerLog.h"
 #include "player/TQPlayListAppearDelegate.h"
 #include "player/bar/TQPlayerBarView.h"
 #include "player/bar/TQVolumnVC.h"
@@ -60,7 +61,7 @@ void TQPlayerVC::changeCollect()
     // A late answer for a track no longer shown leaves the new track's heart alone.
     const TQStreamingMusicModelPtr track = musicModel();
     auto revert = [this, track, follow] {
-        qDebug("收藏失败！！！！！！");
+        qCDebug(cwPlayer, "收藏失败！！！！！！");
         if (musicModel() != track)
             return;
         m_bar.favouriteSelected = !follow;

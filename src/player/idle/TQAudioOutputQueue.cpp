@@ -2,6 +2,7 @@
 
 #include "platform/NSNotificationCenter.h"
 #include "platform/TQTrace.h"
+#include "player/PlayerLog.h"
 
 #include <QDebug>
 #include <cmath>
@@ -63,12 +64,12 @@ void TQAudioOutputQueue::playItem(const AVPlayerItemPtr &item, bool isEof, bool 
     if (isEof)
         watchEnd(item);
     if (!isSeek)
-        qInfo().noquote() << QString::asprintf("要seek到  %f", toHundredths(offset));
+        qCDebug(cwPlayer).noquote() << QString::asprintf("要seek到  %f", toHundredths(offset));
 }
 
 void TQAudioOutputQueue::observeValueForKeyPath(const QString &keyPath, QObject *object)
 {
-    qInfo().noquote() << QStringLiteral("_audioQueue    %1").arg(keyPath);
+    qCDebug(cwPlayer).noquote() << QStringLiteral("_audioQueue    %1").arg(keyPath);
     const AVPlayerItemPtr current = m_audioQueue->currentItem();
     if (current && object == current.get()) {
         if (current->status() == AVPlayerItem::StatusReadyToPlay) {
@@ -77,12 +78,12 @@ void TQAudioOutputQueue::observeValueForKeyPath(const QString &keyPath, QObject 
         return;
     }
     if (object == m_audioQueue && keyPath == QLatin1String("status"))
-        qInfo().noquote() << QString::asprintf("%d", int(m_audioQueue->status()));
+        qCDebug(cwPlayer).noquote() << QString::asprintf("%d", int(m_audioQueue->status()));
 }
 
 void TQAudioOutputQueue::playerItemDidReachEnd(AVPlayerItem *)
 {
-    qInfo().noquote() << QStringLiteral("end end end end");
+    qCDebug(cwPlayer).noquote() << QStringLiteral("end end end end");
     NSNotificationCenter::defaultCenter()->postNotificationName(QStringLiteral("PlayStop"));
 }
 

@@ -1,6 +1,7 @@
 #include "player/idle/TQPlayer.h"
 #include "platform/TQQueuedCall.h"
 #include "platform/NSNotificationCenter.h"
+#include "player/PlayerLog.h"
 #include "player/TQSliceSeek.h"
 
 #include <QDebug>
@@ -56,7 +57,7 @@ void TQPlayer::prepareToPlaySong(const SliceInfoModelPtr &song)
 void TQPlayer::play()
 {
     if (!m_outputQueue) {
-        qWarning("TQPlayer: no audio file player to play with");
+        qCWarning(cwPlayer, "TQPlayer: no audio file player to play with");
         return;
     }
     followDownloads();
@@ -174,7 +175,7 @@ bool TQPlayer::seekStep(std::unique_lock<std::mutex> &lock, quint64 run, qint64 
         s = {m_stallSlice, 0.0f};
     sliceIndex = s.slice;
     m_timingOffset = s.offset;
-    qDebug("seekRealTime = %f ,sliceDuration = %f   _timingOffset = %f   sliceIndex = %d",
+    qCDebug(cwPlayer, "seekRealTime = %f ,sliceDuration = %f   _timingOffset = %f   sliceIndex = %d",
            double(float(length) * float(m_seekTime)), double(sliceLength), double(m_timingOffset), int(sliceIndex));
     if (sliceIndex >= m_playlist.size())
         return false;
@@ -186,7 +187,7 @@ bool TQPlayer::seekStep(std::unique_lock<std::mutex> &lock, quint64 run, qint64 
         }
         return false;
     }
-    qDebug("mf find you ,play now");
+    qCDebug(cwPlayer, "mf find you ,play now");
     // The list holds one track: a landed seek is inside it again, whatever was handed over before.
     m_curTrackEndCount = 0;
     m_curTrack = sliceIndex;

@@ -11,6 +11,7 @@
 #include "foundation/ViewLayer.h"
 #include "platform/ImageLoader.h"
 #include "platform/NSImage.h"
+#include "player/PlayerLog.h"
 #include "player/nowplaying/TQAlbumDetailIntroView.h"
 #include "player/nowplaying/TQSingleOtherView.h"
 
@@ -311,7 +312,7 @@ bool TQSingleDetailView::isSliding() const
 
 void TQSingleDetailView::isHide(bool hide, QWidget *window)
 {
-    qInfo().noquote() << QString::number(QGuiApplication::topLevelWindows().size());
+    qCDebug(cwPlayer).noquote() << QString::number(QGuiApplication::topLevelWindows().size());
     m_mainWindow = qobject_cast<NSWindow *>(window);
     QWidget *content = contentViewOf(window);
     if (!content)

@@ -1,6 +1,7 @@
 #include "search/idle/TQSearchField.h"
 
 #include "platform/NSNotificationCenter.h"
+#include "search/SearchLog.h"
 
 #include <QDebug>
 #include <QFocusEvent>
@@ -38,27 +39,27 @@ void TQSearchField::announceFirstResponder()
     if (m_delegate)
         m_delegate->controlDidBecomeFirstResponder(name, this);
     NSNotificationCenter::defaultCenter()->postNotificationName(name, this);
-    qDebug() << "becomeFirstResponder";
+    qCDebug(cwSearch) << "becomeFirstResponder";
 }
 
 void TQSearchField::textDidEndEditing()
 {
-    qDebug() << "textDidEndEditing:";
+    qCDebug(cwSearch) << "textDidEndEditing:";
     if (m_delegate)
         m_delegate->searchFieldDidEndEditing(this);
 }
 
 void TQSearchField::searchFieldDidStartSearching()
 {
-    qDebug() << "searchFieldDidStartSearching:";
+    qCDebug(cwSearch) << "searchFieldDidStartSearching:";
 }
 
 void TQSearchField::searchFieldDidEndSearching()
 {
-    qDebug() << "searchFieldDidEndSearching:";
+    qCDebug(cwSearch) << "searchFieldDidEndSearching:";
 }
 
 void TQSearchField::textDidBeginEditing()
 {
-    qDebug() << "textDidBeginEditing:";
+    qCDebug(cwSearch) << "textDidBeginEditing:";
 }

@@ -8,6 +8,7 @@
 #include "net/TQHttpTool.h"
 #include "platform/NSNotificationCenter.h"
 #include "platform/TQTrace.h"
+#include "search/SearchLog.h"
 #include "search/TQSearchMainViewController.h"
 #include "search/TQSearchPopVC.h"
 
@@ -91,7 +92,7 @@ void TQSearchPopoverVC::reloadPopView(const QString &text)
                 rebuildListData();
                 reloadData();
             },
-            [](const HTTPError &e) { qDebug() << "hot words request failed:" << e.description; }, this);
+            [](const HTTPError &e) { qCDebug(cwSearch) << "hot words request failed:" << e.description; }, this);
         return;
     }
     m_bHotWordsMode = false;
@@ -106,7 +107,7 @@ void TQSearchPopoverVC::reloadPopView(const QString &text)
             reloadData();
         },
         [this, mine](const HTTPError &e) {
-            qDebug() << "suggestion request failed:" << e.description;
+            qCDebug(cwSearch) << "suggestion request failed:" << e.description;
             if (mine != m_generation)
                 return;
             m_suggets.clear();

@@ -2,6 +2,7 @@
 
 #include "controls/TQButton.h"
 #include "foundation/ViewLayer.h"
+#include "window/WindowLog.h"
 #include "window/idle/PlayerDelegate.h"
 
 #include <QDebug>
@@ -59,8 +60,8 @@ float TQPlayView::sliderValue() const
 void TQPlayView::sliderAction()
 {
     const float value = sliderValue();
-    qDebug("sliderAction %f", double(value));
-    qDebug() << "sliderAction";
+    qCDebug(cwWindow, "sliderAction %f", double(value));
+    qCDebug(cwWindow) << "sliderAction";
     if (m_delegate)
         m_delegate->sliderMoved(value);
 }

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDebug>
+#include <QLoggingCategory>
 
 #include <pulse/pulseaudio.h>
 
@@ -18,6 +19,8 @@
 #include <vector>
 
 namespace {
+// The log of src/platform (the module links none of its code, so it has its own handle on it).
+Q_LOGGING_CATEGORY(cwOutputModule, "cw.platform", QtInfoMsg)
 
 // How often a missing server is looked for: its return is heard well within two seconds.
 constexpr int kRetryMs = 400;
@@ -104,7 +107,7 @@ private:
         m_ready = true;
         m_there.store(true);
         if (m_missing)
-            qInfo("audio output: the sound server is there again");
+            qCInfo(cwOutputModule, "audio output: the sound server is there again");
         m_missing = false;
         m_wasThere = true;
         pa_operation_unref(pa_context_subscribe(m_context, pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SERVER | PA_SUBSCRIPTION_MASK_SINK),
@@ -123,9 +126,9 @@ private:
         m_rate.store(-1);
         if (!m_missing) {
             if (wasReady || m_wasThere)
-                qWarning("audio output: the sound server has gone (%s); waiting for it to come back", pa_strerror(error));
+                qCWarning(cwOutputModule, "audio output: the sound server has gone (%s); waiting for it to come back", pa_strerror(error));
             else
-                qWarning("audio output: no sound server (%s); waiting for one", pa_strerror(error));
+                qCWarning(cwOutputModule, "audio output: no sound server (%s); waiting for one", pa_strerror(error));
         }
         m_missing = true;
         answered();

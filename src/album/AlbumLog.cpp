@@ -1,0 +1,3 @@
+#include "album/AlbumLog.h"
+
+Q_LOGGING_CATEGORY(cwAlbum, "cw.album", QtInfoMsg)

@@ -1,0 +1,3 @@
+#include "library/LibraryLog.h"
+
+Q_LOGGING_CATEGORY(cwLibrary, "cw.library", QtInfoMsg)

@@ -1,0 +1,3 @@
+#include "songlists/SonglistsLog.h"
+
+Q_LOGGING_CATEGORY(cwSonglists, "cw.songlists", QtInfoMsg)

@@ -1,0 +1,6 @@
+#pragma once
+// The log of src/songlists: warnings and failures go to standard error, the quiet lines
+// (qCDebug) only with QT_LOGGING_RULES="cw.songlists.debug=true".
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(cwSonglists)
