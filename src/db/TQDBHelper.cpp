@@ -105,22 +105,27 @@ void TQDBHelper::later(std::function<void()> task)
         q->later(std::move(task));
 }
 
-void TQDBHelper::prepareDatabase(TQDatabase &db)
+bool TQDBHelper::prepareDatabase(TQDatabase &db)
 {
     // One report for the whole set-up: a file that is not a database fails every step alike.
+    const bool tells = db.logsErrors();
     db.setLogsErrors(false);
     const QString why = damage(db);
     if (!why.isEmpty() && !replaceDamaged(db, why)) {
-        db.setLogsErrors(true);
-        return; // the move was reported; every later use reports its own failure
+        db.setLogsErrors(tells);
+        return true; // the move was reported; every later use reports its own failure
     }
     TQResultSet probe = db.executeQuery(QStringLiteral("select count(*) from sqlite_master"));
     const bool usable = !probe.failed() && probe.next();
     probe.close();
     if (!usable) {
-        qCWarning(cwDb).noquote() << "db: database file cannot be used:" << db.lastErrorMessage();
-        db.setLogsErrors(true);
-        return;
+        const int code = db.lastErrorCode() & 0xff;
+        const bool locked = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+        if (tells)
+            qCWarning(cwDb).noquote() << "db: database file cannot be used:" << db.lastErrorMessage()
+                                 << (locked ? "(it is set up once it is free)" : "");
+        db.setLogsErrors(tells);
+        return !locked;
     }
     // Write-ahead log: a commit costs no sync of the whole file, and a process killed mid-write
     // leaves the last committed state. A read-only file keeps its own journal mode.
@@ -132,7 +137,8 @@ void TQDBHelper::prepareDatabase(TQDatabase &db)
     // every 4 MiB (each checkpoint syncs the file), and keep no more than 16 MiB of log after one.
     db.executeStatements(QStringLiteral("pragma wal_autocheckpoint=16384; pragma journal_size_limit=16777216"));
     createTables(db);
-    db.setLogsErrors(true);
+    db.setLogsErrors(tells);
+    return true;
 }
 
 void TQDBHelper::createTables(TQDatabase &db)

@@ -52,7 +52,9 @@ public:
     // What opening the file sets up: the journal mode, the tables and the columns added since.
     // A file that is not a database, or fails its quick check, is first moved aside as
     // "<file>.corrupt-<time>" (with its -wal and -shm) and a fresh one is made in its place.
-    static void prepareDatabase(TQDatabase &db);
+    // False when another program holds the file locked, so that nothing could be set up: the
+    // queue runs it again later. Says what failed only while the connection logs its errors.
+    static bool prepareDatabase(TQDatabase &db);
 
 private:
     static void createTables(TQDatabase &db);

@@ -10,7 +10,7 @@
 
 #include <utility>
 
-TQDatabaseQueue::TQDatabaseQueue(const QString &path, std::function<void(TQDatabase &)> onOpen)
+TQDatabaseQueue::TQDatabaseQueue(const QString &path, std::function<bool(TQDatabase &)> onOpen)
     : m_path(path), m_onOpen(std::move(onOpen))
 {
     std::lock_guard lock(m_mutex);
@@ -118,8 +118,22 @@ void TQDatabaseQueue::endBatchedWrite()
 
 bool TQDatabaseQueue::ensureOpen()
 {
-    if (m_db.isOpen())
+    if (m_db.isOpen()) {
+        // The set-up of a file that was locked at the start, once the lock may be gone; said once.
+        constexpr auto kSetUpPause = std::chrono::seconds(1);
+        if (m_setUpPending && m_onOpen && std::chrono::steady_clock::now() - m_lastSetUp >= kSetUpPause) {
+            m_lastSetUp = std::chrono::steady_clock::now();
+            const bool logs = m_db.logsErrors();
+            m_db.setLogsErrors(false);
+            m_owner = std::this_thread::get_id();
+            m_setUpPending = !m_onOpen(m_db);
+            m_owner = std::thread::id();
+            m_db.setLogsErrors(logs);
+            if (!m_setUpPending)
+                qCInfo(cwDb).noquote() << "db:" << m_path << "is set up now that it is free";
+        }
         return true;
+    }
     // An unopenable file is reported once; later attempts stay quiet until one works.
     m_db.setLogsErrors(!m_openFailedLogged);
     const bool ok = m_db.open(m_path);
@@ -131,8 +145,9 @@ bool TQDatabaseQueue::ensureOpen()
     m_openFailedLogged = false;
     if (m_onOpen) {
         m_owner = std::this_thread::get_id();
-        m_onOpen(m_db);
+        m_setUpPending = !m_onOpen(m_db);
         m_owner = std::thread::id();
+        m_lastSetUp = std::chrono::steady_clock::now();
     }
     return true;
 }

@@ -30,8 +30,10 @@ class TQDatabaseQueue
 {
 public:
     // Opens the file (creating it when missing). When it cannot be opened now, every later
-    // callback tries again first, so a folder created afterwards still works.
-    explicit TQDatabaseQueue(const QString &path, std::function<void(TQDatabase &)> onOpen = {});
+    // callback tries again first, so a folder created afterwards still works. `onOpen` sets up
+    // the connection; when it returns false (another program holds the file locked) it is run
+    // again, at most once a second, before later callbacks until it returns true.
+    explicit TQDatabaseQueue(const QString &path, std::function<bool(TQDatabase &)> onOpen = {});
     // Runs what was handed over first. A write that still finds the file locked is tried once
     // more and then given up, with one log line for all that were lost.
     ~TQDatabaseQueue();
@@ -166,8 +168,10 @@ private:
     void runJobs();
 
     QString m_path;
-    std::function<void(TQDatabase &)> m_onOpen;
+    std::function<bool(TQDatabase &)> m_onOpen;
     TQDatabase m_db;
+    bool m_setUpPending = false; // m_onOpen found the file locked: tried again later
+    std::chrono::steady_clock::time_point m_lastSetUp;
     std::mutex m_mutex;
     std::atomic<std::thread::id> m_owner{};
     bool m_openFailedLogged = false;

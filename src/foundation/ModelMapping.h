@@ -49,10 +49,13 @@ QVariantMap dictionaryFromJSON(const QJsonObject &o);
 template <class M> class FieldTable;
 
 namespace detail {
+// clang-format 14 breaks a requires-expression over lines of a brace each.
+// clang-format off
 template <class M>
 concept KeyValueFilled = requires(M &m, const QVariantMap &d) { m.initWithDict(d); };
 template <class M>
 concept HasOwnDictionary = requires(const M &m) { { m.dictionaryWithValues() } -> std::same_as<QVariantMap>; };
+// clang-format on
 } // namespace detail
 
 // One model from one dictionary value; null when the value is not a dictionary.

@@ -168,6 +168,11 @@ void TQCacheCleaner::trim()
     evictImages(imageCap, nullptr);
 }
 
+void TQCacheCleaner::makeRoom(qint64 bytes)
+{
+    evictSlices(qMax<qint64>(0, sliceCacheBytes() - bytes), nullptr);
+}
+
 bool TQCacheCleaner::clearSlices(QStringList *failed)
 {
     return evictSlices(0, failed);

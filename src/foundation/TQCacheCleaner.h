@@ -28,6 +28,9 @@ public:
     void cleanAtStartup();
     // Brings both caches under their caps.
     void trim();
+    // The disk is full: frees `bytes` of the slice cache, least recently played track first,
+    // never a kept folder.
+    void makeRoom(qint64 bytes);
     // Empties the slice cache but for the kept folders (the folder itself stays; a missing one
     // counts as empty). False when something could not be removed; those paths go to `failed`.
     bool clearSlices(QStringList *failed = nullptr);

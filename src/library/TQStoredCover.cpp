@@ -44,8 +44,8 @@ QByteArray TQStoredCover::forAlbum(const QString &album, const QString &artist, 
         return cover;
     // The names as the table stores them.
     const QString key = (album.isEmpty() ? kUnknown : album) + QChar(0) + (artist.isEmpty() ? kUnknown : artist);
-    if (covered_.contains(key))
+    if (m_covered.contains(key))
         return QByteArray();
-    covered_.insert(key);
+    m_covered.insert(key);
     return fitted(cover);
 }

@@ -26,5 +26,5 @@ public:
     QByteArray forAlbum(const QString &album, const QString &artist, const QByteArray &cover);
 
 private:
-    QSet<QString> covered_;
+    QSet<QString> m_covered;
 };

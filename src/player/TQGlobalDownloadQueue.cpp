@@ -34,6 +34,7 @@ TQGlobalDownloadQueue *TQGlobalDownloadQueue::sharedInstance()
 
 TQGlobalDownloadQueue::TQGlobalDownloadQueue()
 {
+    m_clock.start();
     m_thread.setObjectName(QStringLiteral("slice downloader"));
     moveToThread(&m_thread);
     m_thread.start();
@@ -62,6 +63,51 @@ void TQGlobalDownloadQueue::setPolicy(const TQSliceFetch::Policy &policy)
 {
     QMutexLocker lock(&m_mutex);
     m_policy = policy;
+}
+
+void TQGlobalDownloadQueue::setTimeAhead(const SliceInfoModelPtr &song, qint32 index, qint64 ms)
+{
+    QMutexLocker lock(&m_mutex);
+    m_ahead.song = song.get();
+    m_ahead.index = index;
+    m_ahead.sliceMs = song ? qint64(double(song->sliceDuration()) * 1000) : 0;
+    m_ahead.until = ms < 0 || !song ? -1 : m_clock.elapsed() + ms;
+}
+
+qint64 TQGlobalDownloadQueue::msAhead(const SliceInfoModel *song, qint32 index) const
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_ahead.until < 0)
+        return -1;
+    qint64 ms = qMax<qint64>(0, m_ahead.until - m_clock.elapsed());
+    // A later slice of the same track is needed that much later; one of another track (the
+    // next one) is taken to be needed as soon as the first missing one.
+    if (song == m_ahead.song && index > m_ahead.index)
+        ms += qint64(index - m_ahead.index) * m_ahead.sliceMs;
+    return ms;
+}
+
+QNetworkAccessManager *TQGlobalDownloadQueue::freshClient()
+{
+    // A dead connection seldom dies alone (a network that dropped, a router that forgot them):
+    // the connections kept for later go with it.
+    if (m_nam)
+        m_retired << m_nam;
+    m_nam = TQNetworkAccess::makeManager();
+    dropRetiredClients();
+    return m_nam;
+}
+
+void TQGlobalDownloadQueue::dropRetiredClients()
+{
+    for (qsizetype i = m_retired.size() - 1; i >= 0; --i) {
+        QNetworkAccessManager *old = m_retired.at(i);
+        bool used = false;
+        for (const Running &r : std::as_const(m_running))
+            used = used || r.fetch->client() == old;
+        if (!used)
+            m_retired.takeAt(i)->deleteLater();
+    }
 }
 
 QList<SliceInfoModelPtr> TQGlobalDownloadQueue::downloadingSongs() const
@@ -95,6 +141,20 @@ void TQGlobalDownloadQueue::retainSongs(const QList<SliceInfoModelPtr> &songs)
                     return false;
             return true;
         });
+        // A fetch of a track no longer listed goes on while it runs (its slice may still serve), but
+        // is not asked for again: one waiting to try again ends now.
+        for (qsizetype i = m_running.size() - 1; i >= 0; --i) {
+            if (m_songs.contains(m_running.at(i).song))
+                continue;
+            TQSliceFetch *fetch = m_running.at(i).fetch;
+            if (fetch->waitsToRetry()) {
+                m_running.removeAt(i);
+                fetch->cancel();
+                fetch->deleteLater();
+            } else {
+                fetch->endAtNextFailure();
+            }
+        }
         QStringList inUse;
         for (const SliceInfoModelPtr &s : std::as_const(m_songs))
             inUse << s->trackFolder();
@@ -288,6 +348,18 @@ void TQGlobalDownloadQueue::startFetch(const SliceInfoModelPtr &song, qint32 ind
     if (base.scheme() == QLatin1String("http") || base.scheme() == QLatin1String("https"))
         hosts << base.host();
     fetch->setAllowedHosts(hosts);
+    fetch->setTimeAhead([this, s = song.get(), index] { return msAhead(s, index); });
+    fetch->setFreshClient([this] { return freshClient(); });
+    connect(fetch, &TQSliceFetch::diskFull, this, [this](const QString &why) {
+        if (m_diskFull)
+            return;
+        m_diskFull = true;
+        qCWarning(cwPlayer).noquote() << "slice cache: the disk is full (" + why
+                                    + "); tracks played longest ago make room, the slice is asked for again until "
+                                      "there is room, and what is whole in the cache plays on";
+        // Only the cache's own files, and none of a track in use.
+        TQCacheCleaner::shared()->makeRoom(kRoomBytes);
+    });
     m_running.append({fetch, song, index});
     auto finish = [this, fetch, song, index](bool ok, const QString &error) {
         for (qsizetype i = 0; i < m_running.size(); ++i)
@@ -296,13 +368,20 @@ void TQGlobalDownloadQueue::startFetch(const SliceInfoModelPtr &song, qint32 ind
                 break;
             }
         fetch->deleteLater();
+        dropRetiredClients();
         if (ok) {
             qCDebug(cwPlayer, "切片下载成功了");
+            if (m_diskFull) {
+                m_diskFull = false;
+                qCInfo(cwPlayer, "slice cache: there is room on the disk again");
+            }
             emit sliceDownloaded(song, index);
         } else {
             {
                 QMutexLocker lock(&m_mutex);
-                m_failed.insert({song.get(), index});
+                // Given-up marks name tracks by address: none for a track no longer listed.
+                if (m_songs.contains(song))
+                    m_failed.insert({song.get(), index});
             }
             emit sliceFailed(song, index, error);
         }

@@ -2,6 +2,7 @@
 #include "models/SliceInfoModel.h"
 #include "player/TQSliceFetch.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMutex>
 #include <QObject>
@@ -25,6 +26,8 @@ public:
     // when only its first slice can cover the wait for the second, a link with a long wait
     // before each reply has both on their way together.
     static constexpr int kMaxInFlight = 2;
+    // What a full disk makes free in the slice cache: several slices of any quality.
+    static constexpr qint64 kRoomBytes = 64ll << 20;
 
     // Brings the track to the front (swapping with the old front when listed) and scans it.
     void addASong(const SliceInfoModelPtr &song);
@@ -52,6 +55,12 @@ public:
     bool hasFailed(const SliceInfoModel *song, qint32 index) const;
 
     void setPolicy(const TQSliceFetch::Policy &policy);
+
+    // How long the device has still to play before it needs slice `index` of the track (the first
+    // one it does not have): a fetch whose reply goes silent for longer than that allows is asked
+    // for again on new connections. A negative time: nothing is being used up (stopped, paused).
+    // Any thread.
+    void setTimeAhead(const SliceInfoModelPtr &song, qint32 index, qint64 ms);
     // Waits until the queued calls made so far have run (for tests).
     void sync();
 
@@ -71,13 +80,30 @@ private:
     bool startNextOf(const SliceInfoModelPtr &song, qint32 from, qint32 to);
     void startFetch(const SliceInfoModelPtr &song, qint32 index);
     bool isFetching(const QString &destination) const;
+    // Milliseconds the device can play before it needs slice `index` of `song`; -1: no hurry.
+    qint64 msAhead(const SliceInfoModel *song, qint32 index) const;
+    // A client whose connections are all new, for every fetch from now on (the old one goes once
+    // no fetch uses it).
+    QNetworkAccessManager *freshClient();
+    void dropRetiredClients();
 
     QThread m_thread;
     QNetworkAccessManager *m_nam = nullptr; // lives on m_thread
+    QList<QNetworkAccessManager *> m_retired; // replaced, still used by a fetch
+    bool m_diskFull = false; // said in the log; said again once a slice is stored
     mutable QMutex m_mutex;                 // guards what other threads read
     QList<SliceInfoModelPtr> m_songs;
     QSet<QPair<const SliceInfoModel *, qint32>> m_failed;
     TQSliceFetch::Policy m_policy;
+    struct Ahead
+    {
+        const SliceInfoModel *song = nullptr;
+        qint32 index = 0;
+        qint64 sliceMs = 0;
+        qint64 until = -1; // on m_clock; -1: no hurry
+    };
+    Ahead m_ahead;
+    QElapsedTimer m_clock;
     // Fetches under way, on the downloader's thread.
     struct Running { TQSliceFetch *fetch; SliceInfoModelPtr song; qint32 index; };
     QList<Running> m_running;

@@ -14,6 +14,9 @@
 namespace {
 // A backstop for wake-ups that come from outside the mutex (player state changes).
 constexpr auto kWaitSlice = std::chrono::milliseconds(100);
+// How far ahead the downloader is told of: more than twice the longest a fetch waits for a
+// silent reply, so further slices on disk change nothing it does.
+constexpr double kAheadToldSeconds = 40.0;
 } // namespace
 
 QUrl TQStreamedRoad::handUrlLocked(qint64 index) const
@@ -85,6 +88,7 @@ bool TQStreamedRoad::giveUpNextLocked(std::unique_lock<std::mutex> &lock, const 
     m_trackEndPending = true;
     m_handPending = false;
     m_askedPending = -1;
+    m_onDiskTo = -1;
     if (m_player)
         m_player->continueWith(QUrl());
     endWaitLocked(lock);
@@ -122,6 +126,7 @@ void TQStreamedRoad::audioFilePlayerOpenFailed(cwaudio::AudioFilePlayer *, const
         } else {
             m_refetched.insert(path);
         }
+        m_onDiskTo = -1;
         ++m_events;
     }
     m_cv.notify_all();
@@ -179,6 +184,7 @@ void TQStreamedRoad::prepare(const TQRoadTrack &track)
         m_handPending = false;
         m_awaitTrack = false;
         m_askedPending = -1;
+        m_onDiskTo = -1;
         m_waitShown = false;
         m_resumeAt = -1;
         m_heard.start(song);
@@ -200,6 +206,7 @@ void TQStreamedRoad::play()
             m_handPending = false;
             m_awaitTrack = false;
             m_askedPending = -1;
+            m_onDiskTo = -1;
             m_waitShown = false;
             m_resumeAt = -1;
             m_deviceWait = false;
@@ -381,6 +388,7 @@ TQStreamedRoad::Chain TQStreamedRoad::chainNextLocked()
     ++m_trackToken;
     m_refetched.clear();
     m_askedPending = -1;
+    m_onDiskTo = -1;
     c.seconds = qint64(durationLocked());
     c.chained = true;
     u.song = m_songInfo;
@@ -427,6 +435,7 @@ void TQStreamedRoad::unchainLocked()
     m_awaitTrack = false;
     m_handPending = false;
     m_askedPending = -1;
+    m_onDiskTo = -1;
     m_refetched.clear();
 }
 
@@ -563,10 +572,18 @@ void TQStreamedRoad::pendingStepLocked(std::unique_lock<std::mutex> &lock, quint
             return;
         }
     }
+    if (m_waitShown && m_status == TQPlayerStatusWaiting && !stretchOnDiskLocked()) {
+        // Dry already: the slice waited for is handed over with enough behind it.
+        if (m_curTrack < m_playlist.size() && m_askedPending != m_curTrack && !QFile::exists(m_playlist.at(m_curTrack))) {
+            m_askedPending = m_curTrack;
+            askForSlice(m_curTrack - m_curTrackEndCount);
+        }
+        return;
+    }
     const QUrl url = handOrWaitLocked();
     if (url != cwaudio::AudioFilePlayer::nextFilePending()) {
         player->continueWith(url);
-        if (m_waitShown && m_status == TQPlayerStatusPaused)
+        if (m_waitShown && m_status == TQPlayerStatusWaiting)
             m_resumeAt = m_curTrack; // plays again once the device has its first frame
         else
             endWaitLocked(lock);
@@ -577,16 +594,66 @@ void TQStreamedRoad::pendingStepLocked(std::unique_lock<std::mutex> &lock, quint
 
 void TQStreamedRoad::showWaitLocked(std::unique_lock<std::mutex> &lock, cwaudio::AudioFilePlayer *player)
 {
-    // What was read has all been heard: the output now waits in silence, which shows as a pause.
+    // What was read has all been heard: the output now waits in silence for the network, which
+    // shows as waiting (a pause would offer "play", which cannot hurry a slice).
     if (m_status == TQPlayerStatusPlaying && player->secondsUnheard() <= 0) {
         m_waitShown = true;
-        setStatusLocked(lock, TQPlayerStatusPaused);
+        setStatusLocked(lock, TQPlayerStatusWaiting);
     }
+}
+
+bool TQStreamedRoad::stretchOnDiskLocked() const
+{
+    const double slice = sliceLengthLocked();
+    double seconds = 0;
+    for (qint64 k = m_curTrack; k < m_playlist.size(); ++k) {
+        if (!QFile::exists(m_playlist.at(k)))
+            return false;
+        seconds += slice;
+        if (seconds >= kStretchSeconds)
+            return true;
+    }
+    return true; // the rest of what is listed
+}
+
+void TQStreamedRoad::tellTimeAheadLocked(cwaudio::AudioFilePlayer *player)
+{
+    TQGlobalDownloadQueue *downloads = TQGlobalDownloadQueue::sharedInstance();
+    if (m_songInfo && !m_pauseRequired && !m_seekRequired && m_status == TQPlayerStatusWaiting
+        && !m_deviceWait) {
+        // Silent until the slice waited for comes (the first one, or after running dry).
+        const qint64 k = m_waitShown ? m_curTrack : 0;
+        downloads->setTimeAhead(m_songInfo, qint32(std::max<qint64>(0, k - m_curTrackEndCount)), 0);
+        return;
+    }
+    if (m_status != TQPlayerStatusPlaying || m_pauseRequired || m_seekRequired || !m_songInfo) {
+        downloads->setTimeAhead(m_songInfo, 0, -1); // nothing is being used up
+        return;
+    }
+    double seconds = player->secondsUnheard();
+    qint64 k = m_curTrack;
+    if (!m_handPending || m_awaitTrack) {
+        // Handed over already: what follows it on disk plays too. Slices only come, so the look
+        // goes on from where the last one ended.
+        const double slice = sliceLengthLocked();
+        k = std::max(m_curTrack + 1, m_onDiskTo + 1);
+        seconds += double(k - m_curTrack - 1) * slice;
+        while (k < m_playlist.size() && seconds < kAheadToldSeconds && QFile::exists(m_playlist.at(k))) {
+            seconds += slice;
+            ++k;
+        }
+        m_onDiskTo = k - 1;
+    }
+    if (k >= m_playlist.size() || k < m_curTrackEndCount || seconds >= kAheadToldSeconds) {
+        downloads->setTimeAhead(m_songInfo, 0, -1); // all there, or far enough
+        return;
+    }
+    downloads->setTimeAhead(m_songInfo, qint32(k - m_curTrackEndCount), qint64(seconds * 1000));
 }
 
 void TQStreamedRoad::endWaitLocked(std::unique_lock<std::mutex> &lock)
 {
-    if (m_status == TQPlayerStatusWaiting || (m_waitShown && m_status == TQPlayerStatusPaused))
+    if (m_status == TQPlayerStatusWaiting)
         setStatusLocked(lock, TQPlayerStatusPlaying);
     m_waitShown = false;
     m_resumeAt = -1;
@@ -622,6 +689,7 @@ bool TQStreamedRoad::seekStep(std::unique_lock<std::mutex> &lock, quint64 run, q
     m_handPending = false;
     m_awaitTrack = false;
     m_askedPending = -1;
+    m_onDiskTo = -1;
     m_waitShown = false;
     m_resumeAt = -1;
     landSeekLocked(lock, player, handUrlLocked(k));
@@ -700,6 +768,7 @@ void TQStreamedRoad::threadMain(quint64 run)
                 return;
             }
         }
+        tellTimeAheadLocked(player);
         auto timeout = kWaitSlice;
         if (m_handPending && m_status == TQPlayerStatusPlaying) {
             // Look again just after what the output holds has been heard, to show the wait then.

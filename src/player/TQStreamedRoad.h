@@ -43,6 +43,9 @@ public:
 
     float playerVolume() const;
 
+    // Seconds on disk that end a wait once the device has run dry.
+    static constexpr double kStretchSeconds = 5.0;
+
     // How long a track's end waits for a look-ahead still under way, at least (longer while
     // the audio already read still plays).
     void setBoundaryWaitMs(int ms);
@@ -86,6 +89,12 @@ private:
     // and ends once the file handed over is heard (or at once when nothing more is handed).
     void showWaitLocked(std::unique_lock<std::mutex> &lock, cwaudio::AudioFilePlayer *player);
     void endWaitLocked(std::unique_lock<std::mutex> &lock);
+    // Once the device has run dry, the sound comes back only when the slices on disk from the one
+    // waited for play for a stretch (or are all the rest): a link slower than the stream then
+    // waits now and then for a few seconds instead of stopping at every slice.
+    bool stretchOnDiskLocked() const;
+    // Tells the downloader how long the device can play before it needs a slice it has not got.
+    void tellTimeAheadLocked(cwaudio::AudioFilePlayer *player);
     void threadMain(quint64 run);
     // Stops playback (on the main thread) and reports the slice failure.
     void stopForSlice(const SliceInfoModelPtr &song, const QString &error);
@@ -113,5 +122,6 @@ private:
     std::chrono::steady_clock::time_point m_trackGiveUp; // no look-ahead awaited past this
     qint64 m_askedPending = -1; // the waited-for slice the downloader was sent to
     bool m_deviceWait = false;  // waiting (not playing) while the output's device is away
+    qint64 m_onDiskTo = -1;     // every slice after the one handed up to this one is on disk
     QMetaObject::Connection m_failed;
 };

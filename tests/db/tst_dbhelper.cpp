@@ -5,6 +5,7 @@
 #include "db/TQDatabaseQueue.h"
 #include "db/TQLocalHiresDB.h"
 #include "db/TQPlayListDB.h"
+#include "db/TQResultSet.h"
 #include "db/TQRecentListDB.h"
 #include "db/TQSearchHistoryDB.h"
 #include "db/idle/TQSongMenuDB.h"
@@ -256,6 +257,36 @@ private slots:
         QVERIFY(QDir().mkpath(QFileInfo(path).path()));
         QVERIFY(TQSearchHistoryDB::SaveSearchHistory("q"));
         QCOMPARE(TQSearchHistoryDB::GetAllSearchHistory(), QStringList{"q"});
+    }
+
+    // A file another program holds locked from before the start, readers shut out too: the
+    // connection's own settings cannot be made then. They are made once the lock has gone (before
+    // a later use), and that is said once.
+    void setUpOnceTheLockIsGone()
+    {
+        const QString path = dbtest::dbPathIn(dbtest::makeHome(QStringLiteral("locked-start")));
+        sqlite3 *locker = lockedByAnother(path, "pragma locking_mode=exclusive; begin exclusive;"
+                                                "insert into SearchHistoryDB (history) values('x');");
+        QVERIFY(locker);
+        dbtest::DbLogCounter log;
+        QueueSwap swap(path);
+        QCOMPARE(log.lines().filter(QLatin1String("cannot be used")).size(), 1);
+        auto checkpointEvery = [] {
+            int pages = -1;
+            TQDBHelper::shared()->queue()->inDatabase([&pages](TQDatabase &db) {
+                TQResultSet rs = db.executeQuery(QStringLiteral("pragma wal_autocheckpoint"));
+                if (rs.next())
+                    pages = rs.intForColumn(QStringLiteral("wal_autocheckpoint"));
+            });
+            return pages;
+        };
+        QCOMPARE(sqlite3_exec(locker, "commit;", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close_v2(locker);
+        // Each look is a use of the queue; the set-up is tried again at most once a second.
+        QTRY_COMPARE(checkpointEvery(), 16384);
+        QCOMPARE(TQSearchHistoryDB::GetAllSearchHistory(), QStringList{"x"});
+        QVERIFY(TQSearchHistoryDB::SaveSearchHistory("q"));
+        QCOMPARE(log.lines().filter(QLatin1String("is set up now that it is free")).size(), 1);
     }
 
     // A file another program holds locked. Reads still read its last committed state; every

@@ -53,6 +53,7 @@ struct Shown {
     bool settled;        // the duration drawn is the engine's (not the moment a chain is told of)
     bool pauseLook;      // the play button shows the pause images: it says it plays
     qint64 index;        // the queue's current entry
+    quint64 status = 0;  // the engine's as the bar was drawn
 };
 
 qint64 labelSeconds(const QString &t)
@@ -93,7 +94,7 @@ private slots:
     void previousGoesBeforeTheHeardTrack();
     void labelAndBarTurnWithTheHeardSeconds_data();
     void labelAndBarTurnWithTheHeardSeconds();
-    void lateSliceShowsAsAPause();
+    void lateSliceShowsAsWaiting();
 
 private:
     Case makeCase(int kind);
@@ -163,7 +164,7 @@ bool TestDeviceBar::play(const Case &c, int action, QList<Shown> *shown, QByteAr
                             double(bar_->songSlider()->floatValue()) * engine->duration(),
                             bar_->songDurationTF()->stringValue() == TQPlayerVC::GetTime(qint64(engine->duration())),
                             bar_->playBtn()->shownImageName() == QLatin1String("icn_player_pause_normal"),
-                            queue->currentPlayingIndex()});
+                            queue->currentPlayingIndex(), engine->status()});
     });
     queue->setPlaylistMode(TQPlayListModeSequence);
     queue->addSongs(c.entries, 0, true);
@@ -181,7 +182,8 @@ bool TestDeviceBar::play(const Case &c, int action, QList<Shown> *shown, QByteAr
     if (ok && action == SlowSlice) {
         // The slice is asked for and held; what came before it is heard, then a second of silence.
         ok = QTest::qWaitFor([&] { return silentAfterSound(rec.recorded(), rate_); }, 30000);
-        slices_.releaseHeld();
+        // The held request and those asked again on fresh connections meanwhile.
+        slices_.clearFaults();
     }
     const qint64 ms = c.reference.size() / 4 * 1000 / rate_;
     ok = ok && QTest::qWaitFor([&] { return engine->status() == TQPlayerStatusStopped; }, int(ms) * 3 + 30000);
@@ -338,15 +340,16 @@ void TestDeviceBar::labelAndBarTurnWithTheHeardSeconds()
     QVERIFY2(worstLate <= kLateS, qPrintable(QStringLiteral("the label turned %1 s late").arg(worstLate)));
 }
 
-// While a slice is late the bar says it waits: the play button shows its play look (paused) and
-// the time stands still; once the slice is there the pause look is back, the time goes on from
-// where it stood and nothing of the sound is lost.
-void TestDeviceBar::lateSliceShowsAsAPause()
+// A slice that does not come (asked again meanwhile, each ask held too): the sound stops once what
+// came before it is heard, and the bar shows waiting at once (the pause images stay: a press
+// pauses, nothing offers "play"), its time standing; once the slice is heard, playing again, at
+// once too, and the time turns on from there.
+void TestDeviceBar::lateSliceShowsAsWaiting()
 {
     const Case c = makeCase(Streamed);
     QVERIFY(!c.reference.isEmpty());
     SliceFault held;
-    held.holdTimes = 1;
+    held.holdTimes = 1000;
     slices_.setFault(streamedlinks::kTracks[0][1], kLateSlice, held);
     QList<Shown> shown;
     QByteArray recorded;
@@ -365,38 +368,42 @@ void TestDeviceBar::lateSliceShowsAsAPause()
     const qint64 quietFrom = r.runs.at(back - 1).recFrame + r.runs.at(back - 1).frames;
     const qint64 quietTo = r.runs.at(back).recFrame;
 
-    // The first paused look once it played, and the playing look after it.
-    qsizetype played = -1, paused = -1, resumed = -1;
+    // The first waiting look once it played, and the playing look after it.
+    qsizetype played = -1, waiting = -1, resumed = -1;
     for (qsizetype i = 0; i < shown.size() && resumed < 0; ++i) {
         const Shown &s = shown.at(i);
-        if (played < 0 && s.pauseLook && !s.title.isEmpty())
+        if (played < 0 && s.status == TQPlayerStatusPlaying && !s.title.isEmpty())
             played = i;
-        else if (played >= 0 && paused < 0 && !s.pauseLook)
-            paused = i;
-        else if (paused >= 0 && s.pauseLook)
+        else if (played >= 0 && waiting < 0 && s.status == TQPlayerStatusWaiting)
+            waiting = i;
+        else if (waiting >= 0 && s.status == TQPlayerStatusPlaying)
             resumed = i;
     }
     QVERIFY(played >= 0);
     auto seconds = [this](qint64 frames) { return double(frames) / rate_; };
-    QVERIFY2(paused >= 0 && shown.at(paused).recFrame < quietTo,
-             qPrintable(QStringLiteral("the play button kept its playing look through %1 s of waiting for a slice")
+    QVERIFY2(waiting >= 0 && shown.at(waiting).recFrame < quietTo,
+             qPrintable(QStringLiteral("nothing said waiting through %1 s of waiting for a slice")
                             .arg(seconds(quietTo - quietFrom))));
-    const double pausedAt = seconds(shown.at(paused).recFrame - quietFrom);
-    QVERIFY(resumed > paused);
+    const double waitingAt = seconds(shown.at(waiting).recFrame - quietFrom);
+    QVERIFY(resumed > waiting);
     const double resumedAt = seconds(shown.at(resumed).recFrame - quietTo);
-    qInfo("the paused look came %.3f s after the sound stopped, the playing look %.3f s after it came back "
-          "(%.3f s of silence)", pausedAt, resumedAt, seconds(quietTo - quietFrom));
-    QVERIFY2(pausedAt >= -kEarlyS && pausedAt <= kLateS,
-             qPrintable(QStringLiteral("the paused look came %1 s after the sound stopped").arg(pausedAt)));
+    qInfo("the waiting look came %.3f s after the sound stopped, the playing look %.3f s after it came back "
+          "(%.3f s of silence)", waitingAt, resumedAt, seconds(quietTo - quietFrom));
+    QVERIFY2(waitingAt >= -kEarlyS && waitingAt <= kLateS,
+             qPrintable(QStringLiteral("the waiting look came %1 s after the sound stopped").arg(waitingAt)));
     QVERIFY2(resumedAt >= -kEarlyS && resumedAt <= kLateS,
              qPrintable(QStringLiteral("the playing look came %1 s after the sound came back").arg(resumedAt)));
-    // Meanwhile the time stood where the sound stopped.
-    const Shown &still = shown.at(paused);
+    // Meanwhile the button kept the pause images and the time stood where the sound stopped (the
+    // bar's second, which goes on while waiting, may bring the seek bar up to there, not past).
+    const Shown &still = shown.at(waiting);
     QCOMPARE(labelSeconds(still.label), qint64(seconds(join)));
-    for (qsizetype i = paused; i < resumed; ++i) {
-        QVERIFY(!shown.at(i).pauseLook);
+    for (qsizetype i = waiting; i < resumed; ++i) {
+        QVERIFY(shown.at(i).pauseLook);
         QCOMPARE(shown.at(i).label, still.label);
-        QCOMPARE(shown.at(i).sliderSeconds, still.sliderSeconds);
+        QVERIFY2(shown.at(i).sliderSeconds <= seconds(join) + 0.05,
+                 qPrintable(QStringLiteral("the seek bar at %1 s while the sound stood at %2 s")
+                                .arg(shown.at(i).sliderSeconds)
+                                .arg(seconds(join))));
     }
     // And went on from there.
     bool onwards = false;

@@ -24,6 +24,7 @@
 #include "slices/SliceServer.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -168,6 +169,8 @@ private slots:
     void everyFrameIsHeard();
     void barTimeFollowsTheDevice_data();
     void barTimeFollowsTheDevice();
+    void aLinkBelowTheStreamsRateWaitsThenPlays_data();
+    void aLinkBelowTheStreamsRateWaitsThenPlays();
 
 private:
     QString skipReason_;
@@ -313,14 +316,14 @@ void TestDeviceFrames::everyFrameIsHeard()
         QVERIFY2(asked.isEmpty(), qPrintable(asked));
     }
     // The road looks at the output at least every 100 ms while it waits for a slice: a wait that
-    // long is shown as a pause, after playing began. A shorter one may end, on a busy machine,
+    // long is shown as waiting, after playing began. A shorter one may end, on a busy machine,
     // before the road's look comes round, which then finds the slice and plays on.
     if (longestJoinSilence >= rate_ / 10) {
         const qsizetype playing = statuses.indexOf(TQPlayerStatusPlaying);
         QStringList seq;
         for (quint64 st : std::as_const(statuses))
             seq << QString::number(st);
-        QVERIFY2(playing >= 0 && statuses.indexOf(TQPlayerStatusPaused, playing) > playing,
+        QVERIFY2(playing >= 0 && statuses.indexOf(TQPlayerStatusWaiting, playing) > playing,
                  qPrintable(QStringLiteral("statuses %1 with %2 frames of silence at a join")
                                 .arg(seq.join(QLatin1Char(' ')))
                                 .arg(longestJoinSilence)));
@@ -478,6 +481,70 @@ void TestDeviceFrames::barTimeFollowsTheDevice()
           (stoppedAt - lastHeard) * 1000 / rate_);
     QVERIFY2(stoppedAt - lastHeard <= rate_ / 2,
              qPrintable(QStringLiteral("stopped state %1 ms after the last frame").arg((stoppedAt - lastHeard) * 1000 / rate_)));
+}
+
+// Both tracks through one link a little slower or faster than the stream: below its rate the
+// sound stops once, or at few joins, and then plays for a stretch, instead of at every slice
+// once the output has run dry; above it there is no gap. Every frame is heard once either way.
+void TestDeviceFrames::aLinkBelowTheStreamsRateWaitsThenPlays_data()
+{
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<int>("silentJoins");
+    QTest::addColumn<int>("maxWaits");
+    // Before, 0.9 went silent at every second join (3 of 7). At 1.2 the first two slices share
+    // the link at the start, which may leave one short silence at the second join (as before).
+    QTest::newRow("0.9 of the rate") << 90 << 1 << 1;
+    QTest::newRow("1.2 of the rate") << 120 << 1 << 0;
+}
+
+void TestDeviceFrames::aLinkBelowTheStreamsRateWaitsThenPlays()
+{
+    QFETCH(int, percent);
+    QFETCH(int, silentJoins);
+    QFETCH(int, maxWaits);
+    const Case c = streamedCase(slices_);
+    QVERIFY(!c.reference.isEmpty());
+    qint64 bytes = 0;
+    for (const auto &t : streamedlinks::kTracks) {
+        const SliceStream *st = slices_.stream(t[1]);
+        for (int i = 0; st && i < st->sliceCount(); ++i)
+            bytes += slices_.sliceBytes(*st, i).size();
+    }
+    const qint64 frames = c.reference.size() / 4;
+    slices_.setLinkRate(bytes * rate_ / frames * percent / 100);
+    auto unlimited = qScopeGuard([this] { slices_.setLinkRate(0); });
+    QDir(TQAppConfig::streamCachePath()).removeRecursively();
+    QDir().mkpath(TQAppConfig::streamCachePath());
+    slices_.setSliceDelayMs(0);
+    slices_.clearHits();
+    devicerec::MonitorRecorder rec(rate_);
+    QVERIFY2(rec.start(), "parec did not start recording the monitor");
+    QXAudioEngine *engine = vc_->player();
+    int waits = 0;
+    bool played = false;
+    const QMetaObject::Connection seen = connect(engine, &QXAudioEngine::statusChanged, this, [&](quint64 st) {
+        played = played || st == TQPlayerStatusPlaying;
+        waits += played && st == TQPlayerStatusWaiting ? 1 : 0;
+    });
+    const qint64 audioBefore = cwaudio::AudioQueue::framesOfAudioGiven();
+    TQPlayListInstance::sharedInstance()->addSongs(c.entries, 0, true);
+    QTRY_VERIFY_WITH_TIMEOUT(engine->status() == TQPlayerStatusPlaying, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(engine->status() == TQPlayerStatusStopped, int(frames * 1000 / rate_) * 3 + 30000);
+    disconnect(seen);
+    const qint64 ourAudio = cwaudio::AudioQueue::framesOfAudioGiven() - audioBefore;
+    const devicerec::Comparison r = compareHeard(rec.stop(500), c);
+    int silent = 0;
+    for (qint64 j : c.joins)
+        silent += r.at(j, kJoinRadius).silence > 0 ? 1 : 0;
+    const QString report = r.describe(c.joins, kJoinRadius)
+                         + QStringLiteral("; %1 of %2 joins silent, %3 waits shown").arg(silent).arg(c.joins.size()).arg(waits);
+    qInfo("%s: %s", QTest::currentDataTag(), qPrintable(report));
+    QVERIFY2(r.found && r.lostAtStart == 0 && r.lostAtEnd == 0, qPrintable(report));
+    QCOMPARE(ourAudio, frames);
+    QVERIFY2(silent <= silentJoins, qPrintable(report));
+    QVERIFY2(waits <= maxWaits, qPrintable(report));
+    const QString asked = streamedlinks::askedOnce(slices_);
+    QVERIFY2(asked.isEmpty(), qPrintable(asked));
 }
 
 CW_TEST_MAIN(TestDeviceFrames)

@@ -1,4 +1,5 @@
-// One slice fetch against the local service's slice server: whole files only, retries bounded.
+// One slice fetch against the local service's slice server: whole files only; what the service
+// refuses is tried a few times, what the network or the disk keeps from us until it comes.
 #include "TestHome.h"
 #include "platform/TQQueuedCall.h"
 #include "helper_playback_pcm.h"
@@ -7,6 +8,8 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QScopeGuard>
@@ -46,6 +49,10 @@ private slots:
     void refusesWhatIsNoSlice_data();
     void refusesWhatIsNoSlice();
     void endlessBodyIsCutOffAsItArrives();
+    void outagesAreWaitedOut_data();
+    void outagesAreWaitedOut();
+    void silentReplyIsAskedAgainInTime_data();
+    void silentReplyIsAskedAgainInTime();
 
 private:
     QString urlOf(const SliceStream &s, int slice)
@@ -104,8 +111,10 @@ void TestDownloadFetch::faults_data()
     QTest::newRow("500 twice, then whole") << 2 << 500 << 0 << 0 << true << 3;
     QTest::newRow("404 once, then whole") << 1 << 404 << 0 << 0 << true << 2;
     QTest::newRow("cut off mid-body, then whole") << 0 << 500 << 1 << 0 << true << 2;
-    QTest::newRow("500 past the cap") << 100 << 500 << 0 << 0 << false << 3;
-    QTest::newRow("cut off past the cap") << 0 << 500 << 100 << 0 << false << 3;
+    QTest::newRow("404 past the cap") << 100 << 404 << 0 << 0 << false << 3;
+    // The service busy or the link cutting replies: asked again past the cap, as long as it takes.
+    QTest::newRow("500 past the cap, then whole") << 6 << 500 << 0 << 0 << true << 7;
+    QTest::newRow("cut off past the cap, then whole") << 0 << 500 << 6 << 0 << true << 7;
 }
 
 void TestDownloadFetch::faults()
@@ -131,6 +140,8 @@ void TestDownloadFetch::faults()
     TQSliceFetch::Policy policy;
     policy.maxAttempts = 3;
     policy.firstBackoffMs = 20;
+    policy.outageBackoffMs = 20;
+    policy.outageMaxBackoffMs = 40;
     TQSliceFetch fetch(&nam, urlOf(*s, 1), dest, policy);
     QSignalSpy done(&fetch, &TQSliceFetch::finished);
     QSignalSpy failed(&fetch, &TQSliceFetch::failed);
@@ -296,6 +307,135 @@ void TestDownloadFetch::endlessBodyIsCutOffAsItArrives()
     // test side by side): the bound still fails an attempt whose memory goes on growing with the body.
     const qint64 boundKb = 3 * policy.maxBytes / 1024;
     QVERIFY2(growthKb < boundKb, qPrintable(QStringLiteral("an attempt grew %1 KiB").arg(growthKb)));
+}
+
+
+// The network away (nothing listens, or nothing answers), the service failing or the disk full for
+// longer than the attempts a refusal gets: the slice is asked for again until it comes, each
+// pause longer than the one before up to the cap (no busy loop), and it comes whole.
+void TestDownloadFetch::outagesAreWaitedOut_data()
+{
+    QTest::addColumn<int>("outage");
+    QTest::addColumn<int>("failTimes");
+    QTest::addColumn<bool>("diskFull");
+    using O = SliceServer::Outage;
+    QTest::newRow("nothing listens") << int(O::Refused) << 0 << false;
+    QTest::newRow("nothing answers") << int(O::BlackHole) << 0 << false;
+    QTest::newRow("the service fails") << int(O::None) << 1000 << false;
+    QTest::newRow("the disk is full") << int(O::None) << 0 << true;
+}
+
+void TestDownloadFetch::outagesAreWaitedOut()
+{
+    QFETCH(int, outage);
+    QFETCH(int, failTimes);
+    QFETCH(bool, diskFull);
+    const SliceStream *s = service.catalogue().stream(1102);
+    QVERIFY(s);
+    SliceFault fault;
+    fault.failTimes = failTimes;
+    fault.failStatus = 500;
+    service.slices().clearFaults();
+    service.slices().setFault(s->indexId, 1, fault);
+    service.slices().clearHits();
+    service.slices().setOutage(SliceServer::Outage(outage));
+    auto restore = qScopeGuard([this] {
+        service.slices().setOutage(SliceServer::Outage::None);
+        service.slices().clearFaults();
+    });
+    const QString dest = dir.filePath(QStringLiteral("outage-%1.flac").arg(QTest::currentDataTag()));
+    // Every write of an attempt gets "no space left on device" while the partial file is this.
+    auto fillDisk = [&dest] { return QFile::link(QStringLiteral("/dev/full"), dest + QStringLiteral(".part")); };
+    if (diskFull)
+        QVERIFY(fillDisk());
+
+    TQSliceFetch::Policy policy;
+    policy.maxAttempts = 3;
+    policy.timeoutMs = 300; // a black hole's attempt ends here
+    policy.outageBackoffMs = 40;
+    policy.outageMaxBackoffMs = 160;
+    TQSliceFetch fetch(&nam, urlOf(*s, 1), dest, policy);
+    QSignalSpy done(&fetch, &TQSliceFetch::finished);
+    QSignalSpy failed(&fetch, &TQSliceFetch::failed);
+    QSignalSpy full(&fetch, &TQSliceFetch::diskFull);
+    const int outlast = 2 * policy.maxAttempts + 1;
+    // The full disk stays full until the attempts are past the cap (told before the next one).
+    connect(&fetch, &TQSliceFetch::diskFull, this, [&] {
+        if (fetch.attempts() < outlast)
+            fillDisk();
+    });
+    QElapsedTimer t;
+    t.start();
+    fetch.start();
+    QTRY_VERIFY_WITH_TIMEOUT(fetch.attempts() >= outlast || !failed.isEmpty() || !done.isEmpty(), 30000);
+    QVERIFY(failed.isEmpty());
+    QVERIFY(done.isEmpty());
+    // The pauses between the attempts so far: 40, 80, 160 ms and then 160 each.
+    qint64 paused = 0;
+    for (int i = 1; i < outlast; ++i)
+        paused += std::min(policy.outageBackoffMs << std::min(i - 1, 8), policy.outageMaxBackoffMs);
+    QVERIFY2(t.elapsed() >= paused, qPrintable(QStringLiteral("%1 attempts in %2 ms").arg(outlast).arg(t.elapsed())));
+    // Told as a full disk (no space left on the device), each time.
+    QVERIFY(diskFull ? full.count() >= outlast - 1 : full.isEmpty());
+    service.slices().setOutage(SliceServer::Outage::None);
+    service.slices().clearFaults();
+    QTRY_VERIFY_WITH_TIMEOUT(!done.isEmpty() || !failed.isEmpty(), 10000);
+    QVERIFY(failed.isEmpty());
+    QVERIFY(!QFileInfo(dest + ".part").exists());
+    const QByteArray pcm = pbtest::decodeFlacFile(dest);
+    QCOMPARE(qint64(pcm.size() / 4), s->sliceFrameCount(1));
+    QCOMPARE(pbtest::firstMismatch(pcm, s->seed(), s->sliceFirstFrame(1)), qint64(-1));
+}
+
+// A reply that stops mid-body on a connection that stays open: it is given up after half of what
+// the device has still to play (never less than the floor, and no more than the idle timeout when
+// nothing is known), and asked again on new connections.
+void TestDownloadFetch::silentReplyIsAskedAgainInTime_data()
+{
+    QTest::addColumn<qint64>("aheadMs");
+    QTest::addColumn<int>("givenUpAfterMs");
+    QTest::newRow("3 s to play") << qint64(3000) << 1500;
+    QTest::newRow("the device dry") << qint64(0) << 200;
+    QTest::newRow("nothing plays") << qint64(-1) << 2500;
+}
+
+void TestDownloadFetch::silentReplyIsAskedAgainInTime()
+{
+    QFETCH(qint64, aheadMs);
+    QFETCH(int, givenUpAfterMs);
+    const SliceStream *s = service.catalogue().stream(1102);
+    QVERIFY(s);
+    SliceFault fault;
+    fault.stallTimes = 1;
+    service.slices().clearFaults();
+    service.slices().setFault(s->indexId, 1, fault);
+    service.slices().clearHits();
+    const QString dest = dir.filePath(QStringLiteral("stall-%1.flac").arg(QTest::currentDataTag()));
+    TQSliceFetch::Policy policy;
+    policy.timeoutMs = 2500;
+    policy.stallFloorMs = 200;
+    TQSliceFetch fetch(&nam, urlOf(*s, 1), dest, policy);
+    fetch.setTimeAhead([aheadMs] { return aheadMs; });
+    int fresh = 0;
+    QNetworkAccessManager other;
+    fetch.setFreshClient([&] {
+        ++fresh;
+        return &other;
+    });
+    QSignalSpy done(&fetch, &TQSliceFetch::finished);
+    QSignalSpy failed(&fetch, &TQSliceFetch::failed);
+    QTest::ignoreMessage(QtInfoMsg,
+                         QRegularExpression(QStringLiteral("nothing came for %1 ms: the connection is taken for dead")
+                                                .arg(givenUpAfterMs)));
+    fetch.start();
+    QTRY_VERIFY_WITH_TIMEOUT(!done.isEmpty() || !failed.isEmpty(), 20000);
+    QCOMPARE(done.count(), 1);
+    QCOMPARE(fetch.attempts(), 2);
+    QCOMPARE(fresh, 1);
+    QCOMPARE(fetch.client(), &other);
+    const QByteArray pcm = pbtest::decodeFlacFile(dest);
+    QCOMPARE(pbtest::firstMismatch(pcm, s->seed(), s->sliceFirstFrame(1)), qint64(-1));
+    service.slices().clearFaults();
 }
 
 CW_TEST_MAIN(TestDownloadFetch)

@@ -124,7 +124,7 @@ private slots:
     void theBarDrawsTheTrackHeardWithItsOwnEntryAndTime();
     void anUnplayableEntryIsSkippedAndTheNextHeardWhole();
     void aGivenUpTrackLetsTheHeardOnePlayOut();
-    void theWaitForASliceLooksPausedWhileSilent();
+    void theWaitForASliceLooksWaitingWhileSilent();
     void theServiceUnreachableAcrossATracksEnd();
     void recentlyPlayedHoldsEveryTrackWhenReportsComeLate();
     void aSeekLandsWhereTheSessionSays_data();
@@ -336,9 +336,10 @@ void TestSession::aGivenUpTrackLetsTheHeardOnePlayOut()
     }
 }
 
-// A slice comes late: once the device has played what came before it, the session says paused
-// without the device playing on; once the slice is there and its first frame heard, playing.
-void TestSession::theWaitForASliceLooksPausedWhileSilent()
+// A slice comes late: once the device has played what came before it, the session says waiting
+// (not paused: nothing the user did) without the device playing on; once the slice is there and
+// its first frame heard, playing.
+void TestSession::theWaitForASliceLooksWaitingWhileSilent()
 {
     SliceFault held;
     held.holdTimes = 1;
@@ -352,7 +353,7 @@ void TestSession::theWaitForASliceLooksPausedWhileSilent()
     QTRY_VERIFY_WITH_TIMEOUT(slices.timesAsked(700022, 1) >= 1, 5000);
     // The device finds nothing more.
     QCOMPARE(output()->step(kPull), qint64(0));
-    QTRY_COMPARE_WITH_TIMEOUT(session->status(), quint64(TQPlayerStatusPaused), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(session->status(), quint64(TQPlayerStatusWaiting), 5000);
     QVERIFY(looks.contains(TQPlayerStatusPlaying));
     slices.releaseHeld();
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(slicePath(kMoments, 700022, 1)), 5000);
@@ -410,7 +411,7 @@ void TestSession::recentlyPlayedHoldsEveryTrackWhenReportsComeLate()
             return;
         TQQueuedCall::post(&context, [&] {
             holding = true;
-            playWhileHeld([&road] { return road.status() == TQPlayerStatusPaused; });
+            playWhileHeld([&road] { return heardFrames() >= kSlice && road.status() == TQPlayerStatusWaiting; });
         });
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!holding && std::chrono::steady_clock::now() < until)
@@ -418,7 +419,7 @@ void TestSession::recentlyPlayedHoldsEveryTrackWhenReportsComeLate()
     }, Qt::DirectConnection);
     TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
     queue->addSongs({entry(kMoments), entry(kBlueTrain)}, 0, true);
-    QTRY_VERIFY_WITH_TIMEOUT(!armed && heardFrames() >= kSlice && road.status() == TQPlayerStatusPaused, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!armed && heardFrames() >= kSlice && road.status() == TQPlayerStatusWaiting, 10000);
     QVERIFY(watch->waitAllDelivered());
     session->playNext(true);
     QVERIFY(playUntil(kSlice + 5 * kSlice));

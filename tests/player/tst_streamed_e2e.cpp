@@ -20,6 +20,7 @@
 #include "player/TQGlobalDownloadQueue.h"
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlayerVC.h"
+#include "player/TQSliceFetch.h"
 #include "slices/SliceServer.h"
 
 #include <QCoreApplication>
@@ -39,11 +40,17 @@ namespace {
 // Lines that say a track was given up, and the warnings of our log (what reaches standard error
 // unless asked for more), from any thread.
 std::atomic<int> g_givenUp{0}, g_warnings{0};
+// Lines that say the slice cache's disk is full, and that it has room again.
+std::atomic<int> g_diskFull{0}, g_diskRoom{0};
 QtMessageHandler g_previousHandler = nullptr;
 void countGivenUp(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (message.startsWith(QLatin1String("track given up:")))
         ++g_givenUp;
+    if (message.startsWith(QLatin1String("slice cache: the disk is full")))
+        ++g_diskFull;
+    if (message.startsWith(QLatin1String("slice cache: there is room on the disk again")))
+        ++g_diskRoom;
     if ((type == QtWarningMsg || type == QtCriticalMsg) && context.category && qstrncmp(context.category, "cw.", 3) == 0)
         ++g_warnings;
     g_previousHandler(type, context, message);
@@ -101,6 +108,8 @@ private slots:
     void badSliceInCache();
     void unplayableTrackGivesWayToTheNext_data();
     void unplayableTrackGivesWayToTheNext();
+    void outagesDoNotLoseTheTrack_data();
+    void outagesDoNotLoseTheTrack();
     void stopWhileSeekChangesStatus();
     void longIdsAndTracksInUse();
 
@@ -574,8 +583,7 @@ void TestStreamedE2E::unplayableTrackGivesWayToTheNext_data()
     QTest::addColumn<int>("bad");
     QTest::addColumn<QJsonObject>("indexPatch");
     const int none = int(SliceFault::Bad::None);
-    QTest::newRow("every slice answered 500") << 1000 << 0 << none << QJsonObject();
-    QTest::newRow("every slice cut off") << 0 << 1000 << none << QJsonObject();
+    QTest::newRow("every slice answered 404") << 1000 << 0 << none << QJsonObject();
     QTest::newRow("every slice at another sample rate") << 0 << 0 << int(SliceFault::Bad::OtherRate) << QJsonObject();
     QTest::newRow("every slice a web page") << 0 << 0 << int(SliceFault::Bad::Html) << QJsonObject();
     QTest::newRow("slice index of no slices") << 0 << 0 << none << QJsonObject{{"names", QJsonArray()}};
@@ -591,6 +599,7 @@ void TestStreamedE2E::unplayableTrackGivesWayToTheNext()
     clearCache();
     clearRecorded();
     SliceFault f = sliceFault(0, failTimes, dropTimes);
+    f.failStatus = 404;
     f.bad = SliceFault::Bad(bad);
     f.badTimes = 1000;
     for (int i = 0; i < 3; ++i)
@@ -629,6 +638,82 @@ void TestStreamedE2E::unplayableTrackGivesWayToTheNext()
     }
     QVERIFY(next >= 0);
     QCOMPARE(lateAsks, qsizetype(0));
+}
+
+// The network away, the service failing or the disk full for longer than a refusal's attempts
+// (five, and the idle timeout each, made short here): the track waits and is heard whole once the
+// slices come; it is never given up for it. A full disk is said as such, once, and its end once; a track
+// not in use makes room.
+void TestStreamedE2E::outagesDoNotLoseTheTrack_data()
+{
+    QTest::addColumn<int>("failTimes");
+    QTest::addColumn<int>("dropTimes");
+    QTest::addColumn<bool>("blackHole");
+    QTest::addColumn<bool>("diskFull");
+    QTest::newRow("nothing answers") << 0 << 0 << true << false;
+    QTest::newRow("every slice answered 500 eight times") << 8 << 0 << false << false;
+    QTest::newRow("every slice cut off eight times") << 0 << 8 << false << false;
+    QTest::newRow("the disk is full") << 0 << 0 << false << true;
+}
+
+void TestStreamedE2E::outagesDoNotLoseTheTrack()
+{
+    QFETCH(int, failTimes);
+    QFETCH(int, dropTimes);
+    QFETCH(bool, blackHole);
+    QFETCH(bool, diskFull);
+    clearCache();
+    clearRecorded();
+    TQSliceFetch::Policy quick;
+    quick.timeoutMs = 300;
+    quick.stallFloorMs = 100;
+    quick.stallFloorMaxMs = 200;
+    quick.firstBackoffMs = 20;
+    quick.outageBackoffMs = 20;
+    quick.outageMaxBackoffMs = 80;
+    TQGlobalDownloadQueue::sharedInstance()->setPolicy(quick);
+    g_givenUp = 0;
+    g_diskFull = 0;
+    g_diskRoom = 0;
+    g_previousHandler = qInstallMessageHandler(countGivenUp);
+    auto restore = qScopeGuard([this] {
+        qInstallMessageHandler(g_previousHandler);
+        slices.setOutage(SliceServer::Outage::None);
+        TQGlobalDownloadQueue::sharedInstance()->setPolicy(TQSliceFetch::Policy());
+    });
+    for (int i = 0; i < 3; ++i) {
+        slices.setFault(700003, i, sliceFault(0, failTimes, dropTimes));
+        // The middle slice's first attempt gets "no space left on device" for its writes (the
+        // fetch test keeps a disk full for longer).
+        if (diskFull && i == 1) {
+            const QString part = slicePath(kVariatio, 700003, i) + QStringLiteral(".part");
+            QDir().mkpath(QFileInfo(part).absolutePath());
+            QVERIFY(QFile::link(QStringLiteral("/dev/full"), part));
+        }
+    }
+    if (blackHole)
+        slices.setOutage(SliceServer::Outage::BlackHole);
+    // A track played before, not in use: what a full disk may take.
+    const QString old = slicePath(kAria, 700001, 0);
+    if (diskFull)
+        putFile(old, slices.sliceBytes(*slices.stream(700001), 0));
+    TQPlayListInstance::sharedInstance()->addSongs({entry(kVariatio)}, 0, true);
+    if (blackHole) {
+        // More attempts than a refusal gets, each on a connection of its own after the first.
+        QTRY_VERIFY_WITH_TIMEOUT(slices.connectionsHeld() >= 6, 30000);
+        QCOMPARE(vc->player()->status(), quint64(TQPlayerStatusWaiting));
+        slices.setOutage(SliceServer::Outage::None);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(recorded().size() / 4 >= 3 * kSliceFrames || g_givenUp > 0, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(vc->player()->status(), quint64(TQPlayerStatusStopped), 10000);
+    QCOMPARE(g_givenUp.load(), 0);
+    QCOMPARE(qint64(recorded().size() / 4), 3 * kSliceFrames);
+    QCOMPARE(pbtest::firstMismatch(recorded(), 700003, 0), qint64(-1));
+    if (failTimes > 0)
+        QCOMPARE(slices.timesAsked(700003, 1), failTimes + 1);
+    QCOMPARE(g_diskFull.load(), diskFull ? 1 : 0);
+    QCOMPARE(g_diskRoom.load(), diskFull ? 1 : 0);
+    QCOMPARE(QFile::exists(old), false);
 }
 
 // Stop pressed while the worker's seek step reports its status change (its lock released): the

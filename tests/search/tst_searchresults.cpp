@@ -32,6 +32,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+
 class TestSearchResults : public QObject
 {
     Q_OBJECT
@@ -64,6 +66,7 @@ private:
     SliceServer slices{nullptr};
     QStringList alerts;
     QList<TQMusicMenuModelPtr> openedLists;
+    std::unique_ptr<cwtest::NetworkWatch> net; // what the running case sent
 };
 
 void TestSearchResults::initTestCase()
@@ -83,11 +86,16 @@ void TestSearchResults::init()
     service.clearRequests();
     alerts.clear();
     openedLists.clear();
+    net = std::make_unique<cwtest::NetworkWatch>();
 }
 
 void TestSearchResults::cleanup()
 {
     TQInterfaceSkipManager::shared()->removeAllAboverVC();
+    // A case may end with some of its page's searches still on the way; they must not reach the
+    // service after the next case has cleared its log.
+    QVERIFY(net->waitAllDelivered());
+    net.reset();
 }
 
 std::unique_ptr<TQSearchMainViewController> TestSearchResults::page(const QString &word)

@@ -146,6 +146,12 @@ void AudioFilePlayer::startFile(const QUrl &url, quint64 run, double startSecond
     if (run != run_.load())
         return;   // stopped or restarted since
     flushOutput();
+    {
+        // Where the flush lands, for what is heard meanwhile: else, until the file is open, the
+        // last place before it would be a file read ahead and dropped.
+        std::lock_guard<std::mutex> lock(segMutex_);
+        segments_.push_back({producedFrames_, startSeconds > 0 ? startSeconds : 0, url, ++segmentsMade_});
+    }
     queuedNext_ = QUrl();
     if (!ensureQueue() || !openFile(url, false)) {
         active_ = false;

@@ -8,6 +8,8 @@ struct SliceFault
     int failTimes = 0;     // the next N requests are answered with failStatus and no body
     int failStatus = 500;  // 500 or 404
     int dropTimes = 0;     // the next N requests get the headers and half the body, then a cut
+    int stallTimes = 0;    // the next N requests get the headers and half the body, then nothing
+                           // more on a connection that stays open (a dead link mid-reply)
     // The next badTimes requests (after the ones above) get status 200 and a body that is no slice.
     enum class Bad {
         None,
