@@ -1,4 +1,5 @@
 #include "player/TQPlaybackSession.h"
+#include "platform/TQLongLived.h"
 
 #include "db/TQDBHelper.h"
 #include "db/TQRecentListDB.h"
@@ -56,18 +57,26 @@ TQPlaybackSession::~TQPlaybackSession()
     stopTimer();
 }
 
+namespace {
+// Never deleted: it lives as long as the application.
+TQPlaybackSession *createSession(TQPlayListInstance *queue)
+{
+    auto *session = new TQPlaybackSession(queue, new QXAudioEngine, TQPlaybackRequests::service());
+    if (QCoreApplication *app = QCoreApplication::instance())
+        session->moveToThread(app->thread());
+    return session;
+}
+} // namespace
+
+TQPlaybackSession *TQPlaybackSession::make(TQPlayListInstance *queue)
+{
+    return TQLongLived<TQPlaybackSession>::make([queue] { return createSession(queue); });
+}
+
 TQPlaybackSession *TQPlaybackSession::shared()
 {
-    static TQPlaybackSession *instance = nullptr;
-    static std::once_flag once;
-    // Never deleted: it lives as long as the application.
-    std::call_once(once, [] {
-        instance = new TQPlaybackSession(TQPlayListInstance::sharedInstance(), new QXAudioEngine,
-                                         TQPlaybackRequests::service());
-        if (QCoreApplication *app = QCoreApplication::instance())
-            instance->moveToThread(app->thread());
-    });
-    return instance;
+    return TQLongLived<TQPlaybackSession>::get("TQPlaybackSession",
+                                               [] { return createSession(TQPlayListInstance::sharedInstance()); });
 }
 
 // --- Starting a track ---

@@ -7,6 +7,7 @@
 #include "LocalService.h"
 #include "ServiceContext.h"
 #include "controls/TQButton.h"
+#include "controls/TQPageRoutes.h"
 #include "foundation/NSWindow.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQWindowMetrics.h"
@@ -206,14 +207,13 @@ void TestBarActions::initTestCase()
         a->buttons().first()->click();
     });
     vc = std::make_unique<TQPlayerVC>();
-    TQPlayerRoutes routes;
-    routes.menuBottomNames = [this] { return songLists; };
-    routes.showMemberWindow = [this] { ++memberWindows; };
-    routes.albumDetailPage = [this](qint64 albumId) {
+    TQPageRoutes &routes = TQPageRoutes::shared();
+    routes.userSongLists = [this] { return songLists; };
+    routes.memberWindow = [this] { ++memberWindows; };
+    routes.albumPage = [this](qint64 albumId) {
         openedAlbums << albumId;
         return std::make_shared<NSViewController>();
     };
-    vc->setRoutes(routes);
     bar = vc->view(1192);
     bar->show();
     QVERIFY(QTest::qWaitForWindowExposed(bar));
@@ -572,7 +572,6 @@ void TestBarActions::optionsMenuWithoutSongLists()
 {
     // Before any streamed track "查看专辑" does nothing.
     TQPlayerVC fresh;
-    fresh.setRoutes(vc->routes());
     fresh.view(1192);
     fresh.menuOperation(2);
     QVERIFY(openedAlbums.isEmpty());

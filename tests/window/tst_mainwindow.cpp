@@ -28,6 +28,7 @@
 #include "window/TQUserAvatar.h"
 #include "window/TQMainTopView.h"
 #include "controls/TQButton.h"
+#include "controls/TQPageRoutes.h"
 #include "window/TQMainWindowController.h"
 #include "account/TQNotiVC.h"
 #include "songlists/TQSongMenuDetailVC.h"
@@ -180,11 +181,12 @@ private slots:
         QCOMPARE(c->playerVC(), TQPlayerVC::shared());
         QCOMPARE(c->playerView(), static_cast<QWidget *>(TQPlayerVC::shared()->view()));
         QCOMPARE(TQPlayerVC::shared()->delegate(), static_cast<TQPlayListAppearDelegate *>(c));
-        // What the bar's options menu reaches above the player.
-        const TQPlayerRoutes &routes = TQPlayerVC::shared()->routes();
-        QVERIFY(routes.menuBottomNames && routes.showMemberWindow && routes.albumDetailPage);
-        QCOMPARE(routes.menuBottomNames().size(), TQMainMenuView::shared()->menuBottomNames().size());
-        const auto album = std::dynamic_pointer_cast<TQAlbumDetailVC>(routes.albumDetailPage(42));
+        // Every route the pages reach above their areas is filled in by the window.
+        const TQPageRoutes &routes = TQPageRoutes::shared();
+        QVERIFY(routes.albumPage && routes.songListPage && routes.songListPageForList && routes.artistPage);
+        QVERIFY(routes.discoverTab && routes.discoverPage && routes.memberWindow && routes.userSongLists);
+        QCOMPARE(routes.userSongLists().size(), TQMainMenuView::shared()->menuBottomNames().size());
+        const auto album = std::dynamic_pointer_cast<TQAlbumDetailVC>(routes.albumPage(42));
         QVERIFY(album);
         QCOMPARE(album->albumId(), qint64(42));
         QTRY_VERIFY(!svc.requests("streaming/album/get_detail").isEmpty());
@@ -818,7 +820,7 @@ private slots:
     {
         QFETCH(qint64, albumId);
         const int before = svc.requests("streaming/album/get_detail").size();
-        const auto page = TQPlayerVC::shared()->routes().albumDetailPage(albumId);
+        const auto page = TQPageRoutes::shared().albumPage(albumId);
         QVERIFY(page);
         QTRY_COMPARE(svc.requests("streaming/album/get_detail").size(), before + 1);
         const QJsonValue sent = svc.requests("streaming/album/get_detail").last().content().value("albumId");
