@@ -3,21 +3,21 @@
 #include <cstring>
 
 QXAudioOutputQueue::QXAudioOutputQueue(const QXAudioStreamDescription &format, quint32 bufferSize, const QByteArray &macgicCookie)
-    : format_(format), bufferSize_(bufferSize)
+    : m_format(format), m_bufferSize(bufferSize)
 {
     _createAudioOutputQueue(macgicCookie);
 }
 
 QXAudioOutputQueue::~QXAudioOutputQueue()
 {
-    if (audioQueue_) {
-        audioQueue_->setOutputCallback({});
-        audioQueue_->setRunningCallback({});
-        audioQueue_->setHeardCallback({});
-        audioQueue_->setDeviceCallback({});
-        audioQueue_->stop(true);
+    if (m_audioQueue) {
+        m_audioQueue->setOutputCallback({});
+        m_audioQueue->setRunningCallback({});
+        m_audioQueue->setHeardCallback({});
+        m_audioQueue->setDeviceCallback({});
+        m_audioQueue->stop(true);
     }
-    audioQueue_.reset();
+    m_audioQueue.reset();
 }
 
 bool QXAudioOutputQueue::_errorForOSStatus(int status, QString *error)
@@ -30,83 +30,83 @@ bool QXAudioOutputQueue::_errorForOSStatus(int status, QString *error)
 void QXAudioOutputQueue::_createAudioOutputQueue(const QByteArray &cookie)
 {
     cwaudio::PcmFormat f;
-    f.sampleRate = int(format_.mSampleRate);
-    f.channels = int(format_.mChannelsPerFrame);
+    f.sampleRate = int(m_format.mSampleRate);
+    f.channels = int(m_format.mChannelsPerFrame);
     std::unique_ptr<cwaudio::AudioQueue> q = f.sampleRate > 0 ? cwaudio::AudioQueue::create(f) : nullptr;
     if (!q || !q->isValid())
         return;
     q->setOutputCallback([this](cwaudio::AudioQueueBuffer *b) { outputCallback(b); });
     q->setRunningCallback([this](bool running) { propertyCallback(running); });
-    if (buffers_.empty()) {
+    if (m_buffers.empty()) {
         for (int i = 0; i < kBufferCount; ++i) {
-            cwaudio::AudioQueueBuffer *b = q->allocateBuffer(bufferSize_);
+            cwaudio::AudioQueueBuffer *b = q->allocateBuffer(m_bufferSize);
             if (!b)
                 return;   // the queue is dropped with `q`
-            buffers_.push_back(std::make_unique<QXAudioQueueBuffer>(b));
-            reusableBuffers_.push_back(buffers_.back().get());
+            m_buffers.push_back(std::make_unique<QXAudioQueueBuffer>(b));
+            m_reusableBuffers.push_back(m_buffers.back().get());
         }
     }
     if (!cookie.isEmpty())
-        cookie_ = cookie;
-    q->setVolume(volume_);
-    audioQueue_ = std::move(q);
+        m_cookie = cookie;
+    q->setVolume(m_volume);
+    m_audioQueue = std::move(q);
 }
 
 bool QXAudioOutputQueue::_start()
 {
-    if (!audioQueue_)
+    if (!m_audioQueue)
         return false;
-    started_ = audioQueue_->start();
-    return started_;
+    m_started = m_audioQueue->start();
+    return m_started;
 }
 
 bool QXAudioOutputQueue::resume()
 {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return _start();
 }
 
 bool QXAudioOutputQueue::pause()
 {
-    if (!audioQueue_)
+    if (!m_audioQueue)
         return false;
-    const bool ok = audioQueue_->pause();
-    std::lock_guard<std::mutex> lock(mutex_);
-    started_ = false;
+    const bool ok = m_audioQueue->pause();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_started = false;
     return ok;
 }
 
 bool QXAudioOutputQueue::reset()
 {
-    return audioQueue_ && audioQueue_->reset();
+    return m_audioQueue && m_audioQueue->reset();
 }
 
 bool QXAudioOutputQueue::flush()
 {
-    return audioQueue_ && audioQueue_->flush();
+    return m_audioQueue && m_audioQueue->flush();
 }
 
 bool QXAudioOutputQueue::stop(bool immediately)
 {
-    if (!audioQueue_)
+    if (!m_audioQueue)
         return false;
-    const bool ok = audioQueue_->stop(immediately);
-    std::lock_guard<std::mutex> lock(mutex_);
-    started_ = false;
-    playedTime_ = 0;
+    const bool ok = m_audioQueue->stop(immediately);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_started = false;
+    m_playedTime = 0;
     return ok;
 }
 
 bool QXAudioOutputQueue::started() const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return started_;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_started;
 }
 
 int QXAudioOutputQueue::freeBufferCount() const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return int(reusableBuffers_.size());
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return int(m_reusableBuffers.size());
 }
 
 bool QXAudioOutputQueue::playData(const QByteArray &data, bool isEof)
@@ -117,27 +117,27 @@ bool QXAudioOutputQueue::playData(const QByteArray &data, bool isEof)
 bool QXAudioOutputQueue::playData(const QByteArray &data, quint32, const QXAudioPacketDescription *, bool isEof)
 {
     // PCM needs no packet descriptions; the queue plays the bytes as they are.
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (!audioQueue_ || quint64(data.size()) > bufferSize_)
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (!m_audioQueue || quint64(data.size()) > m_bufferSize)
         return false;
-    if (reusableBuffers_.empty()) {
-        if (!started_ && !_start())
+    if (m_reusableBuffers.empty()) {
+        if (!m_started && !_start())
             return false;
-        cond_.wait(lock, [&] { return !reusableBuffers_.empty(); });
+        m_cond.wait(lock, [&] { return !m_reusableBuffers.empty(); });
     }
-    QXAudioQueueBuffer *b = reusableBuffers_.front();
-    reusableBuffers_.pop_front();
+    QXAudioQueueBuffer *b = m_reusableBuffers.front();
+    m_reusableBuffers.pop_front();
     std::memcpy(b->buffer()->data.get(), data.constData(), size_t(data.size()));
     b->buffer()->byteSize = quint32(data.size());
     // Numbered by where it starts on the clock of playedTime, which a watch is given in.
-    b->buffer()->tag = quint64(audioQueue_->queuedEndFrame());
-    if (!audioQueue_->enqueueBuffer(b->buffer())) {
-        reusableBuffers_.push_front(b);
+    b->buffer()->tag = quint64(m_audioQueue->queuedEndFrame());
+    if (!m_audioQueue->enqueueBuffer(b->buffer())) {
+        m_reusableBuffers.push_front(b);
         return false;
     }
-    if (!reusableBuffers_.empty() && !isEof)
+    if (!m_reusableBuffers.empty() && !isEof)
         return true;
-    if (started_)
+    if (m_started)
         return true;
     return _start();
 }
@@ -145,37 +145,37 @@ bool QXAudioOutputQueue::playData(const QByteArray &data, quint32, const QXAudio
 void QXAudioOutputQueue::outputCallback(cwaudio::AudioQueueBuffer *buffer)
 {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        for (const auto &b : buffers_) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const auto &b : m_buffers) {
             if (b->buffer() == buffer) {
-                reusableBuffers_.push_back(b.get());
+                m_reusableBuffers.push_back(b.get());
                 break;
             }
         }
     }
-    cond_.notify_all();
+    m_cond.notify_all();
 }
 
 void QXAudioOutputQueue::propertyCallback(bool running)
 {
     {
-        std::lock_guard<std::mutex> lock(runMutex_);
-        isRunning_.store(running);
-        ++wakeCount_;
+        std::lock_guard<std::mutex> lock(m_runMutex);
+        m_isRunning.store(running);
+        ++m_wakeCount;
     }
-    runCond_.notify_all();
+    m_runCond.notify_all();
 }
 
 void QXAudioOutputQueue::setPlayedCallback(std::function<void(double)> cb)
 {
-    if (!audioQueue_)
+    if (!m_audioQueue)
         return;
     if (!cb) {
-        audioQueue_->setHeardCallback({});
+        m_audioQueue->setHeardCallback({});
         return;
     }
-    const double rate = format_.mSampleRate;
-    audioQueue_->setHeardCallback([cb = std::move(cb), rate](const cwaudio::AudioQueue::PlayHead &, qint64 frames) {
+    const double rate = m_format.mSampleRate;
+    m_audioQueue->setHeardCallback([cb = std::move(cb), rate](const cwaudio::AudioQueue::PlayHead &, qint64 frames) {
         if (rate > 0)
             cb(double(frames) / rate);
     });
@@ -183,28 +183,28 @@ void QXAudioOutputQueue::setPlayedCallback(std::function<void(double)> cb)
 
 void QXAudioOutputQueue::watchPlayed(double seconds)
 {
-    if (audioQueue_ && format_.mSampleRate > 0)
-        audioQueue_->watchHeard(std::isfinite(seconds) ? qint64(std::llround(seconds * format_.mSampleRate)) : -1);
+    if (m_audioQueue && m_format.mSampleRate > 0)
+        m_audioQueue->watchHeard(std::isfinite(seconds) ? qint64(std::llround(seconds * m_format.mSampleRate)) : -1);
 }
 
 void QXAudioOutputQueue::wakeWaiters()
 {
     {
-        std::lock_guard<std::mutex> lock(runMutex_);
-        ++wakeCount_;
+        std::lock_guard<std::mutex> lock(m_runMutex);
+        ++m_wakeCount;
     }
-    runCond_.notify_all();
+    m_runCond.notify_all();
 }
 
 void QXAudioOutputQueue::waitWhileRunning(const std::function<bool()> &interrupted, std::chrono::milliseconds timeout)
 {
     const auto until = std::chrono::steady_clock::now() + timeout;
-    std::unique_lock<std::mutex> lock(runMutex_);
-    while (isRunning_.load() && !interrupted()) {
-        const quint64 seen = wakeCount_;
+    std::unique_lock<std::mutex> lock(m_runMutex);
+    while (m_isRunning.load() && !interrupted()) {
+        const quint64 seen = m_wakeCount;
         if (timeout.count() <= 0) {
-            runCond_.wait(lock, [&] { return wakeCount_ != seen; });
-        } else if (!runCond_.wait_until(lock, until, [&] { return wakeCount_ != seen; })) {
+            m_runCond.wait(lock, [&] { return m_wakeCount != seen; });
+        } else if (!m_runCond.wait_until(lock, until, [&] { return m_wakeCount != seen; })) {
             return;
         }
     }
@@ -212,10 +212,10 @@ void QXAudioOutputQueue::waitWhileRunning(const std::function<bool()> &interrupt
 
 bool QXAudioOutputQueue::setProperty(quint32 propertyID, quint32 dataSize, const void *data, QString *error)
 {
-    if (!audioQueue_)
+    if (!m_audioQueue)
         return _errorForOSStatus(-50, error);
     if (propertyID == QXAudioQueuePropertyMagicCookie) {
-        cookie_ = QByteArray(static_cast<const char *>(data), int(dataSize));
+        m_cookie = QByteArray(static_cast<const char *>(data), int(dataSize));
         return true;
     }
     return _errorForOSStatus(-50, error);
@@ -223,17 +223,17 @@ bool QXAudioOutputQueue::setProperty(quint32 propertyID, quint32 dataSize, const
 
 bool QXAudioOutputQueue::getProperty(quint32 propertyID, quint32 *dataSize, void *data, QString *error)
 {
-    if (!audioQueue_ || !dataSize || !data)
+    if (!m_audioQueue || !dataSize || !data)
         return _errorForOSStatus(-50, error);
     if (propertyID == QXAudioQueuePropertyIsRunning && *dataSize >= 4) {
-        const quint32 v = isRunning_.load() ? 1 : 0;
+        const quint32 v = m_isRunning.load() ? 1 : 0;
         std::memcpy(data, &v, 4);
         *dataSize = 4;
         return true;
     }
-    if (propertyID == QXAudioQueuePropertyMagicCookie && *dataSize >= quint32(cookie_.size())) {
-        std::memcpy(data, cookie_.constData(), size_t(cookie_.size()));
-        *dataSize = quint32(cookie_.size());
+    if (propertyID == QXAudioQueuePropertyMagicCookie && *dataSize >= quint32(m_cookie.size())) {
+        std::memcpy(data, m_cookie.constData(), size_t(m_cookie.size()));
+        *dataSize = quint32(m_cookie.size());
         return true;
     }
     return _errorForOSStatus(-50, error);
@@ -241,42 +241,42 @@ bool QXAudioOutputQueue::getProperty(quint32 propertyID, quint32 *dataSize, void
 
 bool QXAudioOutputQueue::setParameter(quint32 parameterID, float value, QString *error)
 {
-    if (!audioQueue_ || parameterID != QXAudioQueueParamVolume)
+    if (!m_audioQueue || parameterID != QXAudioQueueParamVolume)
         return _errorForOSStatus(-50, error);
-    return audioQueue_->setVolume(value);
+    return m_audioQueue->setVolume(value);
 }
 
 bool QXAudioOutputQueue::getParameter(quint32 parameterID, float *value, QString *error)
 {
-    if (!audioQueue_ || parameterID != QXAudioQueueParamVolume || !value)
+    if (!m_audioQueue || parameterID != QXAudioQueueParamVolume || !value)
         return _errorForOSStatus(-50, error);
-    *value = audioQueue_->volume();
+    *value = m_audioQueue->volume();
     return true;
 }
 
 double QXAudioOutputQueue::playedTime()
 {
-    if (format_.mSampleRate == 0)
+    if (m_format.mSampleRate == 0)
         return 0;
     double sampleTime = 0;
-    if (audioQueue_ && audioQueue_->currentTime(&sampleTime)) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        playedTime_ = sampleTime / format_.mSampleRate;
+    if (m_audioQueue && m_audioQueue->currentTime(&sampleTime)) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_playedTime = sampleTime / m_format.mSampleRate;
     }
-    std::lock_guard<std::mutex> lock(mutex_);
-    return playedTime_;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_playedTime;
 }
 
 double QXAudioOutputQueue::queuedEndTime() const
 {
-    if (!audioQueue_ || format_.mSampleRate == 0)
+    if (!m_audioQueue || m_format.mSampleRate == 0)
         return 0;
-    return double(audioQueue_->queuedEndFrame()) / format_.mSampleRate;
+    return double(m_audioQueue->queuedEndFrame()) / m_format.mSampleRate;
 }
 
 void QXAudioOutputQueue::setVolume(float v)
 {
-    volume_ = v;
-    if (audioQueue_)
-        audioQueue_->setVolume(v);
+    m_volume = v;
+    if (m_audioQueue)
+        m_audioQueue->setVolume(v);
 }

@@ -71,15 +71,15 @@ public:
     double playedTime();
     // Seconds on the clock of playedTime at which what is enqueued now ends.
     double queuedEndTime() const;
-    bool available() const { return bool(audioQueue_); }
-    bool isRunning() const { return isRunning_.load(); }
+    bool available() const { return bool(m_audioQueue); }
+    bool isRunning() const { return m_isRunning.load(); }
     bool started() const;
     void setVolume(float v);
-    float volume() const { return volume_; }
-    const QXAudioStreamDescription &format() const { return format_; }
-    quint32 bufferSize() const { return bufferSize_; }
+    float volume() const { return m_volume; }
+    const QXAudioStreamDescription &format() const { return m_format; }
+    quint32 bufferSize() const { return m_bufferSize; }
     int freeBufferCount() const;
-    cwaudio::AudioQueue *audioQueue() const { return audioQueue_.get(); }
+    cwaudio::AudioQueue *audioQueue() const { return m_audioQueue.get(); }
 
     // Sleeps until the queue stops running or `interrupted` says so (checked on each wake),
     // or `timeout` has passed (0: no timeout).
@@ -99,19 +99,19 @@ private:
     void outputCallback(cwaudio::AudioQueueBuffer *buffer);
     void propertyCallback(bool running);
 
-    std::unique_ptr<cwaudio::AudioQueue> audioQueue_;
-    QXAudioStreamDescription format_;
-    quint32 bufferSize_;
-    std::vector<std::unique_ptr<QXAudioQueueBuffer>> buffers_;
-    std::deque<QXAudioQueueBuffer *> reusableBuffers_;
-    bool started_ = false;
-    std::atomic<bool> isRunning_{false};
-    double playedTime_ = 0;
-    float volume_ = 1.0f;
-    QByteArray cookie_;
-    mutable std::mutex mutex_;          // the free list
-    std::condition_variable cond_;
-    std::mutex runMutex_;               // the is-running flag, for waitWhileRunning
-    std::condition_variable runCond_;
-    quint64 wakeCount_ = 0;
+    std::unique_ptr<cwaudio::AudioQueue> m_audioQueue;
+    QXAudioStreamDescription m_format;
+    quint32 m_bufferSize;
+    std::vector<std::unique_ptr<QXAudioQueueBuffer>> m_buffers;
+    std::deque<QXAudioQueueBuffer *> m_reusableBuffers;
+    bool m_started = false;
+    std::atomic<bool> m_isRunning{false};
+    double m_playedTime = 0;
+    float m_volume = 1.0f;
+    QByteArray m_cookie;
+    mutable std::mutex m_mutex;          // the free list
+    std::condition_variable m_cond;
+    std::mutex m_runMutex;               // the is-running flag, for waitWhileRunning
+    std::condition_variable m_runCond;
+    quint64 m_wakeCount = 0;
 };

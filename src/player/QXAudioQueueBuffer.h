@@ -5,9 +5,9 @@
 class QXAudioQueueBuffer
 {
 public:
-    explicit QXAudioQueueBuffer(cwaudio::AudioQueueBuffer *buffer) : buffer_(buffer) {}
-    cwaudio::AudioQueueBuffer *buffer() const { return buffer_; }
+    explicit QXAudioQueueBuffer(cwaudio::AudioQueueBuffer *buffer) : m_buffer(buffer) {}
+    cwaudio::AudioQueueBuffer *buffer() const { return m_buffer; }
 
 private:
-    cwaudio::AudioQueueBuffer *buffer_;
+    cwaudio::AudioQueueBuffer *m_buffer;
 };

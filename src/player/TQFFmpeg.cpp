@@ -117,32 +117,32 @@ public:
         // exports that name first (the web engine does), pulling it into the program. Opened by
         // its bytes, which need not be UTF-8.
         const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (fd >= 0 && file_.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0 && m_file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
             struct stat st;
             if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-                fd_ = fd;
-                sniffed_ = sniff(fd_);
+                m_fd = fd;
+                m_sniffed = sniff(m_fd);
             }
         }
-        if (sniffed_.kind != cwaudio::InputKind::Probe && !openOwn(path)) {
+        if (m_sniffed.kind != cwaudio::InputKind::Probe && !openOwn(path)) {
             dropOwnReader();
-            sniffed_ = {};
+            m_sniffed = {};
         }
         // FFmpeg probes the file through a reader of its own; the descriptor stays for the tags
         // read beside FFmpeg.
-        if (!fmt_) {
+        if (!m_fmt) {
             dropOwnReader();
-            fmt_ = openInput(path);
+            m_fmt = openInput(path);
         }
     }
     ~TagInput() { closeOwn(); }
     TagInput(const TagInput &) = delete;
     TagInput &operator=(const TagInput &) = delete;
 
-    AVFormatContext *get() const { return fmt_.get(); }
-    const Sniffed &sniffed() const { return sniffed_; }
+    AVFormatContext *get() const { return m_fmt.get(); }
+    const Sniffed &sniffed() const { return m_sniffed; }
     // The file's descriptor, or -1 when it is no regular file that could be opened.
-    int fd() const { return fd_; }
+    int fd() const { return m_fd; }
 
 private:
     static constexpr int kBufferSize = 4096;
@@ -166,52 +166,52 @@ private:
     bool openOwn(const char *path)
     {
         const AVInputFormat *format = ff::av_find_input_format(
-            sniffed_.kind == cwaudio::InputKind::Flac ? "flac" : sniffed_.kind == cwaudio::InputKind::Mp3 ? "mp3" : "dsf");
-        if (!cwaudio::flacBlocksWithinFile(fd_))
+            m_sniffed.kind == cwaudio::InputKind::Flac ? "flac" : m_sniffed.kind == cwaudio::InputKind::Mp3 ? "mp3" : "dsf");
+        if (!cwaudio::flacBlocksWithinFile(m_fd))
             return false;
         auto *buffer = static_cast<unsigned char *>(ff::av_malloc(kBufferSize));
-        if (!format || !buffer || ::lseek(fd_, 0, SEEK_SET) != 0) {
+        if (!format || !buffer || ::lseek(m_fd, 0, SEEK_SET) != 0) {
             ff::av_free(buffer);
             return false;
         }
-        pb_ = ff::avio_alloc_context(buffer, kBufferSize, 0, &fd_, &readPacket, nullptr, &seek);
-        AVFormatContext *raw = pb_ ? ff::avformat_alloc_context() : nullptr;
-        if (!pb_)
+        m_pb = ff::avio_alloc_context(buffer, kBufferSize, 0, &m_fd, &readPacket, nullptr, &seek);
+        AVFormatContext *raw = m_pb ? ff::avformat_alloc_context() : nullptr;
+        if (!m_pb)
             ff::av_free(buffer);
         if (!raw)
             return false;
-        raw->pb = pb_;
+        raw->pb = m_pb;
         raw->flags |= AVFMT_FLAG_CUSTOM_IO;
         // On failure FFmpeg frees the context, not our reader.
         if (ff::avformat_open_input(&raw, path, format, nullptr) < 0)
             return false;
-        fmt_.reset(raw);
-        if (!cwaudio::withinRealLimits(fmt_.get())) {
-            fmt_.reset();
+        m_fmt.reset(raw);
+        if (!cwaudio::withinRealLimits(m_fmt.get())) {
+            m_fmt.reset();
             return false;
         }
         return true;
     }
     void dropOwnReader()
     {
-        fmt_.reset();
-        if (pb_) {
-            ff::av_freep(&pb_->buffer);
-            ff::avio_context_free(&pb_);
+        m_fmt.reset();
+        if (m_pb) {
+            ff::av_freep(&m_pb->buffer);
+            ff::avio_context_free(&m_pb);
         }
     }
     void closeOwn()
     {
         dropOwnReader();
-        file_.close();
-        fd_ = -1;
+        m_file.close();
+        m_fd = -1;
     }
 
-    QFile file_;
-    int fd_ = -1;
-    AVIOContext *pb_ = nullptr;
-    Sniffed sniffed_;
-    FormatContextPtr fmt_;
+    QFile m_file;
+    int m_fd = -1;
+    AVIOContext *m_pb = nullptr;
+    Sniffed m_sniffed;
+    FormatContextPtr m_fmt;
 };
 
 // Rate and bits of the first audio stream from what opening the file already read, for
@@ -422,25 +422,25 @@ void TQFFmpeg::fetchSampleRate()
         qCWarning(cwPlayer, "Error in AudioObjectGetPropertyData: %d", -1);
         return;
     }
-    sampleRate_ = rate;
-    qCDebug(cwPlayer, "sample rate %f", sampleRate_);
+    m_sampleRate = rate;
+    qCDebug(cwPlayer, "sample rate %f", m_sampleRate);
 }
 
 bool TQFFmpeg::initWithDSDFileName(const char *path, int outputRate, const cwaudio::OpenInterrupt *interrupt)
 {
     if (outputRate > 0)
-        sampleRate_ = outputRate;
-    sample_rate = int(sampleRate_);
-    ended_ = false;
-    tailHeld_ = false;
-    if (sample_rate <= 0)
+        m_sampleRate = outputRate;
+    m_sample_rate = int(m_sampleRate);
+    m_ended = false;
+    m_tailHeld = false;
+    if (m_sample_rate <= 0)
         return false;
-    streamSeconds_ = 0;
-    if (!decoder_.open(TQFilePath::fromNative(QByteArray(path)), sample_rate, false, nullptr, cwaudio::InputKind::Probe,
+    m_streamSeconds = 0;
+    if (!m_decoder.open(TQFilePath::fromNative(QByteArray(path)), m_sample_rate, false, nullptr, cwaudio::InputKind::Probe,
                        interrupt))
         return false;
-    streamSeconds_ = lengthKnown(decoder_.formatContext()) ? decoder_.durationSeconds()
-                                                           : lengthFromTheStream(decoder_.formatContext(), path);
+    m_streamSeconds = lengthKnown(m_decoder.formatContext()) ? m_decoder.durationSeconds()
+                                                           : lengthFromTheStream(m_decoder.formatContext(), path);
     return true;
 }
 
@@ -449,15 +449,15 @@ QByteArray TQFFmpeg::readDSDFileIsEOF(bool *eof)
     if (eof)
         *eof = false;
     QByteArray block;
-    if (!decoder_.isOpen() || ended_) {
+    if (!m_decoder.isOpen() || m_ended) {
         if (eof)
             *eof = true;
         return takeHeldTail();
     }
-    const bool hold = holdsTail_ && decoder_.isDsd();
-    if (decoder_.read(kPacketsPerRead, block, !hold) == AudioDecoder::Status::EndOfFile) {
-        ended_ = true;
-        tailHeld_ = hold;
+    const bool hold = m_holdsTail && m_decoder.isDsd();
+    if (m_decoder.read(kPacketsPerRead, block, !hold) == AudioDecoder::Status::EndOfFile) {
+        m_ended = true;
+        m_tailHeld = hold;
         if (eof)
             *eof = true;
     }
@@ -467,34 +467,34 @@ QByteArray TQFFmpeg::readDSDFileIsEOF(bool *eof)
 QByteArray TQFFmpeg::takeHeldTail()
 {
     QByteArray tail;
-    if (tailHeld_) {
-        tailHeld_ = false;
-        decoder_.converter().drain(tail);
+    if (m_tailHeld) {
+        m_tailHeld = false;
+        m_decoder.converter().drain(tail);
     }
     return tail;
 }
 
 bool TQFFmpeg::continueFrom(TQFFmpeg &previous)
 {
-    if (!previous.tailHeld_ || ended_ || !decoder_.continueFrom(previous.decoder_))
+    if (!previous.m_tailHeld || m_ended || !m_decoder.continueFrom(previous.m_decoder))
         return false;
-    previous.tailHeld_ = false;
+    previous.m_tailHeld = false;
     return true;
 }
 
 void TQFFmpeg::seekToTime(float seconds, quint64 fileSize)
 {
     qCDebug(cwPlayer, "seek time =  %f  ,fileSize = %llu", double(seconds), static_cast<unsigned long long>(fileSize));
-    if (decoder_.seek(double(seconds))) {
-        ended_ = false;
-        tailHeld_ = false;   // the resampler was reset
+    if (m_decoder.seek(double(seconds))) {
+        m_ended = false;
+        m_tailHeld = false;   // the resampler was reset
     }
     qCDebug(cwPlayer, "seek finish");
 }
 
 void TQFFmpeg::closeDSDFile()
 {
-    decoder_.close();
-    ended_ = true;
-    tailHeld_ = false;
+    m_decoder.close();
+    m_ended = true;
+    m_tailHeld = false;
 }

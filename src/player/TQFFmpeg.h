@@ -49,28 +49,28 @@ public:
     // With `hold`, a DSD stream's end keeps back what the resampler still holds: the read that
     // ends the file gives the rest but that, so a next file may go on through the same resampler
     // (continueFrom); a read after the end gives it, once.
-    void setHoldsTail(bool hold) { holdsTail_ = hold; }
+    void setHoldsTail(bool hold) { m_holdsTail = hold; }
     // Goes on from `previous`, a DSD file of the same rate and channels read to its end, through
     // its decoder and resampler: the join is the one a single file would have. False otherwise.
     bool continueFrom(TQFFmpeg &previous);
     // What the resampler still holds of an ended file (empty when nothing is kept back).
     QByteArray takeHeldTail();
 
-    bool isUsable() const { return decoder_.isOpen(); }
-    double sampleRate() const { return sampleRate_; }
-    int outputRate() const { return sample_rate; }
+    bool isUsable() const { return m_decoder.isOpen(); }
+    double sampleRate() const { return m_sampleRate; }
+    int outputRate() const { return m_sample_rate; }
     // The length as the header gives it, or as the stream's last frame does where the header
     // does not (a FLAC file of "unknown" length); 0 when neither does.
-    double containerDuration() const { return streamSeconds_; }
+    double containerDuration() const { return m_streamSeconds; }
 
     static constexpr int kPacketsPerRead = 4;
 
 private:
-    cwaudio::AudioDecoder decoder_;
-    double sampleRate_ = 0;
-    int sample_rate = 0;
-    bool ended_ = false;
-    bool holdsTail_ = false;
-    bool tailHeld_ = false;
-    double streamSeconds_ = 0;
+    cwaudio::AudioDecoder m_decoder;
+    double m_sampleRate = 0;
+    int m_sample_rate = 0;
+    bool m_ended = false;
+    bool m_holdsTail = false;
+    bool m_tailHeld = false;
+    double m_streamSeconds = 0;
 };

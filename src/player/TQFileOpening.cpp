@@ -19,42 +19,42 @@ TQOpenedFile TQFileOpening::openNow(const QString &path, int outputRate, const c
 std::shared_ptr<TQFileOpening> TQFileOpening::start(const QString &path, int outputRate, std::chrono::milliseconds bound)
 {
     std::shared_ptr<TQFileOpening> job(new TQFileOpening);
-    job->interrupt_.deadline = std::chrono::steady_clock::now() + bound;
+    job->m_interrupt.deadline = std::chrono::steady_clock::now() + bound;
     // Not joined: it holds the job, and nothing of the caller's. The file is first reached from a
     // child process, so that a disk that does not answer holds that child alone.
     std::thread([job, path, outputRate] {
         TQFileReach::waitForAnswer(TQFilePath::toNative(path));
-        TQOpenedFile opened = openNow(path, outputRate, &job->interrupt_);
-        std::unique_lock<std::mutex> lock(job->mutex_);
-        if (job->givenUp_) {
+        TQOpenedFile opened = openNow(path, outputRate, &job->m_interrupt);
+        std::unique_lock<std::mutex> lock(job->m_mutex);
+        if (job->m_givenUp) {
             lock.unlock();
             return;   // `opened` goes here, on this thread
         }
-        job->opened_ = std::move(opened);
-        job->done_ = true;
+        job->m_opened = std::move(opened);
+        job->m_done = true;
         lock.unlock();
-        job->cond_.notify_all();
+        job->m_cond.notify_all();
     }).detach();
     return job;
 }
 
 TQOpenedFile TQFileOpening::take()
 {
-    std::unique_lock<std::mutex> lock(mutex_);
-    cond_.wait_until(lock, interrupt_.deadline, [this] { return done_ || interrupt_.cancelled.load(); });
-    if (!done_) {
-        givenUp_ = true;
-        interrupt_.cancelled.store(true);
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_cond.wait_until(lock, m_interrupt.deadline, [this] { return m_done || m_interrupt.cancelled.load(); });
+    if (!m_done) {
+        m_givenUp = true;
+        m_interrupt.cancelled.store(true);
         return {};
     }
-    return std::move(opened_);
+    return std::move(m_opened);
 }
 
 void TQFileOpening::cancel()
 {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        interrupt_.cancelled.store(true);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_interrupt.cancelled.store(true);
     }
-    cond_.notify_all();
+    m_cond.notify_all();
 }

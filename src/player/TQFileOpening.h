@@ -38,10 +38,10 @@ public:
 private:
     TQFileOpening() = default;
 
-    std::mutex mutex_;
-    std::condition_variable cond_;
-    cwaudio::OpenInterrupt interrupt_;
-    bool done_ = false;
-    bool givenUp_ = false;
-    TQOpenedFile opened_;
+    std::mutex m_mutex;
+    std::condition_variable m_cond;
+    cwaudio::OpenInterrupt m_interrupt;
+    bool m_done = false;
+    bool m_givenUp = false;
+    TQOpenedFile m_opened;
 };

@@ -21,14 +21,14 @@ bool TQFileWrapper::chainDSDFile(const QString &path, int outputRate)
 
 bool TQFileWrapper::useOpenedFile(TQOpenedFile opened)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    converter_ = std::move(opened.decoder);   // the previous decoder goes here
-    heldTail_.clear();
-    if (converter_)
-        converter_->setHoldsTail(true);
-    fileSize_ = opened.regular ? quint64(opened.size) : 0;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_converter = std::move(opened.decoder);   // the previous decoder goes here
+    m_heldTail.clear();
+    if (m_converter)
+        m_converter->setHoldsTail(true);
+    m_fileSize = opened.regular ? quint64(opened.size) : 0;
     if (opened.regular && opened.size != 0)
-        isDSD_ = true;
+        m_isDSD = true;
     return opened.usable;
 }
 
@@ -36,15 +36,15 @@ bool TQFileWrapper::chainOpenedFile(TQOpenedFile opened)
 {
     if (!opened.usable)
         return false;
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::mutex> lock(m_mutex);
     opened.decoder->setHoldsTail(true);
     // A DSD album goes on through one decoder and resampler; any other file starts afresh after
     // what the last one's resampler still held.
-    if (converter_ && !opened.decoder->continueFrom(*converter_))
-        heldTail_ += converter_->takeHeldTail();
-    converter_ = std::move(opened.decoder);
-    fileSize_ = quint64(opened.size);
-    isDSD_ = opened.size != 0;
+    if (m_converter && !opened.decoder->continueFrom(*m_converter))
+        m_heldTail += m_converter->takeHeldTail();
+    m_converter = std::move(opened.decoder);
+    m_fileSize = quint64(opened.size);
+    m_isDSD = opened.size != 0;
     return true;
 }
 
@@ -52,51 +52,51 @@ QByteArray TQFileWrapper::readDataOfLength(quint32, bool *eof)
 {
     if (eof)
         *eof = false;
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!isDSD_ || !converter_) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_isDSD || !m_converter) {
         if (eof)
             *eof = true;
         return {};
     }
-    QByteArray block = converter_->readDSDFileIsEOF(eof);
-    if (!heldTail_.isEmpty()) {
-        block.prepend(heldTail_);
-        heldTail_.clear();
+    QByteArray block = m_converter->readDSDFileIsEOF(eof);
+    if (!m_heldTail.isEmpty()) {
+        block.prepend(m_heldTail);
+        m_heldTail.clear();
     }
     return block;
 }
 
 void TQFileWrapper::seekToFileOffset(float seconds, float)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    heldTail_.clear();
-    if (isDSD_ && converter_)
-        converter_->seekToTime(seconds, fileSize_);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_heldTail.clear();
+    if (m_isDSD && m_converter)
+        m_converter->seekToTime(seconds, m_fileSize);
 }
 
 void TQFileWrapper::closeFile()
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!isDSD_)
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_isDSD)
         return;
-    converter_.reset();
-    isDSD_ = false;
+    m_converter.reset();
+    m_isDSD = false;
 }
 
 bool TQFileWrapper::isDSD() const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return isDSD_;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_isDSD;
 }
 
 quint64 TQFileWrapper::fileSize() const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return fileSize_;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_fileSize;
 }
 
 int TQFileWrapper::outputRate() const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return converter_ ? converter_->outputRate() : 0;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_converter ? m_converter->outputRate() : 0;
 }

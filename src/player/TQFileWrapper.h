@@ -35,9 +35,9 @@ public:
     int outputRate() const;
 
 private:
-    mutable std::mutex mutex_;
-    std::unique_ptr<TQFFmpeg> converter_;
-    QByteArray heldTail_;   // the last file's resampler's rest, played before the next file
-    quint64 fileSize_ = 0;
-    bool isDSD_ = false;
+    mutable std::mutex m_mutex;
+    std::unique_ptr<TQFFmpeg> m_converter;
+    QByteArray m_heldTail;   // the last file's resampler's rest, played before the next file
+    quint64 m_fileSize = 0;
+    bool m_isDSD = false;
 };

@@ -5,50 +5,50 @@
 #include <cstdio>
 
 TQLocalFileRoad::TQLocalFileRoad(QObject *parent)
-    : TQRoadSignals(parent), fileHandler_(TQFileWrapper::fileHandleForReading())
+    : TQRoadSignals(parent), m_fileHandler(TQFileWrapper::fileHandleForReading())
 {
-    delayTimer_.setSingleShot(true);
-    connect(&delayTimer_, &QTimer::timeout, this, &TQLocalFileRoad::delayPassed);
+    m_delayTimer.setSingleShot(true);
+    connect(&m_delayTimer, &QTimer::timeout, this, &TQLocalFileRoad::delayPassed);
 }
 
 TQLocalFileRoad::~TQLocalFileRoad()
 {
     stop();
-    if (thread_.joinable())
-        thread_.join();
-    fileHandler_->closeFile();
+    if (m_thread.joinable())
+        m_thread.join();
+    m_fileHandler->closeFile();
     // Its thread tells this engine of what it plays: it goes before what that touches.
-    std::lock_guard<std::mutex> lock(queueMutex_);
-    ffmpegQueue_.reset();
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    m_ffmpegQueue.reset();
 }
 
 bool TQLocalFileRoad::isPlayingOrWaiting() const
 {
-    const quint64 s = status_.load();
+    const quint64 s = m_status.load();
     return s == TQPlayerStatusPlaying || s == TQPlayerStatusWaiting || s == TQPlayerStatusFlushing;
 }
 
 void TQLocalFileRoad::setStatusInternal(quint64 status)
 {
     {
-        std::lock_guard<std::mutex> lock(statusMutex_);
-        if (status_.exchange(status) == status)
+        std::lock_guard<std::mutex> lock(m_statusMutex);
+        if (m_status.exchange(status) == status)
             return;
-        statusReports_.add(status);
+        m_statusReports.add(status);
     }
-    statusReports_.deliver();
+    m_statusReports.deliver();
 }
 
 void TQLocalFileRoad::play()
 {
-    if (!started_.load()) {
+    if (!m_started.load()) {
         // The streamed road starts its own worker here once it is loaded.
-        if (bDSD_.load())
+        if (m_bDSD.load())
             playDSD();
         return;
     }
-    if (status_.load() == TQPlayerStatusPaused || pauseRequired_.load()) {
-        pauseRequired_.store(false);
+    if (m_status.load() == TQPlayerStatusPaused || m_pauseRequired.load()) {
+        m_pauseRequired.store(false);
         resume();
         setStatusInternal(TQPlayerStatusPlaying);
     }
@@ -56,37 +56,37 @@ void TQLocalFileRoad::play()
 
 void TQLocalFileRoad::pause()
 {
-    if (isPlayingOrWaiting() && status_.load() != TQPlayerStatusFlushing)
-        pauseRequired_.store(true);
+    if (isPlayingOrWaiting() && m_status.load() != TQPlayerStatusFlushing)
+        m_pauseRequired.store(true);
 }
 
 void TQLocalFileRoad::resume()
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    cond_.notify_all();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_cond.notify_all();
 }
 
 void TQLocalFileRoad::stop()
 {
     // A stop also cancels a file, or a start, still waiting for the previous worker to end.
-    delayedOpen_.store(0);
-    delayTimer_.stop();
-    startWhenEnded_ = false;
+    m_delayedOpen.store(0);
+    m_delayTimer.stop();
+    m_startWhenEnded = false;
     requestStop();
 }
 
 void TQLocalFileRoad::requestStop()
 {
-    lastPlayTime_.store(0);
-    seekRequired_.store(false);
-    ++run_;
+    m_lastPlayTime.store(0);
+    m_seekRequired.store(false);
+    ++m_run;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stopRequired_.store(true);
-        if (opening_)
-            opening_->cancel();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopRequired.store(true);
+        if (m_opening)
+            m_opening->cancel();
     }
-    cond_.notify_all();
+    m_cond.notify_all();
     if (auto q = ffmpegQueue()) {
         q->wakeWaiters();
         // A worker waiting for a buffer the away device will not hand back gets it now.
@@ -97,14 +97,14 @@ void TQLocalFileRoad::requestStop()
 
 void TQLocalFileRoad::outputAway(bool away)
 {
-    std::lock_guard<std::mutex> lock(awayMutex_);
-    outputAway_ = away;
-    const quint64 s = status_.load();
+    std::lock_guard<std::mutex> lock(m_awayMutex);
+    m_outputAway = away;
+    const quint64 s = m_status.load();
     if (away && s == TQPlayerStatusPlaying) {
-        awayShown_ = true;
+        m_awayShown = true;
         setStatusInternal(TQPlayerStatusWaiting);
-    } else if (!away && awayShown_) {
-        awayShown_ = false;
+    } else if (!away && m_awayShown) {
+        m_awayShown = false;
         if (s == TQPlayerStatusWaiting)
             setStatusInternal(TQPlayerStatusPlaying);
     }
@@ -112,9 +112,9 @@ void TQLocalFileRoad::outputAway(bool away)
 
 void TQLocalFileRoad::setPlayingStatus()
 {
-    std::lock_guard<std::mutex> lock(awayMutex_);
-    awayShown_ = outputAway_;
-    setStatusInternal(outputAway_ ? TQPlayerStatusWaiting : TQPlayerStatusPlaying);
+    std::lock_guard<std::mutex> lock(m_awayMutex);
+    m_awayShown = m_outputAway;
+    setStatusInternal(m_outputAway ? TQPlayerStatusWaiting : TQPlayerStatusPlaying);
 }
 
 void TQLocalFileRoad::playStop()
@@ -125,14 +125,14 @@ void TQLocalFileRoad::playStop()
 
 double TQLocalFileRoad::progress() const
 {
-    if (seekRequired_.load())
-        return seekTime_.load() * duration();
-    if (bDSD_.load()) {
+    if (m_seekRequired.load())
+        return m_seekTime.load() * duration();
+    if (m_bDSD.load()) {
         const auto q = ffmpegQueue();
         const double played = q ? q->playedTime() : 0;
-        qCDebug(cwTrace, "_timingOffset = %f,_ffmpegQueue.playedTime = %f,_lastPlayTime = %f", timingOffset_.load(),
-                played, lastPlayTime_.load());
-        return timingOffset_.load() + played - lastPlayTime_.load();
+        qCDebug(cwTrace, "_timingOffset = %f,_ffmpegQueue.playedTime = %f,_lastPlayTime = %f", m_timingOffset.load(),
+                played, m_lastPlayTime.load());
+        return m_timingOffset.load() + played - m_lastPlayTime.load();
     }
     return 0;
 }
@@ -140,22 +140,22 @@ double TQLocalFileRoad::progress() const
 void TQLocalFileRoad::seek(double fraction)
 {
     // A local file of no known length has nowhere to seek to: its time goes on as it was.
-    if (bDSD_.load() && duration() <= 0)
+    if (m_bDSD.load() && duration() <= 0)
         return;
-    if (bDSD_.load()) {
+    if (m_bDSD.load()) {
         const auto q = ffmpegQueue();
-        lastPlayTime_.store(q ? q->playedTime() : 0);
+        m_lastPlayTime.store(q ? q->playedTime() : 0);
     }
-    seekTime_.store(fraction);
-    seekRequired_.store(true);
+    m_seekTime.store(fraction);
+    m_seekRequired.store(true);
     if (auto q = ffmpegQueue())
         q->wakeWaiters();
 }
 
 double TQLocalFileRoad::duration() const
 {
-    if (bDSD_.load())
-        return double(dsdDuration_.load());
+    if (m_bDSD.load())
+        return double(m_dsdDuration.load());
     return 0;
 }
 
@@ -166,7 +166,7 @@ double TQLocalFileRoad::landing(double fraction) const
 
 void TQLocalFileRoad::setVolume(float volume)
 {
-    playerVolume_.store(volume);
+    m_playerVolume.store(volume);
     if (auto q = ffmpegQueue())
         q->setVolume(volume);
 }
@@ -183,6 +183,6 @@ double TQLocalFileRoad::fetchSampleRate()
 
 std::shared_ptr<QXAudioOutputQueue> TQLocalFileRoad::ffmpegQueue() const
 {
-    std::lock_guard<std::mutex> lock(queueMutex_);
-    return ffmpegQueue_;
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    return m_ffmpegQueue;
 }

@@ -29,7 +29,7 @@ public:
 
     // TQPlaybackRoad
     TQRoadSignals *events() override { return this; }
-    quint64 status() const override { return status_.load(); }
+    quint64 status() const override { return m_status.load(); }
     void prepare(const TQRoadTrack &track) override;
     void play() override;
     void pause() override;
@@ -43,11 +43,11 @@ public:
     void setVolume(float volume) override;
     // The answer to nextWanted: the file to follow the current one (none: no path).
     void putNext(const TQRoadTrack &next, quint64 token) override;
-    quint64 chainsTaken() const override { return chainsTaken_.load(); }
+    quint64 chainsTaken() const override { return m_chainsTaken.load(); }
 
     bool isPlayingOrWaiting() const;
     void setStatusInternal(quint64 status);
-    float playerVolume() const { return playerVolume_.load(); }
+    float playerVolume() const { return m_playerVolume.load(); }
     // Nominal rate of the default output device in Hz, -1.0 when it cannot be read.
     static double fetchSampleRate();
 
@@ -60,15 +60,15 @@ public:
     bool createAudioQueue();
     void cleanupDSD(bool endOfFile);
     void cleanupDSD();
-    bool failed() const { return failed_.load(); }
-    bool bDSD() const { return bDSD_.load(); }
-    quint64 dsdDuration() const { return dsdDuration_.load(); }
-    bool started() const { return started_.load(); }
+    bool failed() const { return m_failed.load(); }
+    bool bDSD() const { return m_bDSD.load(); }
+    quint64 dsdDuration() const { return m_dsdDuration.load(); }
+    bool started() const { return m_started.load(); }
     std::shared_ptr<QXAudioOutputQueue> ffmpegQueue() const;
     // A file waits to be opened once the previous worker has ended (at most kDelayedOpenMs).
-    bool opensLater() const { return delayedOpen_.load() != 0; }
+    bool opensLater() const { return m_delayedOpen.load() != 0; }
     // No worker runs, nor is one in its last steps.
-    bool workerDone() const { return workerEnded_.load(); }
+    bool workerDone() const { return m_workerEnded.load(); }
 
     static constexpr quint32 kLocalBufferSize = 8855360;
     // How long the worker waits for the controller to name the next file.
@@ -117,70 +117,70 @@ private:
     void takeChainedFileWhenHeard(QXAudioOutputQueue &queue, bool now);
     // The same with the seconds the device has played (from the output's thread as it plays).
     void takeChainedFilesHeard(double played, bool now);
-    // Under mutex_: where the first chained file begins, for the output's thread to compare.
+    // Under m_mutex: where the first chained file begins, for the output's thread to compare.
     void noteChainStartLocked();
     bool hasChainedFile();
 
     // Shared state.
-    std::atomic<quint64> status_{TQPlayerStatusStopped};
-    std::mutex statusMutex_;   // orders the changes of status_ with their reports
-    TQStatusReports statusReports_{[this](quint64 s) { emit statusChanged(s); }};
-    std::atomic<bool> started_{false};
-    std::atomic<bool> pauseRequired_{false};
-    std::atomic<bool> stopRequired_{false};
-    std::atomic<bool> seekRequired_{false};
-    std::atomic<double> seekTime_{0};
-    std::atomic<double> timingOffset_{0};
-    std::atomic<double> lastPlayTime_{0};
-    std::atomic<quint64> chainsTaken_{0};
-    std::atomic<float> playerVolume_{1.0f};
-    std::mutex awayMutex_;              // orders the playing status with the output's reports
-    bool outputAway_ = false;           // under awayMutex_
-    bool awayShown_ = false;            // ...and the status says waiting for it
-    std::mutex mutex_;                  // the pause wait
-    std::condition_variable cond_;
+    std::atomic<quint64> m_status{TQPlayerStatusStopped};
+    std::mutex m_statusMutex;   // orders the changes of m_status with their reports
+    TQStatusReports m_statusReports{[this](quint64 s) { emit statusChanged(s); }};
+    std::atomic<bool> m_started{false};
+    std::atomic<bool> m_pauseRequired{false};
+    std::atomic<bool> m_stopRequired{false};
+    std::atomic<bool> m_seekRequired{false};
+    std::atomic<double> m_seekTime{0};
+    std::atomic<double> m_timingOffset{0};
+    std::atomic<double> m_lastPlayTime{0};
+    std::atomic<quint64> m_chainsTaken{0};
+    std::atomic<float> m_playerVolume{1.0f};
+    std::mutex m_awayMutex;              // orders the playing status with the output's reports
+    bool m_outputAway = false;           // under m_awayMutex
+    bool m_awayShown = false;            // ...and the status says waiting for it
+    std::mutex m_mutex;                  // the pause wait
+    std::condition_variable m_cond;
     // The local worker. Started, joined and replaced only on the engine's own thread, and joined
-    // only once workerEnded_ is set.
-    std::thread thread_;
-    std::atomic<bool> workerEnded_{true};
+    // only once m_workerEnded is set.
+    std::thread m_thread;
+    std::atomic<bool> m_workerEnded{true};
     // Engine's thread only: a playDSD that came while the last worker was in its last steps.
-    bool startWhenEnded_ = false;
+    bool m_startWhenEnded = false;
 
     // Local-file road.
-    std::atomic<bool> bDSD_{false};
-    std::atomic<quint64> dsdDuration_{0};
-    std::atomic<bool> failed_{false};
-    mutable std::mutex queueMutex_;
-    std::shared_ptr<QXAudioOutputQueue> ffmpegQueue_;
-    quint32 bufferSize_ = 0;
-    TQFileWrapper *fileHandler_;
+    std::atomic<bool> m_bDSD{false};
+    std::atomic<quint64> m_dsdDuration{0};
+    std::atomic<bool> m_failed{false};
+    mutable std::mutex m_queueMutex;
+    std::shared_ptr<QXAudioOutputQueue> m_ffmpegQueue;
+    quint32 m_bufferSize = 0;
+    TQFileWrapper *m_fileHandler;
     // A file opened a second later because the previous worker was still ending: its
     // number while pending (0: none). A later prepare or a stop replaces or cancels it.
-    std::atomic<quint64> openGeneration_{0};
+    std::atomic<quint64> m_openGeneration{0};
     // Each start and stop; a file end from an earlier one is not reported.
-    std::atomic<quint64> run_{0};
-    quint64 workerRun_ = 0;   // set before the worker starts, read by it
-    std::atomic<quint64> delayedOpen_{0};
-    QTimer delayTimer_{this};   // the second a delayed file waits; a child, moved with the road
+    std::atomic<quint64> m_run{0};
+    quint64 m_workerRun = 0;   // set before the worker starts, read by it
+    std::atomic<quint64> m_delayedOpen{0};
+    QTimer m_delayTimer{this};   // the second a delayed file waits; a child, moved with the road
     // Engine's thread only: the delayed file, and whether its second has passed.
     struct DelayedOpen {
         QString path;
         bool onWorker = false;
         bool due = false;
-    } delayed_;
-    // Under mutex_: the file the worker is waiting to open, which a stop request gives up.
-    std::shared_ptr<TQFileOpening> opening_;
-    // Look-ahead (under mutex_): the token asked for, the answer, and a chained file the
+    } m_delayed;
+    // Under m_mutex: the file the worker is waiting to open, which a stop request gives up.
+    std::shared_ptr<TQFileOpening> m_opening;
+    // Look-ahead (under m_mutex): the token asked for, the answer, and a chained file the
     // device has not reached yet (its first frame on the output's clock, its duration).
-    QString workerOpens_;   // under mutex_: the file the next worker opens first
-    quint64 nextToken_ = 0;
-    bool nextAnswered_ = false;
-    QString nextPath_;
+    QString m_workerOpens;   // under m_mutex: the file the next worker opens first
+    quint64 m_nextToken = 0;
+    bool m_nextAnswered = false;
+    QString m_nextPath;
     struct Chained {
         quint64 token;
         double start;
         quint64 duration;
     };
-    std::deque<Chained> chained_;
-    std::atomic<double> nextChainStart_{std::numeric_limits<double>::infinity()};
+    std::deque<Chained> m_chained;
+    std::atomic<double> m_nextChainStart{std::numeric_limits<double>::infinity()};
 };

@@ -12,36 +12,36 @@
 class TQStatusReports
 {
 public:
-    explicit TQStatusReports(std::function<void(quint64)> report) : report_(std::move(report)) {}
+    explicit TQStatusReports(std::function<void(quint64)> report) : m_report(std::move(report)) {}
 
     // In the same critical section as the change itself, so the order is the changes' order.
     void add(quint64 status)
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        pending_.push_back(status);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pending.push_back(status);
     }
 
     // With no lock of the caller held: reports every change added so far, oldest first, unless
     // another thread is reporting (it then reports these too before it returns).
     void deliver()
     {
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (busy_)
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_busy)
             return;
-        busy_ = true;
-        while (!pending_.empty()) {
-            const quint64 s = pending_.front();
-            pending_.pop_front();
+        m_busy = true;
+        while (!m_pending.empty()) {
+            const quint64 s = m_pending.front();
+            m_pending.pop_front();
             lock.unlock();
-            report_(s);
+            m_report(s);
             lock.lock();
         }
-        busy_ = false;
+        m_busy = false;
     }
 
 private:
-    std::function<void(quint64)> report_;
-    std::mutex mutex_;
-    std::deque<quint64> pending_;
-    bool busy_ = false;
+    std::function<void(quint64)> m_report;
+    std::mutex m_mutex;
+    std::deque<quint64> m_pending;
+    bool m_busy = false;
 };

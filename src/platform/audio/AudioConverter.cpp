@@ -68,9 +68,9 @@ bool SourceFormat::operator==(const SourceFormat &o) const
 
 bool AudioConverter::configure(const SourceFormat &in, int outRate)
 {
-    if (swr_ && in == in_ && outRate == outRate_)
+    if (m_swr && in == m_in && outRate == m_outRate)
         return true;
-    swr_.reset();
+    m_swr.reset();
     if (!in.isValid() || outRate <= 0)
         return false;
     AVChannelLayout outLayout = AV_CHANNEL_LAYOUT_STEREO;
@@ -90,16 +90,16 @@ bool AudioConverter::configure(const SourceFormat &in, int outRate)
         qCWarning(cwPlatform, "error: swr_init()");
         return false;
     }
-    swr_ = std::move(ctx);
-    in_ = in;
-    outRate_ = outRate;
+    m_swr = std::move(ctx);
+    m_in = in;
+    m_outRate = outRate;
     return true;
 }
 
 bool AudioConverter::run(const uint8_t **in, int inCount, QByteArray &out)
 {
     for (;;) {
-        const int room = ff::swr_get_out_samples(swr_.get(), inCount);
+        const int room = ff::swr_get_out_samples(m_swr.get(), inCount);
         if (room < 0)
             return false;
         if (room == 0 && inCount == 0)
@@ -107,7 +107,7 @@ bool AudioConverter::run(const uint8_t **in, int inCount, QByteArray &out)
         const qsizetype old = out.size();
         out.resize(old + qsizetype(room) * kBytesPerFrame);
         uint8_t *dst = reinterpret_cast<uint8_t *>(out.data() + old);
-        const int n = ff::swr_convert(swr_.get(), &dst, room, in, inCount);
+        const int n = ff::swr_convert(m_swr.get(), &dst, room, in, inCount);
         if (n < 0) {
             out.resize(old);
             qCWarning(cwPlatform, "error: swr_convert()");
@@ -122,10 +122,10 @@ bool AudioConverter::run(const uint8_t **in, int inCount, QByteArray &out)
 
 bool AudioConverter::convert(const AVFrame *frame, int skip, QByteArray &out)
 {
-    if (!swr_ || skip >= frame->nb_samples)
-        return bool(swr_);
+    if (!m_swr || skip >= frame->nb_samples)
+        return bool(m_swr);
     const uint8_t *planes[AV_NUM_DATA_POINTERS] = {};
-    const int channels = in_.layout.nb_channels;
+    const int channels = m_in.layout.nb_channels;
     const int bps = ff::av_get_bytes_per_sample(AVSampleFormat(frame->format));
     const bool planar = ff::av_sample_fmt_is_planar(AVSampleFormat(frame->format));
     const int planeCount = planar ? channels : 1;
@@ -145,27 +145,27 @@ bool AudioConverter::convert(const AVFrame *frame, int skip, QByteArray &out)
 
 bool AudioConverter::drain(QByteArray &out)
 {
-    if (!swr_)
+    if (!m_swr)
         return true;
     return run(nullptr, 0, out);
 }
 
 void AudioConverter::reset()
 {
-    if (!swr_)
+    if (!m_swr)
         return;
     // Dropping the delay line is what a fresh init does; keep the configuration.
-    SourceFormat in = in_;
-    const int rate = outRate_;
-    swr_.reset();
+    SourceFormat in = m_in;
+    const int rate = m_outRate;
+    m_swr.reset();
     configure(in, rate);
 }
 
 void AudioConverter::clear()
 {
-    swr_.reset();
-    in_ = SourceFormat();
-    outRate_ = 0;
+    m_swr.reset();
+    m_in = SourceFormat();
+    m_outRate = 0;
 }
 
 } // namespace cwaudio

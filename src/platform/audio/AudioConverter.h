@@ -30,9 +30,9 @@ public:
 
     // Makes (or keeps) the resampler for this input. False when FFmpeg refuses it.
     bool configure(const SourceFormat &in, int outRate);
-    bool isConfigured() const { return bool(swr_); }
-    const SourceFormat &inputFormat() const { return in_; }
-    int outputRate() const { return outRate_; }
+    bool isConfigured() const { return bool(m_swr); }
+    const SourceFormat &inputFormat() const { return m_in; }
+    int outputRate() const { return m_outRate; }
 
     // Appends the converted samples of `frame`, skipping its first `skip` samples. False on error.
     bool convert(const AVFrame *frame, int skip, QByteArray &out);
@@ -45,9 +45,9 @@ public:
 private:
     bool run(const uint8_t **in, int inCount, QByteArray &out);
 
-    SwrContextPtr swr_;
-    SourceFormat in_;
-    int outRate_ = 0;
+    SwrContextPtr m_swr;
+    SourceFormat m_in;
+    int m_outRate = 0;
 };
 
 } // namespace cwaudio

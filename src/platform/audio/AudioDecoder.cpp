@@ -176,12 +176,12 @@ int AudioDecoder::findAudioStream(AVFormatContext *fmt)
 
 void AudioDecoder::close()
 {
-    codec_.reset();
-    fmt_.reset();
-    streamIndex_ = -1;
-    draining_ = false;
-    ended_ = false;
-    skipUntil_ = -1;
+    m_codec.reset();
+    m_fmt.reset();
+    m_streamIndex = -1;
+    m_draining = false;
+    m_ended = false;
+    m_skipUntil = -1;
 }
 
 bool AudioDecoder::open(const QString &path, int outRate, bool keepConverter, QByteArray *tail, InputKind kind,
@@ -189,119 +189,119 @@ bool AudioDecoder::open(const QString &path, int outRate, bool keepConverter, QB
 {
     close();
     const QByteArray local = TQFilePath::toNative(path);
-    fmt_ = openInput(local.constData(), kind, interrupt);
-    if (!fmt_) {
+    m_fmt = openInput(local.constData(), kind, interrupt);
+    if (!m_fmt) {
         qCWarning(cwPlatform, "error: avformat_open_input()");
         return false;
     }
-    if (findStreamInfo(fmt_.get()) < 0)
+    if (findStreamInfo(m_fmt.get()) < 0)
         qCWarning(cwPlatform, "error: avformat_find_stream_info()");
-    streamIndex_ = findAudioStream(fmt_.get());
-    if (streamIndex_ < 0) {
+    m_streamIndex = findAudioStream(m_fmt.get());
+    if (m_streamIndex < 0) {
         qCWarning(cwPlatform, "error: no audio stream found");
         close();
         return false;
     }
-    const AVCodecParameters *par = fmt_->streams[streamIndex_]->codecpar;
+    const AVCodecParameters *par = m_fmt->streams[m_streamIndex]->codecpar;
     const AVCodec *codec = ff::avcodec_find_decoder(par->codec_id);
     if (!codec) {
         qCWarning(cwPlatform, "error: avcodec_find_decoder()");
         close();
         return false;
     }
-    codec_.reset(ff::avcodec_alloc_context3(codec));
-    if (!codec_ || ff::avcodec_parameters_to_context(codec_.get(), par) < 0
-        || ff::avcodec_open2(codec_.get(), codec, nullptr) < 0) {
+    m_codec.reset(ff::avcodec_alloc_context3(codec));
+    if (!m_codec || ff::avcodec_parameters_to_context(m_codec.get(), par) < 0
+        || ff::avcodec_open2(m_codec.get(), codec, nullptr) < 0) {
         qCWarning(cwPlatform, "error: avcodec_open2()");
         close();
         return false;
     }
     // A stream without rate or channels has nothing to play (a text file named .flac opens so);
     // one beyond what real files hold would take memory and time without end.
-    if (codec_->sample_rate <= 0 || codec_->ch_layout.nb_channels <= 0
-        || !withinRealLimits(par->codec_id, codec_->sample_rate, codec_->ch_layout.nb_channels, codec_->block_align)) {
+    if (m_codec->sample_rate <= 0 || m_codec->ch_layout.nb_channels <= 0
+        || !withinRealLimits(par->codec_id, m_codec->sample_rate, m_codec->ch_layout.nb_channels, m_codec->block_align)) {
         qCWarning(cwPlatform, "error: no audio in %s", local.constData());
         close();
         return false;
     }
-    if (!packet_)
-        packet_.reset(ff::av_packet_alloc());
-    if (!frame_)
-        frame_.reset(ff::av_frame_alloc());
+    if (!m_packet)
+        m_packet.reset(ff::av_packet_alloc());
+    if (!m_frame)
+        m_frame.reset(ff::av_frame_alloc());
     // Throw away other streams' packets in the demuxer already.
-    for (unsigned i = 0; i < fmt_->nb_streams; ++i) {
-        if (int(i) != streamIndex_ && !(fmt_->streams[i]->disposition & AV_DISPOSITION_ATTACHED_PIC))
-            fmt_->streams[i]->discard = AVDISCARD_ALL;
+    for (unsigned i = 0; i < m_fmt->nb_streams; ++i) {
+        if (int(i) != m_streamIndex && !(m_fmt->streams[i]->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            m_fmt->streams[i]->discard = AVDISCARD_ALL;
     }
     // A kept resampler goes on only if the new file's format matches (decided on its
     // first frame, where a different format drains the old one first).
-    if (!keepConverter || outRate != outRate_) {
-        if (tail && converter_.isConfigured())
-            converter_.drain(*tail);
-        converter_.clear();
+    if (!keepConverter || outRate != m_outRate) {
+        if (tail && m_converter.isConfigured())
+            m_converter.drain(*tail);
+        m_converter.clear();
     }
-    outRate_ = outRate;
+    m_outRate = outRate;
     // Once open, reads go on however long the open took, as long as they bring audio.
-    releaseInterrupt(fmt_.get());
-    fmt_->opaque = &readGuard_;
+    releaseInterrupt(m_fmt.get());
+    m_fmt->opaque = &m_readGuard;
     audioHeard();
     return true;
 }
 
 int64_t AudioDecoder::bytesRead() const
 {
-    return fmt_ && fmt_->pb ? fmt_->pb->bytes_read : 0;
+    return m_fmt && m_fmt->pb ? m_fmt->pb->bytes_read : 0;
 }
 
 void AudioDecoder::audioHeard()
 {
-    readGuard_.readLimit = bytesRead() + kMaxBytesWithoutAudio;
+    m_readGuard.readLimit = bytesRead() + kMaxBytesWithoutAudio;
 }
 
 bool AudioDecoder::ensureConverter(QByteArray &out)
 {
-    const SourceFormat f = SourceFormat::ofFrame(frame_.get());
-    if (converter_.isConfigured() && converter_.inputFormat() == f && converter_.outputRate() == outRate_)
+    const SourceFormat f = SourceFormat::ofFrame(m_frame.get());
+    if (m_converter.isConfigured() && m_converter.inputFormat() == f && m_converter.outputRate() == m_outRate)
         return true;
-    if (converter_.isConfigured())
-        converter_.drain(out);
-    return converter_.configure(f, outRate_);
+    if (m_converter.isConfigured())
+        m_converter.drain(out);
+    return m_converter.configure(f, m_outRate);
 }
 
 bool AudioDecoder::deliverFrames(QByteArray &out)
 {
     for (;;) {
-        const int r = ff::avcodec_receive_frame(codec_.get(), frame_.get());
+        const int r = ff::avcodec_receive_frame(m_codec.get(), m_frame.get());
         if (r == AVERROR(EAGAIN))
             return true;
         if (r == AVERROR_EOF) {
-            ended_ = true;
+            m_ended = true;
             return true;
         }
         if (r < 0)
             return false;
         int skip = 0;
-        if (skipUntil_ >= 0) {
-            const AVStream *st = fmt_->streams[streamIndex_];
-            int64_t pts = frame_->best_effort_timestamp;
+        if (m_skipUntil >= 0) {
+            const AVStream *st = m_fmt->streams[m_streamIndex];
+            int64_t pts = m_frame->best_effort_timestamp;
             if (pts == AV_NOPTS_VALUE)
-                pts = frame_->pts;
+                pts = m_frame->pts;
             if (pts != AV_NOPTS_VALUE) {
                 const int64_t first = ff::av_rescale_q(pts - (st->start_time != AV_NOPTS_VALUE ? st->start_time : 0),
-                                                   st->time_base, AVRational{1, frame_->sample_rate});
-                const int64_t end = first + frame_->nb_samples;
-                if (end <= skipUntil_) {
-                    ff::av_frame_unref(frame_.get());
+                                                   st->time_base, AVRational{1, m_frame->sample_rate});
+                const int64_t end = first + m_frame->nb_samples;
+                if (end <= m_skipUntil) {
+                    ff::av_frame_unref(m_frame.get());
                     continue;
                 }
-                if (first < skipUntil_)
-                    skip = int(skipUntil_ - first);
+                if (first < m_skipUntil)
+                    skip = int(m_skipUntil - first);
             }
-            skipUntil_ = -1;
+            m_skipUntil = -1;
         }
         audioHeard();
-        const bool ok = ensureConverter(out) && converter_.convert(frame_.get(), skip, out);
-        ff::av_frame_unref(frame_.get());
+        const bool ok = ensureConverter(out) && m_converter.convert(m_frame.get(), skip, out);
+        ff::av_frame_unref(m_frame.get());
         if (!ok)
             return false;
     }
@@ -309,15 +309,15 @@ bool AudioDecoder::deliverFrames(QByteArray &out)
 
 AudioDecoder::Status AudioDecoder::read(int maxPackets, QByteArray &out, bool drainConverter)
 {
-    if (!fmt_ || !codec_)
+    if (!m_fmt || !m_codec)
         return Status::EndOfFile;
-    for (int tries = 0; tries < maxPackets && !ended_; ++tries) {
-        if (draining_) {
+    for (int tries = 0; tries < maxPackets && !m_ended; ++tries) {
+        if (m_draining) {
             deliverFrames(out);
-            ended_ = true;
+            m_ended = true;
             break;
         }
-        const int r = ff::av_read_frame(fmt_.get(), packet_.get());
+        const int r = ff::av_read_frame(m_fmt.get(), m_packet.get());
         // Once open, only the guard interrupts the reads.
         if (r == AVERROR_EXIT)
             qCWarning(cwPlatform, "error: no audio frame in %lld bytes; the rest of the file is given up as damaged",
@@ -325,23 +325,23 @@ AudioDecoder::Status AudioDecoder::read(int maxPackets, QByteArray &out, bool dr
         if (r < 0 && isDsd()) {
             // A DSD decoder gives each packet's audio at once: nothing to drain, and left as it is
             // the next file can go on with it (continueFrom).
-            ended_ = true;
+            m_ended = true;
             break;
         }
         if (r < 0) {
             // End of file (or an unreadable rest): let the decoder give up what it holds.
-            ff::avcodec_send_packet(codec_.get(), nullptr);
-            draining_ = true;
+            ff::avcodec_send_packet(m_codec.get(), nullptr);
+            m_draining = true;
             deliverFrames(out);
-            ended_ = true;
+            m_ended = true;
             break;
         }
-        if (packet_->stream_index != streamIndex_) {
-            ff::av_packet_unref(packet_.get());
+        if (m_packet->stream_index != m_streamIndex) {
+            ff::av_packet_unref(m_packet.get());
             continue;
         }
-        const int s = ff::avcodec_send_packet(codec_.get(), packet_.get());
-        ff::av_packet_unref(packet_.get());
+        const int s = ff::avcodec_send_packet(m_codec.get(), m_packet.get());
+        ff::av_packet_unref(m_packet.get());
         if (s < 0 && s != AVERROR(EAGAIN)) {
             qCWarning(cwPlatform, "error: avcodec_send_packet()");
             continue;
@@ -349,64 +349,64 @@ AudioDecoder::Status AudioDecoder::read(int maxPackets, QByteArray &out, bool dr
         if (!deliverFrames(out))
             qCWarning(cwPlatform, "error: avcodec_receive_frame()");
     }
-    if (!ended_)
+    if (!m_ended)
         return Status::Data;
     if (drainConverter)
-        converter_.drain(out);
+        m_converter.drain(out);
     return Status::EndOfFile;
 }
 
 bool AudioDecoder::seek(double seconds)
 {
-    if (!fmt_ || !codec_)
+    if (!m_fmt || !m_codec)
         return false;
     if (seconds < 0)
         seconds = 0;
-    const AVStream *st = fmt_->streams[streamIndex_];
+    const AVStream *st = m_fmt->streams[m_streamIndex];
     const int64_t ts = int64_t(seconds * AV_TIME_BASE);
     // FFmpeg reads to find where it lands; on a damaged file that too must end.
     audioHeard();
-    if (ff::avformat_seek_file(fmt_.get(), -1, INT64_MIN, ts, ts, 0) < 0
-        && ff::av_seek_frame(fmt_.get(), -1, ts, AVSEEK_FLAG_BACKWARD) < 0)
+    if (ff::avformat_seek_file(m_fmt.get(), -1, INT64_MIN, ts, ts, 0) < 0
+        && ff::av_seek_frame(m_fmt.get(), -1, ts, AVSEEK_FLAG_BACKWARD) < 0)
         return false;
-    ff::avcodec_flush_buffers(codec_.get());
+    ff::avcodec_flush_buffers(m_codec.get());
     audioHeard();
-    converter_.reset();
-    draining_ = false;
-    ended_ = false;
-    const int rate = st->codecpar->sample_rate > 0 ? st->codecpar->sample_rate : codec_->sample_rate;
-    skipUntil_ = int64_t(std::llround(seconds * rate));
+    m_converter.reset();
+    m_draining = false;
+    m_ended = false;
+    const int rate = st->codecpar->sample_rate > 0 ? st->codecpar->sample_rate : m_codec->sample_rate;
+    m_skipUntil = int64_t(std::llround(seconds * rate));
     return true;
 }
 
 bool AudioDecoder::isDsd() const
 {
-    return codec_ && cwaudio::isDsd(codec_->codec_id);
+    return m_codec && cwaudio::isDsd(m_codec->codec_id);
 }
 
 bool AudioDecoder::continueFrom(AudioDecoder &previous)
 {
-    if (!isDsd() || !previous.isDsd() || !previous.ended_ || previous.codec_->codec_id != codec_->codec_id
-        || previous.codec_->sample_rate != codec_->sample_rate
-        || ff::av_channel_layout_compare(&previous.codec_->ch_layout, &codec_->ch_layout) != 0
-        || previous.outRate_ != outRate_ || skipUntil_ >= 0)
+    if (!isDsd() || !previous.isDsd() || !previous.m_ended || previous.m_codec->codec_id != m_codec->codec_id
+        || previous.m_codec->sample_rate != m_codec->sample_rate
+        || ff::av_channel_layout_compare(&previous.m_codec->ch_layout, &m_codec->ch_layout) != 0
+        || previous.m_outRate != m_outRate || m_skipUntil >= 0)
         return false;
-    codec_ = std::move(previous.codec_);
-    converter_ = std::move(previous.converter_);
+    m_codec = std::move(previous.m_codec);
+    m_converter = std::move(previous.m_converter);
     previous.close();
     return true;
 }
 
 double AudioDecoder::durationSeconds() const
 {
-    if (!fmt_ || fmt_->duration == AV_NOPTS_VALUE || fmt_->duration < 0)
+    if (!m_fmt || m_fmt->duration == AV_NOPTS_VALUE || m_fmt->duration < 0)
         return 0;
-    return double(fmt_->duration) / AV_TIME_BASE;
+    return double(m_fmt->duration) / AV_TIME_BASE;
 }
 
 int AudioDecoder::sourceSampleRate() const
 {
-    return codec_ ? codec_->sample_rate : 0;
+    return m_codec ? m_codec->sample_rate : 0;
 }
 
 } // namespace cwaudio

@@ -24,7 +24,7 @@ public:
     bool open(const QString &path, int outRate, bool keepConverter = false, QByteArray *tail = nullptr,
               InputKind kind = InputKind::Probe, const OpenInterrupt *interrupt = nullptr);
     void close();
-    bool isOpen() const { return bool(fmt_); }
+    bool isOpen() const { return bool(m_fmt); }
 
     enum class Status { Data, EndOfFile };
     // Reads up to `maxPackets` packets and appends their converted audio to `out`.
@@ -44,10 +44,10 @@ public:
 
     double durationSeconds() const;
     int sourceSampleRate() const;
-    int outputRate() const { return outRate_; }
-    AudioConverter &converter() { return converter_; }
-    AVFormatContext *formatContext() const { return fmt_.get(); }
-    int streamIndex() const { return streamIndex_; }
+    int outputRate() const { return m_outRate; }
+    AudioConverter &converter() { return m_converter; }
+    AVFormatContext *formatContext() const { return m_fmt.get(); }
+    int streamIndex() const { return m_streamIndex; }
 
     // The file's first audio stream, or -1.
     static int findAudioStream(AVFormatContext *fmt);
@@ -64,17 +64,17 @@ private:
     void audioHeard();
     bool ensureConverter(QByteArray &out);
 
-    FormatContextPtr fmt_;
-    CodecContextPtr codec_;
-    PacketPtr packet_;
-    FramePtr frame_;
-    AudioConverter converter_;
-    int streamIndex_ = -1;
-    int outRate_ = 0;
-    bool draining_ = false;
-    bool ended_ = false;
-    int64_t skipUntil_ = -1;     // source sample to start at after a seek
-    OpenInterrupt readGuard_;    // ends the reads of a file that yields no audio
+    FormatContextPtr m_fmt;
+    CodecContextPtr m_codec;
+    PacketPtr m_packet;
+    FramePtr m_frame;
+    AudioConverter m_converter;
+    int m_streamIndex = -1;
+    int m_outRate = 0;
+    bool m_draining = false;
+    bool m_ended = false;
+    int64_t m_skipUntil = -1;     // source sample to start at after a seek
+    OpenInterrupt m_readGuard;    // ends the reads of a file that yields no audio
 };
 
 } // namespace cwaudio

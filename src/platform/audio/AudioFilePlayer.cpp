@@ -18,39 +18,39 @@ QString localPath(const QUrl &url)
 }
 } // namespace
 
-AudioFilePlayer::AudioFilePlayer(InputKind kind) : inputKind_(kind)
+AudioFilePlayer::AudioFilePlayer(InputKind kind) : m_inputKind(kind)
 {
-    thread_ = std::thread([this] { run(); });
+    m_thread = std::thread([this] { run(); });
 }
 
 AudioFilePlayer::~AudioFilePlayer()
 {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        quit_ = true;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_quit = true;
     }
-    cv_.notify_all();
-    thread_.join();
-    if (queue_) {
-        queue_->setDeviceCallback({});
-        queue_->stop(true);
+    m_cv.notify_all();
+    m_thread.join();
+    if (m_queue) {
+        m_queue->setDeviceCallback({});
+        m_queue->stop(true);
     }
-    queue_.reset();
+    m_queue.reset();
 }
 
 void AudioFilePlayer::setDelegate(AudioFilePlayerDelegate *delegate)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    delegate_ = delegate;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_delegate = delegate;
 }
 
 void AudioFilePlayer::post(std::function<void()> fn)
 {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        commands_.push_back(std::move(fn));
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_commands.push_back(std::move(fn));
     }
-    cv_.notify_all();
+    m_cv.notify_all();
 }
 
 void AudioFilePlayer::dispatch(std::function<void()> fn)
@@ -60,13 +60,13 @@ void AudioFilePlayer::dispatch(std::function<void()> fn)
 
 AudioFilePlayerDelegate *AudioFilePlayer::delegate() const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return delegate_;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_delegate;
 }
 
 void AudioFilePlayer::setState(int s)
 {
-    const int old = state_.exchange(s);
+    const int old = m_state.exchange(s);
     if (old == s)
         return;
     AudioFilePlayerDelegate *d = delegate();
@@ -76,7 +76,7 @@ void AudioFilePlayer::setState(int s)
 
 void AudioFilePlayer::play(const QUrl &url, double startSeconds)
 {
-    const quint64 run = ++run_;
+    const quint64 run = ++m_run;
     setState(Playing);
     post([this, url, run, startSeconds] { startFile(url, run, startSeconds); });
 }
@@ -84,14 +84,14 @@ void AudioFilePlayer::play(const QUrl &url, double startSeconds)
 void AudioFilePlayer::setNextURL(const QUrl &url, bool flush, double startSeconds)
 {
     if (!flush) {
-        post([this, url] { queuedNext_ = url; });
+        post([this, url] { m_queuedNext = url; });
         return;
     }
-    if (state_.load() == Stopped) {
+    if (m_state.load() == Stopped) {
         play(url, startSeconds);
         return;
     }
-    const quint64 run = run_.load();
+    const quint64 run = m_run.load();
     post([this, url, run, startSeconds] { startFile(url, run, startSeconds); });
 }
 
@@ -103,12 +103,12 @@ QUrl AudioFilePlayer::nextFilePending()
 
 void AudioFilePlayer::continueWith(const QUrl &url)
 {
-    const quint64 run = run_.load();
+    const quint64 run = m_run.load();
     post([this, url, run] {
         // Stopped, restarted or sent elsewhere since: the answer is for a wait that is over.
-        if (run != run_.load() || !awaitingNext_)
+        if (run != m_run.load() || !m_awaitingNext)
             return;
-        awaitingNext_ = false;
+        m_awaitingNext = false;
         if (!url.isEmpty() && openFile(url, true)) {
             markSegment(0);
             return;
@@ -119,14 +119,14 @@ void AudioFilePlayer::continueWith(const QUrl &url)
 
 std::shared_ptr<AudioQueue> AudioFilePlayer::currentQueue() const
 {
-    std::lock_guard<std::mutex> lock(queueMutex_);
-    return queue_;
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    return m_queue;
 }
 
 double AudioFilePlayer::secondsUnheard() const
 {
     const std::shared_ptr<AudioQueue> queue = currentQueue();
-    const int rate = outputRate_.load();
+    const int rate = m_outputRate.load();
     if (!queue || rate <= 0)
         return 0;
     double heard = 0;
@@ -143,66 +143,66 @@ bool AudioFilePlayer::waitsForDevice() const
 
 void AudioFilePlayer::startFile(const QUrl &url, quint64 run, double startSeconds)
 {
-    if (run != run_.load())
+    if (run != m_run.load())
         return;   // stopped or restarted since
     flushOutput();
     {
         // Where the flush lands, for what is heard meanwhile: else, until the file is open, the
         // last place before it would be a file read ahead and dropped.
-        std::lock_guard<std::mutex> lock(segMutex_);
-        segments_.push_back({producedFrames_, startSeconds > 0 ? startSeconds : 0, url, ++segmentsMade_});
+        std::lock_guard<std::mutex> lock(m_segMutex);
+        m_segments.push_back({m_producedFrames, startSeconds > 0 ? startSeconds : 0, url, ++m_segmentsMade});
     }
-    queuedNext_ = QUrl();
+    m_queuedNext = QUrl();
     if (!ensureQueue() || !openFile(url, false)) {
-        active_ = false;
-        if (queue_)
-            queue_->stop(true);
-        if (run == run_.load())
+        m_active = false;
+        if (m_queue)
+            m_queue->stop(true);
+        if (run == m_run.load())
             setState(Stopped);
         return;
     }
     if (startSeconds > 0)
-        decoder_.seek(startSeconds);
+        m_decoder.seek(startSeconds);
     markSegment(startSeconds > 0 ? startSeconds : 0);
     // The device's first fill takes far more than one buffer: starting before the decoder is
     // that far ahead leaves silence in the audio under load.
-    startPending_ = true;
+    m_startPending = true;
 }
 
 void AudioFilePlayer::startWhenFilled()
 {
-    if (!startPending_)
+    if (!m_startPending)
         return;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (!free_.empty() && active_)
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_free.empty() && m_active)
             return;
     }
-    startPending_ = false;
-    if (state_.load() == Playing && queue_)
-        queue_->start();
+    m_startPending = false;
+    if (m_state.load() == Playing && m_queue)
+        m_queue->start();
 }
 
 void AudioFilePlayer::seekToTime(double seconds, bool flush)
 {
     post([this, seconds, flush] {
-        if (!active_ && !draining_)
+        if (!m_active && !m_draining)
             return;
-        if (!decoder_.isOpen())
+        if (!m_decoder.isOpen())
             return;
         if (flush)
             flushOutput();
-        decoder_.seek(seconds);
-        active_ = true;
-        awaitingNext_ = false;
-        if (draining_) {
+        m_decoder.seek(seconds);
+        m_active = true;
+        m_awaitingNext = false;
+        if (m_draining) {
             // The play-out of the end was under way; the file goes on from the new place.
-            draining_ = false;
-            if (endAsked_ && queue_)
-                queue_->reset();   // calls off the stop that waited for the device
-            endAsked_ = false;
-            if (state_.load() == Playing)
-                queue_->start();
+            m_draining = false;
+            if (m_endAsked && m_queue)
+                m_queue->reset();   // calls off the stop that waited for the device
+            m_endAsked = false;
+            if (m_state.load() == Playing)
+                m_queue->start();
         }
         markSegment(seconds);
     });
@@ -210,51 +210,51 @@ void AudioFilePlayer::seekToTime(double seconds, bool flush)
 
 void AudioFilePlayer::pause()
 {
-    if (state_.load() == Stopped)
+    if (m_state.load() == Stopped)
         return;
     setState(Paused);
     post([this] {
-        if (queue_)
-            queue_->pause();
+        if (m_queue)
+            m_queue->pause();
     });
 }
 
 void AudioFilePlayer::resume()
 {
-    if (state_.load() != Paused)
+    if (m_state.load() != Paused)
         return;
     setState(Playing);
     post([this] {
-        if (queue_ && (active_ || draining_ || awaitingNext_))
-            queue_->start();
+        if (m_queue && (m_active || m_draining || m_awaitingNext))
+            m_queue->start();
     });
 }
 
 void AudioFilePlayer::stop()
 {
-    ++run_;
+    ++m_run;
     setState(Stopped);
     post([this] {
-        active_ = false;
-        draining_ = false;
-        awaitingNext_ = false;
-        endAsked_ = false;
-        startPending_ = false;
-        queuedNext_ = QUrl();
-        decoder_.close();
-        if (queue_)
-            queue_->stop(true);
-        pending_.clear();
+        m_active = false;
+        m_draining = false;
+        m_awaitingNext = false;
+        m_endAsked = false;
+        m_startPending = false;
+        m_queuedNext = QUrl();
+        m_decoder.close();
+        if (m_queue)
+            m_queue->stop(true);
+        m_pending.clear();
     });
 }
 
 void AudioFilePlayer::setVolume(double volume)
 {
     volume = std::clamp(volume, 0.0, 100.0);
-    volume_.store(volume);
+    m_volume.store(volume);
     post([this, volume] {
-        if (queue_)
-            queue_->setVolume(float(volume / 100.0));
+        if (m_queue)
+            m_queue->setVolume(float(volume / 100.0));
     });
 }
 
@@ -262,23 +262,23 @@ bool AudioFilePlayer::ensureQueue()
 {
     const double nominal = AudioDevice::defaultNominalSampleRate();
     int rate = nominal > 0 ? int(nominal) : 0;
-    if (queue_ && queue_->isValid() && (rate <= 0 || queue_->format().sampleRate == rate))
+    if (m_queue && m_queue->isValid() && (rate <= 0 || m_queue->format().sampleRate == rate))
         return true;
     // No device now: the output is made all the same and waits for one.
     if (rate <= 0)
         rate = AudioDevice::rateWithoutDevice();
-    if (queue_) {
+    if (m_queue) {
         // What the old output says of its device after this is no news for anyone.
-        queue_->setDeviceCallback({});
-        queue_->stop(true);
+        m_queue->setDeviceCallback({});
+        m_queue->stop(true);
     }
     {
-        std::lock_guard<std::mutex> lock(queueMutex_);
-        queue_.reset();
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        m_queue.reset();
     }
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        free_.clear();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_free.clear();
     }
     PcmFormat f;
     f.sampleRate = rate;
@@ -289,19 +289,19 @@ bool AudioFilePlayer::ensureQueue()
         if (running)
             return;
         {
-            std::lock_guard<std::mutex> lock(mutex_);
-            deviceIdle_ = true;
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_deviceIdle = true;
         }
-        cv_.notify_all();
+        m_cv.notify_all();
     });
     q->setHeardCallback([this](const AudioQueue::PlayHead &head, qint64) {
-        if (!head.valid || qint64(head.tag) + head.framesInto < watchFrame_.load())
+        if (!head.valid || qint64(head.tag) + head.framesInto < m_watchFrame.load())
             return;
         {
-            std::lock_guard<std::mutex> lock(mutex_);
-            heardMoved_ = true;
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_heardMoved = true;
         }
-        cv_.notify_all();
+        m_cv.notify_all();
     });
     q->setDeviceCallback([this](bool away) {
         post([this, away] {
@@ -311,24 +311,24 @@ bool AudioFilePlayer::ensureQueue()
     });
     q->setOutputCallback([this](AudioQueueBuffer *b) {
         {
-            std::lock_guard<std::mutex> lock(mutex_);
-            free_.push_back(b);
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_free.push_back(b);
         }
-        cv_.notify_all();
+        m_cv.notify_all();
     });
     std::deque<AudioQueueBuffer *> buffers;
     for (int i = 0; i < kBufferCount; ++i)
         buffers.push_back(q->allocateBuffer(kBufferFrames * uint32_t(f.bytesPerFrame())));
-    q->setVolume(float(volume_.load() / 100.0));
+    q->setVolume(float(m_volume.load() / 100.0));
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        free_ = std::move(buffers);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_free = std::move(buffers);
     }
     {
-        std::lock_guard<std::mutex> lock(queueMutex_);
-        queue_ = std::move(q);
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        m_queue = std::move(q);
     }
-    outputRate_.store(rate);
+    m_outputRate.store(rate);
     return true;
 }
 
@@ -338,67 +338,67 @@ bool AudioFilePlayer::openFile(const QUrl &url, bool keepConverter)
     if (path.isEmpty())
         return false;
     QByteArray tail;
-    const bool ok = decoder_.open(path, queue_->format().sampleRate, keepConverter, &tail, inputKind_);
+    const bool ok = m_decoder.open(path, m_queue->format().sampleRate, keepConverter, &tail, m_inputKind);
     if (!ok) {
         if (AudioFilePlayerDelegate *d = delegate())
             d->audioFilePlayerOpenFailed(this, url);
     }
     if (!tail.isEmpty()) {
-        pending_.append(tail);
-        producedFrames_ += tail.size() / 4;
+        m_pending.append(tail);
+        m_producedFrames += tail.size() / 4;
     }
-    active_ = ok;
-    draining_ = false;
-    awaitingNext_ = false;
-    endAsked_ = false;
+    m_active = ok;
+    m_draining = false;
+    m_awaitingNext = false;
+    m_endAsked = false;
     if (ok)
-        openUrl_ = url;
+        m_openUrl = url;
     return ok;
 }
 
 void AudioFilePlayer::markSegment(double secondsAtStart)
 {
-    std::lock_guard<std::mutex> lock(segMutex_);
-    segments_.push_back({producedFrames_, secondsAtStart, openUrl_, ++segmentsMade_});
-    while (segments_.size() > 64)
-        segments_.pop_front();
-    if (producedFrames_ < watchFrame_.load())
-        watchFrame_.store(producedFrames_);
+    std::lock_guard<std::mutex> lock(m_segMutex);
+    m_segments.push_back({m_producedFrames, secondsAtStart, m_openUrl, ++m_segmentsMade});
+    while (m_segments.size() > 64)
+        m_segments.pop_front();
+    if (m_producedFrames < m_watchFrame.load())
+        m_watchFrame.store(m_producedFrames);
     watchOnDevice();
 }
 
 void AudioFilePlayer::watchOnDevice()
 {
-    const qint64 frame = watchFrame_.load();
-    if (queue_)
-        queue_->watchHeard(frame == std::numeric_limits<qint64>::max() ? -1 : frame);
+    const qint64 frame = m_watchFrame.load();
+    if (m_queue)
+        m_queue->watchHeard(frame == std::numeric_limits<qint64>::max() ? -1 : frame);
 }
 
 void AudioFilePlayer::reportHeard()
 {
-    if (!queue_)
+    if (!m_queue)
         return;
-    const AudioQueue::PlayHead head = queue_->playHead();
+    const AudioQueue::PlayHead head = m_queue->playHead();
     QUrl url;
     bool tell = false;
     {
-        std::lock_guard<std::mutex> lock(segMutex_);
+        std::lock_guard<std::mutex> lock(m_segMutex);
         const qint64 frame = head.valid ? qint64(head.tag) + head.framesInto : -1;
         // What a flush dropped is never reported (the device may still play some of it): until
         // the device is past it, the first segment after the flush is watched for.
-        const bool dropped = frame < floorFrame_;
+        const bool dropped = frame < m_floorFrame;
         const Segment *seg = nullptr;
         qint64 next = std::numeric_limits<qint64>::max();
-        for (const Segment &s : segments_) {
-            if (dropped ? s.frame >= floorFrame_ : s.frame > frame) {
+        for (const Segment &s : m_segments) {
+            if (dropped ? s.frame >= m_floorFrame : s.frame > frame) {
                 next = s.frame;
                 break;
             }
             seg = &s;
         }
-        watchFrame_.store(next);
-        if (!dropped && seg && seg->number != segmentReported_) {
-            segmentReported_ = seg->number;
+        m_watchFrame.store(next);
+        if (!dropped && seg && seg->number != m_segmentReported) {
+            m_segmentReported = seg->number;
             url = seg->url;
             tell = true;
         }
@@ -412,21 +412,21 @@ void AudioFilePlayer::reportHeard()
 
 void AudioFilePlayer::flushOutput()
 {
-    endAsked_ = false;
-    pending_.clear();
-    if (queue_)
-        queue_->reset();
-    enqueuedFrames_ = producedFrames_;
-    std::lock_guard<std::mutex> lock(segMutex_);
-    floorFrame_ = producedFrames_;
-    watchFrame_.store(floorFrame_);
+    m_endAsked = false;
+    m_pending.clear();
+    if (m_queue)
+        m_queue->reset();
+    m_enqueuedFrames = m_producedFrames;
+    std::lock_guard<std::mutex> lock(m_segMutex);
+    m_floorFrame = m_producedFrames;
+    m_watchFrame.store(m_floorFrame);
     watchOnDevice();
 }
 
 AudioQueue *AudioFilePlayer::outputQueue() const
 {
-    std::lock_guard<std::mutex> lock(queueMutex_);
-    return queue_.get();
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    return m_queue.get();
 }
 
 double AudioFilePlayer::secondsPlayed() const
@@ -437,18 +437,18 @@ double AudioFilePlayer::secondsPlayed() const
 AudioFilePlayer::Heard AudioFilePlayer::heard() const
 {
     const std::shared_ptr<AudioQueue> queue = currentQueue();
-    if (!queue || state_.load() == Stopped)
+    if (!queue || m_state.load() == Stopped)
         return {};
     const AudioQueue::PlayHead head = queue->playHead();
-    const int rate = outputRate_.load();
+    const int rate = m_outputRate.load();
     if (rate <= 0)
         return {};
-    std::lock_guard<std::mutex> lock(segMutex_);
+    std::lock_guard<std::mutex> lock(m_segMutex);
     qint64 frame = head.valid ? qint64(head.tag) + head.framesInto : 0;
-    if (frame < floorFrame_)
-        frame = floorFrame_;
+    if (frame < m_floorFrame)
+        frame = m_floorFrame;
     const Segment *seg = nullptr;
-    for (const Segment &s : segments_) {
+    for (const Segment &s : m_segments) {
         if (s.frame <= frame)
             seg = &s;
     }
@@ -461,54 +461,54 @@ void AudioFilePlayer::enqueuePending(bool all)
 {
     const qint64 bufferBytes = qint64(kBufferFrames) * 4;
     for (;;) {
-        if (pending_.isEmpty())
+        if (m_pending.isEmpty())
             return;
-        if (!all && pending_.size() < bufferBytes)
+        if (!all && m_pending.size() < bufferBytes)
             return;
         AudioQueueBuffer *b = nullptr;
         {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (free_.empty())
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_free.empty())
                 return;
-            b = free_.front();
-            free_.pop_front();
+            b = m_free.front();
+            m_free.pop_front();
         }
-        const qint64 n = std::min<qint64>(bufferBytes, pending_.size());
-        std::memcpy(b->data.get(), pending_.constData(), size_t(n));
+        const qint64 n = std::min<qint64>(bufferBytes, m_pending.size());
+        std::memcpy(b->data.get(), m_pending.constData(), size_t(n));
         b->byteSize = uint32_t(n);
-        b->tag = quint64(enqueuedFrames_);
+        b->tag = quint64(m_enqueuedFrames);
         b->tagTime = 0;
-        pending_.remove(0, n);
-        enqueuedFrames_ += n / 4;
-        queue_->enqueueBuffer(b);
+        m_pending.remove(0, n);
+        m_enqueuedFrames += n / 4;
+        m_queue->enqueueBuffer(b);
     }
 }
 
 void AudioFilePlayer::produce()
 {
     const qint64 bufferBytes = qint64(kBufferFrames) * 4;
-    while (active_ && pending_.size() < bufferBytes) {
-        const qint64 before = pending_.size();
-        const AudioDecoder::Status st = decoder_.read(kPacketsPerRead, pending_, false);
-        producedFrames_ += (pending_.size() - before) / 4;
+    while (m_active && m_pending.size() < bufferBytes) {
+        const qint64 before = m_pending.size();
+        const AudioDecoder::Status st = m_decoder.read(kPacketsPerRead, m_pending, false);
+        m_producedFrames += (m_pending.size() - before) / 4;
         if (st == AudioDecoder::Status::Data)
             continue;
         // End of this file: go on with the next one, straight behind it.
-        QUrl next = queuedNext_;
-        queuedNext_ = QUrl();
+        QUrl next = m_queuedNext;
+        m_queuedNext = QUrl();
         if (next.isEmpty()) {
             AudioFilePlayerDelegate *d = delegate();
-            const quint64 run = run_.load();
+            const quint64 run = m_run.load();
             if (d)
                 next = d->audioFilePlayerNextURL(this);
             // The delegate may have stopped or restarted us meanwhile.
-            if (run != run_.load())
+            if (run != m_run.load())
                 return;
             if (next == nextFilePending()) {
                 // What was read goes to the output as it is; the converter keeps its state for
                 // the file that follows.
-                active_ = false;
-                awaitingNext_ = true;
+                m_active = false;
+                m_awaitingNext = true;
                 return;
             }
         }
@@ -523,65 +523,65 @@ void AudioFilePlayer::produce()
 
 void AudioFilePlayer::endOfInput()
 {
-    const qint64 before = pending_.size();
-    decoder_.converter().drain(pending_);
-    producedFrames_ += (pending_.size() - before) / 4;
-    active_ = false;
-    draining_ = true;
+    const qint64 before = m_pending.size();
+    m_decoder.converter().drain(m_pending);
+    m_producedFrames += (m_pending.size() - before) / 4;
+    m_active = false;
+    m_draining = true;
 }
 
 void AudioFilePlayer::finishDrain()
 {
     // Every buffer is back; the device still plays what it was given.
-    endAsked_ = true;
+    m_endAsked = true;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        deviceIdle_ = false;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_deviceIdle = false;
     }
-    if (queue_)
-        queue_->stop(false);
-    if (!queue_ || !queue_->isRunning()) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        deviceIdle_ = true;
+    if (m_queue)
+        m_queue->stop(false);
+    if (!m_queue || !m_queue->isRunning()) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_deviceIdle = true;
     }
 }
 
 void AudioFilePlayer::endHeard()
 {
     // The last file has been heard to its end.
-    draining_ = false;
-    endAsked_ = false;
-    decoder_.close();
-    if (queue_)
-        queue_->stop(true);
+    m_draining = false;
+    m_endAsked = false;
+    m_decoder.close();
+    if (m_queue)
+        m_queue->stop(true);
     setState(Stopped);
 }
 
 void AudioFilePlayer::run()
 {
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         auto drained = [&] {
-            return draining_ && !endAsked_ && pending_.isEmpty() && free_.size() == size_t(kBufferCount);
+            return m_draining && !m_endAsked && m_pending.isEmpty() && m_free.size() == size_t(kBufferCount);
         };
-        auto heard = [&] { return draining_ && endAsked_ && deviceIdle_; };
-        cv_.wait(lock, [&] {
-            return quit_ || !commands_.empty() || heardMoved_
-                || ((active_ || ((draining_ || awaitingNext_) && !pending_.isEmpty())) && !free_.empty())
+        auto heard = [&] { return m_draining && m_endAsked && m_deviceIdle; };
+        m_cv.wait(lock, [&] {
+            return m_quit || !m_commands.empty() || m_heardMoved
+                || ((m_active || ((m_draining || m_awaitingNext) && !m_pending.isEmpty())) && !m_free.empty())
                 || drained() || heard();
         });
-        if (quit_)
+        if (m_quit)
             return;
-        if (!commands_.empty()) {
-            auto fn = std::move(commands_.front());
-            commands_.pop_front();
+        if (!m_commands.empty()) {
+            auto fn = std::move(m_commands.front());
+            m_commands.pop_front();
             lock.unlock();
             fn();
             lock.lock();
             continue;
         }
-        if (heardMoved_) {
-            heardMoved_ = false;
+        if (m_heardMoved) {
+            m_heardMoved = false;
             lock.unlock();
             reportHeard();
             lock.lock();
@@ -601,7 +601,7 @@ void AudioFilePlayer::run()
         }
         lock.unlock();
         produce();
-        enqueuePending(draining_ || awaitingNext_);
+        enqueuePending(m_draining || m_awaitingNext);
         startWhenFilled();
         lock.lock();
     }

@@ -79,7 +79,7 @@ public:
     void resume();
     void stop();
 
-    int state() const { return state_.load(); }
+    int state() const { return m_state.load(); }
     // Seconds of the file now heard (the join moves it to the next file's start).
     double secondsPlayed() const;
     // The file now heard and how far into it; invalid before anything is heard.
@@ -91,9 +91,9 @@ public:
     Heard heard() const;
     // 0..100
     void setVolume(double volume);
-    double volume() const { return volume_.load(); }
+    double volume() const { return m_volume.load(); }
 
-    int outputRate() const { return outputRate_.load(); }
+    int outputRate() const { return m_outputRate.load(); }
     // The output now in use (replaced on the processing queue when the device rate changes).
     AudioQueue *outputQueue() const;
 
@@ -132,48 +132,48 @@ private:
         quint64 number;
     };
 
-    const InputKind inputKind_;
-    AudioFilePlayerDelegate *delegate_ = nullptr;
-    // Written only on the processing queue, under queueMutex_; other threads read it
+    const InputKind m_inputKind;
+    AudioFilePlayerDelegate *m_delegate = nullptr;
+    // Written only on the processing queue, under m_queueMutex; other threads read it
     // under that lock and keep a reference while they use it.
-    std::shared_ptr<AudioQueue> queue_;
-    mutable std::mutex queueMutex_;
-    AudioDecoder decoder_;
+    std::shared_ptr<AudioQueue> m_queue;
+    mutable std::mutex m_queueMutex;
+    AudioDecoder m_decoder;
 
-    mutable std::mutex mutex_;
-    std::condition_variable cv_;
-    std::deque<std::function<void()>> commands_;
-    std::deque<AudioQueueBuffer *> free_;
-    bool quit_ = false;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::deque<std::function<void()>> m_commands;
+    std::deque<AudioQueueBuffer *> m_free;
+    bool m_quit = false;
 
     // Processing-queue state.
-    bool active_ = false;          // a file is open and being read
-    bool draining_ = false;        // last file read; the queue plays out
-    bool awaitingNext_ = false;    // file read; the delegate still fetches the next one
-    bool endAsked_ = false;        // ...every buffer back; the device plays out what it holds
-    bool startPending_ = false;    // a new file starts the queue once every buffer is filled
-    bool deviceIdle_ = false;      // the output has stopped running (under mutex_)
-    bool heardMoved_ = false;      // the device reached watchFrame_ (under mutex_)
-    QUrl queuedNext_;
-    QUrl openUrl_;                 // the file being read
-    QByteArray pending_;           // decoded, not yet in a buffer
-    qint64 producedFrames_ = 0;    // frames put into the output stream so far
-    qint64 enqueuedFrames_ = 0;
+    bool m_active = false;          // a file is open and being read
+    bool m_draining = false;        // last file read; the queue plays out
+    bool m_awaitingNext = false;    // file read; the delegate still fetches the next one
+    bool m_endAsked = false;        // ...every buffer back; the device plays out what it holds
+    bool m_startPending = false;    // a new file starts the queue once every buffer is filled
+    bool m_deviceIdle = false;      // the output has stopped running (under m_mutex)
+    bool m_heardMoved = false;      // the device reached m_watchFrame (under m_mutex)
+    QUrl m_queuedNext;
+    QUrl m_openUrl;                 // the file being read
+    QByteArray m_pending;           // decoded, not yet in a buffer
+    qint64 m_producedFrames = 0;    // frames put into the output stream so far
+    qint64 m_enqueuedFrames = 0;
 
-    mutable std::mutex segMutex_;
-    std::deque<Segment> segments_;
-    qint64 floorFrame_ = 0;
-    quint64 segmentsMade_ = 0;
-    quint64 segmentReported_ = 0;  // the number of the segment the delegate was told of
+    mutable std::mutex m_segMutex;
+    std::deque<Segment> m_segments;
+    qint64 m_floorFrame = 0;
+    quint64 m_segmentsMade = 0;
+    quint64 m_segmentReported = 0;  // the number of the segment the delegate was told of
     // The first frame of the next segment not yet reported: the output's thread wakes the
     // processing queue once the device has played up to it.
-    std::atomic<qint64> watchFrame_{std::numeric_limits<qint64>::max()};
+    std::atomic<qint64> m_watchFrame{std::numeric_limits<qint64>::max()};
 
-    std::atomic<int> state_{Stopped};
-    std::atomic<double> volume_{100};
-    std::atomic<int> outputRate_{0};
-    std::atomic<quint64> run_{0};
-    std::thread thread_;
+    std::atomic<int> m_state{Stopped};
+    std::atomic<double> m_volume{100};
+    std::atomic<int> m_outputRate{0};
+    std::atomic<quint64> m_run{0};
+    std::thread m_thread;
 };
 
 } // namespace cwaudio

@@ -18,7 +18,7 @@ AudioQueue::Factory &factoryRef()
 }
 } // namespace
 
-AudioQueue::AudioQueue(const PcmFormat &format) : format_(format) {}
+AudioQueue::AudioQueue(const PcmFormat &format) : m_format(format) {}
 AudioQueue::~AudioQueue() = default;
 
 std::unique_ptr<AudioQueue> AudioQueue::create(const PcmFormat &format)
@@ -41,50 +41,50 @@ void AudioQueue::setFactory(Factory factory)
 
 void AudioQueue::setOutputCallback(OutputCallback cb)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    outputCb_ = std::move(cb);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_outputCb = std::move(cb);
 }
 
 void AudioQueue::setRunningCallback(RunningCallback cb)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    runningCb_ = std::move(cb);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_runningCb = std::move(cb);
 }
 
 void AudioQueue::setHeardCallback(HeardCallback cb)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    heardCb_ = std::move(cb);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_heardCb = std::move(cb);
 }
 
 void AudioQueue::setDeviceCallback(DeviceCallback cb)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    deviceCb_ = std::move(cb);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_deviceCb = std::move(cb);
 }
 
 bool AudioQueue::waitsForDevice() const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return away_;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_away;
 }
 
 void AudioQueue::deviceAway(bool away)
 {
     {
         // The clock stands while the device is away.
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<std::mutex> lock(m_mutex);
         if (away)
-            heardRunsTo_ = -1;
+            m_heardRunsTo = -1;
     }
-    change(away_, away, deviceCb_);
+    change(m_away, away, m_deviceCb);
 }
 
 void AudioQueue::change(bool &flag, bool value, const std::function<void(bool)> &callback)
 {
     std::function<void(bool)> cb;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<std::mutex> lock(m_mutex);
         if (flag == value)
             return;
         flag = value;
@@ -102,9 +102,9 @@ AudioQueueBuffer *AudioQueue::allocateBuffer(uint32_t capacity)
     } catch (const std::bad_alloc &) {
         return nullptr;
     }
-    std::lock_guard<std::mutex> lock(mutex_);
-    allocated_.push_back(std::move(b));
-    return allocated_.back().get();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_allocated.push_back(std::move(b));
+    return m_allocated.back().get();
 }
 
 bool AudioQueue::enqueueBuffer(AudioQueueBuffer *buffer)
@@ -112,9 +112,9 @@ bool AudioQueue::enqueueBuffer(AudioQueueBuffer *buffer)
     if (!buffer || buffer->byteSize > buffer->capacity())
         return false;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        queued_.push_back(buffer);
-        queuedBytes_ += buffer->byteSize;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_queued.push_back(buffer);
+        m_queuedBytes += buffer->byteSize;
     }
     wake();
     return true;
@@ -122,16 +122,16 @@ bool AudioQueue::enqueueBuffer(AudioQueueBuffer *buffer)
 
 void AudioQueue::notifyRunning(bool running)
 {
-    change(running_, running, runningCb_);
+    change(m_running, running, m_runningCb);
 }
 
 bool AudioQueue::start()
 {
     called(QStringLiteral("start"));
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        playing_ = true;
-        clockValid_ = true;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_playing = true;
+        m_clockValid = true;
     }
     deviceStart();
     notifyRunning(true);
@@ -143,8 +143,8 @@ bool AudioQueue::pause()
 {
     called(QStringLiteral("pause"));
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        playing_ = false;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_playing = false;
     }
     devicePause();
     wake();
@@ -168,15 +168,15 @@ void AudioQueue::dropQueued()
     std::deque<AudioQueueBuffer *> dropped;
     OutputCallback cb;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        dropped.swap(queued_);
-        stopping_ = false;
-        endHeld_ = false;
-        headOffset_ = 0;
-        queuedBytes_ = 0;
-        hadAudio_ = false;
-        dryFrames_ = 0;
-        cb = outputCb_;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        dropped.swap(m_queued);
+        m_stopping = false;
+        m_endHeld = false;
+        m_headOffset = 0;
+        m_queuedBytes = 0;
+        m_hadAudio = false;
+        m_dryFrames = 0;
+        cb = m_outputCb;
     }
     if (cb) {
         for (AudioQueueBuffer *b : dropped)
@@ -196,9 +196,9 @@ bool AudioQueue::stop(bool immediately)
     if (!immediately) {
         bool drained;
         {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stopping_ = true;
-            drained = queued_.empty();
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stopping = true;
+            drained = m_queued.empty();
         }
         // What is enqueued plays out (once started, if it is not yet), and then what the
         // device still holds.
@@ -211,9 +211,9 @@ bool AudioQueue::stop(bool immediately)
     }
     dropQueued();
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<std::mutex> lock(m_mutex);
         endStopLocked();
-        head_ = PlayHead();
+        m_head = PlayHead();
     }
     deviceStop();
     notifyRunning(false);
@@ -223,28 +223,28 @@ bool AudioQueue::stop(bool immediately)
 
 bool AudioQueue::isRunning() const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return running_;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_running;
 }
 
 qint64 AudioQueue::heardLocked() const
 {
     if (!tellsHeard())
-        return framesPlayed_;
-    qint64 heard = heardFrame_;
-    if (heardRunsTo_ > heard) {
-        const auto since = std::chrono::steady_clock::now() - heardAt_;
-        const qint64 played = qint64(std::chrono::duration<double>(since).count() * format_.sampleRate);
-        heard = std::min(heardRunsTo_, heard + std::max<qint64>(0, played));
+        return m_framesPlayed;
+    qint64 heard = m_heardFrame;
+    if (m_heardRunsTo > heard) {
+        const auto since = std::chrono::steady_clock::now() - m_heardAt;
+        const qint64 played = qint64(std::chrono::duration<double>(since).count() * m_format.sampleRate);
+        heard = std::min(m_heardRunsTo, heard + std::max<qint64>(0, played));
     }
-    heardShown_ = std::max(heardShown_, std::min(heard, framesPlayed_));
-    return heardShown_;
+    m_heardShown = std::max(m_heardShown, std::min(heard, m_framesPlayed));
+    return m_heardShown;
 }
 
 bool AudioQueue::currentTime(double *sampleTime) const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!clockValid_)
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_clockValid)
         return false;
     if (sampleTime)
         *sampleTime = double(heardLocked());
@@ -257,22 +257,22 @@ void AudioQueue::noteHeard(quint64 epoch, qint64 frame, qint64 runsTo)
     PlayHead head;
     qint64 heard = 0;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (epoch != epoch_ || frame < heardFrame_)
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (epoch != m_epoch || frame < m_heardFrame)
             return;
-        const bool moved = frame > heardFrame_;
-        heardFrame_ = frame;
-        heardAt_ = std::chrono::steady_clock::now();
-        heardRunsTo_ = runsTo;
+        const bool moved = frame > m_heardFrame;
+        m_heardFrame = frame;
+        m_heardAt = std::chrono::steady_clock::now();
+        m_heardRunsTo = runsTo;
         // What lies wholly before the piece now heard is done with.
-        while (pieces_.size() > 1 && pieces_[1].frame <= heardFrame_)
-            pieces_.pop_front();
+        while (m_pieces.size() > 1 && m_pieces[1].frame <= m_heardFrame)
+            m_pieces.pop_front();
         const qint64 watched = watchedFrameLocked();
-        if (watched >= 0 && watched <= heardFrame_)
-            watch_ = -1;
-        if (!moved || !heardCb_)
+        if (watched >= 0 && watched <= m_heardFrame)
+            m_watch = -1;
+        if (!moved || !m_heardCb)
             return;
-        cb = heardCb_;
+        cb = m_heardCb;
         head = playHeadLocked();
         heard = heardLocked();
     }
@@ -284,8 +284,8 @@ bool AudioQueue::setVolume(float v)
     v = std::clamp(v, 0.0f, 1.0f);
     called(QStringLiteral("volume %1").arg(double(v)));
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        volume_ = v;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_volume = v;
     }
     deviceVolume(v);
     return true;
@@ -293,18 +293,18 @@ bool AudioQueue::setVolume(float v)
 
 float AudioQueue::volume() const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return volume_;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_volume;
 }
 
 void AudioQueue::watchHeard(qint64 position)
 {
     bool givenOut = false;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (watch_ == position)
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_watch == position)
             return;
-        watch_ = position;
+        m_watch = position;
         givenOut = watchedFrameLocked() >= 0;
     }
     // Audio not given out yet is planned for when it is.
@@ -314,35 +314,35 @@ void AudioQueue::watchHeard(qint64 position)
 
 qint64 AudioQueue::watchedFrame() const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return watchedFrameLocked();
 }
 
 qint64 AudioQueue::watchedFrameLocked() const
 {
-    if (watch_ < 0)
+    if (m_watch < 0)
         return -1;
-    for (const Piece &p : pieces_) {
+    for (const Piece &p : m_pieces) {
         const qint64 start = qint64(p.head.tag) + p.head.framesInto;
-        if (watch_ < start + p.frames)
-            return p.frame + std::max<qint64>(0, watch_ - start);
+        if (m_watch < start + p.frames)
+            return p.frame + std::max<qint64>(0, m_watch - start);
     }
     return -1;
 }
 
 AudioQueue::PlayHead AudioQueue::playHead() const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return playHeadLocked();
 }
 
 AudioQueue::PlayHead AudioQueue::playHeadLocked() const
 {
     if (!tellsHeard())
-        return head_;
+        return m_head;
     const qint64 heard = heardLocked();
     const Piece *at = nullptr;
-    for (const Piece &p : pieces_) {
+    for (const Piece &p : m_pieces) {
         if (p.frame > heard)
             break;
         at = &p;
@@ -356,14 +356,14 @@ AudioQueue::PlayHead AudioQueue::playHeadLocked() const
 
 qint64 AudioQueue::queuedBytes() const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return queuedBytes_;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_queuedBytes;
 }
 
 qint64 AudioQueue::queuedEndFrame() const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return (clockValid_ ? framesPlayed_ : 0) + queuedBytes_ / format_.bytesPerFrame();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return (m_clockValid ? m_framesPlayed : 0) + m_queuedBytes / m_format.bytesPerFrame();
 }
 
 qint64 AudioQueue::framesOfAudioGiven()
@@ -378,8 +378,8 @@ qint64 AudioQueue::framesOfSilenceWhilePlaying()
 
 bool AudioQueue::wantsData() const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return playing_ && !queued_.empty();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_playing && !m_queued.empty();
 }
 
 qint64 AudioQueue::render(char *dst, qint64 maxBytes)
@@ -392,53 +392,53 @@ qint64 AudioQueue::render(char *dst, qint64 maxBytes)
     bool endOfStop = false;
     qint64 written = 0;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (!playing_)
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_playing)
             return 0;
-        const int bpf = format_.bytesPerFrame();
+        const int bpf = m_format.bytesPerFrame();
         maxBytes -= maxBytes % bpf;
-        renderStart_ = framesPlayed_;
-        renderEpoch_ = epoch_;
+        m_renderStart = m_framesPlayed;
+        m_renderEpoch = m_epoch;
         const bool keep = tellsHeard();
-        while (written < maxBytes && !queued_.empty()) {
-            AudioQueueBuffer *b = queued_.front();
-            const qint64 n = std::min<qint64>(maxBytes - written, qint64(b->byteSize) - headOffset_);
+        while (written < maxBytes && !m_queued.empty()) {
+            AudioQueueBuffer *b = m_queued.front();
+            const qint64 n = std::min<qint64>(maxBytes - written, qint64(b->byteSize) - m_headOffset);
             if (n > 0) {
                 if (keep)
-                    pieces_.push_back({framesPlayed_ + written / bpf, {true, b->tag, b->tagTime, headOffset_ / bpf}, n / bpf});
-                std::memcpy(dst + written, b->data.get() + headOffset_, size_t(n));
+                    m_pieces.push_back({m_framesPlayed + written / bpf, {true, b->tag, b->tagTime, m_headOffset / bpf}, n / bpf});
+                std::memcpy(dst + written, b->data.get() + m_headOffset, size_t(n));
                 written += n;
-                headOffset_ += n;
-                queuedBytes_ -= n;
+                m_headOffset += n;
+                m_queuedBytes -= n;
             }
-            head_.valid = true;
-            head_.tag = b->tag;
-            head_.tagTime = b->tagTime;
-            head_.framesInto = headOffset_ / bpf;
-            if (headOffset_ >= qint64(b->byteSize)) {
-                queued_.pop_front();
-                headOffset_ = 0;
+            m_head.valid = true;
+            m_head.tag = b->tag;
+            m_head.tagTime = b->tagTime;
+            m_head.framesInto = m_headOffset / bpf;
+            if (m_headOffset >= qint64(b->byteSize)) {
+                m_queued.pop_front();
+                m_headOffset = 0;
                 done.push_back(b);
             }
         }
-        framesPlayed_ += written / bpf;
+        m_framesPlayed += written / bpf;
         if (written > 0) {
             g_audioGiven += written / bpf;
             // The silence before this audio was a gap in it.
-            g_silenceWhilePlaying += dryFrames_;
-            dryFrames_ = 0;
-            hadAudio_ = true;
+            g_silenceWhilePlaying += m_dryFrames;
+            m_dryFrames = 0;
+            m_hadAudio = true;
         }
-        if (hadAudio_ && written < maxBytes && fillsWithSilence())
-            dryFrames_ += (maxBytes - written) / bpf;
-        cb = outputCb_;
+        if (m_hadAudio && written < maxBytes && fillsWithSilence())
+            m_dryFrames += (maxBytes - written) / bpf;
+        cb = m_outputCb;
         // A device that says what it has played tells of it through noteHeard().
-        if (written > 0 && !keep && heardCb_) {
-            heardCb = heardCb_;
-            head = head_;
-            heard = framesPlayed_;
+        if (written > 0 && !keep && m_heardCb) {
+            heardCb = m_heardCb;
+            head = m_head;
+            heard = m_framesPlayed;
         }
-        endOfStop = stopping_ && queued_.empty() && !endHeld_;
+        endOfStop = m_stopping && m_queued.empty() && !m_endHeld;
     }
     if (written > 0)
         rendered(dst, written);
@@ -450,9 +450,9 @@ qint64 AudioQueue::render(char *dst, qint64 maxBytes)
     }
     if (endOfStop && !holdEndOfStop()) {
         {
-            std::lock_guard<std::mutex> lock(mutex_);
+            std::lock_guard<std::mutex> lock(m_mutex);
             // A buffer enqueued from the callback keeps the queue going.
-            if (!queued_.empty() || !stopping_)
+            if (!m_queued.empty() || !m_stopping)
                 return written;
             endStopLocked();
         }
@@ -467,10 +467,10 @@ bool AudioQueue::holdEndOfStop()
     if (!deviceHoldsAudio())
         return false;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (!stopping_ || !queued_.empty())
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_stopping || !m_queued.empty())
             return false;
-        endHeld_ = true;
+        m_endHeld = true;
     }
     dueChanged();
     return true;
@@ -479,11 +479,11 @@ bool AudioQueue::holdEndOfStop()
 void AudioQueue::endOfStopHeard()
 {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (!endHeld_)
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_endHeld)
             return;
-        endHeld_ = false;
-        if (!stopping_ || !queued_.empty())
+        m_endHeld = false;
+        if (!m_stopping || !m_queued.empty())
             return;
         endStopLocked();
     }
@@ -493,31 +493,31 @@ void AudioQueue::endOfStopHeard()
 
 bool AudioQueue::endOfStopHeld() const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return endHeld_;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_endHeld;
 }
 
 bool AudioQueue::isPlaying() const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return playing_;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_playing;
 }
 
 void AudioQueue::endStopLocked()
 {
-    playing_ = false;
-    stopping_ = false;
-    endHeld_ = false;
-    clockValid_ = false;
-    framesPlayed_ = 0;
-    hadAudio_ = false;
-    dryFrames_ = 0;
-    heardFrame_ = 0;
-    heardRunsTo_ = -1;
-    heardShown_ = 0;
-    watch_ = -1;
-    ++epoch_;
-    pieces_.clear();
+    m_playing = false;
+    m_stopping = false;
+    m_endHeld = false;
+    m_clockValid = false;
+    m_framesPlayed = 0;
+    m_hadAudio = false;
+    m_dryFrames = 0;
+    m_heardFrame = 0;
+    m_heardRunsTo = -1;
+    m_heardShown = 0;
+    m_watch = -1;
+    ++m_epoch;
+    m_pieces.clear();
 }
 
 } // namespace cwaudio

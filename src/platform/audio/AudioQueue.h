@@ -23,15 +23,15 @@ struct PcmFormat {
 
 struct AudioQueueBuffer {
     // Left uninitialised: large buffers cost no memory until they are written.
-    explicit AudioQueueBuffer(uint32_t capacity) : data(new char[capacity]), capacity_(capacity) {}
+    explicit AudioQueueBuffer(uint32_t capacity) : data(new char[capacity]), m_capacity(capacity) {}
     std::unique_ptr<char[]> data;
     uint32_t byteSize = 0;         // bytes that hold audio
     quint64 tag = 0;               // caller's marks, carried along unchanged
     double tagTime = 0;
-    uint32_t capacity() const { return capacity_; }
+    uint32_t capacity() const { return m_capacity; }
 
 private:
-    uint32_t capacity_;
+    uint32_t m_capacity;
 };
 
 class AudioQueue
@@ -54,7 +54,7 @@ public:
     static std::unique_ptr<AudioQueue> create(const PcmFormat &format);
     static void setFactory(Factory factory);   // empty: back to the real device
 
-    const PcmFormat &format() const { return format_; }
+    const PcmFormat &format() const { return m_format; }
     // False when the backend could not be opened.
     virtual bool isValid() const { return true; }
 
@@ -168,10 +168,10 @@ protected:
     qint64 watchedFrame() const;
     // Within rendered(): the clock's frame of the first byte just given out, and its epoch (a
     // stop starts a new one).
-    qint64 renderStart() const { return renderStart_; }
-    quint64 renderEpoch() const { return renderEpoch_; }
+    qint64 renderStart() const { return m_renderStart; }
+    quint64 renderEpoch() const { return m_renderEpoch; }
 
-    mutable std::mutex mutex_;
+    mutable std::mutex m_mutex;
 
 private:
     void notifyRunning(bool running);
@@ -182,26 +182,26 @@ private:
     bool holdEndOfStop();
     void endStopLocked();
 
-    PcmFormat format_;
-    std::vector<std::unique_ptr<AudioQueueBuffer>> allocated_;
-    std::deque<AudioQueueBuffer *> queued_;
-    qint64 headOffset_ = 0;
-    qint64 queuedBytes_ = 0;
-    OutputCallback outputCb_;
-    RunningCallback runningCb_;
-    HeardCallback heardCb_;
-    DeviceCallback deviceCb_;
-    bool away_ = false;
-    bool running_ = false;
-    bool playing_ = false;        // started and not paused
-    bool stopping_ = false;       // stop after what is enqueued
-    bool endHeld_ = false;        // ...all given out, the device still plays it
-    bool clockValid_ = false;
-    qint64 framesPlayed_ = 0;
-    float volume_ = 1.0f;
-    PlayHead head_;
-    bool hadAudio_ = false;       // audio given since the last start, reset or stop
-    qint64 dryFrames_ = 0;        // silence given since that audio's last frame
+    PcmFormat m_format;
+    std::vector<std::unique_ptr<AudioQueueBuffer>> m_allocated;
+    std::deque<AudioQueueBuffer *> m_queued;
+    qint64 m_headOffset = 0;
+    qint64 m_queuedBytes = 0;
+    OutputCallback m_outputCb;
+    RunningCallback m_runningCb;
+    HeardCallback m_heardCb;
+    DeviceCallback m_deviceCb;
+    bool m_away = false;
+    bool m_running = false;
+    bool m_playing = false;        // started and not paused
+    bool m_stopping = false;       // stop after what is enqueued
+    bool m_endHeld = false;        // ...all given out, the device still plays it
+    bool m_clockValid = false;
+    qint64 m_framesPlayed = 0;
+    float m_volume = 1.0f;
+    PlayHead m_head;
+    bool m_hadAudio = false;       // audio given since the last start, reset or stop
+    qint64 m_dryFrames = 0;        // silence given since that audio's last frame
     // What was given out, by clock frame, until the device has played it (only for a backend
     // that tells what it has played).
     struct Piece {
@@ -209,16 +209,16 @@ private:
         PlayHead head;   // at the piece's first frame
         qint64 frames;
     };
-    std::deque<Piece> pieces_;
-    qint64 heardFrame_ = 0;
+    std::deque<Piece> m_pieces;
+    qint64 m_heardFrame = 0;
     // Where the device's clock was last read, and how far it plays on from there.
-    std::chrono::steady_clock::time_point heardAt_;
-    qint64 heardRunsTo_ = -1;
-    mutable qint64 heardShown_ = 0;   // the clock never goes back for those who read it
-    qint64 watch_ = -1;
-    quint64 epoch_ = 0;
-    qint64 renderStart_ = 0;    // written and read on the rendering thread
-    quint64 renderEpoch_ = 0;
+    std::chrono::steady_clock::time_point m_heardAt;
+    qint64 m_heardRunsTo = -1;
+    mutable qint64 m_heardShown = 0;   // the clock never goes back for those who read it
+    qint64 m_watch = -1;
+    quint64 m_epoch = 0;
+    qint64 m_renderStart = 0;    // written and read on the rendering thread
+    quint64 m_renderEpoch = 0;
     qint64 heardLocked() const;
     qint64 watchedFrameLocked() const;
 };

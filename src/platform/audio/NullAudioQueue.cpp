@@ -13,9 +13,9 @@ std::atomic<bool> g_away{false};
 }
 
 NullAudioQueue::NullAudioQueue(const PcmFormat &format, Clock clock, bool record)
-    : AudioQueue(format), clock_(clock), record_(record)
+    : AudioQueue(format), m_clock(clock), m_record(record)
 {
-    thread_ = std::thread([this] { run(); });
+    m_thread = std::thread([this] { run(); });
     std::lock_guard<std::mutex> lock(g_lastMutex);
     g_live.insert(this);
 }
@@ -23,11 +23,11 @@ NullAudioQueue::NullAudioQueue(const PcmFormat &format, Clock clock, bool record
 NullAudioQueue::~NullAudioQueue()
 {
     {
-        std::lock_guard<std::mutex> lock(wakeMutex_);
-        quit_ = true;
+        std::lock_guard<std::mutex> lock(m_wakeMutex);
+        m_quit = true;
     }
-    cv_.notify_all();
-    thread_.join();
+    m_cv.notify_all();
+    m_thread.join();
     std::lock_guard<std::mutex> lock(g_lastMutex);
     g_live.erase(this);
     if (g_last == this)
@@ -60,11 +60,11 @@ void NullAudioQueue::setDeviceAway(bool away)
 
 void NullAudioQueue::followSwitch()
 {
-    std::lock_guard<std::mutex> told(switchMutex_);
+    std::lock_guard<std::mutex> told(m_switchMutex);
     bool started;
     {
-        std::lock_guard<std::mutex> lock(wakeMutex_);
-        started = started_;
+        std::lock_guard<std::mutex> lock(m_wakeMutex);
+        started = m_started;
     }
     deviceAway(started && g_away.load());
     wake();
@@ -73,8 +73,8 @@ void NullAudioQueue::followSwitch()
 void NullAudioQueue::deviceStart()
 {
     {
-        std::lock_guard<std::mutex> lock(wakeMutex_);
-        started_ = true;
+        std::lock_guard<std::mutex> lock(m_wakeMutex);
+        m_started = true;
     }
     followSwitch();
 }
@@ -82,40 +82,40 @@ void NullAudioQueue::deviceStart()
 void NullAudioQueue::deviceStop()
 {
     {
-        std::lock_guard<std::mutex> lock(wakeMutex_);
-        started_ = false;
+        std::lock_guard<std::mutex> lock(m_wakeMutex);
+        m_started = false;
     }
     followSwitch();
 }
 
 QByteArray NullAudioQueue::recorded() const
 {
-    std::lock_guard<std::mutex> lock(recMutex_);
-    return recorded_;
+    std::lock_guard<std::mutex> lock(m_recMutex);
+    return m_recorded;
 }
 
 void NullAudioQueue::clearRecorded()
 {
-    std::lock_guard<std::mutex> lock(recMutex_);
-    recorded_.clear();
+    std::lock_guard<std::mutex> lock(m_recMutex);
+    m_recorded.clear();
 }
 
 QStringList NullAudioQueue::events() const
 {
-    std::lock_guard<std::mutex> lock(recMutex_);
-    return events_;
+    std::lock_guard<std::mutex> lock(m_recMutex);
+    return m_events;
 }
 
 bool NullAudioQueue::caughtUp() const
 {
-    std::lock_guard<std::mutex> lock(wakeMutex_);
-    return waitingSince_ == wakes_;
+    std::lock_guard<std::mutex> lock(m_wakeMutex);
+    return m_waitingSince == m_wakes;
 }
 
 void NullAudioQueue::log(const QString &e)
 {
-    std::lock_guard<std::mutex> lock(recMutex_);
-    events_ << e;
+    std::lock_guard<std::mutex> lock(m_recMutex);
+    m_events << e;
 }
 
 void NullAudioQueue::called(const QString &what) { log(what); }
@@ -124,24 +124,24 @@ void NullAudioQueue::called(const QString &what) { log(what); }
 // finds its bytes in the recording already.
 void NullAudioQueue::rendered(const char *data, qint64 n)
 {
-    if (!record_)
+    if (!m_record)
         return;
-    std::lock_guard<std::mutex> lock(recMutex_);
-    recorded_.append(data, n);
+    std::lock_guard<std::mutex> lock(m_recMutex);
+    m_recorded.append(data, n);
 }
 
 void NullAudioQueue::wake()
 {
     {
-        std::lock_guard<std::mutex> lock(wakeMutex_);
-        ++wakes_;
+        std::lock_guard<std::mutex> lock(m_wakeMutex);
+        ++m_wakes;
     }
-    cv_.notify_all();
+    m_cv.notify_all();
 }
 
 qint64 NullAudioQueue::step(qint64 frames)
 {
-    std::lock_guard<std::mutex> lock(stepMutex_);
+    std::lock_guard<std::mutex> lock(m_stepMutex);
     const qint64 bytes = frames * format().bytesPerFrame();
     QByteArray pull(int(bytes), '\0');
     return render(pull.data(), bytes) / format().bytesPerFrame();
@@ -150,10 +150,10 @@ qint64 NullAudioQueue::step(qint64 frames)
 void NullAudioQueue::run()
 {
     using clock = std::chrono::steady_clock;
-    if (clock_ == Clock::Stepped) {
+    if (m_clock == Clock::Stepped) {
         // The test's steps play; this thread only waits to end.
-        std::unique_lock<std::mutex> lock(wakeMutex_);
-        cv_.wait(lock, [&] { return quit_; });
+        std::unique_lock<std::mutex> lock(m_wakeMutex);
+        m_cv.wait(lock, [&] { return m_quit; });
         return;
     }
     const int rate = format().sampleRate > 0 ? format().sampleRate : 44100;
@@ -165,21 +165,21 @@ void NullAudioQueue::run()
     bool wasPlaying = false;
     for (;;) {
         {
-            std::unique_lock<std::mutex> lock(wakeMutex_);
-            if (quit_)
+            std::unique_lock<std::mutex> lock(m_wakeMutex);
+            if (m_quit)
                 return;
             if (!wantsData() || g_away.load()) {
-                const quint64 seen = wakes_;
-                waitingSince_ = seen;
-                cv_.wait(lock, [&] { return quit_ || wakes_ != seen; });
-                waitingSince_.reset();
+                const quint64 seen = m_wakes;
+                m_waitingSince = seen;
+                m_cv.wait(lock, [&] { return m_quit || m_wakes != seen; });
+                m_waitingSince.reset();
                 wasPlaying = false;
                 continue;
             }
-            if (clock_ == Clock::RealTime) {
+            if (m_clock == Clock::RealTime) {
                 if (!wasPlaying)
                     next = clock::now();
-                else if (cv_.wait_until(lock, next, [&] { return quit_; }))
+                else if (m_cv.wait_until(lock, next, [&] { return m_quit; }))
                     return;
             }
         }

@@ -54,21 +54,21 @@ private:
     // Tells of the switch, as it stands, while started.
     void followSwitch();
 
-    Clock clock_;
-    bool record_;
-    mutable std::mutex recMutex_;
-    QByteArray recorded_;
-    QStringList events_;
-    mutable std::mutex wakeMutex_;
-    std::condition_variable cv_;
-    bool quit_ = false;
-    bool started_ = false;   // deviceStart() and no deviceStop() since
-    std::mutex switchMutex_; // one report of the switch at a time
-    quint64 wakes_ = 0;
+    Clock m_clock;
+    bool m_record;
+    mutable std::mutex m_recMutex;
+    QByteArray m_recorded;
+    QStringList m_events;
+    mutable std::mutex m_wakeMutex;
+    std::condition_variable m_cv;
+    bool m_quit = false;
+    bool m_started = false;   // deviceStart() and no deviceStop() since
+    std::mutex m_switchMutex; // one report of the switch at a time
+    quint64 m_wakes = 0;
     // The wake-ups the thread had seen when it last began to wait; none while it renders.
-    std::optional<quint64> waitingSince_;
-    std::mutex stepMutex_;   // one pull at a time, as a device makes them
-    std::thread thread_;
+    std::optional<quint64> m_waitingSince;
+    std::mutex m_stepMutex;   // one pull at a time, as a device makes them
+    std::thread m_thread;
 };
 
 } // namespace cwaudio

@@ -33,16 +33,16 @@ class QtAudioQueue : public AudioQueue
 public:
     explicit QtAudioQueue(const PcmFormat &format);
     ~QtAudioQueue() override;
-    bool isValid() const override { return valid_; }
+    bool isValid() const override { return m_valid; }
 
     // Frames of the current device stream (lead-in and silence included) the device has
     // played, and where in it the first frame of audio went; -1 before there is one.
-    qint64 heardFrames() const { return heard_.load(); }
-    qint64 firstAudioFrame() const { return firstAudio_.load(); }
+    qint64 heardFrames() const { return m_heard.load(); }
+    qint64 firstAudioFrame() const { return m_firstAudio.load(); }
     // Device streams opened so far.
-    quint64 streamCount() const { return streams_.load(); }
+    quint64 streamCount() const { return m_streams.load(); }
     // Times the feeding thread has woken to look at an open stream (to feed it or read its clock).
-    quint64 lookCount() const { return looks_.load(); }
+    quint64 lookCount() const { return m_looks.load(); }
 
     // Silence before the first frame of each fresh device stream: more than the server drops
     // of a new stream (pacat loses up to ~20 ms here), little enough to start at once.
@@ -63,7 +63,7 @@ public:
     static constexpr int kFadeInMs = 20;
 
 protected:
-    bool tellsHeard() const override { return valid_; }
+    bool tellsHeard() const override { return m_valid; }
     bool fillsWithSilence() const override { return true; }
     void deviceStart() override;
     void deviceStop() override;
@@ -102,39 +102,39 @@ private:
         QByteArray bytes;
     };
     void noteGiven(Chunk chunk);
-    std::deque<Chunk> chunks_;
+    std::deque<Chunk> m_chunks;
     // What the device had not played when the server lost its stream, given first to the next.
-    std::deque<Chunk> replay_;
+    std::deque<Chunk> m_replay;
 
-    const AudioOutputEntry *module_ = nullptr;
-    std::unique_ptr<AudioOutput> output_;
-    QThread *thread_ = nullptr;
-    QObject *context_ = nullptr;   // lives on thread_, with the sink
-    std::unique_ptr<AudioSink> sink_; // the open stream (audio thread)
-    QTimer *clock_ = nullptr;      // the next pass while a stream is open (single shot)
-    QTimer *look_ = nullptr;       // looks for the server while the device is away
-    bool wanted_ = false;          // started, not stopped since (audio thread)
-    bool givenInEpoch_ = false;    // audio was given since the clock last started (audio thread)
-    bool taking_ = false;          // the open stream has taken bytes (audio thread)
-    qint64 nextChange_ = -1;       // stream frame where the clock starts or stops moving (audio thread)
-    bool fadeNext_ = false;        // the next stream fades in (audio thread)
-    qint64 fadeLeft_ = 0;          // frames of the fade still to go (audio thread)
-    QByteArray carry_;              // pulled, not yet taken by the device (audio thread)
-    bool valid_ = false;
-    std::atomic<bool> away_{false};
-    std::atomic<bool> replayPending_{false};
-    std::atomic<bool> lookPosted_{false};
+    const AudioOutputEntry *m_module = nullptr;
+    std::unique_ptr<AudioOutput> m_output;
+    QThread *m_thread = nullptr;
+    QObject *m_context = nullptr;   // lives on m_thread, with the sink
+    std::unique_ptr<AudioSink> m_sink; // the open stream (audio thread)
+    QTimer *m_clock = nullptr;      // the next pass while a stream is open (single shot)
+    QTimer *m_look = nullptr;       // looks for the server while the device is away
+    bool m_wanted = false;          // started, not stopped since (audio thread)
+    bool m_givenInEpoch = false;    // audio was given since the clock last started (audio thread)
+    bool m_taking = false;          // the open stream has taken bytes (audio thread)
+    qint64 m_nextChange = -1;       // stream frame where the clock starts or stops moving (audio thread)
+    bool m_fadeNext = false;        // the next stream fades in (audio thread)
+    qint64 m_fadeLeft = 0;          // frames of the fade still to go (audio thread)
+    QByteArray m_carry;              // pulled, not yet taken by the device (audio thread)
+    bool m_valid = false;
+    std::atomic<bool> m_away{false};
+    std::atomic<bool> m_replayPending{false};
+    std::atomic<bool> m_lookPosted{false};
 
     // Positions in frames of the device stream now open (reset by each fresh start).
-    qint64 leadIn_ = 0;             // silence still to give before audio (audio thread)
-    qint64 streamFrames_ = 0;       // given to the device (audio thread)
-    qint64 renderBase_ = 0;         // where the bytes of the render under way go
-    std::atomic<qint64> audioEnd_{0};    // just past the last frame of audio given
-    std::atomic<qint64> heard_{0};
-    std::atomic<qint64> firstAudio_{-1};
-    std::atomic<bool> streamOpen_{false};
-    std::atomic<quint64> streams_{0};
-    std::atomic<quint64> looks_{0};
+    qint64 m_leadIn = 0;             // silence still to give before audio (audio thread)
+    qint64 m_streamFrames = 0;       // given to the device (audio thread)
+    qint64 m_renderBase = 0;         // where the bytes of the render under way go
+    std::atomic<qint64> m_audioEnd{0};    // just past the last frame of audio given
+    std::atomic<qint64> m_heard{0};
+    std::atomic<qint64> m_firstAudio{-1};
+    std::atomic<bool> m_streamOpen{false};
+    std::atomic<quint64> m_streams{0};
+    std::atomic<quint64> m_looks{0};
 };
 
 } // namespace cwaudio
