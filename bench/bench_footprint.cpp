@@ -40,6 +40,7 @@
 #include <csignal>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <sched.h>
 #include <sys/wait.h>
 #include <thread>
@@ -155,7 +156,7 @@ Resident resident(pid_t pid)
 struct Mapping
 {
     QByteArray range, name;
-    long sizeKb = 0, rssKb = 0;
+    long sizeKb = 0, rssKb = 0, privateDirtyKb = 0;
 };
 std::map<QByteArray, Mapping> mappings(pid_t pid)
 {
@@ -174,6 +175,8 @@ std::map<QByteArray, Mapping> mappings(pid_t pid)
             current->sizeKb = f.value(1).toLong();
         } else if (current && f.value(0) == "Rss:") {
             current->rssKb = f.value(1).toLong();
+        } else if (current && f.value(0) == "Private_Dirty:") {
+            current->privateDirtyKb = f.value(1).toLong();
         }
     }
     return out;
@@ -203,6 +206,33 @@ void printGrowth(const std::map<QByteArray, Mapping> &before, const std::map<QBy
     for (const auto &[neg, who] : order)
         std::printf("    +%6ld kB  (mapped %7ld kB)  %s\n", -neg, grown[who].second, who.constData());
     std::printf("    in all +%ld kB from files, +%ld kB anonymous\n", files, anonymous);
+    // The same growth by whose it is: what the play mapped first (the output module with the
+    // sound server's client library and shared memory, and FFmpeg with all it brings), their
+    // written pages (relocations) among them; the process's own memory (heap, thread stacks and
+    // arenas, the output buffers); and files mapped before the play.
+    std::set<QByteArray> filesBefore;
+    for (const auto &[start, m] : before)
+        if (m.name.startsWith('/'))
+            filesBefore.insert(m.name);
+    long output = 0, ffmpeg = 0, libDirty = 0, own = 0, ownDirty = 0, older = 0;
+    for (const auto &[start, m] : after) {
+        const auto was = before.find(start);
+        const long gained = m.rssKb - (was == before.end() ? 0 : was->second.rssKb);
+        const long dirty = m.privateDirtyKb - (was == before.end() ? 0 : was->second.privateDirtyKb);
+        if (!m.name.startsWith('/')) {
+            own += gained;
+            ownDirty += dirty;
+        } else if (filesBefore.count(m.name)) {
+            older += gained;
+        } else {
+            (m.name.contains("pulse") || m.name.contains("libcw_audio_output") ? output : ffmpeg) += gained;
+            libDirty += dirty;
+        }
+    }
+    std::printf("    by whose: libraries first mapped by the play +%ld kB (FFmpeg and what it brings +%ld kB, the "
+                "output module and libpulse +%ld kB; written pages among them +%ld kB), the process's own "
+                "anonymous memory +%ld kB (written +%ld kB), files mapped before +%ld kB\n",
+                ffmpeg + output, ffmpeg, output, libDirty, own, ownDirty, older);
     std::printf("    large anonymous mappings at the span's end: size (bytes), resident kB\n");
     for (const auto &[start, m] : after)
         if (!m.name.startsWith('/') && m.sizeKb >= 1024)

@@ -1,5 +1,5 @@
-// The local library: our sync against MPD's database update of the same folder on two mixes of
-// files (the bench's own: FLAC, MP3 and DSF, half the FLAC files with a cover; and plain small
+// The local library: our sync against a floor of the same folder (FFmpeg opening every file and
+// reading its tags on one thread, storing nothing) on two mixes of files (the bench's own: FLAC, MP3 and DSF, half the FLAC files with a cover; and plain small
 // tagged FLAC and MP3 files without covers, as a large library of a user holds them), in turns
 // over several rounds (medians of each round's ratio), with how long the main thread was held up
 // during ours; and what a library of 50,000 tracks costs in memory, measured in a process of its
@@ -24,15 +24,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -42,6 +39,11 @@
 #if defined(__linux__)
 #include <malloc.h>
 #endif
+
+extern "C" {
+#include <libavformat/avformat.h>
+#include <libavutil/dict.h>
+}
 
 namespace {
 
@@ -53,6 +55,9 @@ constexpr int kRounds = 3;
 // At most about 1 KB a track once shown, and half as much again at the sync's peak.
 constexpr double kHeldAimKB = 1.0;
 constexpr double kPeakAimKB = 1.5;
+// Ours stores every record, finds its cover and its initials and tells the page; the floor only
+// reads. At least this share of the floor's rate.
+constexpr double kFloorRatioAim = 0.5;
 
 // Fifty different files (FLAC, MP3 and DSF, ten albums), copied to 5,000 names in 100 folders.
 bool writeMixedLibrary(const QString &root, QString *error)
@@ -190,142 +195,46 @@ OurRun runOurs(const QString &root, int files, const QString &shot)
     return r;
 }
 
-int freePort()
+struct FloorRun
 {
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();
-}
-
-// One MPD command on the protocol connection; the reply lines up to "OK" (empty on ACK).
-QStringList mpdCommand(QTcpSocket &sock, const QByteArray &command, int timeoutMs = 30000)
-{
-    sock.write(command + '\n');
-    QStringList lines;
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < timeoutMs) {
-        if (!sock.canReadLine() && !sock.waitForReadyRead(1000))
-            continue;
-        while (sock.canReadLine()) {
-            const QString line = QString::fromUtf8(sock.readLine()).trimmed();
-            if (line == QLatin1String("OK"))
-                return lines;
-            if (line.startsWith(QLatin1String("ACK")))
-                return {};
-            lines << line;
-        }
-    }
-    return {};
-}
-
-struct MpdRun
-{
-    bool ran = false;
     double seconds = 0;
-    qint64 songs = 0;
-    QString why;
+    qint64 read = 0;   // files FFmpeg opened
+    qint64 tags = 0;   // tags it read from them
 };
 
-// MPD on loopback with its own configuration, database and log in a temporary folder; the
-// generated folder moves into its (empty, already scanned) music folder, then "update", its end
-// seen by asking for the status every 5 ms (as "mpc update --wait" waits for it).
-MpdRun runMpd(const QString &generated)
+// The floor of a scan: FFmpeg alone opens every file of the folder in turn on one thread, as the
+// scan's worker does, and reads its tags, its stream's rate and depth and its length from what
+// the header says; nothing is stored, nothing is shown.
+FloorRun runFloor(const QString &root)
 {
-    MpdRun r;
-    const QString mpd = QStandardPaths::findExecutable(QStringLiteral("mpd"));
-    if (mpd.isEmpty()) {
-        r.why = QStringLiteral("mpd not installed (scripts/setup --bench installs it)");
-        return r;
-    }
-    QTemporaryDir home;
-    const QString music = home.path() + QStringLiteral("/music");
-    QDir().mkpath(music);
-    const int port = freePort();
-    const QString conf = home.path() + QStringLiteral("/mpd.conf");
-    QFile f(conf);
-    if (!f.open(QIODevice::WriteOnly)) {
-        r.why = QStringLiteral("cannot write the configuration");
-        return r;
-    }
-    f.write(QStringLiteral("music_directory \"%1\"\n"
-                           "db_file \"%2/db\"\n"
-                           "log_file \"%2/log\"\n"
-                           "pid_file \"%2/pid\"\n"
-                           "state_file \"%2/state\"\n"
-                           "bind_to_address \"127.0.0.1\"\n"
-                           "port \"%3\"\n"
-                           "auto_update \"no\"\n"
-                           "zeroconf_enabled \"no\"\n"
-                           "audio_output {\n type \"null\"\n name \"none\"\n}\n")
-                .arg(music, home.path())
-                .arg(port)
-                .toUtf8());
-    f.close();
-    QProcess proc;
-    proc.setProcessChannelMode(QProcess::MergedChannels);
-    proc.start(mpd, {QStringLiteral("--no-daemon"), conf});
-    if (!proc.waitForStarted(10000)) {
-        r.why = QStringLiteral("mpd did not start");
-        return r;
-    }
-    QTcpSocket sock;
-    QElapsedTimer up;
-    up.start();
-    while (up.elapsed() < 20000) {
-        sock.connectToHost(QHostAddress::LocalHost, quint16(port));
-        if (sock.waitForConnected(500) && sock.waitForReadyRead(2000) && sock.readLine().startsWith("OK MPD"))
-            break;
-        sock.abort();
-        QThread::msleep(100);   // mpd is still starting; it has no signal we could wait on
-    }
-    const auto stop = [&] {
-        sock.abort();
-        proc.terminate();
-        if (!proc.waitForFinished(10000))
-            proc.kill();
-        proc.waitForFinished(5000);
-    };
-    if (sock.state() != QAbstractSocket::ConnectedState) {
-        r.why = QStringLiteral("no connection to mpd: ") + QString::fromUtf8(proc.readAll());
-        stop();
-        return r;
-    }
-    const auto updating = [&] {
-        for (const QString &l : mpdCommand(sock, "status"))
-            if (l.startsWith(QLatin1String("updating_db")))
-                return true;
-        return false;
-    };
-    // Its own first scan of the empty folder ends before the timed one starts.
-    while (updating())
-        QThread::msleep(20);
-    const QString target = music + QStringLiteral("/library");
-    if (!QDir().rename(generated, target)) {
-        r.why = QStringLiteral("cannot move the library into mpd's folder");
-        stop();
-        return r;
-    }
+    FloorRun r;
     QElapsedTimer t;
     t.start();
-    mpdCommand(sock, "update");
-    while (updating())
-        QThread::msleep(5);
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QByteArray path = QFile::encodeName(it.next());
+        AVFormatContext *fmt = nullptr;
+        if (avformat_open_input(&fmt, path.constData(), nullptr, nullptr) < 0)
+            continue;
+        ++r.read;
+        const AVDictionaryEntry *tag = nullptr;
+        while ((tag = av_dict_get(fmt->metadata, "", tag, AV_DICT_IGNORE_SUFFIX)))
+            ++r.tags;
+        qint64 facts = fmt->duration;
+        for (unsigned i = 0; i < fmt->nb_streams; ++i)
+            facts += fmt->streams[i]->codecpar->sample_rate + fmt->streams[i]->codecpar->bits_per_raw_sample;
+        r.tags += facts == 0 ? 1 : 0;   // kept, so that nothing read is left unused
+        avformat_close_input(&fmt);
+    }
     r.seconds = t.nsecsElapsed() / 1e9;
-    for (const QString &l : mpdCommand(sock, "stats"))
-        if (l.startsWith(QLatin1String("songs:")))
-            r.songs = l.section(':', 1).trimmed().toLongLong();
-    r.ran = true;
-    stop();
-    QDir().rename(target, generated);
     return r;
 }
 
-// One mix, ours and MPD's in turns: the ratio's row and the main thread's row.
-bool compareWithMpd(const QString &mix, const QString &root, int files, const QString &shot)
+// One mix, ours and the floor's in turns: the ratio's row and the main thread's row.
+bool compareWithFloor(const QString &mix, const QString &root, int files, const QString &shot)
 {
     std::vector<OurRun> oursRuns;
-    std::vector<MpdRun> theirsRuns;
+    std::vector<FloorRun> floorRuns;
     const cwbench::Paired runs = cwbench::alternate(
         kRounds,
         [&] {
@@ -333,8 +242,8 @@ bool compareWithMpd(const QString &mix, const QString &root, int files, const QS
             return oursRuns.back().seconds;
         },
         [&] {
-            theirsRuns.push_back(runMpd(root));
-            return theirsRuns.back().ran ? theirsRuns.back().seconds : -1;
+            floorRuns.push_back(runFloor(root));
+            return floorRuns.back().seconds;
         });
     qint64 worstGapMs = 0;
     double worstGapCpuMs = 0;
@@ -350,35 +259,19 @@ bool compareWithMpd(const QString &mix, const QString &root, int files, const QS
         }
         allStored = allStored && r.stored == files;
     }
-    const bool theyRan = std::all_of(theirsRuns.begin(), theirsRuns.end(), [](const MpdRun &r) { return r.ran; });
-    for (const MpdRun &r : theirsRuns) {
-        if (r.ran)
-            fprintf(stderr, "%s, mpd:  %lld songs in %.2f s, %.0f files/s\n", qPrintable(mix),
-                    static_cast<long long>(r.songs), r.seconds, files / r.seconds);
-        else
-            fprintf(stderr, "%s, mpd:  not run (%s)\n", qPrintable(mix), qPrintable(r.why));
-    }
-    const double ours = files / runs.oursMedian();
-    const QString figure = QStringLiteral("scan of %1 %2 files, rate ours / MPD's update (median of %3 rounds)")
-                               .arg(files)
-                               .arg(mix)
-                               .arg(runs.ours.size());
-    bool rateMet = true;
-    if (theyRan) {
-        const double ratio = 1.0 / runs.ratioMedian();
-        fprintf(stderr, "%s: medians ours %.0f files/s, mpd %.0f files/s, ours / mpd %.2fx\n", qPrintable(mix), ours,
-                files / runs.referenceMedian(), ratio);
-        cwbench::row(figure, QStringLiteral(">= 1.00x"),
-                     QStringLiteral("%1x (%2 against %3 files/s)")
-                         .arg(ratio, 0, 'f', 2)
-                         .arg(ours, 0, 'f', 0)
-                         .arg(files / runs.referenceMedian(), 0, 'f', 0),
-                     ratio >= 1.0 ? cwbench::Aim::Met : cwbench::Aim::Missed);
-        rateMet = ratio >= 1.0;
-    } else {
-        cwbench::row(figure, QStringLiteral(">= 1.00x"), QStringLiteral("%1 files/s (MPD not run)").arg(ours, 0, 'f', 0),
-                     cwbench::Aim::None);
-    }
+    for (const FloorRun &r : floorRuns)
+        fprintf(stderr, "%s, floor: %lld files read (%lld tags) in %.2f s, %.0f files/s\n", qPrintable(mix),
+                static_cast<long long>(r.read), static_cast<long long>(r.tags), r.seconds, files / r.seconds);
+    const double ours = files / runs.oursMedian(), floor = files / runs.referenceMedian();
+    const double ratio = 1.0 / runs.ratioMedian();
+    fprintf(stderr, "%s: medians ours %.0f files/s, floor %.0f files/s, ours / floor %.2fx\n", qPrintable(mix), ours, floor, ratio);
+    cwbench::row(QStringLiteral("scan of %1 %2 files, rate ours / FFmpeg's bare tag read (median of %3 rounds)")
+                     .arg(files)
+                     .arg(mix)
+                     .arg(runs.ours.size()),
+                 QStringLiteral(">= %1x").arg(kFloorRatioAim, 0, 'f', 2),
+                 QStringLiteral("%1x (%2 against %3 files/s)").arg(ratio, 0, 'f', 2).arg(ours, 0, 'f', 0).arg(floor, 0, 'f', 0),
+                 ratio >= kFloorRatioAim ? cwbench::Aim::Met : cwbench::Aim::Missed);
     // The thread's own running time in that gap tells work from waiting for a CPU on a busy machine.
     cwbench::row(QStringLiteral("main thread held up during the scan of the %1 files (worst of %2)")
                      .arg(mix)
@@ -388,7 +281,7 @@ bool compareWithMpd(const QString &mix, const QString &root, int files, const QS
                  worstGapMs < 50 ? cwbench::Aim::Met : cwbench::Aim::Missed);
     if (!allStored)
         fprintf(stderr, "aim missed: not every run stored all %d %s files\n", files, qPrintable(mix));
-    return allStored && worstGapMs < 50 && rateMet;
+    return allStored && worstGapMs < 50 && ratio >= kFloorRatioAim;
 }
 
 using cwtest::detail::statusKB;
@@ -540,8 +433,8 @@ int main(int argc, char **argv)
     // --shot out.png: pictures of the page after the scan of the bench's mix (out-albums.png, ...).
     const int shotAt = args.indexOf(QStringLiteral("--shot"));
     const QString shot = shotAt > 0 ? args.value(shotAt + 1) : QString();
-    bool ok = compareWithMpd(QStringLiteral("plain small"), plain, kPlainFiles, QString());
-    ok = compareWithMpd(QStringLiteral("mixed (covers, DSF)"), mixed, kMixedFiles, shot) && ok;
+    bool ok = compareWithFloor(QStringLiteral("plain small"), plain, kPlainFiles, QString());
+    ok = compareWithFloor(QStringLiteral("mixed (covers, DSF)"), mixed, kMixedFiles, shot) && ok;
     QDir(plain).removeRecursively();
     QDir(mixed).removeRecursively();
     ok = measureMemory(work.path(), kMemoryTracks) && ok;

@@ -1,7 +1,7 @@
 #include "account/TQNotiView.h"
 
 #include "account/AccountLog.h"
-#include "account/TQAccountRoutes.h"
+#include "controls/TQPageRoutes.h"
 #include "controls/TQButton.h"
 #include "controls/web/TQWebLink.h"
 #include "foundation/TQAppConfig.h"
@@ -126,9 +126,7 @@ bool TQNotiView::shouldSelectRow(TQTableView *, int row)
         TQWebLink::open(action.url.toString());
         break;
     case OpenAction::SongList:
-        if (const auto &route = TQAccountRoutes::shared().songMenuDetailPage)
-            if (NSViewControllerPtr page = route(action.songMenuId))
-                TQInterfaceSkipManager::shared()->insertAboverVC(page);
+        TQPageRoutes::openSongList(action.songMenuId);
         break;
     case OpenAction::Nothing:
         break;

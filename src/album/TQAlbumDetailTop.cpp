@@ -7,7 +7,7 @@
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQTool.h"
 #include "foundation/ViewLayer.h"
-#include "home/TQHomeRoutes.h"
+#include "controls/TQPageRoutes.h"
 #include "net/TQHttpTool.h"
 
 #include <QLabel>

@@ -9,7 +9,7 @@
 #include "foundation/TQTool.h"
 #include "foundation/ViewLayer.h"
 #include "home/TQHomePlay.h"
-#include "home/TQHomeRoutes.h"
+#include "controls/TQPageRoutes.h"
 #include "net/TQHttpTool.h"
 #include "player/TQPlayListInstance.h"
 

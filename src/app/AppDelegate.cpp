@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/TQAppObjects.h"
 #include "platform/TQWorkPool.h"
 
 #include "db/TQDBHelper.h"
@@ -34,17 +35,11 @@ void AppDelegate::applicationDidFinishLaunching()
 {
     // What the launch stores (a repaired volume) is written once the window is shown.
     const NSUserDefaults::HeldWrites writtenWhenShown;
-    // Before the window: its pages send their first requests as it is built.
-    if (!m_requestFeedback)
-        m_requestFeedback = std::make_unique<TQRequestFeedback>();
-    // The player bar's queue is the first to read the database, as the window is built. Opening
-    // it (with its check of the whole file and, on a first launch, its tables) needs nothing of
-    // the window, so it starts now on a thread of its own; the queue waits for it only if it is
-    // not done by then.
-    m_databaseOpening = std::jthread([] { TQDBHelper::shared(); });
+    // The long-lived objects, in their order; the database opens beside the window's build.
+    TQMainWindowController *controller = TQAppObjects::make(m_owned);
     repairPlayerVolume();
     createStreamCacheFolder();
-    mainWindowController = TQMainWindowController::shared();
+    mainWindowController = controller;
     NSWindow *window = mainWindowController->window();
     window->center();
     // Brought to the front without taking the keyboard focus.

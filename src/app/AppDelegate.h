@@ -1,5 +1,5 @@
 #pragma once
-#include "controls/TQRequestFeedback.h"
+#include "app/TQAppObjects.h"
 #include "platform/NSApplicationDelegate.h"
 
 #include <QObject>
@@ -23,10 +23,9 @@ public:
     TQMainWindowController *mainWindowController = nullptr;
 
 private:
-    // The spinner and the login alert of the service requests.
-    std::unique_ptr<TQRequestFeedback> m_requestFeedback;
+    // What the composition root made for the launch to own (the database opener, the requests'
+    // spinner and login alert).
+    TQAppObjects::Owned m_owned;
     // Ends the program when the main window closes: there is nothing to bring it back by.
     std::unique_ptr<QObject> m_closeWatcher;
-    // Opens the database while the window is built (see applicationDidFinishLaunching).
-    std::jthread m_databaseOpening;
 };

@@ -9,7 +9,7 @@
 #include "foundation/ViewLayer.h"
 #include "home/TQAlbumItem.h"
 #include "home/TQCollectionGrid.h"
-#include "home/TQHomeRoutes.h"
+#include "controls/TQPageRoutes.h"
 #include "net/TQHttpTool.h"
 
 #include <QDebug>
@@ -57,10 +57,13 @@ void TQCategoryController::request_filterModels(qint64 pid, qint64 subId, qint64
     m_pid = pid;
     m_subId = subId;
     // A value the bar does not have goes out as "", never as null.
-    auto given = [](const QVariant &v) { return v.isValid() && !v.isNull() ? v : QVariant(QString("")); };
+    auto given = [](const QVariant &v) {
+        const TQServiceId id = TQServiceId::fromVariant(v);
+        return id.isNone() ? TQServiceId(QStringLiteral("")) : id;
+    };
     const quint64 serial = ++m_serial;
     TQHttpTool::request_GetCategoryAlbumsPid(
-        pid, subId, grade, given(format), given(bitrate), given(brandId), given(orderBy), 0, 500,
+        pid, subId, grade, given(format), given(bitrate), given(brandId), orderBy.toString(), 0, 500,
         [this, serial, tagName](const QJsonObject &reply) {
             auto stale = [this, serial] {
                 if (serial == m_serial)
@@ -111,5 +114,5 @@ void TQCategoryController::clickTile(int index)
     m_grid->deselectAll();
     if (index < 0 || index >= m_musicArray.size())
         return;
-    TQHomeRoutes::pushAlbum(m_musicArray.at(index)->musicId);
+    TQPageRoutes::openAlbum(m_musicArray.at(index)->musicId);
 }

@@ -123,6 +123,9 @@ void TQButton::hoverChanged(bool entered)
 
 void TQButton::showImage(const QString &name)
 {
+    // The bar sets its buttons' images at each redraw: the same image is not drawn again.
+    if (name == m_shownImage)
+        return;
     m_shownImage = name;
     updateGeometry();
     update();

@@ -1,4 +1,5 @@
 #include "db/TQDBHelper.h"
+#include "platform/TQLongLived.h"
 
 #include "db/DbLog.h"
 #include "db/TQDBSchema.h"
@@ -62,20 +63,29 @@ bool replaceDamaged(TQDatabase &db, const QString &why)
 }
 } // namespace
 
+namespace {
+// Never released: table operations may run until the process ends.
+TQDBHelper *createHelper()
+{
+    auto *h = new TQDBHelper();
+    // The scan's last writes may still wait in their batch when the process ends, and
+    // writes handed to the queue's thread for their turn (or for a lock to go).
+    std::atexit([] {
+        if (auto q = TQDBHelper::shared()->queue())
+            q->finishPending();
+    });
+    return h;
+}
+} // namespace
+
+TQDBHelper *TQDBHelper::make()
+{
+    return TQLongLived<TQDBHelper>::make(createHelper);
+}
+
 TQDBHelper *TQDBHelper::shared()
 {
-    // Never released: table operations may run until the process ends.
-    static TQDBHelper *helper = [] {
-        auto *h = new TQDBHelper();
-        // The scan's last writes may still wait in their batch when the process ends, and
-        // writes handed to the queue's thread for their turn (or for a lock to go).
-        std::atexit([] {
-            if (auto q = TQDBHelper::shared()->queue())
-                q->finishPending();
-        });
-        return h;
-    }();
-    return helper;
+    return TQLongLived<TQDBHelper>::get("TQDBHelper", createHelper);
 }
 
 QString TQDBHelper::defaultDBPath() { return TQAppConfig::dataPath() + QStringLiteral("/RUDid.sqlite"); }

@@ -14,7 +14,10 @@
 class TQDBHelper
 {
 public:
-    // The one helper of the process, on "<data folder>/RUDid.sqlite"; created on first use.
+    // The one helper of the process, on "<data folder>/RUDid.sqlite". The composition root
+    // (TQAppObjects) makes it on a thread of its own at launch; a caller that comes while it is
+    // being made waits for it.
+    static TQDBHelper *make();
     static TQDBHelper *shared();
 
     // The file under the application's data folder.

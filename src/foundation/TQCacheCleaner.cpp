@@ -1,5 +1,6 @@
 #include "foundation/TQCacheCleaner.h"
 #include "foundation/FoundationLog.h"
+#include "platform/TQLongLived.h"
 #include "foundation/TQAppConfig.h"
 #include "platform/ImageLoader.h"
 
@@ -90,10 +91,14 @@ constexpr QDir::Filters kAll = QDir::AllEntries | QDir::Hidden | QDir::System | 
 
 } // namespace
 
+TQCacheCleaner *TQCacheCleaner::make()
+{
+    return TQLongLived<TQCacheCleaner>::make([] { return new TQCacheCleaner; });
+}
+
 TQCacheCleaner *TQCacheCleaner::shared()
 {
-    static TQCacheCleaner instance;
-    return &instance;
+    return TQLongLived<TQCacheCleaner>::get("TQCacheCleaner", [] { return new TQCacheCleaner; });
 }
 
 void TQCacheCleaner::setCaps(qint64 sliceBytes, qint64 imageBytes)

@@ -11,6 +11,8 @@
 class TQCacheCleaner
 {
 public:
+    // Made once by the composition root (TQAppObjects); shared() answers that one.
+    static TQCacheCleaner *make();
     static TQCacheCleaner *shared();
 
     static constexpr qint64 kDefaultSliceCapBytes = 2ll << 30;

@@ -1,4 +1,5 @@
 #include "foundation/TQInterfaceSkipManager.h"
+#include "platform/TQLongLived.h"
 #include "foundation/TQMainViewController.h"
 #include "foundation/ViewConstraints.h"
 #include "platform/NSNotificationCenter.h"
@@ -7,14 +8,16 @@
 
 TQInterfaceSkipManager::TQInterfaceSkipManager(QObject *parent) : QObject(parent) {}
 
+// Never deleted: it lives as long as the application, and the views it holds must not
+// outlive the application object.
+TQInterfaceSkipManager *TQInterfaceSkipManager::make()
+{
+    return TQLongLived<TQInterfaceSkipManager>::make([] { return new TQInterfaceSkipManager(nullptr); });
+}
+
 TQInterfaceSkipManager *TQInterfaceSkipManager::shared()
 {
-    static TQInterfaceSkipManager *instance = nullptr;
-    static std::once_flag once;
-    // Never deleted: it lives as long as the application, and the views it holds must not
-    // outlive the application object.
-    std::call_once(once, [] { instance = new TQInterfaceSkipManager(nullptr); });
-    return instance;
+    return TQLongLived<TQInterfaceSkipManager>::get("TQInterfaceSkipManager", [] { return new TQInterfaceSkipManager(nullptr); });
 }
 
 void TQInterfaceSkipManager::insertAboverMainVC(const NSViewControllerPtr &vc)

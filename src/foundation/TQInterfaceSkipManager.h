@@ -9,6 +9,8 @@ class TQInterfaceSkipManager : public QObject
 {
     Q_OBJECT
 public:
+    // Made once by the composition root (TQAppObjects); shared() answers that one.
+    static TQInterfaceSkipManager *make();
     static TQInterfaceSkipManager *shared();
 
     // Replaces the main page (closing every overlay first) and posts "TableViewMove".

@@ -1,12 +1,16 @@
 #include "foundation/TQMainViewController.h"
+#include "platform/TQLongLived.h"
 
 #include "foundation/ViewLayer.h"
 
+TQMainViewController *TQMainViewController::make()
+{
+    return TQLongLivedPage<TQMainViewController>::make().get();
+}
+
 TQMainViewController *TQMainViewController::shared()
 {
-    // Held by a shared pointer that is never released: it lives as long as the application.
-    static auto *holder = new std::shared_ptr<TQMainViewController>(std::make_shared<TQMainViewController>());
-    return holder->get();
+    return TQLongLivedPage<TQMainViewController>::get("TQMainViewController").get();
 }
 
 TQMainViewController::TQMainViewController() = default;

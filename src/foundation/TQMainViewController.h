@@ -7,6 +7,8 @@ class TQMainViewController : public TQViewController
 {
     Q_OBJECT
 public:
+    // Made once by the composition root (TQAppObjects); shared() answers that one.
+    static TQMainViewController *make();
     static TQMainViewController *shared();
 
     TQMainViewController();

@@ -1,18 +1,21 @@
 #include "foundation/TQPopoverManager.h"
+#include "platform/TQLongLived.h"
 #include "foundation/TQBubbleVC.h"
 #include <QCoreApplication>
 #include <mutex>
 
 TQPopoverManager::TQPopoverManager(QObject *parent) : QObject(parent) {}
 
+// Never deleted: it lives as long as the application, and the views it holds must not
+// outlive the application object.
+TQPopoverManager *TQPopoverManager::make()
+{
+    return TQLongLived<TQPopoverManager>::make([] { return new TQPopoverManager(nullptr); });
+}
+
 TQPopoverManager *TQPopoverManager::shared()
 {
-    static TQPopoverManager *instance = nullptr;
-    static std::once_flag once;
-    // Never deleted: it lives as long as the application, and the views it holds must not
-    // outlive the application object.
-    std::call_once(once, [] { instance = new TQPopoverManager(nullptr); });
-    return instance;
+    return TQLongLived<TQPopoverManager>::get("TQPopoverManager", [] { return new TQPopoverManager(nullptr); });
 }
 
 NSPopoverPtr TQPopoverManager::makePopover()

@@ -16,6 +16,8 @@ public:
     using PickCallBack = std::function<void(int index, const QString &text)>;
     using HideCallBack = std::function<void()>;
 
+    // Made once by the composition root (TQAppObjects); shared() answers that one.
+    static TQPopoverManager *make();
     static TQPopoverManager *shared();
 
     // A list popover; `selected` marks a row (in the accent colour when isHigh).

@@ -1,4 +1,5 @@
 #include "foundation/TQUserManager.h"
+#include "platform/TQLongLived.h"
 
 #include "foundation/ModelMapping.h"
 #include "platform/NSUserDefaults.h"
@@ -24,10 +25,14 @@ QVariantMap flagsAsNumbers(QVariantMap dict)
 }
 } // namespace
 
+TQUserManager *TQUserManager::make()
+{
+    return TQLongLived<TQUserManager>::make([] { return new TQUserManager; });
+}
+
 TQUserManager *TQUserManager::shared()
 {
-    static TQUserManager *manager = new TQUserManager;
-    return manager;
+    return TQLongLived<TQUserManager>::get("TQUserManager", [] { return new TQUserManager; });
 }
 
 bool TQUserManager::isLoggedIn() const

@@ -11,6 +11,8 @@
 class TQUserManager
 {
 public:
+    // Made once by the composition root (TQAppObjects); shared() answers that one.
+    static TQUserManager *make();
     static TQUserManager *shared();
 
     // Stores the user dictionary without its "password" and "emailtoken" entries.

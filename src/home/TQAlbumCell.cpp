@@ -4,7 +4,7 @@
 #include "foundation/TQWindowMetrics.h"
 #include "home/TQAlbumItem.h"
 #include "home/TQHomePaging.h"
-#include "home/TQHomeRoutes.h"
+#include "controls/TQPageRoutes.h"
 #include "home/TQRecommendMoreVC.h"
 #include "platform/NSNotificationCenter.h"
 
@@ -126,7 +126,7 @@ void TQAlbumCell::clickTile(int index)
     if (index < 0 || index >= cards.size())
         return;
     const qint64 id = std::visit([](const auto &m) { return m ? m->albumId : 0; }, cards.at(index));
-    TQHomeRoutes::pushAlbum(id);
+    TQPageRoutes::openAlbum(id);
 }
 
 void TQAlbumCell::InfoNotificationAction()

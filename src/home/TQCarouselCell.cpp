@@ -1,6 +1,6 @@
 #include "home/TQCarouselCell.h"
 
-#include "home/TQHomeRoutes.h"
+#include "home/TQHomeLink.h"
 
 TQCarouselCell::TQCarouselCell(const QRect &frame)
     : TQBannerStripCell(frame, Geometry{548, QSize(524, 180), 42, 0, 3800, 72, true})

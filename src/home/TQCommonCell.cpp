@@ -3,7 +3,7 @@
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQTool.h"
 #include "foundation/TQWindowMetrics.h"
-#include "home/TQHomeRoutes.h"
+#include "home/TQHomeLink.h"
 #include "platform/ImageLoader.h"
 #include "platform/NSNotificationCenter.h"
 

@@ -7,7 +7,7 @@
 #include "home/HomeLog.h"
 #include "home/TQAlbumItem.h"
 #include "home/TQCollectionGrid.h"
-#include "home/TQHomeRoutes.h"
+#include "controls/TQPageRoutes.h"
 #include "net/TQHttpTool.h"
 
 #include <QDebug>
@@ -70,7 +70,7 @@ void TQRecommendMoreView::setData()
 void TQRecommendMoreView::clickTile(int index)
 {
     if (index >= 0 && index < m_musicArray.size())
-        TQHomeRoutes::pushAlbum(m_musicArray.at(index)->albumId);
+        TQPageRoutes::openAlbum(m_musicArray.at(index)->albumId);
 }
 
 void TQRecommendMoreView::resizeEvent(QResizeEvent *event)

@@ -6,7 +6,7 @@
 #include "foundation/ViewLayer.h"
 #include "home/HomeLog.h"
 #include "home/TQHomePlay.h"
-#include "home/TQHomeRoutes.h"
+#include "controls/TQPageRoutes.h"
 #include "home/TQSingleRankItem.h"
 #include "platform/NSNotificationCenter.h"
 
@@ -176,7 +176,7 @@ void TQSingleSongCell::singleSongFilter(qint64 index)
 
 void TQSingleSongCell::songSheetMore()
 {
-    TQHomeRoutes::showDiscoverTab(3);
+    TQPageRoutes::showDiscoverTab(3);
 }
 
 void TQSingleSongCell::playFrom(int index)

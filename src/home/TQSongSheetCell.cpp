@@ -3,7 +3,7 @@
 #include "foundation/TQWindowMetrics.h"
 #include "home/HomeLog.h"
 #include "home/TQHomePaging.h"
-#include "home/TQHomeRoutes.h"
+#include "controls/TQPageRoutes.h"
 #include "home/TQSongSheetItem.h"
 #include "platform/NSNotificationCenter.h"
 
@@ -79,7 +79,7 @@ void TQSongSheetCell::songSheetPrevious(bool previous)
 void TQSongSheetCell::clickTile(int index)
 {
     if (const auto list = currentItems().value(index))
-        TQHomeRoutes::pushSongMenu(list);
+        TQPageRoutes::openSongList(list);
 }
 
 void TQSongSheetCell::InfoNotificationAction()

@@ -1,6 +1,6 @@
 #include "home/TQThreeBannerCell.h"
 
-#include "home/TQHomeRoutes.h"
+#include "home/TQHomeLink.h"
 
 TQThreeBannerCell::TQThreeBannerCell(const QRect &frame)
     : TQBannerStripCell(frame, Geometry{304, QSize(280, 97), 36, 32, 0, 30, false})

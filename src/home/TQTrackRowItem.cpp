@@ -8,7 +8,7 @@
 #include "foundation/TQPlainText.h"
 #include "foundation/TQTool.h"
 #include "foundation/ViewLayer.h"
-#include "home/TQHomeRoutes.h"
+#include "controls/TQPageRoutes.h"
 #include "net/TQHttpTool.h"
 #include "player/TQPlayListInstance.h"
 
@@ -131,7 +131,7 @@ void TQTrackRowItem::buildMenus()
         m_popupMenu->deleteLater();
     m_popupMenu = new QMenu(this);
     m_songMenuNames = new QMenu(QStringLiteral("添加到歌单"), m_popupMenu);
-    m_bottomNames = TQHomeRoutes::userSongMenus();
+    m_bottomNames = TQPageRoutes::songLists();
     for (int i = 0; i < m_bottomNames.size(); ++i) {
         const auto &list = m_bottomNames.at(i);
         m_songMenuNames->addAction(TQPlainText::menuTitle(list ? list->songMenuName : QString()), this, [this, i] { subMenuOperation(i); });
@@ -169,7 +169,7 @@ void TQTrackRowItem::menuOperation(int index)
     } else if (index == 3) {
         // A row that knows no album (or the album already open) opens nothing.
         if (const auto albumId = menuAlbumId(); albumId && *albumId != 0)
-            TQHomeRoutes::pushAlbum(*albumId);
+            TQPageRoutes::openAlbum(*albumId);
     }
 }
 

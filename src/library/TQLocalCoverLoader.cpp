@@ -1,4 +1,5 @@
 #include "library/TQLocalCoverLoader.h"
+#include "platform/TQLongLived.h"
 
 #include "db/TQLocalHiresDB.h"
 
@@ -7,11 +8,15 @@
 #include <QMetaObject>
 #include <QThreadPool>
 
+// Lives as long as the process, and so does its worker: a read under way never holds the exit.
+TQLocalCoverLoader *TQLocalCoverLoader::make()
+{
+    return TQLongLived<TQLocalCoverLoader>::make([] { return new TQLocalCoverLoader; });
+}
+
 TQLocalCoverLoader *TQLocalCoverLoader::shared()
 {
-    // Lives as long as the process, and so does its worker: a read under way never holds the exit.
-    static TQLocalCoverLoader *loader = new TQLocalCoverLoader;
-    return loader;
+    return TQLongLived<TQLocalCoverLoader>::get("TQLocalCoverLoader", [] { return new TQLocalCoverLoader; });
 }
 
 TQLocalCoverLoader::TQLocalCoverLoader() : m_pool(new QThreadPool)

@@ -20,6 +20,8 @@ class TQLocalCoverLoader : public QObject
 {
     Q_OBJECT
 public:
+    // Made once by the composition root (TQAppObjects); shared() answers that one.
+    static TQLocalCoverLoader *make();
     static TQLocalCoverLoader *shared();
 
     // The cover of the stored track `url`, scaled to fill `size`: at once when it was read

@@ -1,4 +1,5 @@
 #include "library/TQLocalHiresScanQueue.h"
+#include "platform/TQLongLived.h"
 
 #include "db/TQDBHelper.h"
 #include "db/TQLocalHiresDB.h"
@@ -27,11 +28,15 @@ void onMainThread(const std::function<void()> &fn)
 
 } // namespace
 
+// Lives as long as the process: a sync outlives any page that started it.
+TQLocalHiresScanQueue *TQLocalHiresScanQueue::make()
+{
+    return TQLongLived<TQLocalHiresScanQueue>::make([] { return new TQLocalHiresScanQueue; });
+}
+
 TQLocalHiresScanQueue *TQLocalHiresScanQueue::shared()
 {
-    // Lives as long as the process: a sync outlives any page that started it.
-    static TQLocalHiresScanQueue *queue = new TQLocalHiresScanQueue;
-    return queue;
+    return TQLongLived<TQLocalHiresScanQueue>::get("TQLocalHiresScanQueue", [] { return new TQLocalHiresScanQueue; });
 }
 
 TQLocalHiresScanQueue::~TQLocalHiresScanQueue()

@@ -21,6 +21,8 @@ class TQLocalHiresScanQueue
 public:
     using Callback = std::function<void()>;
 
+    // Made once by the composition root (TQAppObjects); shared() answers that one.
+    static TQLocalHiresScanQueue *make();
     static TQLocalHiresScanQueue *shared();
     ~TQLocalHiresScanQueue();
 

@@ -1,4 +1,5 @@
 #include "library/TQLocalHiresVC.h"
+#include "platform/TQLongLived.h"
 
 #include "library/TQLocalHiresView.h"
 #include "library/TQLocalSingleView.h"
@@ -7,12 +8,14 @@
 #include <QVBoxLayout>
 #include <mutex>
 
+std::shared_ptr<TQLocalHiresVC> TQLocalHiresVC::make()
+{
+    return TQLongLivedPage<TQLocalHiresVC>::make();
+}
+
 std::shared_ptr<TQLocalHiresVC> TQLocalHiresVC::shared()
 {
-    static std::once_flag once;
-    static std::shared_ptr<TQLocalHiresVC> *holder = nullptr;
-    std::call_once(once, [] { holder = new std::shared_ptr<TQLocalHiresVC>(std::make_shared<TQLocalHiresVC>()); });
-    return *holder;
+    return TQLongLivedPage<TQLocalHiresVC>::get("TQLocalHiresVC");
 }
 
 TQLocalHiresVC::TQLocalHiresVC() = default;

@@ -10,6 +10,8 @@ class TQLocalHiresVC : public TQMainBaseController
 {
     Q_OBJECT
 public:
+    // Made once by the composition root (TQAppObjects); shared() answers that one.
+    static std::shared_ptr<TQLocalHiresVC> make();
     static std::shared_ptr<TQLocalHiresVC> shared();
     TQLocalHiresVC();
 

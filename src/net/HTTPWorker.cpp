@@ -1,4 +1,5 @@
 #include "net/HTTPWorker.h"
+#include "platform/TQLongLived.h"
 #include "platform/TQNetworkAccess.h"
 #include "platform/TQQueuedCall.h"
 
@@ -14,8 +15,6 @@
 
 namespace {
 std::atomic<int> g_inFlight{0};
-HTTPWorker *g_worker = nullptr;
-std::once_flag g_once;
 
 HTTPTransferResult resultOf(QNetworkReply *reply, bool timedOut)
 {
@@ -47,25 +46,32 @@ QUrl sameOriginTarget(QNetworkReply *reply, const QNetworkRequest &request)
 
 HTTPWorker::HTTPWorker() = default;
 
+HTTPWorker *HTTPWorker::create()
+{
+    auto *thread = new QThread;
+    thread->setObjectName(QStringLiteral("cw.net"));
+    auto *worker = new HTTPWorker;
+    worker->m_thread = thread;
+    worker->moveToThread(thread);
+    thread->start();
+    // The manager must die on its own thread before the application's statics do.
+    qAddPostRoutine(&HTTPWorker::shutdown);
+    return worker;
+}
+
+HTTPWorker *HTTPWorker::make()
+{
+    return TQLongLived<HTTPWorker>::make(&HTTPWorker::create);
+}
+
 HTTPWorker *HTTPWorker::shared()
 {
-    std::call_once(g_once, [] {
-        auto *thread = new QThread;
-        thread->setObjectName(QStringLiteral("cw.net"));
-        auto *worker = new HTTPWorker;
-        worker->m_thread = thread;
-        worker->moveToThread(thread);
-        thread->start();
-        g_worker = worker;
-        // The manager must die on its own thread before the application's statics do.
-        qAddPostRoutine(&HTTPWorker::shutdown);
-    });
-    return g_worker;
+    return TQLongLived<HTTPWorker>::get("HTTPWorker", &HTTPWorker::create);
 }
 
 void HTTPWorker::shutdown()
 {
-    HTTPWorker *worker = g_worker;
+    HTTPWorker *worker = TQLongLived<HTTPWorker>::ifMade();
     if (!worker || !worker->m_thread->isRunning())
         return;
     QThread *thread = worker->m_thread;

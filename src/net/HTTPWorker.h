@@ -14,7 +14,9 @@ class HTTPWorker : public QObject
 {
     Q_OBJECT
 public:
-    // Created, with its thread, on first use; stopped when the application object goes away.
+    // Made, with its thread, by the composition root (TQAppObjects); stopped when the application
+    // object goes away.
+    static HTTPWorker *make();
     static HTTPWorker *shared();
 
     void submit(HTTPTransfer transfer);
@@ -41,6 +43,7 @@ signals:
     void loginRequired();
 
 private:
+    static HTTPWorker *create();
     HTTPWorker();
     void start(HTTPTransfer transfer);
     void startDownload(HTTPDownload download);

@@ -1,16 +1,16 @@
 #pragma once
-// One request operation per service endpoint. Each is a thin entry point into one table-driven
-// code path (see TQHttpEndpoint.h): it may be called from any thread, runs exactly one of its
-// callbacks on the main thread (none when its precondition fails), and drops the reply when the
-// optional `context` was destroyed before it came.
+// One request operation per service endpoint. Each builds its "content" from its own typed
+// arguments, under the service's key names, and hands it with its fixed path and spinner flag to
+// the transport. It may be called from any thread, runs exactly one of its callbacks on the main
+// thread (none when its precondition fails), and drops the reply when the optional `context` was
+// destroyed before it came.
 #include "net/HTTPTool.h"
-#include "net/TQHttpEndpoint.h"
 #include "net/TQPlayListModel.h"
+#include "net/TQServiceId.h"
 
 #include <QJsonObject>
 #include <QObject>
 #include <QStringList>
-#include <QVariant>
 
 class TQHttpTool : public QObject
 {
@@ -24,24 +24,20 @@ public:
     // API base URL + path + "/v1/mac".
     static QString httpToolUrl(const QString &path);
 
-    // The common path of every operation: precondition, URL, "content" from the table, transport.
-    static void send(TQHttpOp op, const QVariantList &arguments, Success success, Failure failure,
-                     QObject *context = nullptr);
-    // The "content" an operation sends for these arguments (absent when it sends none).
-    static std::optional<QJsonObject> contentFor(const TQHttpEndpoint &endpoint, const QVariantList &arguments);
-
     // --- Catalogue and home ---
     static void request_HomeDataSuccess(Success s, Failure f, QObject *ctx = nullptr);
-    static void request_RecommendedDetailListId(const QVariant &albumId, Success s, Failure f, QObject *ctx = nullptr);
+    // A null album id sends nothing and runs neither callback.
+    static void request_RecommendedDetailListId(const QString &albumId, Success s, Failure f, QObject *ctx = nullptr);
     static void request_getRecommendPage(qint64 page, qint64 size, Success s, Failure f, QObject *ctx = nullptr);
     static void request_getNewReleasePage(qint64 page, qint64 size, Success s, Failure f, QObject *ctx = nullptr);
     static void request_RecommendedAlbums(Success s, Failure f, QObject *ctx = nullptr);
     static void request_AllCategoriesSuccess(Success s, Failure f, QObject *ctx = nullptr);
     static void request_TopCategoriesSuccess(Success s, Failure f, QObject *ctx = nullptr);
     static void request_getMoreBrand(Success s, Failure f, QObject *ctx = nullptr);
-    static void request_GetCategoryAlbumsPid(qint64 pId, qint64 subId, qint64 grade, const QVariant &format,
-                                             const QVariant &bitrate, const QVariant &brandId,
-                                             const QVariant &orderBy, qint64 pageNo, qint64 pageSize, Success s,
+    // format, bitrate and brandId are the filter options' ids as the service gave them.
+    static void request_GetCategoryAlbumsPid(qint64 pId, qint64 subId, qint64 grade, const TQServiceId &format,
+                                             const TQServiceId &bitrate, const TQServiceId &brandId,
+                                             const QString &orderBy, qint64 pageNo, qint64 pageSize, Success s,
                                              Failure f, QObject *ctx = nullptr);
     static void request_FilterTagsSuccess(Success s, Failure f, QObject *ctx = nullptr);
     static void request_RankType(const QString &type, Success s, Failure f, QObject *ctx = nullptr);
@@ -50,12 +46,12 @@ public:
                                        QObject *ctx = nullptr);
     static void request_SongMenuCategoriesSuccess(Success s, Failure f, QObject *ctx = nullptr);
     static void request_CategorySuccess(Success s, Failure f, QObject *ctx = nullptr);
-    static void request_SongMenuCategoryId(const QVariant &categoryId, qint64 page, qint64 size, Success s,
-                                           Failure f, QObject *ctx = nullptr);
+    static void request_SongMenuCategoryId(qint64 categoryId, qint64 page, qint64 size, Success s, Failure f,
+                                           QObject *ctx = nullptr);
     static void request_SongMenuPage(qint64 page, qint64 size, Success s, Failure f, QObject *ctx = nullptr);
     static void request_SongMenuDetail(qint64 categoryId, qint64 grade, qint64 musiclistId, Success s, Failure f,
                                        QObject *ctx = nullptr);
-    static void request_RecommandMusicListDetailWithCategoryID(qint32 categoryId, qint32 grade, qint32 musicListId,
+    static void request_RecommandMusicListDetailWithCategoryID(qint32 categoryId, qint32 grade, qint32 musiclistId,
                                                                Success s, Failure f, QObject *ctx = nullptr);
 
     // --- Tracks, favourites, own song lists ---
@@ -80,13 +76,15 @@ public:
     static void request_findUserPlaylist(Success s, Failure f, QObject *ctx = nullptr);
     static void request_UserPlayList(Success s, Failure f, QObject *ctx = nullptr);
     static void request_PlayListSuccess(Success s, Failure f, QObject *ctx = nullptr);
-    // A song list's id goes out as the service gave it (a number or a text; 0 for a new list).
-    static void request_findUserPlaylistId(const QVariant &playlistId, Success s, Failure f, QObject *ctx = nullptr);
-    // musicIds: decimal ids joined with ",", one id, or "" to save only the name.
-    static void request_saveUserPlaylistName(const QString &name, const QVariant &playlistId, const QString &musicIds,
-                                             Success s, Failure f, QObject *ctx = nullptr);
+    // A song list's id goes out as the service gave it (a number or a text).
+    static void request_findUserPlaylistId(const TQServiceId &playlistId, Success s, Failure f,
+                                           QObject *ctx = nullptr);
+    // The id always goes out as a number (TQServiceId::number; 0 for a new list); musicIds:
+    // decimal ids joined with ",", one id, or "" to save only the name.
+    static void request_saveUserPlaylistName(const QString &name, const TQServiceId &playlistId,
+                                             const QString &musicIds, Success s, Failure f, QObject *ctx = nullptr);
     static void request_CreatePlayList(const QString &name, Success s, Failure f, QObject *ctx = nullptr);
-    static void request_deleteUserPlaylist(const QVariantList &playlistIds, Success s, Failure f,
+    static void request_deleteUserPlaylist(const QList<TQServiceId> &playlistIds, Success s, Failure f,
                                            QObject *ctx = nullptr);
 
     // Instance operations nothing calls: fetch the own lists into records, create a list.

@@ -1,4 +1,5 @@
 #include "platform/ImageLoader.h"
+#include "platform/TQLongLived.h"
 
 #include "platform/PlatformLog.h"
 #include "platform/TQNetworkAccess.h"
@@ -167,19 +168,26 @@ bool isFetchable(const QUrl &url)
 
 } // namespace
 
+ImageLoader *ImageLoader::create()
+{
+    auto *made = new ImageLoader;
+    // A decode still running as the program ends would use the image plugins once they are gone.
+    qAddPostRoutine([] {
+        ImageLoader *l = ImageLoader::shared();
+        l->m_decoders.clear();
+        l->m_decoders.waitForDone();
+    });
+    return made;
+}
+
+ImageLoader *ImageLoader::make()
+{
+    return TQLongLived<ImageLoader>::make(&ImageLoader::create);
+}
+
 ImageLoader *ImageLoader::shared()
 {
-    static ImageLoader *loader = [] {
-        auto *made = new ImageLoader;
-        // A decode still running as the program ends would use the image plugins once they are gone.
-        qAddPostRoutine([] {
-            ImageLoader *l = ImageLoader::shared();
-            l->m_decoders.clear();
-            l->m_decoders.waitForDone();
-        });
-        return made;
-    }();
-    return loader;
+    return TQLongLived<ImageLoader>::get("ImageLoader", &ImageLoader::create);
 }
 
 ImageLoader::ImageLoader(QObject *parent)

@@ -24,6 +24,8 @@ class ImageLoader : public QObject
 public:
     using Apply = std::function<void(const QPixmap &)>;
 
+    // Made once by the composition root (TQAppObjects); shared() answers that one.
+    static ImageLoader *make();
     static ImageLoader *shared();
 
     // Shows `placeholder` (when given) at once, then the image when it arrives.
@@ -57,6 +59,7 @@ signals:
     void fetched(const QUrl &url, bool ok, bool fromNetwork);
 
 private:
+    static ImageLoader *create();
     explicit ImageLoader(QObject *parent = nullptr);
 
     struct Waiter

@@ -8,5 +8,7 @@
 class TQWorkPool
 {
 public:
+    // Made by the composition root (TQAppObjects), owned by the application object.
+    static QThreadPool *make();
     static QThreadPool *shared();
 };

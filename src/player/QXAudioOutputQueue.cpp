@@ -1,4 +1,5 @@
 #include "player/QXAudioOutputQueue.h"
+#include <cmath>
 #include <cstring>
 
 QXAudioOutputQueue::QXAudioOutputQueue(const QXAudioStreamDescription &format, quint32 bufferSize, const QByteArray &macgicCookie)
@@ -128,6 +129,8 @@ bool QXAudioOutputQueue::playData(const QByteArray &data, quint32, const QXAudio
     reusableBuffers_.pop_front();
     std::memcpy(b->buffer()->data.get(), data.constData(), size_t(data.size()));
     b->buffer()->byteSize = quint32(data.size());
+    // Numbered by where it starts on the clock of playedTime, which a watch is given in.
+    b->buffer()->tag = quint64(audioQueue_->queuedEndFrame());
     if (!audioQueue_->enqueueBuffer(b->buffer())) {
         reusableBuffers_.push_front(b);
         return false;
@@ -176,6 +179,12 @@ void QXAudioOutputQueue::setPlayedCallback(std::function<void(double)> cb)
         if (rate > 0)
             cb(double(frames) / rate);
     });
+}
+
+void QXAudioOutputQueue::watchPlayed(double seconds)
+{
+    if (audioQueue_ && format_.mSampleRate > 0)
+        audioQueue_->watchHeard(std::isfinite(seconds) ? qint64(std::llround(seconds * format_.mSampleRate)) : -1);
 }
 
 void QXAudioOutputQueue::wakeWaiters()

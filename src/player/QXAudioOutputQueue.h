@@ -90,6 +90,9 @@ public:
     // Told, on the output's own thread, the seconds of playedTime() each time the device has
     // played more. Set before the first block is played.
     void setPlayedCallback(std::function<void(double seconds)> cb);
+    // The played callback is due, at the latest, once the device has played up to `seconds` of
+    // playedTime's clock (infinity: nothing is waited for).
+    void watchPlayed(double seconds);
 
 private:
     void _createAudioOutputQueue(const QByteArray &cookie);

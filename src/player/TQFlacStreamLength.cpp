@@ -95,6 +95,15 @@ qint64 TQFlacStreamLength::totalSamplesInTail(const QByteArray &tail, const QByt
         return -1;
     const auto *info = reinterpret_cast<const uchar *>(streamInfo.constData());
     const int fixedBlockSize = info[0] << 8 | info[1];
+    // The last frame starts no farther back than a frame can be long: the largest frame the
+    // header gives, else one stored verbatim. Looking farther would check a CRC over up to the
+    // whole tail at each earlier frame, seconds of work where no frame ends the file.
+    const int maxBlockSize = info[2] << 8 | info[3];
+    const int channels = ((info[12] >> 1) & 7) + 1;
+    const int bits = ((info[12] & 1) << 4 | info[13] >> 4) + 1;
+    const qsizetype maxFrameBytes = info[7] << 16 | info[8] << 8 | info[9];
+    const qsizetype longestFrame = maxFrameBytes > 0 ? maxFrameBytes
+                                                     : qsizetype(maxBlockSize) * channels * bits / 8 + 1024;
     const auto *p = reinterpret_cast<const uchar *>(tail.constData());
     // Where the last frame may end: the file's end, before an ID3v1 tag, before zeros that pad it.
     QList<qsizetype> ends{tail.size()};
@@ -107,7 +116,7 @@ qint64 TQFlacStreamLength::totalSamplesInTail(const QByteArray &tail, const QByt
         ends << unpadded;
     for (const qsizetype end : ends) {
         // From the end back, the first header whose frame runs whole to `end` is the last one.
-        for (qsizetype at = end - 8; at >= 0; --at) {
+        for (qsizetype at = end - 8; at >= qMax<qsizetype>(0, end - longestFrame); --at) {
             FrameHeader h;
             if (p[at] != 0xff || !readHeader(p + at, end - at, &h))
                 continue;

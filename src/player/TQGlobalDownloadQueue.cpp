@@ -1,4 +1,5 @@
 #include "player/TQGlobalDownloadQueue.h"
+#include "platform/TQLongLived.h"
 #include "foundation/TQAppConfig.h"
 #include "foundation/TQCacheCleaner.h"
 #include "platform/TQNetworkAccess.h"
@@ -10,26 +11,33 @@
 #include <QNetworkAccessManager>
 #include <QUrl>
 
+TQGlobalDownloadQueue *TQGlobalDownloadQueue::create()
+{
+    auto *q = new TQGlobalDownloadQueue;
+    // The thread ends with the application; the object itself lives on.
+    qAddPostRoutine([] {
+        TQGlobalDownloadQueue *d = sharedInstance();
+        TQQueuedCall::block(d, [d] {
+            for (const Running &r : d->m_running)
+                delete r.fetch;
+            d->m_running.clear();
+            delete d->m_nam;
+            d->m_nam = nullptr;
+        });
+        d->m_thread.quit();
+        d->m_thread.wait();
+    });
+    return q;
+}
+
+TQGlobalDownloadQueue *TQGlobalDownloadQueue::make()
+{
+    return TQLongLived<TQGlobalDownloadQueue>::make(&TQGlobalDownloadQueue::create);
+}
+
 TQGlobalDownloadQueue *TQGlobalDownloadQueue::sharedInstance()
 {
-    static TQGlobalDownloadQueue *instance = [] {
-        auto *q = new TQGlobalDownloadQueue;
-        // The thread ends with the application; the object itself lives on.
-        qAddPostRoutine([] {
-            TQGlobalDownloadQueue *d = sharedInstance();
-            TQQueuedCall::block(d, [d] {
-                for (const Running &r : d->m_running)
-                    delete r.fetch;
-                d->m_running.clear();
-                delete d->m_nam;
-                d->m_nam = nullptr;
-            });
-            d->m_thread.quit();
-            d->m_thread.wait();
-        });
-        return q;
-    }();
-    return instance;
+    return TQLongLived<TQGlobalDownloadQueue>::get("TQGlobalDownloadQueue", &TQGlobalDownloadQueue::create);
 }
 
 TQGlobalDownloadQueue::TQGlobalDownloadQueue()

@@ -20,6 +20,8 @@ class TQGlobalDownloadQueue : public QObject
 {
     Q_OBJECT
 public:
+    // Made, with its thread, by the composition root (TQAppObjects).
+    static TQGlobalDownloadQueue *make();
     static TQGlobalDownloadQueue *sharedInstance();
 
     // Fetches at once, at most (each slice a file of its own): two, so that at a track's start,
@@ -69,6 +71,7 @@ signals:
     void sliceFailed(const SliceInfoModelPtr &song, qint32 index, const QString &error);
 
 private:
+    static TQGlobalDownloadQueue *create();
     TQGlobalDownloadQueue();
     ~TQGlobalDownloadQueue() override;
     void post(std::function<void()> fn);

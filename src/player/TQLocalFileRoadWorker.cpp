@@ -215,9 +215,12 @@ bool TQLocalFileRoad::createAudioQueue()
         return false;
     q->audioQueue()->setDeviceCallback([this](bool away) { outputAway(away); });
     // A chained file is current from its first frame heard, not from the worker's next look.
-    q->setPlayedCallback([this](double played) {
-        if (played >= nextChainStart_.load())
-            takeChainedFilesHeard(played, false);
+    QXAudioOutputQueue *const output = q.get();
+    q->setPlayedCallback([this, output](double played) {
+        if (played < nextChainStart_.load())
+            return;
+        takeChainedFilesHeard(played, false);
+        output->watchPlayed(nextChainStart_.load());
     });
     ffmpegQueue_ = std::move(q);
     return true;
@@ -391,9 +394,12 @@ quint64 TQLocalFileRoad::chainNextLocalFile(QXAudioOutputQueue &queue, quint64 a
     const qint64 seconds = opened.usable ? qint64(opened.decoder->containerDuration()) : 0;
     if (!fileHandler_->chainOpenedFile(std::move(opened)))
         return 0;
-    std::lock_guard<std::mutex> lock(mutex_);
-    chained_.push_back({token, queue.queuedEndTime(), seconds < 0 ? 0 : quint64(seconds)});
-    noteChainStartLocked();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        chained_.push_back({token, queue.queuedEndTime(), seconds < 0 ? 0 : quint64(seconds)});
+        noteChainStartLocked();
+    }
+    queue.watchPlayed(nextChainStart_.load());
     return token;
 }
 
@@ -414,6 +420,7 @@ void TQLocalFileRoad::putNext(const TQRoadTrack &next, quint64 token)
 void TQLocalFileRoad::takeChainedFileWhenHeard(QXAudioOutputQueue &queue, bool now)
 {
     takeChainedFilesHeard(now ? 0 : queue.playedTime(), now);
+    queue.watchPlayed(nextChainStart_.load());
 }
 
 void TQLocalFileRoad::takeChainedFilesHeard(double played, bool now)

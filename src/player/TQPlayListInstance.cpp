@@ -1,4 +1,5 @@
 #include "player/TQPlayListInstance.h"
+#include "platform/TQLongLived.h"
 #include "db/TQPlayListDB.h"
 #include "player/PlayerLog.h"
 
@@ -7,15 +8,22 @@
 #include <QThread>
 #include <QTimer>
 
+TQPlayListInstance *TQPlayListInstance::create()
+{
+    auto *q = new TQPlayListInstance;
+    if (QCoreApplication::instance())
+        q->moveToThread(QCoreApplication::instance()->thread());
+    return q;
+}
+
+TQPlayListInstance *TQPlayListInstance::make()
+{
+    return TQLongLived<TQPlayListInstance>::make(&TQPlayListInstance::create);
+}
+
 TQPlayListInstance *TQPlayListInstance::sharedInstance()
 {
-    static TQPlayListInstance *instance = [] {
-        auto *q = new TQPlayListInstance;
-        if (QCoreApplication::instance())
-            q->moveToThread(QCoreApplication::instance()->thread());
-        return q;
-    }();
-    return instance;
+    return TQLongLived<TQPlayListInstance>::get("TQPlayListInstance", &TQPlayListInstance::create);
 }
 
 TQPlayListInstance::TQPlayListInstance()

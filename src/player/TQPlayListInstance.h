@@ -12,6 +12,8 @@ class TQPlayListInstance : public QObject
 {
     Q_OBJECT
 public:
+    // Made by the composition root (TQAppObjects), read from the database as it is made.
+    static TQPlayListInstance *make();
     static TQPlayListInstance *sharedInstance();
 
     // The entries, in play order (the records are shared with the callers).
@@ -68,6 +70,7 @@ signals:
     void playRequested(const TQLocalMusicModelPtr &song);
 
 private:
+    static TQPlayListInstance *create();
     TQPlayListInstance();
     void ensureLoaded();
     void readAgainLater();

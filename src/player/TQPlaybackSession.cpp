@@ -1,4 +1,5 @@
 #include "player/TQPlaybackSession.h"
+#include "platform/TQLongLived.h"
 
 #include "db/TQDBHelper.h"
 #include "db/TQRecentListDB.h"
@@ -56,18 +57,26 @@ TQPlaybackSession::~TQPlaybackSession()
     stopTimer();
 }
 
+namespace {
+// Never deleted: it lives as long as the application.
+TQPlaybackSession *createSession(TQPlayListInstance *queue)
+{
+    auto *session = new TQPlaybackSession(queue, new QXAudioEngine, TQPlaybackRequests::service());
+    if (QCoreApplication *app = QCoreApplication::instance())
+        session->moveToThread(app->thread());
+    return session;
+}
+} // namespace
+
+TQPlaybackSession *TQPlaybackSession::make(TQPlayListInstance *queue)
+{
+    return TQLongLived<TQPlaybackSession>::make([queue] { return createSession(queue); });
+}
+
 TQPlaybackSession *TQPlaybackSession::shared()
 {
-    static TQPlaybackSession *instance = nullptr;
-    static std::once_flag once;
-    // Never deleted: it lives as long as the application.
-    std::call_once(once, [] {
-        instance = new TQPlaybackSession(TQPlayListInstance::sharedInstance(), new QXAudioEngine,
-                                         TQPlaybackRequests::service());
-        if (QCoreApplication *app = QCoreApplication::instance())
-            instance->moveToThread(app->thread());
-    });
-    return instance;
+    return TQLongLived<TQPlaybackSession>::get("TQPlaybackSession",
+                                               [] { return createSession(TQPlayListInstance::sharedInstance()); });
 }
 
 // --- Starting a track ---
@@ -700,12 +709,18 @@ void TQPlaybackSession::progressMove()
     }
     // Chained already, but the next track's title is still on its way here: its time waits for it,
     // so the bar never shows this track's title with the next one's time.
-    if (m_engine->chainsTaken() != m_chainsShown) {
+    const quint64 chains = m_engine->chainsTaken();
+    if (chains != m_chainsShown) {
         m_progress.lookSoon();
         return;
     }
     const double p = m_engine->progress();
     const double d = m_engine->duration();
+    // The device may have reached the chained track while they were read: they may be its.
+    if (m_engine->chainsTaken() != chains) {
+        m_progress.lookSoon();
+        return;
+    }
     emit progressChanged(p, d);
     m_progress.shown(p);
 }

@@ -33,8 +33,9 @@ public:
                       QObject *parent = nullptr);
     ~TQPlaybackSession() override;
 
-    // The application's: the shared queue, an engine of its own and the service, made on first use
-    // and never deleted. Tests may make their own.
+    // The application's, over `queue`, with an engine of its own and the service: made by the
+    // composition root (TQAppObjects) and never deleted. Tests may make their own.
+    static TQPlaybackSession *make(TQPlayListInstance *queue);
     static TQPlaybackSession *shared();
 
     QXAudioEngine *engine() const { return m_engine; }

@@ -1,4 +1,5 @@
 #include "player/TQPlayerVC.h"
+#include "platform/TQLongLived.h"
 
 #include "player/TQPlayListInstance.h"
 #include "player/bar/TQPlayerBarView.h"
@@ -63,17 +64,25 @@ TQPlayerVC::~TQPlayerVC()
         delete m_view;
 }
 
+namespace {
+// Never deleted: it lives as long as the application.
+TQPlayerVC *createBar(TQPlaybackSession *session)
+{
+    auto *bar = new TQPlayerVC(session);
+    if (QCoreApplication *app = QCoreApplication::instance())
+        bar->moveToThread(app->thread());
+    return bar;
+}
+} // namespace
+
+TQPlayerVC *TQPlayerVC::make(TQPlaybackSession *session)
+{
+    return TQLongLived<TQPlayerVC>::make([session] { return createBar(session); });
+}
+
 TQPlayerVC *TQPlayerVC::shared()
 {
-    static TQPlayerVC *instance = nullptr;
-    static std::once_flag once;
-    // Never deleted: it lives as long as the application.
-    std::call_once(once, [] {
-        instance = new TQPlayerVC(TQPlaybackSession::shared());
-        if (QCoreApplication *app = QCoreApplication::instance())
-            instance->moveToThread(app->thread());
-    });
-    return instance;
+    return TQLongLived<TQPlayerVC>::get("TQPlayerVC", [] { return createBar(TQPlaybackSession::shared()); });
 }
 
 int TQPlayerVC::lastWindowWidth()

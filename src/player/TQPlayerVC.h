@@ -1,11 +1,11 @@
 #pragma once
 #include "models/TQLocalMusicModel.h"
+#include "models/TQSongMenuModel.h"
 #include "models/TQStreamingMusicModel.h"
 #include "player/engine/QXAudioEngine.h"
 #include "player/TQLocalFileProbe.h"
 #include "player/TQPlaybackSession.h"
 #include "player/TQPlayerBarState.h"
-#include "player/bar/TQPlayerRoutes.h"
 #include "player/bar/TQVolumnChangeDelegate.h"
 #include "controls/bubble/TQPopViewDelegate.h"
 
@@ -32,8 +32,9 @@ public:
     explicit TQPlayerVC(TQPlaybackSession *session, QObject *parent = nullptr);
     ~TQPlayerVC() override;
 
-    // The one controller of the app, over the shared session, made on first use (on the main
-    // thread) and never deleted. Tests may still make their own.
+    // The one controller of the app, over `session`: made by the composition root (TQAppObjects)
+    // on the main thread and never deleted. Tests may still make their own.
+    static TQPlayerVC *make(TQPlaybackSession *session);
     static TQPlayerVC *shared();
 
     // The bar's view, built on the first call and parentless until the main window places it.
@@ -48,8 +49,6 @@ public:
     // The main window: it answers showPlayList (the queue button).
     void setDelegate(TQPlayListAppearDelegate *delegate) { m_delegate = delegate; }
     TQPlayListAppearDelegate *delegate() const { return m_delegate; }
-    void setRoutes(const TQPlayerRoutes &routes) { m_routes = routes; }
-    const TQPlayerRoutes &routes() const { return m_routes; }
 
     // The bar's buttons.
     void pressed();
@@ -140,7 +139,6 @@ private:
     TQPlaybackSession *m_session = nullptr;
     QPointer<TQPlayerBarView> m_view;
     TQPlayListAppearDelegate *m_delegate = nullptr;
-    TQPlayerRoutes m_routes;
     qint64 m_currentFilterIndex = 0;
     QPointer<QMenu> m_popupMenu;
     QPointer<QMenu> m_songMenuNames;

@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace {
 // A backstop for wake-ups that come from outside the mutex (player state changes).
@@ -696,13 +697,37 @@ bool TQStreamedRoad::seekStep(std::unique_lock<std::mutex> &lock, quint64 run, q
     return true;
 }
 
+bool TQStreamedRoad::startGivenUpLocked(std::unique_lock<std::mutex> &lock)
+{
+    // The downloader may have given up on the slice a run starts with before the run waited for
+    // it (the fetches begin with the start, the worker a moment later): that failure was told
+    // while it was no one's, so it is looked for once the run waits.
+    if (m_gaveUp || m_seekRequired || !m_songInfo || m_curTrack >= m_playlist.size()
+        || QFile::exists(m_playlist.at(m_curTrack)))
+        return false;
+    const qint32 slice = qint32(m_curTrack - m_curTrackEndCount);
+    if (!TQGlobalDownloadQueue::sharedInstance()->hasFailed(m_songInfo.get(), slice))
+        return false;
+    m_gaveUp = true;
+    const SliceInfoModelPtr song = m_songInfo;
+    lock.unlock();
+    const QString why = QStringLiteral("slice %1 of music %2 cannot be had").arg(slice).arg(song->musicId);
+    qCWarning(cwPlayer).noquote() << "track given up before it was waited for:" << why;
+    stopForSlice(song, why);
+    lock.lock();
+    return true;
+}
+
 void TQStreamedRoad::threadMain(quint64 run)
 {
     qint64 seekIndex = 0;
     qint64 askedFor = -1; // the slice last asked for while waiting, so it is asked once
+    bool lookedBack = false;
     cwaudio::AudioFilePlayer *player = m_player.get();
     runWorker(run, player, [&](std::unique_lock<std::mutex> &lock) {
         const EventMark mark = eventMark();
+        if (!std::exchange(lookedBack, true) && startGivenUpLocked(lock))
+            return;
         if (m_handPending && !m_seekRequired) {
             pendingStepLocked(lock, run);
             if (run != m_run)

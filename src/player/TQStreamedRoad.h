@@ -96,6 +96,8 @@ private:
     // Tells the downloader how long the device can play before it needs a slice it has not got.
     void tellTimeAheadLocked(cwaudio::AudioFilePlayer *player);
     void threadMain(quint64 run);
+    // At a run's start: the slice it waits for was given up on already; the track is stopped.
+    bool startGivenUpLocked(std::unique_lock<std::mutex> &lock);
     // Stops playback (on the main thread) and reports the slice failure.
     void stopForSlice(const SliceInfoModelPtr &song, const QString &error);
     bool seekStep(std::unique_lock<std::mutex> &lock, quint64 run, qint64 &seekIndex);

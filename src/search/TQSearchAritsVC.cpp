@@ -1,9 +1,12 @@
 #include "search/TQSearchAritsVC.h"
 
+#include "controls/TQPageRoutes.h"
+#include "foundation/TQInterfaceSkipManager.h"
+#include "foundation/TQMainBaseController.h"
 #include "foundation/ViewConstraints.h"
+#include "search/TQSearchArtistAlbumsView.h"
 #include "search/TQSearchArtistItem.h"
 #include "search/TQSearchResultGrid.h"
-#include "search/TQSearchRoutes.h"
 
 TQSearchAritsVC::TQSearchAritsVC(const QString &searchWord) : TQSearchTabVC(searchWord, QStringLiteral("artist"))
 {
@@ -37,6 +40,18 @@ void TQSearchAritsVC::showResults(const std::any &results)
 
 void TQSearchAritsVC::openArtist(int index)
 {
-    if (index >= 0 && index < m_items.size())
-        TQSearchRoutes::pushArtist(m_items.at(index));
+    if (index < 0 || index >= m_items.size() || !m_items.at(index))
+        return;
+    const TQArtistSModelPtr &hit = m_items.at(index);
+    // The artist's albums, on the local library's artist page; without that route, on a page of
+    // the search's own.
+    auto *content = new TQSearchArtistAlbumsView(hit);
+    NSViewControllerPtr page;
+    if (const auto &route = TQPageRoutes::shared().artistPage)
+        page = route(hit, content);
+    if (!page) {
+        page = std::make_shared<TQMainBaseController>();
+        ViewConstraints::pinEdges(content, page->view());
+    }
+    TQInterfaceSkipManager::shared()->insertAboverVC(page);
 }

@@ -1,10 +1,11 @@
 #include "search/TQSearchSonglistVC.h"
 
+#include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQWindowMetrics.h"
 #include "foundation/ViewConstraints.h"
 #include "home/TQSongSheetItem.h"
 #include "search/TQSearchResultGrid.h"
-#include "search/TQSearchRoutes.h"
+#include "songlists/TQSongMenuDetailVC.h"
 
 TQSearchSonglistVC::TQSearchSonglistVC(const QString &searchWord)
     : TQSearchTabVC(searchWord, QStringLiteral("songlist"))
@@ -52,5 +53,7 @@ void TQSearchSonglistVC::openSongList(int index)
     card->musiclistId = hit->indexId;
     card->isHot = hit->isHot ? 1 : 0;
     card->introduction = QStringLiteral("");
-    TQSearchRoutes::pushSongList(card);
+    auto page = std::make_shared<TQSongMenuDetailVC>();
+    page->setMenuModel(card);
+    TQInterfaceSkipManager::shared()->insertAboverVC(page);
 }

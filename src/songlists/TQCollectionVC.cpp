@@ -1,4 +1,5 @@
 #include "songlists/TQCollectionVC.h"
+#include "platform/TQLongLived.h"
 
 #include "foundation/ViewConstraints.h"
 #include "net/TQHttpTool.h"
@@ -18,12 +19,14 @@ QJsonValue followList(const QJsonObject &reply)
 }
 } // namespace
 
+std::shared_ptr<TQCollectionVC> TQCollectionVC::make()
+{
+    return TQLongLivedPage<TQCollectionVC>::make();
+}
+
 std::shared_ptr<TQCollectionVC> TQCollectionVC::shared()
 {
-    static std::once_flag once;
-    static std::shared_ptr<TQCollectionVC> *holder = nullptr;
-    std::call_once(once, [] { holder = new std::shared_ptr<TQCollectionVC>(std::make_shared<TQCollectionVC>()); });
-    return *holder;
+    return TQLongLivedPage<TQCollectionVC>::get("TQCollectionVC");
 }
 
 TQCollectionVC::TQCollectionVC() = default;

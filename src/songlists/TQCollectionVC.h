@@ -16,6 +16,8 @@ class TQCollectionVC : public TQAppearController
     Q_OBJECT
 public:
     static constexpr qint64 kPageSize = 999;
+    // Made once by the composition root (TQAppObjects); shared() answers that one.
+    static std::shared_ptr<TQCollectionVC> make();
     static std::shared_ptr<TQCollectionVC> shared();
     TQCollectionVC();
 

@@ -1,5 +1,6 @@
 #include "songlists/TQMySongMenuVC.h"
 
+#include "controls/TQPageRoutes.h"
 #include "controls/TQTapTextFeild.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQTool.h"
@@ -10,7 +11,6 @@
 #include "platform/ImageLoader.h"
 #include "songlists/SonglistsLog.h"
 #include "songlists/TQHeaderListView.h"
-#include "songlists/TQSongListRoutes.h"
 
 #include <QDebug>
 #include <QLabel>
@@ -71,7 +71,7 @@ void TQMySongMenuVC::setSongMenuModel(const TQSongMenuModelPtr &model)
     if (!model)
         return;
     TQHttpTool::request_findUserPlaylistId(
-        model->playlistId,
+        TQServiceId::fromVariant(model->playlistId),
         [this](const QJsonObject &reply) {
             const QJsonArray list =
                 reply.value(QStringLiteral("content")).toObject().value(QStringLiteral("list")).toArray();
@@ -125,6 +125,5 @@ void TQMySongMenuVC::TQRankDetailSingleItemPlayClicked(int index)
 
 void TQMySongMenuVC::goHome()
 {
-    if (const auto &show = TQSongListRoutes::shared().showDiscoverPage)
-        show();
+    TQPageRoutes::showDiscoverPage();
 }

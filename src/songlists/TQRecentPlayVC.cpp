@@ -1,4 +1,5 @@
 #include "songlists/TQRecentPlayVC.h"
+#include "platform/TQLongLived.h"
 
 #include "db/TQDBHelper.h"
 #include "db/TQRecentListDB.h"
@@ -10,12 +11,14 @@
 
 #include <mutex>
 
+std::shared_ptr<TQRecentPlayVC> TQRecentPlayVC::make()
+{
+    return TQLongLivedPage<TQRecentPlayVC>::make();
+}
+
 std::shared_ptr<TQRecentPlayVC> TQRecentPlayVC::shared()
 {
-    static std::once_flag once;
-    static std::shared_ptr<TQRecentPlayVC> *holder = nullptr;
-    std::call_once(once, [] { holder = new std::shared_ptr<TQRecentPlayVC>(std::make_shared<TQRecentPlayVC>()); });
-    return *holder;
+    return TQLongLivedPage<TQRecentPlayVC>::get("TQRecentPlayVC");
 }
 
 TQRecentPlayVC::TQRecentPlayVC() = default;

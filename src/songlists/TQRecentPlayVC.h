@@ -15,6 +15,8 @@ class TQRecentPlayVC : public TQAppearController
 {
     Q_OBJECT
 public:
+    // Made once by the composition root (TQAppObjects); shared() answers that one.
+    static std::shared_ptr<TQRecentPlayVC> make();
     static std::shared_ptr<TQRecentPlayVC> shared();
     TQRecentPlayVC();
 

@@ -6,7 +6,7 @@
 #include "foundation/TQTool.h"
 #include "foundation/ViewLayer.h"
 #include "songlists/TQSongListHeaderParts.h"
-#include "home/TQHomeRoutes.h"
+#include "controls/TQPageRoutes.h"
 #include "net/TQHttpTool.h"
 #include "platform/ImageLoader.h"
 

@@ -1,4 +1,5 @@
 #include "window/TQFirstMenuController.h"
+#include "platform/TQLongLived.h"
 
 #include "catalogue/TQCategoryGridVC.h"
 #include "catalogue/TQRankController.h"
@@ -12,12 +13,14 @@
 #include <QScrollBar>
 #include <mutex>
 
+std::shared_ptr<TQFirstMenuController> TQFirstMenuController::make()
+{
+    return TQLongLivedPage<TQFirstMenuController>::make();
+}
+
 std::shared_ptr<TQFirstMenuController> TQFirstMenuController::shared()
 {
-    static std::once_flag once;
-    static std::shared_ptr<TQFirstMenuController> *holder = nullptr;
-    std::call_once(once, [] { holder = new std::shared_ptr<TQFirstMenuController>(std::make_shared<TQFirstMenuController>()); });
-    return *holder;
+    return TQLongLivedPage<TQFirstMenuController>::get("TQFirstMenuController");
 }
 
 TQFirstMenuController::TQFirstMenuController() = default;

@@ -16,6 +16,8 @@ class TQFirstMenuController : public TQMenuViewController, public TQSwitchDelega
 {
     Q_OBJECT
 public:
+    // Made once by the composition root (TQAppObjects); shared() answers that one.
+    static std::shared_ptr<TQFirstMenuController> make();
     static std::shared_ptr<TQFirstMenuController> shared();
     TQFirstMenuController();
 

@@ -1,4 +1,5 @@
 #include "window/TQMainMenuView.h"
+#include "platform/TQLongLived.h"
 #include "net/TQReplyCode.h"
 
 #include "account/TQLoginTypeWC.h"
@@ -45,12 +46,14 @@ constexpr int kTextClearance = 12;
 constexpr int kMemberFontSize = 14;
 } // namespace
 
+TQMainMenuView *TQMainMenuView::make()
+{
+    return TQLongLived<TQMainMenuView>::make([] { return new TQMainMenuView; });
+}
+
 TQMainMenuView *TQMainMenuView::shared()
 {
-    static std::once_flag once;
-    static TQMainMenuView *view = nullptr;
-    std::call_once(once, [] { view = new TQMainMenuView; });
-    return view;
+    return TQLongLived<TQMainMenuView>::get("TQMainMenuView", [] { return new TQMainMenuView; });
 }
 
 TQMainMenuView::TQMainMenuView()
@@ -320,10 +323,9 @@ void TQMainMenuView::addSongMenuNames(const QString &name, const QVariant &songM
         reloadData();
         return;
     }
-    // The id goes out as the service gave it (a new list: 0), so a list whose id is not a
-    // decimal number is renamed rather than created anew.
+    // The list's id as the service gave it (none for a new list: 0).
     TQHttpTool::request_saveUserPlaylistName(
-        name, songMenuId.isValid() ? songMenuId : QVariant(qint64(0)), QString(),
+        name, TQServiceId::fromVariant(songMenuId), QString(),
         [this](const QJsonObject &) { getMySongMenu(); },
         [](const HTTPError &) { qCDebug(cwWindow) << "saveUserPlaylist fail"; }, this);
 }
@@ -333,7 +335,7 @@ void TQMainMenuView::deleteSongMenuName(const TQSongMenuModelPtr &model)
     if (!model)
         return;
     TQHttpTool::request_deleteUserPlaylist(
-        QVariantList{model->playlistId},
+        {TQServiceId::fromVariant(model->playlistId)},
         [this](const QJsonObject &reply) {
             if (TQReplyCode::isAccepted(reply))
                 getMySongMenu();

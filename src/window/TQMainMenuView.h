@@ -26,6 +26,8 @@ class TQMainMenuView : public TQView, public TQAddSongMenuDelegate, public TQLef
 {
     Q_OBJECT
 public:
+    // Made once by the composition root (TQAppObjects); shared() answers that one.
+    static TQMainMenuView *make();
     static TQMainMenuView *shared();
 
     // The user's own song lists as last fetched; read afresh by every "add to song list" menu.

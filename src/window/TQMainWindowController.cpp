@@ -1,6 +1,6 @@
 #include "window/TQMainWindowController.h"
+#include "platform/TQLongLived.h"
 
-#include "account/TQAccountRoutes.h"
 #include "account/TQWebWindows.h"
 #include "account/TQNotiVC.h"
 #include "album/TQAlbumDetailVC.h"
@@ -11,7 +11,7 @@
 #include "foundation/TQWindowMetrics.h"
 #include "foundation/ViewConstraints.h"
 #include "foundation/ViewLayer.h"
-#include "home/TQHomeRoutes.h"
+#include "controls/TQPageRoutes.h"
 #include "library/TQArtistDetailVC.h"
 #include "platform/NSImage.h"
 #include "platform/NSNotificationCenter.h"
@@ -19,8 +19,6 @@
 #include "player/bar/TQPlayListView.h"
 #include "player/bar/TQPlayerBarView.h"
 #include "player/nowplaying/TQSingleDetailView.h"
-#include "search/TQSearchRoutes.h"
-#include "songlists/TQSongListRoutes.h"
 #include "songlists/TQSongMenuDetailVC.h"
 #include "window/TQFirstMenuController.h"
 #include "window/TQMainMenuView.h"
@@ -63,12 +61,18 @@ protected:
 };
 } // namespace
 
+TQMainWindowController *TQMainWindowController::make(std::function<TQPlayerVC *()> makeBar)
+{
+    return TQLongLived<TQMainWindowController>::make([&makeBar] {
+        auto *controller = new TQMainWindowController;
+        controller->m_makeBar = std::move(makeBar);
+        return controller;
+    });
+}
+
 TQMainWindowController *TQMainWindowController::shared()
 {
-    static std::once_flag once;
-    static TQMainWindowController *controller = nullptr;
-    std::call_once(once, [] { controller = new TQMainWindowController; });
-    return controller;
+    return TQLongLived<TQMainWindowController>::get("TQMainWindowController", [] { return new TQMainWindowController; });
 }
 
 TQMainWindowController::TQMainWindowController() = default;
@@ -148,9 +152,9 @@ void TQMainWindowController::setViewController()
     content->content = m_mainVC->view();
     content->content->setParent(content);
 
-    m_playerVC = TQPlayerVC::shared();
+    m_playerVC = m_makeBar ? m_makeBar() : TQPlayerVC::shared();
     m_playerVC->setDelegate(this);
-    setPlayerRoutes();
+    fillRoutes();
     m_playerView = m_playerVC->view(window()->width());
     m_playerView->setParent(content);
     content->player = m_playerView;
@@ -196,47 +200,37 @@ QLabel *TQMainWindowController::QRCode()
     return m_QRCode;
 }
 
-void TQMainWindowController::setPlayerRoutes()
+void TQMainWindowController::fillRoutes()
 {
-    // What the bar's options menu reaches above the player: the sidebar, member window, album page.
-    TQPlayerRoutes routes = m_playerVC->routes();
-    routes.menuBottomNames = [] { return TQMainMenuView::shared()->menuBottomNames(); };
-    routes.showMemberWindow = [] { TQWebWindows::showMemberWindow(); }; // the popover's too
-    routes.albumDetailPage = [](qint64 albumId) -> NSViewControllerPtr {
+    TQPageRoutes &routes = TQPageRoutes::shared();
+    routes.albumPage = [](qint64 albumId) -> NSViewControllerPtr {
         auto page = std::make_shared<TQAlbumDetailVC>();
         page->setAlbumId(albumId);
         return page;
     };
-    m_playerVC->setRoutes(routes);
-
-    // The home rows reach the same pages, and the discover page's tabs.
-    TQHomeRoutes &home = TQHomeRoutes::shared();
-    home.albumDetailPage = routes.albumDetailPage;
-    home.menuBottomNames = routes.menuBottomNames;
-    home.moveToFront = [](qint64 tab) { TQFirstMenuController::shared()->moveToFront(tab); };
-
-    // An artist search hit opens the local library's artist page, which lies above search.
-    TQSearchRoutes::shared().artistPage = [](const TQArtistSModelPtr &hit, QWidget *content) -> NSViewControllerPtr {
+    routes.songListPage = [](qint64 songMenuId) -> NSViewControllerPtr {
+        auto page = std::make_shared<TQSongMenuDetailVC>();
+        page->setSongMenuId(songMenuId);
+        return page;
+    };
+    routes.songListPageForList = [](const TQStreamingRecommendListModelPtr &list) -> NSViewControllerPtr {
+        auto page = std::make_shared<TQSongMenuDetailVC>();
+        page->setAlbumModel(list);
+        return page;
+    };
+    routes.artistPage = [](const TQArtistSModelPtr &hit, QWidget *content) -> NSViewControllerPtr {
         auto page = std::make_shared<TQArtistDetailVC>();
         page->setSearchArtistModel(hit);
         ViewConstraints::pinEdges(content, page->view());
         return page;
     };
-    home.songMenuDetailPage = [](qint64 songMenuId) -> NSViewControllerPtr {
-        auto page = std::make_shared<TQSongMenuDetailVC>();
-        page->setSongMenuId(songMenuId);
-        return page;
-    };
-    home.songMenuDetailPageForList = [](const TQStreamingRecommendListModelPtr &list) -> NSViewControllerPtr {
-        auto page = std::make_shared<TQSongMenuDetailVC>();
-        page->setAlbumModel(list);
-        return page;
-    };
-    TQAccountRoutes::shared().songMenuDetailPage = home.songMenuDetailPage; // a message's song list
-    TQSongListRoutes::shared().showDiscoverPage = [] {
+    routes.discoverTab = [](qint64 tab) { TQFirstMenuController::shared()->moveToFront(tab); };
+    routes.discoverPage = [] {
         TQInterfaceSkipManager::shared()->insertAboverMainVC(TQFirstMenuController::shared());
         TQMainMenuView::shared()->changeFirst();
     };
+    routes.memberWindow = [] { TQWebWindows::showMemberWindow(); }; // the user popover's too
+    routes.userSongLists = [] { return TQMainMenuView::shared()->menuBottomNames(); };
 }
 
 bool TQMainWindowController::eventFilter(QObject *watched, QEvent *event)

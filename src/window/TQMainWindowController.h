@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QSize>
 #include <QVariantMap>
+#include <functional>
 #include <utility>
 #include <memory>
 
@@ -22,6 +23,10 @@ class TQMainWindowController : public TQWindowController, public TQPlayListAppea
 {
     Q_OBJECT
 public:
+    // Made once by the composition root (TQAppObjects), with the function that makes the player
+    // bar's controller (and what it stands on) when the window places the bar; shared() answers
+    // that one. Made on first use, the window takes TQPlayerVC::shared().
+    static TQMainWindowController *make(std::function<TQPlayerVC *()> makeBar);
     static TQMainWindowController *shared();
 
     static constexpr int kWidth = 1192;
@@ -70,7 +75,8 @@ protected:
 private:
     TQMainWindowController();
     void setViewController();
-    void setPlayerRoutes();
+    // Every route of TQPageRoutes: the pages, windows and lists of the areas above the pages.
+    void fillRoutes();
     void loadHiddenViews();
     void keepOnScreen();
 
@@ -78,6 +84,7 @@ private:
     TQMenuController *m_menuVC = nullptr;
     TQMainViewController *m_mainVC = nullptr;
     TQPlayerVC *m_playerVC = nullptr;
+    std::function<TQPlayerVC *()> m_makeBar;
     QPointer<QWidget> m_playerView;
     QPointer<TQPlayListView> m_playListView;
     std::shared_ptr<TQNotiVC> m_notiVC;

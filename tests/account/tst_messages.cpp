@@ -6,7 +6,7 @@
 
 #include "LocalService.h"
 #include "ServiceFault.h"
-#include "account/TQAccountRoutes.h"
+#include "controls/TQPageRoutes.h"
 #include "account/TQNotiCell.h"
 #include "account/TQNotiVC.h"
 #include "account/TQNotiView.h"
@@ -113,7 +113,7 @@ private slots:
     void cleanup()
     {
         TQInterfaceSkipManager::shared()->removeAllAboverVC();
-        TQAccountRoutes::shared().songMenuDetailPage = {};
+        TQPageRoutes::shared().songListPage = {};
     }
 
     void messageRecord_data()
@@ -230,7 +230,7 @@ private slots:
     {
         QList<qint64> songLists;
         NSViewControllerPtr pushed;
-        TQAccountRoutes::shared().songMenuDetailPage = [&](qint64 id) {
+        TQPageRoutes::shared().songListPage = [&](qint64 id) {
             songLists << id;
             pushed = std::make_shared<TQViewController>();
             return pushed;

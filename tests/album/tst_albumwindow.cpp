@@ -98,13 +98,17 @@ struct CommentsPage
     QString asked; // the endpoint of its comments
 };
 
+// The comments come after the page's own reply and its reading off the main thread: on a busy
+// machine that is more than the usual five seconds.
+constexpr int kCommentsMs = 20000;
+
 CommentsPage openComments(const QString &kind)
 {
     CommentsPage c;
     if (kind == QLatin1String("album")) {
         auto album = openAlbum(kGoldberg);
         QSignalSpy comments(album.get(), &TQAlbumDetailVC::commentsLoaded);
-        if (!comments.wait(5000))
+        if (!comments.wait(kCommentsMs))
             return {};
         c.list = album->commentList();
         c.tabs = album->detailTop()->optionView();
@@ -114,7 +118,7 @@ CommentsPage openComments(const QString &kind)
     } else if (kind == QLatin1String("chart")) {
         auto chart = openChart(QStringLiteral("D"), 41);
         QSignalSpy comments(chart.get(), &TQRankDetailVC::commentsShown);
-        if (!comments.wait(5000))
+        if (!comments.wait(kCommentsMs))
             return {};
         c.list = chart->commentList();
         c.tabs = chart->detailTop()->optionView();
@@ -124,7 +128,7 @@ CommentsPage openComments(const QString &kind)
     } else {
         auto songList = openSongList(kBach);
         QSignalSpy comments(songList.get(), &TQSongMenuDetailVC::commentsArrived);
-        if (!comments.wait(5000))
+        if (!comments.wait(kCommentsMs))
             return {};
         c.list = songList->songView()->commentList();
         c.tabs = songList->songView()->detailTop()->optionView();

@@ -2,7 +2,7 @@
 
 #include "foundation/TQAppConfig.h"
 #include "foundation/TQWindowMetrics.h"
-#include "home/TQHomeRoutes.h"
+#include "controls/TQPageRoutes.h"
 #include "platform/NSAttributedTitle.h"
 #include "platform/NSUserDefaults.h"
 
@@ -27,7 +27,7 @@ std::unique_ptr<QWidget> cataloguefixture::mainWindowOfWidth(int width)
 
 void cataloguefixture::Routes::install()
 {
-    TQHomeRoutes::shared().albumDetailPage = [this](qint64 id) {
+    TQPageRoutes::shared().albumPage = [this](qint64 id) {
         albums << id;
         return std::make_shared<NSViewController>();
     };

@@ -31,21 +31,21 @@ std::unique_ptr<QWidget> homefixture::mainWindowOfWidth(int width)
 
 void homefixture::Routes::install()
 {
-    TQHomeRoutes &r = TQHomeRoutes::shared();
-    r.albumDetailPage = [this](qint64 id) {
+    TQPageRoutes &r = TQPageRoutes::shared();
+    r.albumPage = [this](qint64 id) {
         albums << id;
         return std::make_shared<NSViewController>();
     };
-    r.songMenuDetailPage = [this](qint64 id) {
+    r.songListPage = [this](qint64 id) {
         songMenus << id;
         return std::make_shared<NSViewController>();
     };
-    r.songMenuDetailPageForList = [this](const TQStreamingRecommendListModelPtr &list) {
+    r.songListPageForList = [this](const TQStreamingRecommendListModelPtr &list) {
         songMenus << list->musiclistId;
         return std::make_shared<NSViewController>();
     };
-    r.menuBottomNames = [this] { return songLists; };
-    r.moveToFront = [this](qint64 tab) { tabs << tab; };
+    r.userSongLists = [this] { return songLists; };
+    r.discoverTab = [this](qint64 tab) { tabs << tab; };
 }
 
 void homefixture::Routes::clear()

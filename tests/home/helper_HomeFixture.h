@@ -2,7 +2,7 @@
 // What the home tests share: the local service pointed at by the app, a stand-in main window
 // whose width decides the large layout, and the routes the home rows reach.
 #include "LocalService.h"
-#include "home/TQHomeRoutes.h"
+#include "controls/TQPageRoutes.h"
 
 #include <QJsonObject>
 #include <QList>

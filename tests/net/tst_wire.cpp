@@ -146,10 +146,10 @@ void TestWire::everyEndpoint_data()
     // A song list's id goes back in the JSON type the service gave it, but to save a list it is
     // always a number: the one its text starts with, 0 when it starts with none.
     row("findUserPlaylistId, number id",
-        [](S s, F f) { T::request_findUserPlaylistId(QVariant(qint64(9007199254740993)), s, f); }, "POST",
+        [](S s, F f) { T::request_findUserPlaylistId(qint64(9007199254740993), s, f); }, "POST",
         "streaming/play/findUserPlaylistDetail", R"({"playlistId":9007199254740993})", true);
     row("saveUserPlaylistName, number id",
-        [](S s, F f) { T::request_saveUserPlaylistName(QStringLiteral("L"), QVariant(qint64(7000000001)), QStringLiteral("3"), s, f); },
+        [](S s, F f) { T::request_saveUserPlaylistName(QStringLiteral("L"), qint64(7000000001), QStringLiteral("3"), s, f); },
         "POST", "streaming/play/saveUserPlaylist", R"({"name":"L","playlistId":7000000001,"musicIds":"3"})", false);
     row("saveUserPlaylistName, decimal text id",
         [](S s, F f) { T::request_saveUserPlaylistName(QStringLiteral("L"), QStringLiteral("7000000001"), QStringLiteral(""), s, f); },
@@ -160,8 +160,11 @@ void TestWire::everyEndpoint_data()
     row("saveUserPlaylistName, text id that is no number",
         [](S s, F f) { T::request_saveUserPlaylistName(QStringLiteral("L"), QStringLiteral("pl-7"), QStringLiteral("3"), s, f); },
         "POST", "streaming/play/saveUserPlaylist", R"({"name":"L","playlistId":0,"musicIds":"3"})", false);
+    row("saveUserPlaylistName, no id (a new list)",
+        [](S s, F f) { T::request_saveUserPlaylistName(QStringLiteral("L"), TQServiceId(), QStringLiteral(""), s, f); },
+        "POST", "streaming/play/saveUserPlaylist", R"({"name":"L","playlistId":0,"musicIds":""})", false);
     row("deleteUserPlaylist, number id",
-        [](S s, F f) { T::request_deleteUserPlaylist({QVariant(qint64(7000000001))}, s, f); }, "POST",
+        [](S s, F f) { T::request_deleteUserPlaylist({qint64(7000000001)}, s, f); }, "POST",
         "streaming/play/deleteUserPlaylist", R"({"playlistIdList":[7000000001]})", false);
     row("CreatePlayList", [](S s, F f) { T::request_CreatePlayList(QStringLiteral("新歌单"), s, f); }, "POST",
         "streaming/play/saveUserPlaylist", R"({"playlistId":0,"name":"新歌单"})", false);
@@ -265,20 +268,25 @@ void TestWire::everyEndpoint()
     QCOMPARE(header.size(), 2);
     QCOMPARE(header.value(QStringLiteral("coraWaveId")), QJsonValue(QString::fromLatin1(kUser)));
     QCOMPARE(header.value(QStringLiteral("imei")), QJsonValue(TQHardwareUUID::thisMachine()));
+    QJsonObject expectedEnvelope{{QStringLiteral("header"), QJsonObject{{QStringLiteral("coraWaveId"), QString::fromLatin1(kUser)},
+                                                                         {QStringLiteral("imei"), TQHardwareUUID::thisMachine()}}}};
     if (content.isEmpty()) {
         QVERIFY(!env.contains(QStringLiteral("content")));
         QCOMPARE(env.size(), 1);
-        return;
+    } else {
+        const QJsonObject expected = QJsonDocument::fromJson(content).object();
+        const QJsonObject sent = env.value(QStringLiteral("content")).toObject();
+        QVERIFY(env.value(QStringLiteral("content")).isObject());
+        QCOMPARE(QStringList(sent.keys()), QStringList(expected.keys()));
+        for (auto it = expected.begin(); it != expected.end(); ++it) {
+            const QJsonValue got = sent.value(it.key());
+            QVERIFY2(got.type() == it.value().type(), qPrintable(QStringLiteral("type of %1").arg(it.key())));
+            QCOMPARE(got, it.value());
+        }
+        expectedEnvelope.insert(QStringLiteral("content"), expected);
     }
-    const QJsonObject expected = QJsonDocument::fromJson(content).object();
-    const QJsonObject sent = env.value(QStringLiteral("content")).toObject();
-    QVERIFY(env.value(QStringLiteral("content")).isObject());
-    QCOMPARE(QStringList(sent.keys()), QStringList(expected.keys()));
-    for (auto it = expected.begin(); it != expected.end(); ++it) {
-        const QJsonValue got = sent.value(it.key());
-        QVERIFY2(got.type() == it.value().type(), qPrintable(QStringLiteral("type of %1").arg(it.key())));
-        QCOMPARE(got, it.value());
-    }
+    // And the body byte for byte: the envelope as the JSON writer writes it, indented.
+    QCOMPARE(r.body, QJsonDocument(expectedEnvelope).toJson(QJsonDocument::Indented));
 }
 
 void TestWire::getCarriesNoIdentity_data()
@@ -369,7 +377,6 @@ void TestWire::musicFollowLoggedOutSendsNothing()
 void TestWire::missingAlbumIdSendsNothing()
 {
     nettest::Recorder rec;
-    T::request_RecommendedDetailListId(QVariant(), rec.success(), rec.failure());
     T::request_RecommendedDetailListId(QString(), rec.success(), rec.failure());
     QCOMPARE(m_feedback.spinners(), 0);
     nettest::Recorder probe;

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <atomic>
+#include <memory>
 #include <mutex>
 
 using cwaudio::AudioQueue;
@@ -82,6 +83,13 @@ PcmFormat pcm(int rate = kRate)
     PcmFormat f;
     f.sampleRate = rate;
     return f;
+}
+
+QString nullSinkMissing()
+{
+    return qEnvironmentVariableIsEmpty("CW_PULSE_NULL_SINK") || qEnvironmentVariableIsEmpty("PULSE_SERVER")
+               ? QStringLiteral("no PulseAudio null sink (scripts/test starts one)")
+               : QString();
 }
 } // namespace
 
@@ -297,9 +305,7 @@ private slots:
     // The device backend into the PulseAudio null sink the test script starts.
     void qtSinkPlaysPausesAndStops()
     {
-        CW_SKIP_WITHOUT_DEVICE(qEnvironmentVariableIsEmpty("CW_PULSE_NULL_SINK") || qEnvironmentVariableIsEmpty("PULSE_SERVER")
-                                   ? QStringLiteral("no PulseAudio null sink (scripts/test starts one)")
-                                   : QString());
+        CW_SKIP_WITHOUT_DEVICE(nullSinkMissing());
         const double rate = cwaudio::AudioDevice::defaultNominalSampleRate();
         QVERIFY(rate > 0);
         cwaudio::QtAudioQueue q(pcm(int(rate)));
@@ -341,6 +347,56 @@ private slots:
         QVERIFY(q.stop(true));
         QVERIFY(!q.isRunning());
         QCOMPARE(l.runs(), (QList<bool>{true, false}));
+    }
+
+    // The feeding thread sleeps until something is due: the device buffer to fill again a part at
+    // a time, or a watched frame, which is told as soon as the device has played it.
+    void qtSinkWakesOnlyWhenSomethingIsDue()
+    {
+        CW_SKIP_WITHOUT_DEVICE(nullSinkMissing());
+        const double rate = cwaudio::AudioDevice::defaultNominalSampleRate();
+        QVERIFY(rate > 0);
+        cwaudio::QtAudioQueue q(pcm(int(rate)));
+        QVERIFY(q.isValid());
+        const qint64 frames = qint64(rate) / 4;
+        constexpr int kBuffers = 12;
+        for (int i = 0; i < kBuffers; ++i)
+            q.enqueueBuffer(filled(q, frames, 0, quint64(i * frames)));
+        auto told = std::make_shared<std::pair<std::mutex, QList<qint64>>>();
+        q.setHeardCallback([told](const AudioQueue::PlayHead &head, qint64) {
+            std::lock_guard<std::mutex> l(told->first);
+            told->second << qint64(head.tag) + head.framesInto;
+        });
+        const qint64 watched = 9 * frames + frames / 3;
+        q.watchHeard(watched);
+        const qint64 gapsBefore = AudioQueue::framesOfSilenceWhilePlaying();
+        q.start();
+        // Counted over the second half: the server starts a stream in bursts, and until it takes
+        // more the stream is looked at often.
+        QTRY_VERIFY_WITH_TIMEOUT(played(q) >= double(kBuffers / 2 * frames), 10000);
+        const quint64 looksBefore = q.lookCount();
+        QTRY_COMPARE_WITH_TIMEOUT(played(q), double(kBuffers * frames), 10000);
+        const quint64 looks = q.lookCount() - looksBefore;
+        QCOMPARE(AudioQueue::framesOfSilenceWhilePlaying(), gapsBefore);
+        qint64 firstPast = -1;
+        {
+            std::lock_guard<std::mutex> l(told->first);
+            for (qint64 p : told->second) {
+                if (p >= watched) {
+                    firstPast = p;
+                    break;
+                }
+            }
+        }
+        QVERIFY(firstPast >= watched);
+        QVERIFY2(firstPast - watched < frames / 2,
+                 qPrintable(QStringLiteral("told %1 ms after the watched frame").arg((firstPast - watched) * 1000 / qint64(rate))));
+        // A second and a half of audio: a few looks a second (a part of the buffer each, the
+        // watch, the end), where a poll every few milliseconds takes well over a hundred.
+        qInfo("%llu looks over the second half, told %lld ms after the watched frame", looks,
+              (firstPast - watched) * 1000 / qint64(rate));
+        QVERIFY2(looks <= 20, qPrintable(QStringLiteral("%1 looks").arg(looks)));
+        QVERIFY(q.stop(true));
     }
 };
 

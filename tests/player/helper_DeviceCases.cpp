@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QTest>
 
 #include <QFileInfo>
 
@@ -113,8 +114,11 @@ bool startDevicePlayback(LocalService &service, SliceServer &slices, const QStri
 {
     cwaudio::AudioQueue::setFactory({});
     cwaudio::AudioDevice::setNominalSampleRateOverride(0);
-    *rate = int(cwaudio::AudioDevice::defaultNominalSampleRate());
-    return *rate > 0 && startStreamedService(service, slices, dir);
+    // The device's first answer waits a second at most; a busy sound server answers later (or a
+    // first connection fails and is tried again): the rate is asked for until the server has told it.
+    const bool known = QTest::qWaitFor(
+        [rate] { return (*rate = int(cwaudio::AudioDevice::defaultNominalSampleRate())) > 0; }, 20000);
+    return known && startStreamedService(service, slices, dir);
 }
 
 bool startStreamedService(LocalService &service, SliceServer &slices, const QString &dir)

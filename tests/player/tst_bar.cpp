@@ -21,6 +21,7 @@
 #include <future>
 #include <thread>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -67,6 +68,26 @@ QImage drawn(QWidget *w)
 {
     return w->grab().toImage().convertToFormat(QImage::Format_ARGB32);
 }
+
+// Where the widgets of a window are drawn, in the window's coordinates.
+class PaintRecorder : public QObject
+{
+public:
+    explicit PaintRecorder(QWidget *window) : m_window(window) { qApp->installEventFilter(this); }
+    QRegion region;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (e->type() == QEvent::Paint && w && (w == m_window || m_window->isAncestorOf(w)))
+            region += static_cast<QPaintEvent *>(e)->region().translated(w->mapTo(m_window, QPoint(0, 0)));
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
 } // namespace
 
 class TestBar : public QObject
@@ -295,6 +316,36 @@ private slots:
         const int paused = bar.refreshCount();
         drainEvents();
         QCOMPARE(bar.refreshCount(), paused);
+        vc.stopPlayNow();
+    }
+
+    // Playing, each second draws again only what moved, the time and the seek bar's line: not the
+    // whole bar, nor the shadow it casts on the window.
+    void aSecondDrawsOnlyWhatMoved()
+    {
+        const fixtures::Files &f = fixtures::files();
+        QVERIFY(!f.dir.isEmpty());
+        TQPlayerVC vc;
+        QWidget window;
+        window.resize(1192, 96 + 200);
+        auto *bar = new TQPlayerBarView(&vc, 1192, &window);
+        bar->move(0, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        PaintRecorder painted(&window);
+        auto e = std::make_shared<TQLocalMusicModel>();
+        e->title = QStringLiteral("long");
+        e->url = QUrl::fromLocalFile(f.flacLong).toString();
+        vc.playLocalMusic(e);
+        QTRY_COMPARE_WITH_TIMEOUT(vc.bar().currentTime, QStringLiteral("00:01"), 5000);
+        painted.region = QRegion();
+        QTRY_COMPARE_WITH_TIMEOUT(vc.bar().currentTime, QStringLiteral("00:03"), 5000);
+        const QRegion moved = QRegion(QRect(bar->songCurrentTimeTF()->mapTo(&window, QPoint(0, 0)), bar->songCurrentTimeTF()->size()))
+            + QRegion(QRect(bar->songSlider()->mapTo(&window, QPoint(0, 0)), bar->songSlider()->size()));
+        QVERIFY(!painted.region.isEmpty());
+        const QRect beyond = (painted.region - moved).boundingRect();
+        QVERIFY2(beyond.isEmpty(), qPrintable(QStringLiteral("drawn beyond the time and the line: %1,%2 %3x%4")
+                                                  .arg(beyond.x()).arg(beyond.y()).arg(beyond.width()).arg(beyond.height())));
         vc.stopPlayNow();
     }
 

@@ -7,6 +7,7 @@
 #include "LocalService.h"
 #include "ServiceContext.h"
 #include "controls/TQButton.h"
+#include "controls/TQPageRoutes.h"
 #include "foundation/NSWindow.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQWindowMetrics.h"
@@ -45,6 +46,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 Q_DECLARE_METATYPE(ServiceFault)
 
@@ -192,6 +195,7 @@ private:
     QList<TQSongMenuModelPtr> songLists;
     QList<qint64> openedAlbums;
     int memberWindows = 0;
+    std::unique_ptr<cwtest::NetworkWatch> caseRequests; // what the running case sent
 };
 
 void TestBarActions::initTestCase()
@@ -203,14 +207,13 @@ void TestBarActions::initTestCase()
         a->buttons().first()->click();
     });
     vc = std::make_unique<TQPlayerVC>();
-    TQPlayerRoutes routes;
-    routes.menuBottomNames = [this] { return songLists; };
-    routes.showMemberWindow = [this] { ++memberWindows; };
-    routes.albumDetailPage = [this](qint64 albumId) {
+    TQPageRoutes &routes = TQPageRoutes::shared();
+    routes.userSongLists = [this] { return songLists; };
+    routes.memberWindow = [this] { ++memberWindows; };
+    routes.albumPage = [this](qint64 albumId) {
         openedAlbums << albumId;
         return std::make_shared<NSViewController>();
     };
-    vc->setRoutes(routes);
     bar = vc->view(1192);
     bar->show();
     QVERIFY(QTest::qWaitForWindowExposed(bar));
@@ -227,6 +230,7 @@ void TestBarActions::init()
     songLists.clear();
     openedAlbums.clear();
     memberWindows = 0;
+    caseRequests = std::make_unique<cwtest::NetworkWatch>();
 }
 
 void TestBarActions::cleanup()
@@ -236,6 +240,10 @@ void TestBarActions::cleanup()
         vc->popupMenu()->close();
     vc->stopPlayNow();
     QTRY_VERIFY(vc->player()->status() == TQPlayerStatusStopped);
+    // A case may end before the service has seen what it asked for (a track put in the bar asks
+    // for its slices at once): the next case's count of requests must not start with them.
+    QVERIFY(caseRequests->waitAllDelivered());
+    caseRequests.reset();
 }
 
 void TestBarActions::loadTrack(qint64 musicId, const QString &name)
@@ -564,7 +572,6 @@ void TestBarActions::optionsMenuWithoutSongLists()
 {
     // Before any streamed track "查看专辑" does nothing.
     TQPlayerVC fresh;
-    fresh.setRoutes(vc->routes());
     fresh.view(1192);
     fresh.menuOperation(2);
     QVERIFY(openedAlbums.isEmpty());
@@ -950,11 +957,13 @@ void TestBarActions::shortLocalFilesFollowInOrder()
     QXAudioEngine *engine = vc->player();
     QSignalSpy ended(engine, &QXAudioEngine::trackEnded);
     TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
-    // The current entry as each chained file is taken (after the controller has taken it).
+    // The current entry as each chained file is taken: read in the same emission, right after
+    // the controller (connected first) has taken it. Read later, two chains heard close together
+    // (the very short file) would both read the second's entry.
     QList<qint64> current;
     QObject context;
     connect(engine, &QXAudioEngine::nextHeard, &context,
-            [&] { current << queue->currentPlayingIndex(); }, Qt::QueuedConnection);
+            [&] { current << queue->currentPlayingIndex(); }, Qt::DirectConnection);
     // The engine's own output (the streamed road may have made one since).
     auto output = [engine] {
         const auto q = engine->localFileRoad()->ffmpegQueue();

@@ -6,10 +6,16 @@
 #include "platform/audio/NullAudioQueue.h"
 #include "player/TQLocalFileRoad.h"
 #include "player/TQFFmpeg.h"
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <atomic>
+#include <functional>
 
 using namespace fixtures;
 using cwaudio::NullAudioQueue;
@@ -47,6 +53,20 @@ void drainEvents()
     QObject marker;
     QMetaObject::invokeMethod(&marker, [&] { done = true; }, Qt::QueuedConnection);
     QTRY_VERIFY(done);
+}
+
+// Handles what other threads posted to this one, but no timer of this thread, until `done`.
+bool handlePostedUntil(const std::function<bool()> &done, int ms = 30000)
+{
+    QDeadlineTimer deadline(ms);
+    for (;;) {
+        QCoreApplication::sendPostedEvents();
+        if (done())
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(1);
+    }
 }
 
 QList<quint64> statuses(const cwtest::QueuedSpy &spy)
@@ -570,13 +590,30 @@ private slots:
     // the old file again; the waiting one follows it.
     void playWhileTheNextFileWaitsStartsNothingElse()
     {
+        // The old worker is held at its file's end until the next file waits for it, so it has
+        // not ended before, however fast it reads; none follows it in its output.
+        QSemaphore go;
+        std::atomic<int> asked{0};
         Run r;
+        const auto letGo = qScopeGuard([&] { go.release(); });
+        connect(&r.engine, &TQLocalFileRoad::nextWanted, &r.engine, [&](quint64 token) {
+            if (asked.fetch_add(1) == 0)
+                go.acquire();
+            r.engine.putNext(TQRoadTrack{nullptr, QString()}, token);
+        }, Qt::DirectConnection);
         r.play(files().flac16);
-        r.play(files().flacLong);   // long: it is still playing whichever way it was opened
-        QTRY_COMPARE(r.next.count(), 1);
+        r.play(files().flacLong);
+        QVERIFY(r.engine.opensLater());
+        go.release();
+        // Its end, with no timer of this thread handled meanwhile: however slow the machine, the
+        // second the next file waits cannot pass first (that would stop the old worker, and the
+        // next file's own end would then pass for the old one's).
+        QVERIFY(handlePostedUntil([&] { return r.next.count() == 1 && r.engine.workerDone(); }));
+        QVERIFY(r.engine.opensLater());
+        QVERIFY(!r.engine.started());
         r.engine.playDSD();
         const QByteArray first = decodeAll(files().flac16, 44100);
-        QTRY_VERIFY_WITH_TIMEOUT(NullAudioQueue::last()->recorded().size() > first.size() + 4 * 44100, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(NullAudioQueue::last()->recorded().size() > first.size() + 4 * 44100, 15000);
         r.engine.playStop();
         QVERIFY(r.reaches(TQPlayerStatusStopped));
         QTRY_VERIFY(!r.engine.started());

@@ -22,6 +22,7 @@
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlaybackSession.h"
 #include "player/TQPlayerVC.h"
+#include "player/TQStreamedRoad.h"
 #include "player/engine/QXAudioEngine.h"
 #include "slices/SliceServer.h"
 
@@ -124,6 +125,7 @@ private slots:
     void theBarDrawsTheTrackHeardWithItsOwnEntryAndTime();
     void anUnplayableEntryIsSkippedAndTheNextHeardWhole();
     void aGivenUpTrackLetsTheHeardOnePlayOut();
+    void aTrackWhoseFirstSliceFailedBeforeItsRunIsGivenUp();
     void theWaitForASliceLooksWaitingWhileSilent();
     void theServiceUnreachableAcrossATracksEnd();
     void recentlyPlayedHoldsEveryTrackWhenReportsComeLate();
@@ -334,6 +336,37 @@ void TestSession::aGivenUpTrackLetsTheHeardOnePlayOut()
         if (bad == 4000000004)
             QVERIFY2(asked == QList<int>({0}) || asked == QList<int>({0, 1}), qPrintable(what));
     }
+}
+
+// The downloader gives up on a track's first slice before the road's run waits for it (the
+// fetches begin with the start, the worker a moment later on a busy machine): the track is given
+// up all the same, not left waiting for that slice for ever.
+void TestSession::aTrackWhoseFirstSliceFailedBeforeItsRunIsGivenUp()
+{
+    slices.setFault(700003, 0, notFound());
+    SliceInfoModelPtr song;
+    TQPlaybackRequests::service().sliceIndex(
+        700003,
+        [&song](const QJsonObject &r) {
+            song = SliceInfoModel::modelWithDict(r.value(QStringLiteral("content")).toObject(), 700003);
+        },
+        [](const HTTPError &) {}, this);
+    QTRY_VERIFY_WITH_TIMEOUT(song, 10000);
+    QVERIFY(song->createSliceFilePaths());
+    TQGlobalDownloadQueue *downloads = TQGlobalDownloadQueue::sharedInstance();
+    downloads->addASong(song);
+    QTRY_VERIFY_WITH_TIMEOUT(downloads->hasFailed(song.get(), 0), 10000);
+    TQStreamedRoad road;
+    QSignalSpy unplayable(&road, &TQRoadSignals::trackUnplayable);
+    TQRoadTrack track;
+    track.slices = song;
+    road.prepare(track);
+    road.play();
+    QVERIFY(unplayable.wait(10000));
+    QTRY_COMPARE_WITH_TIMEOUT(road.status(), quint64(TQPlayerStatusStopped), 10000);
+    // The road has given the track up with the downloader: once that has run, the downloader's
+    // thread tells the road nothing more, and the road may go.
+    downloads->sync();
 }
 
 // A slice comes late: once the device has played what came before it, the session says waiting

@@ -25,12 +25,15 @@
 #include "search/TQSearchArtistItem.h"
 #include "search/TQSearchMainViewController.h"
 #include "search/TQSearchResultGrid.h"
-#include "search/TQSearchRoutes.h"
+#include "controls/TQPageRoutes.h"
+#include "songlists/TQSongMenuDetailVC.h"
 #include "search/TQSearchSingleSongVC.h"
 #include "search/TQSearchSonglistVC.h"
 
 #include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
 
 class TestSearchResults : public QObject
 {
@@ -63,16 +66,12 @@ private:
     LocalService service;
     SliceServer slices{nullptr};
     QStringList alerts;
-    QList<TQMusicMenuModelPtr> openedLists;
+    std::unique_ptr<cwtest::NetworkWatch> net; // what the running case sent
 };
 
 void TestSearchResults::initTestCase()
 {
     QVERIFY(searchfixture::start(service, slices, &alerts));
-    TQSearchRoutes::shared().songListPage = [this](const TQMusicMenuModelPtr &card) {
-        openedLists << card;
-        return std::make_shared<NSViewController>();
-    };
 }
 
 void TestSearchResults::init()
@@ -82,12 +81,16 @@ void TestSearchResults::init()
     service.clearFaults();
     service.clearRequests();
     alerts.clear();
-    openedLists.clear();
+    net = std::make_unique<cwtest::NetworkWatch>();
 }
 
 void TestSearchResults::cleanup()
 {
     TQInterfaceSkipManager::shared()->removeAllAboverVC();
+    // A case may end with some of its page's searches still on the way; they must not reach the
+    // service after the next case has cleared its log.
+    QVERIFY(net->waitAllDelivered());
+    net.reset();
 }
 
 std::unique_ptr<TQSearchMainViewController> TestSearchResults::page(const QString &word)
@@ -286,22 +289,21 @@ void TestSearchResults::songListTabOpensTheClickedList()
     QTRY_COMPARE(tab->items().size(), 1);
     // Not the large window: the small tiles, kept whatever happens later.
     QCOMPARE(tab->musicSheet()->grid()->itemSize(), QSize(204, 204));
+    const auto pagesBefore = TQInterfaceSkipManager::shared()->upVcs().size();
     tab->musicSheet()->click(0);
-    QCOMPARE(openedLists.size(), 1);
-    QCOMPARE(openedLists.first()->musiclistId, 6000000001LL);
-    QCOMPARE(openedLists.first()->name, QStringLiteral("清晨的巴赫"));
-    QCOMPARE(openedLists.first()->icon, tab->items().first()->icon);
-    QCOMPARE(openedLists.first()->isHot, tab->items().first()->isHot ? 1 : 0);
-    QCOMPARE(openedLists.first()->count, 0);
-    QVERIFY(openedLists.first()->introduction.isEmpty());
+    QVERIFY(topPage<TQSongMenuDetailVC>());
+    QCOMPARE(TQInterfaceSkipManager::shared()->upVcs().size(), pagesBefore + 1);
+    QTRY_COMPARE(service.requests("streaming/musiclist/get_detail").size(), 1);
+    QCOMPARE(service.requests("streaming/musiclist/get_detail").first().content().value("musiclistId").toVariant().toLongLong(),
+             6000000001LL);
     tab->musicSheet()->click(0);
-    QCOMPARE(openedLists.size(), 1);
+    QCOMPARE(TQInterfaceSkipManager::shared()->upVcs().size(), pagesBefore + 1);
 }
 
 void TestSearchResults::artistOpensAPageWithTheArtistsAlbums()
 {
     QList<TQArtistSModelPtr> routed;
-    TQSearchRoutes::shared().artistPage = [&routed](const TQArtistSModelPtr &hit, QWidget *content) {
+    TQPageRoutes::shared().artistPage = [&routed](const TQArtistSModelPtr &hit, QWidget *content) {
         routed << hit;
         auto page = std::make_shared<NSViewController>();
         content->setParent(page->view());
@@ -333,7 +335,7 @@ void TestSearchResults::artistOpensAPageWithTheArtistsAlbums()
     QCOMPARE(topPage<TQAlbumDetailVC>()->albumId(), 5000000001LL);
 
     // Without the window's route the search shows the same content on a page of its own.
-    TQSearchRoutes::shared().artistPage = nullptr;
+    TQPageRoutes::shared().artistPage = nullptr;
     TQInterfaceSkipManager::shared()->removeAllAboverVC();
     tab->artistsCollection()->reloadData();
     tab->artistsCollection()->click(0);

@@ -12,7 +12,7 @@
 #include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQTool.h"
 #include "home/TQCollectionGrid.h"
-#include "home/TQHomeRoutes.h"
+#include "controls/TQPageRoutes.h"
 #include "player/TQPlayListInstance.h"
 #include "songlists/TQCollectionAlbumView.h"
 #include "songlists/TQCollectionSingCell.h"
@@ -76,7 +76,7 @@ void TestFavourites::initTestCase()
     QVERIFY(startService(service));
     showContentArea();
     installAlertHook();
-    TQHomeRoutes::shared().menuBottomNames = [] {
+    TQPageRoutes::shared().userSongLists = [] {
         QList<TQSongMenuModelPtr> lists;
         for (int i = 1; i <= 3; ++i) {
             auto l = std::make_shared<TQSongMenuModel>();
@@ -297,14 +297,14 @@ void TestFavourites::rowPlayAndMenus()
     QCOMPARE(TQPlayListInstance::sharedInstance()->songsArr().size(), 1);
 
     QList<qint64> albums;
-    TQHomeRoutes::shared().albumDetailPage = [&albums](qint64 id) {
+    TQPageRoutes::shared().albumPage = [&albums](qint64 id) {
         albums << id;
         return std::make_shared<NSViewController>();
     };
     row.menuOperation(3);
     QCOMPARE(albums, QList<qint64>{42});
     QCOMPARE(TQInterfaceSkipManager::shared()->upVcs().size(), 1);
-    TQHomeRoutes::shared().albumDetailPage = nullptr;
+    TQPageRoutes::shared().albumPage = nullptr;
 }
 
 void TestFavourites::playAll()

@@ -8,12 +8,11 @@
 #include "controls/TQTapTextFeild.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQInterfaceSkipManager.h"
-#include "home/TQHomeRoutes.h"
 #include "player/TQPlayListInstance.h"
 #include "songlists/TQCollectionSingCell.h"
 #include "songlists/TQHeaderListView.h"
 #include "songlists/TQMySongMenuVC.h"
-#include "songlists/TQSongListRoutes.h"
+#include "controls/TQPageRoutes.h"
 
 #include <QSignalSpy>
 
@@ -50,7 +49,7 @@ void TestMySongMenu::initTestCase()
     QVERIFY(startService(service));
     showContentArea();
     installAlertHook();
-    TQSongListRoutes::shared().showDiscoverPage = [this] { ++discoverShown; };
+    TQPageRoutes::shared().discoverPage = [this] { ++discoverShown; };
 }
 
 void TestMySongMenu::init()
@@ -151,7 +150,7 @@ void TestMySongMenu::failedRequest()
 void TestMySongMenu::addedFromARowShowsOnReopen()
 {
     ownList({3000000001});
-    TQHomeRoutes::shared().menuBottomNames = [this] { return QList<TQSongMenuModelPtr>{listModel()}; };
+    TQPageRoutes::shared().userSongLists = [this] { return QList<TQSongMenuModelPtr>{listModel()}; };
     auto favourite = std::make_shared<TQSingelerecommendedMusicModel>();
     favourite->musicId = 3000000021;
     favourite->name = QStringLiteral("Blue");

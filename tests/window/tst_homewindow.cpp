@@ -27,6 +27,7 @@
 #include "foundation/TQTableView.h"
 #include "foundation/TQViewsInSight.h"
 #include "net/TQHttpTool.h"
+#include "platform/ImageLoader.h"
 #include "platform/TQProgressHUD.h"
 #include "platform/NSNotificationCenter.h"
 #include "platform/NSUserDefaults.h"
@@ -202,7 +203,9 @@ private slots:
         QCOMPARE(table->verticalScrollBar()->value(), before);
         QTest::keyClick(menu, Qt::Key_Escape);
         QTRY_VERIFY(!shownMenu());
-        QVERIFY(cwtest::waitPainted(table->viewport()));
+        // The row is drawn again (not the viewport: the page it shows covers it, opaque, so the
+        // viewport's own update draws nothing, and only another update passing by would do).
+        QVERIFY(cwtest::waitPainted(row));
         QCOMPARE(table->verticalScrollBar()->value(), before);
         // The row the menu was for is still in sight, where it was.
         QVERIFY(table->viewport()->rect().contains(QRect(row->mapTo(table->viewport(), QPoint()), row->size())));
@@ -430,6 +433,10 @@ private slots:
             const QList<TQProgressHUD *> huds = window()->findChildren<TQProgressHUD *>();
             return std::none_of(huds.cbegin(), huds.cend(), [](TQProgressHUD *h) { return h->isVisible(); });
         }());
+        // And every picture the new rows asked for has come: each one that lands draws its row
+        // (one out of sight still costs the window a pass), which is no part of the turn. A
+        // fetch ends, with or without a picture, within the loader's time-out.
+        QTRY_VERIFY_WITH_TIMEOUT(ImageLoader::shared()->fetchesUnderWay() == 0, 2 * ImageLoader::kDefaultTimeoutMs);
         QVERIFY(cwtest::waitPainted(strip));
         {
             DrawnWatch drawn(window());

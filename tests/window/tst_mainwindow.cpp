@@ -28,6 +28,7 @@
 #include "window/TQUserAvatar.h"
 #include "window/TQMainTopView.h"
 #include "controls/TQButton.h"
+#include "controls/TQPageRoutes.h"
 #include "window/TQMainWindowController.h"
 #include "account/TQNotiVC.h"
 #include "songlists/TQSongMenuDetailVC.h"
@@ -51,6 +52,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 // Where a view has drawn something on its own ground (the colour of its top-left point).
@@ -76,6 +79,8 @@ class MainWindowTest : public QObject
     QStringList alerts;
     QObject infoObserver;
     int infoPosts = 0; // "InfoNotification" posts since the window was first shown
+    // What the running case (or, for the first, the window's start) asked the service for.
+    std::unique_ptr<cwtest::NetworkWatch> caseRequests;
 
     static QStringList listNames()
     {
@@ -122,6 +127,7 @@ class MainWindowTest : public QObject
 private slots:
     void initTestCase()
     {
+        caseRequests = std::make_unique<cwtest::NetworkWatch>();
         QVERIFY(svc.start(0));
         NSUserDefaults::standardUserDefaults()->setObject(svc.baseUrl(), QStringLiteral("APIBaseURL"));
         TQUserManager::shared()->saveUserInfo(
@@ -133,6 +139,20 @@ private slots:
         NSNotificationCenter::defaultCenter()->addObserver(&infoObserver, "InfoNotification",
                                                            [this](const NSNotification &) { ++infoPosts; });
         TQMainWindowController::shared()->window()->show();
+    }
+
+    void init()
+    {
+        if (!caseRequests)
+            caseRequests = std::make_unique<cwtest::NetworkWatch>();
+    }
+
+    // A reply still on the way when a case ends (the membership asked for at the start, say)
+    // would land in the next case, over the state that case has set.
+    void cleanup()
+    {
+        QVERIFY(caseRequests->waitAllDelivered());
+        caseRequests.reset();
     }
 
     void discoverPageSendsItsFirstRequests()
@@ -180,11 +200,12 @@ private slots:
         QCOMPARE(c->playerVC(), TQPlayerVC::shared());
         QCOMPARE(c->playerView(), static_cast<QWidget *>(TQPlayerVC::shared()->view()));
         QCOMPARE(TQPlayerVC::shared()->delegate(), static_cast<TQPlayListAppearDelegate *>(c));
-        // What the bar's options menu reaches above the player.
-        const TQPlayerRoutes &routes = TQPlayerVC::shared()->routes();
-        QVERIFY(routes.menuBottomNames && routes.showMemberWindow && routes.albumDetailPage);
-        QCOMPARE(routes.menuBottomNames().size(), TQMainMenuView::shared()->menuBottomNames().size());
-        const auto album = std::dynamic_pointer_cast<TQAlbumDetailVC>(routes.albumDetailPage(42));
+        // Every route the pages reach above their areas is filled in by the window.
+        const TQPageRoutes &routes = TQPageRoutes::shared();
+        QVERIFY(routes.albumPage && routes.songListPage && routes.songListPageForList && routes.artistPage);
+        QVERIFY(routes.discoverTab && routes.discoverPage && routes.memberWindow && routes.userSongLists);
+        QCOMPARE(routes.userSongLists().size(), TQMainMenuView::shared()->menuBottomNames().size());
+        const auto album = std::dynamic_pointer_cast<TQAlbumDetailVC>(routes.albumPage(42));
         QVERIFY(album);
         QCOMPARE(album->albumId(), qint64(42));
         QTRY_VERIFY(!svc.requests("streaming/album/get_detail").isEmpty());
@@ -818,7 +839,7 @@ private slots:
     {
         QFETCH(qint64, albumId);
         const int before = svc.requests("streaming/album/get_detail").size();
-        const auto page = TQPlayerVC::shared()->routes().albumDetailPage(albumId);
+        const auto page = TQPageRoutes::shared().albumPage(albumId);
         QVERIFY(page);
         QTRY_COMPARE(svc.requests("streaming/album/get_detail").size(), before + 1);
         const QJsonValue sent = svc.requests("streaming/album/get_detail").last().content().value("albumId");

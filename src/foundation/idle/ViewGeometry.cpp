@@ -3,13 +3,13 @@
 #include <cmath>
 
 namespace {
-int px(double v)
+int wholePx(double v)
 {
     return int(std::lround(v));
 }
 void write(QWidget *view, double x, double y, double w, double h)
 {
-    view->setGeometry(px(x), px(y), qMax(0, px(w)), qMax(0, px(h)));
+    view->setGeometry(wholePx(x), wholePx(y), qMax(0, wholePx(w)), qMax(0, wholePx(h)));
 }
 } // namespace
 

@@ -364,6 +364,14 @@ void AudioFilePlayer::markSegment(double secondsAtStart)
         segments_.pop_front();
     if (producedFrames_ < watchFrame_.load())
         watchFrame_.store(producedFrames_);
+    watchOnDevice();
+}
+
+void AudioFilePlayer::watchOnDevice()
+{
+    const qint64 frame = watchFrame_.load();
+    if (queue_)
+        queue_->watchHeard(frame == std::numeric_limits<qint64>::max() ? -1 : frame);
 }
 
 void AudioFilePlayer::reportHeard()
@@ -372,6 +380,7 @@ void AudioFilePlayer::reportHeard()
         return;
     const AudioQueue::PlayHead head = queue_->playHead();
     QUrl url;
+    bool tell = false;
     {
         std::lock_guard<std::mutex> lock(segMutex_);
         const qint64 frame = head.valid ? qint64(head.tag) + head.framesInto : -1;
@@ -388,11 +397,15 @@ void AudioFilePlayer::reportHeard()
             seg = &s;
         }
         watchFrame_.store(next);
-        if (dropped || !seg || seg->number == segmentReported_)
-            return;
-        segmentReported_ = seg->number;
-        url = seg->url;
+        if (!dropped && seg && seg->number != segmentReported_) {
+            segmentReported_ = seg->number;
+            url = seg->url;
+            tell = true;
+        }
     }
+    watchOnDevice();
+    if (!tell)
+        return;
     if (AudioFilePlayerDelegate *d = delegate())
         d->audioFilePlayerHeard(this, url);
 }
@@ -407,6 +420,7 @@ void AudioFilePlayer::flushOutput()
     std::lock_guard<std::mutex> lock(segMutex_);
     floorFrame_ = producedFrames_;
     watchFrame_.store(floorFrame_);
+    watchOnDevice();
 }
 
 AudioQueue *AudioFilePlayer::outputQueue() const

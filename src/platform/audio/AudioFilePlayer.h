@@ -110,6 +110,8 @@ private:
     // Drops what is buffered and plays `url` from its start, unless `run` is over.
     void startFile(const QUrl &url, quint64 run, double startSeconds);
     bool ensureQueue();
+    // The output reads its device when the watched frame is due.
+    void watchOnDevice();
     bool openFile(const QUrl &url, bool keepConverter);
     void markSegment(double secondsAtStart);
     void flushOutput();

@@ -71,6 +71,12 @@ bool AudioQueue::waitsForDevice() const
 
 void AudioQueue::deviceAway(bool away)
 {
+    {
+        // The clock stands while the device is away.
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (away)
+            heardRunsTo_ = -1;
+    }
     change(away_, away, deviceCb_);
 }
 
@@ -223,7 +229,16 @@ bool AudioQueue::isRunning() const
 
 qint64 AudioQueue::heardLocked() const
 {
-    return tellsHeard() ? std::min(heardFrame_, framesPlayed_) : framesPlayed_;
+    if (!tellsHeard())
+        return framesPlayed_;
+    qint64 heard = heardFrame_;
+    if (heardRunsTo_ > heard) {
+        const auto since = std::chrono::steady_clock::now() - heardAt_;
+        const qint64 played = qint64(std::chrono::duration<double>(since).count() * format_.sampleRate);
+        heard = std::min(heardRunsTo_, heard + std::max<qint64>(0, played));
+    }
+    heardShown_ = std::max(heardShown_, std::min(heard, framesPlayed_));
+    return heardShown_;
 }
 
 bool AudioQueue::currentTime(double *sampleTime) const
@@ -236,7 +251,7 @@ bool AudioQueue::currentTime(double *sampleTime) const
     return true;
 }
 
-void AudioQueue::noteHeard(quint64 epoch, qint64 frame)
+void AudioQueue::noteHeard(quint64 epoch, qint64 frame, qint64 runsTo)
 {
     HeardCallback cb;
     PlayHead head;
@@ -247,9 +262,14 @@ void AudioQueue::noteHeard(quint64 epoch, qint64 frame)
             return;
         const bool moved = frame > heardFrame_;
         heardFrame_ = frame;
+        heardAt_ = std::chrono::steady_clock::now();
+        heardRunsTo_ = runsTo;
         // What lies wholly before the piece now heard is done with.
         while (pieces_.size() > 1 && pieces_[1].frame <= heardFrame_)
             pieces_.pop_front();
+        const qint64 watched = watchedFrameLocked();
+        if (watched >= 0 && watched <= heardFrame_)
+            watch_ = -1;
         if (!moved || !heardCb_)
             return;
         cb = heardCb_;
@@ -275,6 +295,39 @@ float AudioQueue::volume() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
     return volume_;
+}
+
+void AudioQueue::watchHeard(qint64 position)
+{
+    bool givenOut = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (watch_ == position)
+            return;
+        watch_ = position;
+        givenOut = watchedFrameLocked() >= 0;
+    }
+    // Audio not given out yet is planned for when it is.
+    if (givenOut)
+        dueChanged();
+}
+
+qint64 AudioQueue::watchedFrame() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return watchedFrameLocked();
+}
+
+qint64 AudioQueue::watchedFrameLocked() const
+{
+    if (watch_ < 0)
+        return -1;
+    for (const Piece &p : pieces_) {
+        const qint64 start = qint64(p.head.tag) + p.head.framesInto;
+        if (watch_ < start + p.frames)
+            return p.frame + std::max<qint64>(0, watch_ - start);
+    }
+    return -1;
 }
 
 AudioQueue::PlayHead AudioQueue::playHead() const
@@ -419,7 +472,7 @@ bool AudioQueue::holdEndOfStop()
             return false;
         endHeld_ = true;
     }
-    wake();
+    dueChanged();
     return true;
 }
 
@@ -460,6 +513,9 @@ void AudioQueue::endStopLocked()
     hadAudio_ = false;
     dryFrames_ = 0;
     heardFrame_ = 0;
+    heardRunsTo_ = -1;
+    heardShown_ = 0;
+    watch_ = -1;
     ++epoch_;
     pieces_.clear();
 }

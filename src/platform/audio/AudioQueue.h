@@ -4,6 +4,7 @@
 // each one back through the output callback once played. The backend (a real device
 // or a recorder) pulls the bytes from its own thread.
 #include <QByteArray>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -99,6 +100,12 @@ public:
     };
     PlayHead playHead() const;
 
+    // Asks for the heard callback as soon as the device has played up to `position`, in the
+    // buffers' own numbering: tag + framesInto, for a caller that tags each buffer with the
+    // number of its first frame. One watch at a time, the last asked for; -1: none. A device that
+    // is read only when something is due reads itself at that frame.
+    void watchHeard(qint64 position);
+
     // Bytes enqueued and not yet played.
     qint64 queuedBytes() const;
     // Where the end of what is enqueued falls on the clock of currentTime, in frames.
@@ -130,6 +137,8 @@ protected:
     virtual void called(const QString &) {}
     // Something changed that a waiting backend thread should look at.
     virtual void wake() {}
+    // What the backend waits for has changed: a watch, or a stop that waits for the device.
+    virtual void dueChanged() { wake(); }
     // The bytes a render just gave out, seen before anyone hears of the buffers (or the end)
     // they came from.
     virtual void rendered(const char *, qint64) {}
@@ -150,7 +159,13 @@ protected:
     // has played through noteHeard(): the frame of the clock (as renderStart() gave it, for the
     // clock of `epoch`) up to which the device has played.
     virtual bool tellsHeard() const { return false; }
-    void noteHeard(quint64 epoch, qint64 frame);
+    // `runsTo`, when given: the device plays on from `frame` at the format's rate, without a break,
+    // up to that frame of the clock (the audio given to it), so the clock moves on between two
+    // reports as the device does.
+    void noteHeard(quint64 epoch, qint64 frame, qint64 runsTo = -1);
+    // The frame of the clock at which the watched position will be heard, once the audio that
+    // holds it has been given out; -1 while there is none, or it is not given out yet.
+    qint64 watchedFrame() const;
     // Within rendered(): the clock's frame of the first byte just given out, and its epoch (a
     // stop starts a new one).
     qint64 renderStart() const { return renderStart_; }
@@ -196,10 +211,16 @@ private:
     };
     std::deque<Piece> pieces_;
     qint64 heardFrame_ = 0;
+    // Where the device's clock was last read, and how far it plays on from there.
+    std::chrono::steady_clock::time_point heardAt_;
+    qint64 heardRunsTo_ = -1;
+    mutable qint64 heardShown_ = 0;   // the clock never goes back for those who read it
+    qint64 watch_ = -1;
     quint64 epoch_ = 0;
     qint64 renderStart_ = 0;    // written and read on the rendering thread
     quint64 renderEpoch_ = 0;
     qint64 heardLocked() const;
+    qint64 watchedFrameLocked() const;
 };
 
 } // namespace cwaudio

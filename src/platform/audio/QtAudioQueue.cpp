@@ -4,6 +4,7 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <pthread.h>
 #include <sched.h>
@@ -42,22 +43,12 @@ QtAudioQueue::QtAudioQueue(const PcmFormat &format) : AudioQueue(format)
     context_->moveToThread(thread_);
     TQQueuedCall::block(context_, [this] {
         raiseFeedingThread();
-        // The device is fed here, at its start and then on this clock, and its clock (and with
-        // it the end of a stop after playing out) read as often: a sink that pulls for itself
-        // starts one of its periods late and pulls in bursts, at times a few hundred ms apart.
+        // The device is fed and its clock read here: at the stream's start, and then when the next
+        // thing is due.
         clock_ = new QTimer(context_);
         clock_->setTimerType(Qt::PreciseTimer);
-        clock_->setInterval(kClockMs);
-        QObject::connect(clock_, &QTimer::timeout, context_, [this] {
-            if (!sink_)
-                return;
-            if (sink_->isLost()) {
-                streamLost();
-                return;
-            }
-            feed();
-            updateHeard();
-        });
+        clock_->setSingleShot(true);
+        QObject::connect(clock_, &QTimer::timeout, context_, [this] { pass(); });
         look_ = new QTimer(context_);
         look_->setInterval(kAwayLookMs);
         QObject::connect(look_, &QTimer::timeout, context_, [this] {
@@ -153,7 +144,76 @@ void QtAudioQueue::feed()
         if (n <= 0)
             break;
         carry_.remove(0, n);
+        taking_ = true;
     }
+}
+
+void QtAudioQueue::pass()
+{
+    if (!sink_)
+        return;
+    if (sink_->isLost()) {
+        streamLost();
+        return;
+    }
+    ++looks_;
+    feed();
+    updateHeard();
+    clock_->start(msUntilDue());
+}
+
+int QtAudioQueue::msUntilDue() const
+{
+    // A stream the server is still setting up is looked at until it takes its first bytes.
+    if (!taking_)
+        return kClockMs;
+    const double rate = format().sampleRate;
+    const qint64 heard = heard_.load();
+    const auto ms = [rate](qint64 frames) { return qint64(std::ceil(double(frames) * 1000.0 / rate)); };
+    // The server asks for more as it plays; should it not, the device is fed well before it runs
+    // short. (Its clock may run ahead of what it was given while it starts a stream.)
+    const qint64 held = streamFrames_ - qint64(carry_.size()) / format().bytesPerFrame() - heard;
+    qint64 wait = std::clamp<qint64>(ms(held) - kDeviceBufferMs / 4, kBackstopMinMs, kDeviceBufferMs);
+    // Just past a frame someone waits for, so that the device has played it when its clock is read.
+    const auto dueAt = [&](qint64 streamFrame) {
+        if (streamFrame >= 0)
+            wait = std::min(wait, std::max<qint64>(1, ms(streamFrame - heard) + 1));
+    };
+    dueAt(nextChange_);
+    const qint64 watched = watchedFrame();
+    if (watched >= 0)
+        dueAt(streamFrameOf(watched));
+    if (endOfStopHeld())
+        dueAt(audioEnd_.load() + qint64(rate) * kEndMarginMs / 1000);
+    return int(wait);
+}
+
+void QtAudioQueue::lookSoon()
+{
+    if (!valid_ || lookPosted_.exchange(true))
+        return;
+    TQQueuedCall::post(context_, [this] {
+        lookPosted_.store(false);
+        pass();
+    });
+}
+
+void QtAudioQueue::dueChanged()
+{
+    lookSoon();
+}
+
+qint64 QtAudioQueue::streamFrameOf(qint64 clockFrame) const
+{
+    if (chunks_.empty())
+        return -1;
+    const quint64 epoch = chunks_.back().epoch;
+    for (const Chunk &c : chunks_) {
+        if (c.epoch != epoch || clockFrame >= c.frame + c.frames)
+            continue;
+        return c.stream + std::max<qint64>(0, clockFrame - c.frame);
+    }
+    return -1;
 }
 
 void QtAudioQueue::noteGiven(Chunk chunk)
@@ -179,9 +239,31 @@ void QtAudioQueue::updateHeard()
     // The queue's clock follows what the device has played of the audio it was given.
     while (chunks_.size() > 1 && chunks_[1].stream <= frames)
         chunks_.pop_front();
+    nextChange_ = -1;
     if (!chunks_.empty() && chunks_.front().stream <= frames) {
         const Chunk &c = chunks_.front();
-        noteHeard(c.epoch, c.frame + std::min(frames - c.stream, c.frames));
+        // It runs on through the chunks that follow it without a break, in the stream and on the clock.
+        size_t last = 0;
+        while (last + 1 < chunks_.size()) {
+            const Chunk &a = chunks_[last], &b = chunks_[last + 1];
+            if (b.epoch != a.epoch || b.stream != a.stream + a.frames || b.frame != a.frame + a.frames)
+                break;
+            ++last;
+        }
+        const Chunk &end = chunks_[last];
+        if (frames < end.stream + end.frames) {
+            // Where it stops, when more audio follows after a break.
+            if (last + 1 < chunks_.size())
+                nextChange_ = end.stream + end.frames;
+            noteHeard(c.epoch, c.frame + std::min(frames - c.stream, c.frames), end.frame + end.frames);
+        } else {
+            noteHeard(c.epoch, c.frame + std::min(frames - c.stream, c.frames));
+            if (chunks_.size() > 1)
+                nextChange_ = chunks_[1].stream;
+        }
+    } else if (!chunks_.empty()) {
+        // Silence before audio: the clock moves once the device reaches it.
+        nextChange_ = chunks_.front().stream;
     }
     // Two seconds of silence given after the end: heard, whatever the clock says.
     const bool past = streamFrames_ - audioEnd_.load() > qint64(format().sampleRate) * 2;
@@ -214,6 +296,8 @@ void QtAudioQueue::setAway(bool away)
 void QtAudioQueue::openStream()
 {
     std::unique_ptr<AudioSink> sink(output_ ? output_->makeSink(kDeviceBufferMs, double(volume())) : nullptr);
+    if (sink)
+        sink->setRoomCallback([this] { lookSoon(); });
     if (!sink || !sink->start()) {
         setAway(true);
         return;
@@ -231,9 +315,11 @@ void QtAudioQueue::openStream()
     streamOpen_.store(true);
     ++streams_;
     carry_.clear();
+    taking_ = false;
+    nextChange_ = -1;
     setAway(false);
     feed();
-    clock_->start();
+    clock_->start(kClockMs);
 }
 
 void QtAudioQueue::streamLost()

@@ -15,9 +15,12 @@ class AudioSink;
 struct AudioOutputEntry;
 
 // The output queue on the default device: a thread of its own writes the enqueued buffers
-// to a sink of the audio output module (as much as it has room for, at its start and every few ms); when they run
-// dry (or the queue is paused) it is given silence, so the device never starves and picks
-// up again on the very next frame.
+// to a sink of the audio output module; when they run dry (or the queue is paused) it is given
+// silence, so the device never starves and picks up again on the very next frame. The thread
+// sleeps until something is due: the server asks for more (it is filled again, a part at a time),
+// or the device reaches a frame someone waits for (a watched position, where the audio starts or
+// stops moving the clock, the end of a stop after playing out). In between, the clock runs on by
+// itself at the device's rate.
 // Each fresh start of the device leads in with silence (the sound server drops the first
 // few milliseconds of a new stream), and a stop after what is enqueued waits until the
 // device has played the last frame.
@@ -38,6 +41,8 @@ public:
     qint64 firstAudioFrame() const { return firstAudio_.load(); }
     // Device streams opened so far.
     quint64 streamCount() const { return streams_.load(); }
+    // Times the feeding thread has woken to look at an open stream (to feed it or read its clock).
+    quint64 lookCount() const { return looks_.load(); }
 
     // Silence before the first frame of each fresh device stream: more than the server drops
     // of a new stream (pacat loses up to ~20 ms here), little enough to start at once.
@@ -47,8 +52,10 @@ public:
     static constexpr int kDeviceBufferMs = 750;
     // How long past the device clock's end of the audio a stop after playing out waits.
     static constexpr int kEndMarginMs = 150;
-    // How often the device is fed and its clock read while a stream is open.
+    // How often a new stream is looked at until it takes its first bytes.
     static constexpr int kClockMs = 10;
+    // The shortest wait for a device that has not asked for more (the server asks as it plays).
+    static constexpr int kBackstopMinMs = 100;
     // How often the server is looked for while the device is away.
     static constexpr int kAwayLookMs = 200;
     // The fade-in of sound that comes back after the server went away in the middle of it: the
@@ -63,6 +70,7 @@ protected:
     void deviceVolume(float v) override;
     void rendered(const char *data, qint64 n) override;
     bool deviceHoldsAudio() const override;
+    void dueChanged() override;
 
 private:
     // The next `maxlen` bytes of the stream: lead-in, audio, silence when the queue is dry.
@@ -70,6 +78,14 @@ private:
     // Gives the device as much as it has room for.
     void feed();
     void updateHeard();
+    // One look while the stream is open: feed, read the clock, and sleep until the next thing due.
+    void pass();
+    int msUntilDue() const;
+    // A look on the feeding thread as soon as it can (the device asked for more, or what is due
+    // changed); from any thread.
+    void lookSoon();
+    // Where in the device stream a frame of the queue's clock goes; -1 when not given yet.
+    qint64 streamFrameOf(qint64 clockFrame) const;
     // A new device stream, when the server is there; else the device is away until it is.
     void openStream();
     // The server lost the open stream.
@@ -95,16 +111,19 @@ private:
     QThread *thread_ = nullptr;
     QObject *context_ = nullptr;   // lives on thread_, with the sink
     std::unique_ptr<AudioSink> sink_; // the open stream (audio thread)
-    QTimer *clock_ = nullptr;      // reads the device clock while a stream is open
+    QTimer *clock_ = nullptr;      // the next pass while a stream is open (single shot)
     QTimer *look_ = nullptr;       // looks for the server while the device is away
     bool wanted_ = false;          // started, not stopped since (audio thread)
     bool givenInEpoch_ = false;    // audio was given since the clock last started (audio thread)
+    bool taking_ = false;          // the open stream has taken bytes (audio thread)
+    qint64 nextChange_ = -1;       // stream frame where the clock starts or stops moving (audio thread)
     bool fadeNext_ = false;        // the next stream fades in (audio thread)
     qint64 fadeLeft_ = 0;          // frames of the fade still to go (audio thread)
     QByteArray carry_;              // pulled, not yet taken by the device (audio thread)
     bool valid_ = false;
     std::atomic<bool> away_{false};
     std::atomic<bool> replayPending_{false};
+    std::atomic<bool> lookPosted_{false};
 
     // Positions in frames of the device stream now open (reset by each fresh start).
     qint64 leadIn_ = 0;             // silence still to give before audio (audio thread)
@@ -115,6 +134,7 @@ private:
     std::atomic<qint64> firstAudio_{-1};
     std::atomic<bool> streamOpen_{false};
     std::atomic<quint64> streams_{0};
+    std::atomic<quint64> looks_{0};
 };
 
 } // namespace cwaudio

@@ -4,13 +4,13 @@
 #include "db/TQDBHelper.h"
 #include "db/TQPlayListDB.h"
 #include "foundation/TQBaseTextField.h"
+#include "foundation/TQShadowPlate.h"
 #include "foundation/TQTool.h"
 #include "foundation/ViewLayer.h"
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlayerVC.h"
 #include "player/bar/TQPlayListItemsModel.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QListView>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -48,20 +48,12 @@ void TQPlayListView::setUI()
 {
     ViewLayer::setBackgroundColor(this, Qt::transparent);
 
-    // The box's shadow is cast by a plain plate of its size beneath it: an effect on the box itself
-    // would blur the whole box again each time a row is drawn (every scroll step).
-    m_boxShadow = new QWidget(this);
-    ViewLayer::setBackgroundColor(m_boxShadow, QColor(40, 40, 40));
-    m_boxShadow->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *shadow = new QGraphicsDropShadowEffect(m_boxShadow);
-    shadow->setColor(Qt::black);
-    shadow->setBlurRadius(5);
-    shadow->setOffset(1, 1);
-    m_boxShadow->setGraphicsEffect(shadow);
-
     m_box = TQTool::splitLine(this);
     ViewLayer::setBackgroundColor(m_box, QColor(40, 40, 40));
     m_box->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    // Not an effect on the box, which would blur the whole box again each time a row is drawn
+    // (every scroll step).
+    new TQShadowPlate(m_box, Qt::black, 5, QPointF(1, 1));
 
     m_header = new TQBaseView(m_box);
     m_header->setGeometry(0, 0, kBoxWidth, 85);
@@ -122,7 +114,6 @@ void TQPlayListView::resizeEvent(QResizeEvent *event)
 {
     TQBaseView::resizeEvent(event);
     m_box->setGeometry(width() - kBoxWidth, 0, kBoxWidth, height());
-    m_boxShadow->setGeometry(m_box->geometry());
     // 15 wider than the box: the hidden scroller's room lies outside it.
     m_musicList->setGeometry(0, kListTop, kBoxWidth + 15, qMax(0, height() - kListTop));
 }

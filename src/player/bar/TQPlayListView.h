@@ -60,7 +60,6 @@ private:
     QPointer<TQPlayerVC> m_player;
     TQPlayListInstance *m_ins = nullptr;
     TQPlayListItemsModel *m_model = nullptr;
-    QWidget *m_boxShadow = nullptr;
     QWidget *m_box = nullptr;
     TQBaseView *m_header = nullptr;
     TQBaseTextField *m_title = nullptr;

@@ -4,6 +4,7 @@
 #include "controls/TQButton.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQLineTextField.h"
+#include "foundation/TQShadowPlate.h"
 #include "foundation/TQTool.h"
 #include "foundation/ViewLayer.h"
 #include "platform/ImageLoader.h"
@@ -11,7 +12,6 @@
 #include "player/TQPlayerVC.h"
 
 #include <QFutureWatcher>
-#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtMath>
@@ -73,11 +73,8 @@ void TQPlayerBarView::setImages(TQButton *button, const QString &normal, const Q
 void TQPlayerBarView::setupUI()
 {
     ViewLayer::setBackgroundColor(this, QColor(44, 44, 44));
-    auto *shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setColor(QColor(0, 0, 0, 128));
-    shadow->setBlurRadius(5);
-    shadow->setOffset(1, 1);
-    setGraphicsEffect(shadow);
+    // The time and the seek bar change every second: only they are drawn again, not the shadow.
+    new TQShadowPlate(this, QColor(0, 0, 0, 128), 5, QPointF(1, 1));
 
     m_leftBG = new QWidget(this);
     m_playModeBtn = barButton(QStringLiteral("icn_player_sequence_normal"), QStringLiteral("icn_player_sequence_hover"),

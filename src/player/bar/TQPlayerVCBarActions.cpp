@@ -3,6 +3,7 @@
 #include "player/TQPlayerVC.h"
 
 #include "controls/TQButton.h"
+#include "controls/TQPageRoutes.h"
 #include "foundation/NSWindow.h"
 #include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQPlainText.h"
@@ -122,7 +123,7 @@ void TQPlayerVC::infoList()
     delete m_popupMenu;
     m_popupMenu = new QMenu(m_view);
     m_songMenuNames = new QMenu(QStringLiteral("加入歌单"), m_popupMenu);
-    m_bottomNames = m_routes.menuBottomNames ? m_routes.menuBottomNames() : QList<TQSongMenuModelPtr>();
+    m_bottomNames = TQPageRoutes::songLists();
     for (int i = 0; i < m_bottomNames.size(); ++i) {
         const TQSongMenuModelPtr &list = m_bottomNames.at(i);
         m_songMenuNames->addAction(TQPlainText::menuTitle(list ? list->songMenuName : QString()), this, [this, i] { subMenuOperation(i); });
@@ -140,8 +141,8 @@ void TQPlayerVC::menuOperation(int index)
     case 0:
         if (!TQTool::isLoginedByUserId())
             TQTool::showAlertWithMsg(QStringLiteral("请登录"));
-        else if (m_routes.showMemberWindow)
-            m_routes.showMemberWindow();
+        else
+            TQPageRoutes::showMemberWindow();
         break;
     case 2:
         openCurrentAlbum();
@@ -167,7 +168,7 @@ void TQPlayerVC::addCurrentTrackToSongList(const TQSongMenuModelPtr &list)
         return;
     }
     TQHttpTool::request_saveUserPlaylistName(
-        list->songMenuName, list->playlistId, QString::number(musicId),
+        list->songMenuName, TQServiceId::fromVariant(list->playlistId), QString::number(musicId),
         [this](const QJsonObject &reply) {
             showMessage(replyDone(reply) ? QStringLiteral("已添加到歌单") : QStringLiteral("添加到歌单失败"));
         },
@@ -185,10 +186,7 @@ void TQPlayerVC::openCurrentAlbum()
         showMessage(QStringLiteral("暂无专辑信息"));
         return;
     }
-    if (!m_routes.albumDetailPage)
-        return;
-    if (NSViewControllerPtr page = m_routes.albumDetailPage(albumId))
-        TQInterfaceSkipManager::shared()->insertAboverVC(page);
+    TQPageRoutes::openAlbum(albumId);
 }
 
 void TQPlayerVC::singleDetailAgain()

@@ -10,6 +10,7 @@
 // trying to reach it, quietly; a stream open when it goes is lost, and a new one is made once it is
 // back.
 #include <QtGlobal>
+#include <functional>
 
 namespace cwaudio {
 
@@ -31,6 +32,10 @@ public:
     // Microseconds of the stream the device has played.
     virtual qint64 processedUSecs() const = 0;
     virtual void setVolume(double volume) = 0;
+    // Called on the server's own thread, which must not be kept waiting, each time the stream
+    // asks for more bytes (bytesFree() has grown) and when the server loses it: the caller feeds
+    // it then instead of looking often. Set before start().
+    virtual void setRoomCallback(std::function<void()> callback) = 0;
 };
 
 // The default output, for 16-bit samples at one rate and channel count.

@@ -266,6 +266,7 @@ public:
         if (!m_stream)
             return false;
         pa_stream_set_state_callback(m_stream, &PulseSink::stateChanged, this);
+        pa_stream_set_write_callback(m_stream, &PulseSink::roomGrew, this);
         pa_buffer_attr attr;
         attr.maxlength = uint32_t(-1);
         attr.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(m_bufferMs) * 1000, &spec));
@@ -343,6 +344,12 @@ public:
 
     void setVolume(double volume) override { m_volume = std::clamp(volume, 0.0, 1.0); }
 
+    void setRoomCallback(std::function<void()> callback) override
+    {
+        ServerLock lock;
+        m_room = std::move(callback);
+    }
+
 private:
     bool readyLocked() const
     {
@@ -354,6 +361,7 @@ private:
         if (!m_stream)
             return;
         pa_stream_set_state_callback(m_stream, nullptr, nullptr);
+        pa_stream_set_write_callback(m_stream, nullptr, nullptr);
         if (pa_stream_get_state(m_stream) == PA_STREAM_READY || pa_stream_get_state(m_stream) == PA_STREAM_CREATING)
             pa_stream_disconnect(m_stream);
         pa_stream_unref(m_stream);
@@ -365,8 +373,17 @@ private:
     {
         auto *self = static_cast<PulseSink *>(userdata);
         const pa_stream_state_t state = pa_stream_get_state(s);
-        if (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED)
+        if (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED) {
             self->m_lost.store(true);
+            roomGrew(s, 0, userdata);
+        }
+    }
+
+    static void roomGrew(pa_stream *, size_t, void *userdata)
+    {
+        auto *self = static_cast<PulseSink *>(userdata);
+        if (self->m_room)
+            self->m_room();
     }
 
     const int m_rate;
@@ -375,6 +392,7 @@ private:
     double m_volume;
     pa_stream *m_stream = nullptr;
     std::atomic<bool> m_lost{false};
+    std::function<void()> m_room;   // under the server's lock
     mutable qint64 m_played = 0;
     std::vector<qint16> m_scaled;
 };
