@@ -3,6 +3,9 @@
 // has KEY equal to the text VALUE, when given), so replies can arrive out of order.
 // --slice-delay MS and --slice-rate BYTES_PER_S make every slice reply late and slow (per connection).
 // Slices are served on a second port, which "slices/" paths redirect to: --slice-port N (0 = any).
+// --link-rate BYTES_PER_S: one link shared by all slice replies. While it runs, lines on its standard
+// input change the slices' network: "outage none|refused|blackhole", "stall INDEXID SLICE N" (the
+// next N requests of that slice get half the body, then silence), "link-rate BYTES_PER_S".
 #include "LocalService.h"
 #include "LocalServiceStack.h"
 #include "slices/SliceServer.h"
@@ -10,7 +13,39 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QJsonDocument>
+#include <QSocketNotifier>
 #include <cstdio>
+#include <unistd.h>
+
+// One command line of the standard input applied to the slice server; false if it is not one.
+static bool applyCommand(SliceServer &slices, const QList<QByteArray> &w)
+{
+    bool ok = false;
+    if (w.size() == 2 && w[0] == "outage") {
+        if (w[1] == "none") slices.setOutage(SliceServer::Outage::None);
+        else if (w[1] == "refused") slices.setOutage(SliceServer::Outage::Refused);
+        else if (w[1] == "blackhole") slices.setOutage(SliceServer::Outage::BlackHole);
+        else return false;
+        return true;
+    }
+    if (w.size() == 2 && w[0] == "link-rate") {
+        const qint64 rate = w[1].toLongLong(&ok);
+        if (!ok || rate < 0) return false;
+        slices.setLinkRate(rate);
+        return true;
+    }
+    if (w.size() == 4 && w[0] == "stall") {
+        bool idOk = false, sliceOk = false;
+        SliceFault fault;
+        const qint64 indexId = w[1].toLongLong(&idOk);
+        const int slice = w[2].toInt(&sliceOk);
+        fault.stallTimes = w[3].toInt(&ok);
+        if (!idOk || !sliceOk || !ok || fault.stallTimes < 0) return false;
+        slices.setFault(indexId, slice, fault);
+        return true;
+    }
+    return false;
+}
 
 int main(int argc, char *argv[])
 {
@@ -40,7 +75,11 @@ int main(int argc, char *argv[])
     parser.addOption(fixturesOpt);
     parser.addOption(delayOpt);
     parser.addOption(sliceDelayOpt);
+    const QCommandLineOption linkRateOpt(QStringLiteral("link-rate"),
+                                         QStringLiteral("Send all slice replies together at most this fast (0 = no limit)."),
+                                         QStringLiteral("BYTES_PER_S"), QStringLiteral("0"));
     parser.addOption(sliceRateOpt);
+    parser.addOption(linkRateOpt);
     parser.process(app);
 
     bool ok = false;
@@ -57,8 +96,10 @@ int main(int argc, char *argv[])
     bool delayOk = false, rateOk = false;
     const int sliceDelay = parser.value(sliceDelayOpt).toInt(&delayOk);
     const qint64 sliceRate = parser.value(sliceRateOpt).toLongLong(&rateOk);
-    if (!delayOk || sliceDelay < 0 || !rateOk || sliceRate < 0) {
-        std::fprintf(stderr, "localservice: bad --slice-delay or --slice-rate\n");
+    bool linkOk = false;
+    const qint64 linkRate = parser.value(linkRateOpt).toLongLong(&linkOk);
+    if (!delayOk || sliceDelay < 0 || !rateOk || sliceRate < 0 || !linkOk || linkRate < 0) {
+        std::fprintf(stderr, "localservice: bad --slice-delay, --slice-rate or --link-rate\n");
         return 2;
     }
     LocalService service;
@@ -70,6 +111,26 @@ int main(int argc, char *argv[])
     }
     slices.setSliceDelayMs(sliceDelay);
     slices.setSliceRate(sliceRate);
+    slices.setLinkRate(linkRate);
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QByteArray pending;
+    QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
+        char buf[512];
+        const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+        if (n <= 0) {
+            input.setEnabled(false);
+            return;
+        }
+        pending.append(buf, n);
+        for (qsizetype nl; (nl = pending.indexOf('\n')) >= 0;) {
+            const QByteArray line = pending.left(nl).simplified();
+            pending.remove(0, nl + 1);
+            if (line.isEmpty()) continue;
+            const bool done = applyCommand(slices, line.split(' '));
+            std::fprintf(stderr, "localservice: %s %s\n", done ? "applied" : "bad command", line.constData());
+            std::fflush(stderr);
+        }
+    });
     QObject::connect(&slices, &SliceServer::sliceRequested, &app, [&slices](qint64 indexId, int slice, int status) {
         std::fprintf(stderr, "localservice: slice %lld/%d answered %d, asked %d times\n",
                      static_cast<long long>(indexId), slice, status, slices.timesAsked(indexId, slice));
