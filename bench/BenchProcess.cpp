@@ -82,9 +82,10 @@ void makeHome(const QString &home, const QString &serviceBase)
     QFile::setPermissions(home + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QFile settings(home + QStringLiteral("/.config/" CW_BUNDLE_IDENTIFIER ".json"));
     if (settings.open(QIODevice::WriteOnly))
-        settings.write(QStringLiteral("{\"APIBaseURL\": \"%1\", \"WebSiteURL\": \"%1web/\", \"ShopURL\": \"%1shop/\"}\n")
-                           .arg(serviceBase)
-                           .toUtf8());
+        settings.write(
+            QStringLiteral("{\"APIBaseURL\": \"%1\", \"WebSiteURL\": \"%1web/\", \"ShopURL\": \"%1shop/\"}\n")
+                .arg(serviceBase)
+                .toUtf8());
     settings.close();
     const int fd = ::open(QFile::encodeName(home).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
@@ -93,14 +94,16 @@ void makeHome(const QString &home, const QString &serviceBase)
     }
 }
 
-std::vector<std::string> launchEnvironment(const QString &home, const std::string &display, const std::string &busAddress)
+std::vector<std::string> launchEnvironment(const QString &home, const std::string &display,
+                                           const std::string &busAddress)
 {
     std::vector<std::string> env;
-    static const char *const replaced[] = {"HOME=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "XDG_CACHE_HOME=",
-                                           "XDG_RUNTIME_DIR=", "DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=",
-                                           "CW_LAUNCH_EPOCH=", "DBUS_SESSION_BUS_ADDRESS="};
+    static const char *const replaced[] = {
+        "HOME=",    "XDG_CONFIG_HOME=", "XDG_DATA_HOME=",   "XDG_CACHE_HOME=",  "XDG_RUNTIME_DIR=",
+        "DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "CW_LAUNCH_EPOCH=", "DBUS_SESSION_BUS_ADDRESS="};
     for (char **e = environ; *e; ++e)
-        if (std::none_of(std::begin(replaced), std::end(replaced), [e](const char *r) { return std::strncmp(*e, r, std::strlen(r)) == 0; }))
+        if (std::none_of(std::begin(replaced), std::end(replaced),
+                         [e](const char *r) { return std::strncmp(*e, r, std::strlen(r)) == 0; }))
             env.emplace_back(*e);
     env.push_back("HOME=" + home.toStdString());
     env.push_back("XDG_RUNTIME_DIR=" + home.toStdString() + "/run");
@@ -111,7 +114,10 @@ std::vector<std::string> launchEnvironment(const QString &home, const std::strin
     return env;
 }
 
-int pidfdOpen(pid_t pid) { return int(::syscall(SYS_pidfd_open, pid, 0)); }
+int pidfdOpen(pid_t pid)
+{
+    return int(::syscall(SYS_pidfd_open, pid, 0));
+}
 
 bool waitExit(int pidfd, int ms)
 {
@@ -156,9 +162,15 @@ QByteArray readAll(const QString &path)
 }
 } // namespace
 
-long cpuTicks(pid_t pid) { return ticksOf(statFields(QStringLiteral("/proc/%1/stat").arg(pid))); }
+long cpuTicks(pid_t pid)
+{
+    return ticksOf(statFields(QStringLiteral("/proc/%1/stat").arg(pid)));
+}
 
-double secondsPerTick() { return 1.0 / double(::sysconf(_SC_CLK_TCK)); }
+double secondsPerTick()
+{
+    return 1.0 / double(::sysconf(_SC_CLK_TCK));
+}
 
 double cpuMsAllThreads(pid_t pid)
 {
@@ -188,7 +200,8 @@ std::vector<ThreadSample> threads(pid_t pid)
         const QByteArray status = readAll(tasks.filePath(id + QStringLiteral("/status")));
         if (f.isEmpty() || status.isEmpty())
             continue; // ended meanwhile
-        out.push_back({pid_t(id.toInt()), name.toStdString(), ticksOf(f), statusValue(status, "voluntary_ctxt_switches:"),
+        out.push_back({pid_t(id.toInt()), name.toStdString(), ticksOf(f),
+                       statusValue(status, "voluntary_ctxt_switches:"),
                        statusValue(status, "nonvoluntary_ctxt_switches:")});
     }
     return out;

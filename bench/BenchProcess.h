@@ -22,7 +22,8 @@ std::vector<std::string> currentEnvironment();
 // launch's first write to disk would otherwise wait for them too).
 void makeHome(const QString &home, const QString &serviceBase);
 // This process's environment with the display, the session bus and a HOME of the launch's own.
-std::vector<std::string> launchEnvironment(const QString &home, const std::string &display, const std::string &busAddress);
+std::vector<std::string> launchEnvironment(const QString &home, const std::string &display,
+                                           const std::string &busAddress);
 
 int pidfdOpen(pid_t pid);
 // Waits up to `ms` for the process behind `pidfd` to end; answers whether it did.
@@ -41,10 +42,10 @@ long rssKb(pid_t pid);
 struct ThreadSample
 {
     pid_t tid = 0;
-    std::string name;       // its comm
-    long ticks = 0;         // user + system
-    long voluntary = 0;     // context switches: it waited (a wake-up each)
-    long involuntary = 0;   // it was preempted
+    std::string name;     // its comm
+    long ticks = 0;       // user + system
+    long voluntary = 0;   // context switches: it waited (a wake-up each)
+    long involuntary = 0; // it was preempted
 };
 std::vector<ThreadSample> threads(pid_t pid);
 

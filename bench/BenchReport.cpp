@@ -32,13 +32,15 @@ void row(const QString &figure, const QString &aim, const QString &result, Aim m
 void rowBelow(const QString &figure, double value, double limit, const QString &unit, int decimals)
 {
     row(figure, QStringLiteral("< %1 %2").arg(limit, 0, 'f', 0).arg(unit).trimmed(),
-        QStringLiteral("%1 %2").arg(value, 0, 'f', decimals).arg(unit).trimmed(), value < limit ? Aim::Met : Aim::Missed);
+        QStringLiteral("%1 %2").arg(value, 0, 'f', decimals).arg(unit).trimmed(),
+        value < limit ? Aim::Met : Aim::Missed);
 }
 
 void rowAtLeast(const QString &figure, double value, double limit, const QString &unit, int decimals)
 {
     row(figure, QStringLiteral(">= %1 %2").arg(limit, 0, 'f', decimals).arg(unit).trimmed(),
-        QStringLiteral("%1 %2").arg(value, 0, 'f', decimals).arg(unit).trimmed(), value >= limit ? Aim::Met : Aim::Missed);
+        QStringLiteral("%1 %2").arg(value, 0, 'f', decimals).arg(unit).trimmed(),
+        value >= limit ? Aim::Met : Aim::Missed);
 }
 
 double median(std::vector<double> values)

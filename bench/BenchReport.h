@@ -26,7 +26,10 @@ void rowAtLeast(const QString &figure, double value, double limit, const QString
 
 // The median of the values (the mean of the middle two for an even count); -1 for none.
 double median(std::vector<double> values);
-inline double median(const QList<double> &values) { return median(std::vector<double>(values.begin(), values.end())); }
+inline double median(const QList<double> &values)
+{
+    return median(std::vector<double>(values.begin(), values.end()));
+}
 
 // The measured side and its reference, timed in turn over several rounds.
 struct Paired

@@ -17,11 +17,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
-#include <vector>
 #include <sys/resource.h>
+#include <vector>
 
 namespace {
 double cpuSeconds()
@@ -45,7 +45,7 @@ long rssKb()
 // Seconds our decoder takes to turn `path` into s16 stereo at `rate`.
 double decodeSeconds(const QString &path, int rate, qint64 *bytes)
 {
-    TQFFmpeg dec;   // asks the device for its rate: not part of decoding
+    TQFFmpeg dec; // asks the device for its rate: not part of decoding
     QElapsedTimer t;
     t.start();
     if (!dec.initWithDSDFileName(path.toUtf8().constData(), rate))
@@ -72,14 +72,16 @@ double bareLoopSeconds(const QString &path, int rate, qint64 *bytes)
     const int si = cwaudio::AudioDecoder::findAudioStream(fmt);
     const AVCodec *codec = si < 0 ? nullptr : ff::avcodec_find_decoder(fmt->streams[si]->codecpar->codec_id);
     AVCodecContext *dec = codec ? ff::avcodec_alloc_context3(codec) : nullptr;
-    if (!dec || ff::avcodec_parameters_to_context(dec, fmt->streams[si]->codecpar) < 0 || ff::avcodec_open2(dec, codec, nullptr) < 0) {
+    if (!dec || ff::avcodec_parameters_to_context(dec, fmt->streams[si]->codecpar) < 0
+        || ff::avcodec_open2(dec, codec, nullptr) < 0) {
         ff::avcodec_free_context(&dec);
         ff::avformat_close_input(&fmt);
         return -1;
     }
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
     SwrContext *swr = nullptr;
-    ff::swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_S16, rate, &dec->ch_layout, dec->sample_fmt, dec->sample_rate, 0, nullptr);
+    ff::swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_S16, rate, &dec->ch_layout, dec->sample_fmt, dec->sample_rate,
+                            0, nullptr);
     ff::swr_init(swr);
     AVPacket *pkt = ff::av_packet_alloc();
     AVFrame *frame = ff::av_frame_alloc();
@@ -120,26 +122,29 @@ double bareLoopSeconds(const QString &path, int rate, qint64 *bytes)
 // Writes `path` with the ffmpeg tool from one of its own sources.
 bool encodeWithTool(const QString &ffmpeg, const QString &source, const QString &sampleFmt, const QString &path)
 {
-    return QProcess::execute(ffmpeg, {"-v", "error", "-f", "lavfi", "-i", source, "-ac", "2", "-sample_fmt", sampleFmt, "-c:a",
-                                      "flac", "-y", path})
-        == 0;
+    return QProcess::execute(ffmpeg, {"-v", "error", "-f", "lavfi", "-i", source, "-ac", "2", "-sample_fmt", sampleFmt,
+                                      "-c:a", "flac", "-y", path})
+           == 0;
 }
 
 // Medians of a few rounds, each kind in turn (the one that goes first changing every round), so
 // both see the same state of the machine.
 void compareDecoders(const QString &ffmpeg, const QString &dir)
 {
-    struct Input {
+    struct Input
+    {
         const char *label;
         QString source;
         QString sampleFmt;
         int rate;
     };
-    const QString chirp = QStringLiteral("aevalsrc=0.5*sin(2*PI*(100+20*t)*t)|0.5*cos(2*PI*(100+20*t)*t):s=44100:d=120");
+    const QString chirp = QStringLiteral(
+        "aevalsrc=0.5*sin(2*PI*(100+20*t)*t)|0.5*cos(2*PI*(100+20*t)*t):s=44100:d=120");
     const QList<Input> inputs = {
         {"120 s 16-bit/44.1 kHz FLAC to 44.1 kHz", chirp, QStringLiteral("s16"), 44100},
         {"120 s 16-bit/44.1 kHz FLAC to 48 kHz  ", chirp, QStringLiteral("s16"), 48000},
-        {"120 s 24-bit/96 kHz noise to 48 kHz   ", QStringLiteral("anoisesrc=d=120:c=white:r=96000:a=0.5"), QStringLiteral("s32"), 48000},
+        {"120 s 24-bit/96 kHz noise to 48 kHz   ", QStringLiteral("anoisesrc=d=120:c=white:r=96000:a=0.5"),
+         QStringLiteral("s32"), 48000},
     };
     for (const Input &in : inputs) {
         const QString path = dir + QStringLiteral("/tool-%1-%2.flac").arg(in.sampleFmt).arg(in.source.size());
@@ -148,34 +153,40 @@ void compareDecoders(const QString &ffmpeg, const QString &dir)
             continue;
         }
         qint64 oursBytes = 0, bareBytes = 0;
-        const cwbench::Paired runs = cwbench::alternate(5, [&] { return decodeSeconds(path, in.rate, &oursBytes); },
-                                                        [&] { return bareLoopSeconds(path, in.rate, &bareBytes); });
-        const auto failed = [](const std::vector<double> &v) { return std::any_of(v.begin(), v.end(), [](double x) { return x <= 0; }); };
+        const cwbench::Paired runs = cwbench::alternate(
+            5, [&] { return decodeSeconds(path, in.rate, &oursBytes); },
+            [&] { return bareLoopSeconds(path, in.rate, &bareBytes); });
+        const auto failed = [](const std::vector<double> &v) {
+            return std::any_of(v.begin(), v.end(), [](double x) { return x <= 0; });
+        };
         const double ours = runs.oursMedian(), bare = runs.referenceMedian();
         if (failed(runs.ours) || failed(runs.reference)) {
             printf("decode %s: could not be decoded (ours %.3f, bare %.3f)\n", in.label, ours, bare);
             continue;
         }
         const double ratio = 1.0 / runs.ratioMedian();
-        printf("decode %s: ours %.3f s, bare FFmpeg loop %.3f s (medians), throughput %.2fx the bare loop (aim >= 0.90x): %s;"
+        printf("decode %s: ours %.3f s, bare FFmpeg loop %.3f s (medians), throughput %.2fx the bare loop (aim >= "
+               "0.90x): %s;"
                " %lld and %lld bytes out\n",
                in.label, ours, bare, ratio, ratio >= 0.9 ? "met" : "MISSED", static_cast<long long>(oursBytes),
                static_cast<long long>(bareBytes));
-        cwbench::rowAtLeast(QStringLiteral("decode %1, throughput vs bare FFmpeg loop").arg(QLatin1String(in.label).trimmed()), ratio,
-                            0.9, QStringLiteral("x"));
+        cwbench::rowAtLeast(
+            QStringLiteral("decode %1, throughput vs bare FFmpeg loop").arg(QLatin1String(in.label).trimmed()), ratio,
+            0.9, QStringLiteral("x"));
     }
 }
 
 // CPU share of one core over `ms` of playing (after a settling time), and the RSS then over
 // `base`, the RSS just before playback started.
-struct Load {
+struct Load
+{
     double cpuPercent;
     long rss;
     long base;
 };
 Load measure(int ms, long base)
 {
-    QThread::msleep(500);   // past the first fill of the buffers
+    QThread::msleep(500); // past the first fill of the buffers
     const double c0 = cpuSeconds();
     QElapsedTimer t;
     t.start();

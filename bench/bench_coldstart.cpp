@@ -63,7 +63,10 @@ using cwbench::spawnTold;
 using cwbench::waitExit;
 using Clock = std::chrono::steady_clock;
 
-double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+double msSince(Clock::time_point t0)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
 
 // An X server of its own, and a connection that watches top-level windows being mapped and drawn.
 class XServer
@@ -87,8 +90,8 @@ public:
     {
         // CW_BENCH_DISPLAY (a number) puts the server on that display; otherwise it takes a free one.
         const QByteArray asked = qgetenv("CW_BENCH_DISPLAY");
-        std::vector<std::string> argv{"/usr/bin/Xvfb", "-displayfd", kToldFd, "-screen", "0", "1920x1080x24",
-                                      "-nolisten", "tcp"};
+        std::vector<std::string> argv{"/usr/bin/Xvfb", "-displayfd", kToldFd, "-screen", "0",
+                                      "1920x1080x24",  "-nolisten",  "tcp"};
         if (!asked.isEmpty())
             argv.insert(argv.begin() + 1, (QByteArray(":") + asked).toStdString());
         const std::string number = spawnTold(argv, log, &m_pid);
@@ -133,7 +136,8 @@ public:
                 if (found)
                     return found;
             }
-            const int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+            const int left = int(
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
             if (left <= 0 || xcb_connection_has_error(m_conn))
                 return std::nullopt;
             pollfd p[2] = {{xcb_get_file_descriptor(m_conn), POLLIN, 0}, {pidfd, POLLIN, 0}};
@@ -184,12 +188,13 @@ private:
     std::optional<Rect> onScreen(xcb_window_t window)
     {
         xcb_get_geometry_reply_t *g = xcb_get_geometry_reply(m_conn, xcb_get_geometry(m_conn, window), nullptr);
-        xcb_translate_coordinates_reply_t *t = xcb_translate_coordinates_reply(
-            m_conn, xcb_translate_coordinates(m_conn, window, m_root, 0, 0), nullptr);
+        xcb_translate_coordinates_reply_t *t =
+            xcb_translate_coordinates_reply(m_conn, xcb_translate_coordinates(m_conn, window, m_root, 0, 0), nullptr);
         std::optional<Rect> r;
         if (g && t) {
             const int x0 = std::max(0, int(t->dst_x)), y0 = std::max(0, int(t->dst_y));
-            const int x1 = std::min(int(m_width), t->dst_x + g->width), y1 = std::min(int(m_height), t->dst_y + g->height);
+            const int x1 = std::min(int(m_width), t->dst_x + g->width),
+                      y1 = std::min(int(m_height), t->dst_y + g->height);
             if (x1 > x0 && y1 > y0)
                 r = Rect{int16_t(x0), int16_t(y0), uint16_t(x1 - x0), uint16_t(y1 - y0)};
         }
@@ -202,8 +207,10 @@ private:
     // lies over the window).
     bool isDrawn(const Rect &r)
     {
-        xcb_get_image_reply_t *image = xcb_get_image_reply(
-            m_conn, xcb_get_image(m_conn, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, r.x, r.y, r.width, r.height, ~0u), nullptr);
+        xcb_get_image_reply_t *image = xcb_get_image_reply(m_conn,
+                                                           xcb_get_image(m_conn, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, r.x,
+                                                                         r.y, r.width, r.height, ~0u),
+                                                           nullptr);
         bool drawn = false;
         // At depth 24 a pixel takes 32 bits.
         if (image && xcb_get_image_data_length(image) == int(r.width) * r.height * 4) {
@@ -221,7 +228,8 @@ private:
 
     xcb_atom_t atom(const char *name)
     {
-        xcb_intern_atom_reply_t *r = xcb_intern_atom_reply(m_conn, xcb_intern_atom(m_conn, 0, uint16_t(std::strlen(name)), name), nullptr);
+        xcb_intern_atom_reply_t *r =
+            xcb_intern_atom_reply(m_conn, xcb_intern_atom(m_conn, 0, uint16_t(std::strlen(name)), name), nullptr);
         const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
         std::free(r);
         return a;
@@ -261,8 +269,8 @@ struct Launch
     xcb_window_t window = 0;
     double mappedMs = -1;
     double wholeMs = -1;     // exec until the window's first whole frame
-    double settledMs = -1; // exec until no CPU for 100 ms
-    double cpuMs = -1;     // CPU used by then
+    double settledMs = -1;   // exec until no CPU for 100 ms
+    double cpuMs = -1;       // CPU used by then
     double mappedCpuMs = -1; // CPU used until the window was mapped
 };
 
@@ -270,7 +278,10 @@ class Bench
 {
 public:
     Bench(XServer &x, std::string busAddress, const QString &logs, int closedPort)
-        : m_x(x), m_busAddress(std::move(busAddress)), m_logs(logs), m_closedPort(closedPort)
+        : m_x(x)
+        , m_busAddress(std::move(busAddress))
+        , m_logs(logs)
+        , m_closedPort(closedPort)
     {
     }
 
@@ -294,7 +305,8 @@ public:
     Launch start(const Side &side, const QString &home)
     {
         const std::vector<std::string> env = environment(home);
-        const std::string log = (m_logs + QStringLiteral("/coldstart-%1.log").arg(QLatin1String(side.name))).toStdString();
+        const std::string log =
+            (m_logs + QStringLiteral("/coldstart-%1.log").arg(QLatin1String(side.name))).toStdString();
         Launch l;
         const Clock::time_point t0 = Clock::now();
         l.pid = spawn(side.argv, env, log);
@@ -354,7 +366,8 @@ public:
         ::waitpid(pid, &status, 0);
         ::close(pidfd);
         QFile f(out);
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0 && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0 && f.open(QIODevice::ReadOnly) ? f.readAll()
+                                                                                            : QByteArray();
     }
 
     // One launch: cold in a fresh HOME or warm in a given one; false when no window came.
@@ -398,7 +411,10 @@ void ratioRow(const QString &figure, const std::vector<double> &player, const st
 {
     const double ratio = cwbench::Paired{player, bare}.ratioMedian();
     cwbench::row(figure, QStringLiteral("< %1x").arg(aim, 0, 'f', 1),
-                 QStringLiteral("%1 ms / %2 ms = %3x").arg(median(player), 0, 'f', 1).arg(median(bare), 0, 'f', 1).arg(ratio, 0, 'f', 2),
+                 QStringLiteral("%1 ms / %2 ms = %3x")
+                     .arg(median(player), 0, 'f', 1)
+                     .arg(median(bare), 0, 'f', 1)
+                     .arg(ratio, 0, 'f', 2),
                  ratio < aim ? cwbench::Aim::Met : cwbench::Aim::Missed);
 }
 
@@ -418,7 +434,8 @@ void printSeries(const char *what, const std::vector<double> &v)
 void printRatios(const char *who, const Side &side, const Side &bare)
 {
     std::printf("  ratio %s / bare, cold: %.2fx, warm: %.2fx; to the whole frame, cold: %.2fx, warm: %.2fx\n", who,
-                cwbench::Paired{side.cold, bare.cold}.ratioMedian(), cwbench::Paired{side.warm, bare.warm}.ratioMedian(),
+                cwbench::Paired{side.cold, bare.cold}.ratioMedian(),
+                cwbench::Paired{side.warm, bare.warm}.ratioMedian(),
                 cwbench::Paired{side.coldWhole, bare.coldWhole}.ratioMedian(),
                 cwbench::Paired{side.warmWhole, bare.warmWhole}.ratioMedian());
 }
@@ -452,7 +469,8 @@ int main()
     }
     SessionBus bus;
     if (!bus.start((logs + QStringLiteral("/coldstart-bus.log")).toStdString()))
-        std::printf("bench_coldstart: no session bus of its own (dbus-daemon did not start); the launches go without\n");
+        std::printf(
+            "bench_coldstart: no session bus of its own (dbus-daemon did not start); the launches go without\n");
     Bench bench(x, bus.address(), logs, ntohs(addr.sin_port));
 
     const int rounds = envInt("CW_COLDSTART_ROUNDS", 10);
@@ -523,7 +541,8 @@ int main()
     // Idle: both left alone with their windows shown, nothing playing.
     const int idleSeconds = envInt("CW_IDLE_SECONDS", 30);
     Launch idle[3] = {bench.start(bare, bench.freshHome(QStringLiteral("idle-bare"))),
-                      bench.start(player, bench.freshHome(QStringLiteral("idle-player"))), {}};
+                      bench.start(player, bench.freshHome(QStringLiteral("idle-player"))),
+                      {}};
     if (!compared.isEmpty())
         idle[2] = bench.start(other, bench.freshHome(QStringLiteral("idle-compared")));
     const int idlers = compared.isEmpty() ? 2 : 3;
@@ -547,11 +566,12 @@ int main()
         return 1;
     }
     const double tick = 1.0 / double(sysconf(_SC_CLK_TCK));
-    std::printf("  idle, window shown: RSS after 10 s  bare %.1f MB  player %.1f MB;  CPU in %d s  bare %.2f s  player %.2f s\n",
+    std::printf("  idle, window shown: RSS after 10 s  bare %.1f MB  player %.1f MB;  CPU in %d s  bare %.2f s  player "
+                "%.2f s\n",
                 rss[0] / 1024.0, rss[1] / 1024.0, idleSeconds, ticks[0] * tick, ticks[1] * tick);
     if (!compared.isEmpty())
-        std::printf("  idle, window shown: compared player  RSS after 10 s %.1f MB;  CPU in %d s %.2f s\n", rss[2] / 1024.0,
-                    idleSeconds, ticks[2] * tick);
+        std::printf("  idle, window shown: compared player  RSS after 10 s %.1f MB;  CPU in %d s %.2f s\n",
+                    rss[2] / 1024.0, idleSeconds, ticks[2] * tick);
 
     ratioRow(QStringLiteral("cold start on X (fresh HOME), player / bare window"), player.cold, bare.cold, 2.0);
     ratioRow(QStringLiteral("warm start on X (same HOME again), player / bare window"), player.warm, bare.warm, 2.0);
@@ -564,13 +584,17 @@ int main()
     cwbench::row(QStringLiteral("cold start on X, bare window with shared GL contexts"), QStringLiteral("-"),
                  QStringLiteral("%1 ms").arg(median(bareGl.cold), 0, 'f', 0), cwbench::Aim::None);
     cwbench::row(QStringLiteral("cold start on X, player: exec until quiet / CPU by then"), QStringLiteral("-"),
-                 QStringLiteral("%1 ms / %2 ms").arg(median(player.coldSettled), 0, 'f', 0).arg(median(player.coldCpu), 0, 'f', 0),
+                 QStringLiteral("%1 ms / %2 ms")
+                     .arg(median(player.coldSettled), 0, 'f', 0)
+                     .arg(median(player.coldCpu), 0, 'f', 0),
                  cwbench::Aim::None);
     cwbench::row(QStringLiteral("idle, window shown: RSS after 10 s, player / bare window"), QStringLiteral("-"),
-                 QStringLiteral("%1 MB / %2 MB").arg(rss[1] / 1024.0, 0, 'f', 1).arg(rss[0] / 1024.0, 0, 'f', 1), cwbench::Aim::None);
+                 QStringLiteral("%1 MB / %2 MB").arg(rss[1] / 1024.0, 0, 'f', 1).arg(rss[0] / 1024.0, 0, 'f', 1),
+                 cwbench::Aim::None);
     // Nothing moves and nothing plays: a few clock ticks at most.
     const double idleCpu = ticks[1] * tick;
     cwbench::row(QStringLiteral("idle, window shown: player CPU in %1 s").arg(idleSeconds), QStringLiteral("< 0.05 s"),
-                 QStringLiteral("%1 s").arg(idleCpu, 0, 'f', 2), idleCpu < 0.05 ? cwbench::Aim::Met : cwbench::Aim::Missed);
+                 QStringLiteral("%1 s").arg(idleCpu, 0, 'f', 2),
+                 idleCpu < 0.05 ? cwbench::Aim::Met : cwbench::Aim::Missed);
     return 0;
 }

@@ -85,9 +85,10 @@ int main(int argc, char *argv[])
         }
         replaceMs << t.nsecsElapsed() / 1e6;
     }
-    std::printf("replace play queue, 1000 entries: median %.1f ms, worst %.1f ms (aim < 100 ms)\n", cwbench::median(replaceMs),
-                *std::max_element(replaceMs.begin(), replaceMs.end()));
-    cwbench::rowBelow(QStringLiteral("replace play queue, 1000 entries (median)"), cwbench::median(replaceMs), 100, QStringLiteral("ms"));
+    std::printf("replace play queue, 1000 entries: median %.1f ms, worst %.1f ms (aim < 100 ms)\n",
+                cwbench::median(replaceMs), *std::max_element(replaceMs.begin(), replaceMs.end()));
+    cwbench::rowBelow(QStringLiteral("replace play queue, 1000 entries (median)"), cwbench::median(replaceMs), 100,
+                      QStringLiteral("ms"));
 
     constexpr int kRows = 10000;
     QList<TQLocalMusicModelPtr> rows;
@@ -103,8 +104,10 @@ int main(int argc, char *argv[])
         saveMs = t.nsecsElapsed() / 1e6;
     });
     scan.join();
-    std::printf("save %d library rows (4 KiB cover per album) from a scan thread: %.1f ms (aim < 1000 ms)\n", saved, saveMs);
-    cwbench::rowBelow(QStringLiteral("save %1 library rows from a scan thread").arg(saved), saveMs, 1000, QStringLiteral("ms"));
+    std::printf("save %d library rows (4 KiB cover per album) from a scan thread: %.1f ms (aim < 1000 ms)\n", saved,
+                saveMs);
+    cwbench::rowBelow(QStringLiteral("save %1 library rows from a scan thread").arg(saved), saveMs, 1000,
+                      QStringLiteral("ms"));
     // A scan keeps none of its records once they are saved.
     rows.clear();
 
@@ -146,7 +149,8 @@ int main(int argc, char *argv[])
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             waiter.join();
             tick.stop();
-            std::printf("play all %lld local tracks: main thread held %lld ms, queue stored after %.1f ms (aim < 100 ms)\n",
+            std::printf("play all %lld local tracks: main thread held %lld ms, queue stored after %.1f ms (aim < 100 "
+                        "ms)\n",
                         static_cast<long long>(library.size()), static_cast<long long>(longest), storedMs);
             held.push_back(double(longest));
             stored.push_back(storedMs);
@@ -156,10 +160,12 @@ int main(int argc, char *argv[])
         const auto worst = [](const std::vector<double> &v) { return *std::max_element(v.begin(), v.end()); };
         std::printf("play all, %zu rounds: held median %.0f ms, worst %.0f ms; stored median %.1f ms, worst %.1f ms\n",
                     held.size(), cwbench::median(held), worst(held), cwbench::median(stored), worst(stored));
-        cwbench::rowBelow(QStringLiteral("play all 10,000 local tracks: main thread held (median of %1)").arg(held.size()),
-                          cwbench::median(held), 100, QStringLiteral("ms"), 0);
-        cwbench::rowBelow(QStringLiteral("play all 10,000 local tracks: queue stored (median of %1)").arg(stored.size()),
-                          cwbench::median(stored), 100, QStringLiteral("ms"), 1);
+        cwbench::rowBelow(
+            QStringLiteral("play all 10,000 local tracks: main thread held (median of %1)").arg(held.size()),
+            cwbench::median(held), 100, QStringLiteral("ms"), 0);
+        cwbench::rowBelow(
+            QStringLiteral("play all 10,000 local tracks: queue stored (median of %1)").arg(stored.size()),
+            cwbench::median(stored), 100, QStringLiteral("ms"), 1);
     }
 
     QList<double> loadMs;

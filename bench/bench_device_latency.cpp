@@ -21,8 +21,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 
@@ -53,7 +53,7 @@ void stopAndSettle(TQPlayerVC &vc)
     auto idle = std::make_shared<std::atomic<bool>>(false);
     vc.player()->streamedRoad()->audioQueue()->dispatch([idle] { *idle = true; });
     (void)QTest::qWaitFor([&] { return idle->load(); }, 5000);
-    QTest::qWait(300);   // the device stream is closed and the server idle again
+    QTest::qWait(300); // the device stream is closed and the server idle again
 }
 
 // Starts `entry` and times it until the device plays its first frame on a new stream (not the
@@ -68,7 +68,7 @@ double startedToHeardMs(TQPlayerVC &vc, const TQLocalMusicModelPtr &entry, cwaud
         [&] {
             cwaudio::QtAudioQueue *q = deviceQueue(vc);
             return q && (q != before || q->streamCount() != streams) && q->firstAudioFrame() >= 0
-                && q->heardFrames() > q->firstAudioFrame();
+                   && q->heardFrames() > q->firstAudioFrame();
         },
         10000);
     return heard ? t.nsecsElapsed() / 1e6 : -1;
@@ -114,9 +114,11 @@ void report(const char *what, const QList<double> &ms, int aim)
     const double worst = *std::max_element(sorted.begin(), sorted.end());
     const double m = median(sorted);
     printf("play to first frame heard at the device, %s: median %.1f ms, worst %.1f ms of %d, %d never heard in 10 s"
-           " (aim < %d ms): %s\n", what, m, worst, int(ms.size()), never, aim, m < aim ? "met" : "MISSED");
-    cwbench::rowBelow(QStringLiteral("play to first frame at the device, %1 (median)").arg(QLatin1String(what).trimmed()), m, aim,
-                      QStringLiteral("ms"));
+           " (aim < %d ms): %s\n",
+           what, m, worst, int(ms.size()), never, aim, m < aim ? "met" : "MISSED");
+    cwbench::rowBelow(
+        QStringLiteral("play to first frame at the device, %1 (median)").arg(QLatin1String(what).trimmed()), m, aim,
+        QStringLiteral("ms"));
 }
 } // namespace
 
@@ -144,7 +146,7 @@ int main(int argc, char *argv[])
     TQPlayerVC vc;
 
     auto track = std::make_shared<TQLocalMusicModel>();
-    track->musicId = 3000000021;   // 16-bit/44.1 kHz, slices of 3 s
+    track->musicId = 3000000021; // 16-bit/44.1 kHz, slices of 3 s
     constexpr int kRuns = 7;
     QList<double> cold, warm;
     for (int i = 0; i < kRuns; ++i)
@@ -153,7 +155,7 @@ int main(int argc, char *argv[])
         warm << firstHeardMs(vc, track, true);
     auto other = std::make_shared<TQLocalMusicModel>();
     other->musicId = 3000000022;
-    (void)firstHeardMs(vc, other, true);   // its slice 0 cached too
+    (void)firstHeardMs(vc, other, true); // its slice 0 cached too
     QList<double> skips;
     for (int i = 0; i < kRuns; ++i)
         skips << skipHeardMs(vc, i % 2 ? other : track, i % 2 ? track : other);

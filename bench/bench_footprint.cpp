@@ -40,8 +40,8 @@
 #include <csignal>
 #include <cstdio>
 #include <map>
-#include <set>
 #include <sched.h>
+#include <set>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -71,7 +71,10 @@ QString fileName(const char *name)
     return s;
 }
 
-void sleepSeconds(double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }
+void sleepSeconds(double s)
+{
+    std::this_thread::sleep_for(std::chrono::duration<double>(s));
+}
 
 std::vector<int> parseCores(const QByteArray &text)
 {
@@ -104,13 +107,21 @@ void pinSelf(int core)
 bool makeFlac(const QString &path, int rate, int bits, int seconds)
 {
     const QString r = QString::number(rate), d = QString::number(seconds);
-    const QString graph = QStringLiteral("anoisesrc=d=%1:c=pink:r=%2:a=0.08:s=1[n1];anoisesrc=d=%1:c=pink:r=%2:a=0.08:s=2[n2];"
-                                         "sine=f=220:r=%2:d=%1[s1];sine=f=331:r=%2:d=%1[s2];[s1][n1]amix=inputs=2[l];"
-                                         "[s2][n2]amix=inputs=2[r];[l][r]join=inputs=2:channel_layout=stereo[out]")
+    const QString graph = QStringLiteral(
+                              "anoisesrc=d=%1:c=pink:r=%2:a=0.08:s=1[n1];anoisesrc=d=%1:c=pink:r=%2:a=0.08:s=2[n2];"
+                              "sine=f=220:r=%2:d=%1[s1];sine=f=331:r=%2:d=%1[s2];[s1][n1]amix=inputs=2[l];"
+                              "[s2][n2]amix=inputs=2[r];[l][r]join=inputs=2:channel_layout=stereo[out]")
                               .arg(d, r);
-    QStringList args{QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-nostdin"), QStringLiteral("-y"),
-                     QStringLiteral("-filter_complex"), graph, QStringLiteral("-map"), QStringLiteral("[out]"),
-                     QStringLiteral("-sample_fmt"), bits > 16 ? QStringLiteral("s32") : QStringLiteral("s16")};
+    QStringList args{QStringLiteral("-loglevel"),
+                     QStringLiteral("error"),
+                     QStringLiteral("-nostdin"),
+                     QStringLiteral("-y"),
+                     QStringLiteral("-filter_complex"),
+                     graph,
+                     QStringLiteral("-map"),
+                     QStringLiteral("[out]"),
+                     QStringLiteral("-sample_fmt"),
+                     bits > 16 ? QStringLiteral("s32") : QStringLiteral("s16")};
     if (bits > 16)
         args << QStringLiteral("-bits_per_raw_sample") << QString::number(bits);
     args << QStringLiteral("-metadata") << QStringLiteral("title=Footprint %1 kHz %2-bit").arg(rate / 1000.0).arg(bits)
@@ -236,8 +247,8 @@ void printGrowth(const std::map<QByteArray, Mapping> &before, const std::map<QBy
     std::printf("    large anonymous mappings at the span's end: size (bytes), resident kB\n");
     for (const auto &[start, m] : after)
         if (!m.name.startsWith('/') && m.sizeKb >= 1024)
-            std::printf("      %10ld  %6ld kB  %s %s%s\n", m.sizeKb * 1024, m.rssKb, m.range.constData(), m.name.constData(),
-                        before.count(start) ? "" : " (new)");
+            std::printf("      %10ld  %6ld kB  %s %s%s\n", m.sizeKb * 1024, m.rssKb, m.range.constData(),
+                        m.name.constData(), before.count(start) ? "" : " (new)");
 }
 
 // A thread's figures over the span, per second.
@@ -275,16 +286,20 @@ enum class Kind { Bare, Player, Floor };
 struct Role
 {
     Role(const char *n, Kind k, QString p = {}, QString f = {}, bool count = false)
-        : name(n), kind(k), page(std::move(p)), file(std::move(f)), countEvents(count)
+        : name(n)
+        , kind(k)
+        , page(std::move(p))
+        , file(std::move(f))
+        , countEvents(count)
     {
     }
     const char *name;
     Kind kind;
-    QString page;     // player: "home" or "local"
-    QString file;     // player or floor: the file it plays; empty: it rests
+    QString page; // player: "home" or "local"
+    QString file; // player or floor: the file it plays; empty: it rests
     bool countEvents = false;
     QString home;
-    QString label;    // in the rows
+    QString label; // in the rows
 
     // This round's process.
     int core = -1;
@@ -292,7 +307,7 @@ struct Role
     int pidfd = -1;
     int input = -1;
     std::string log;
-    qint64 logStart = 0;  // where this round's lines begin in the log
+    qint64 logStart = 0; // where this round's lines begin in the log
     long ticksBegin = -1;
     std::vector<cwbench::ThreadSample> threadsBegin;
     Resident before;
@@ -300,7 +315,7 @@ struct Role
     std::map<QByteArray, Mapping> mapsBefore;
 
     // Per counted round.
-    std::vector<double> cpu;       // % of a core over the span
+    std::vector<double> cpu; // % of a core over the span
     std::vector<double> rssBefore, rssPlaying, added, anonAdded, fileAdded, pssAdded, dirtyAdded; // MB
     std::vector<double> frames, silence;
     std::vector<std::map<std::string, ThreadSpan>> threadRounds;
@@ -314,8 +329,11 @@ class Footprint
 {
 public:
     Footprint(std::string display, std::string bus, QString logs, QString serviceBase, std::vector<int> cores)
-        : m_display(std::move(display)), m_bus(std::move(bus)), m_logs(std::move(logs)), m_serviceBase(std::move(serviceBase)),
-          m_cores(std::move(cores))
+        : m_display(std::move(display))
+        , m_bus(std::move(bus))
+        , m_logs(std::move(logs))
+        , m_serviceBase(std::move(serviceBase))
+        , m_cores(std::move(cores))
     {
     }
 
@@ -358,7 +376,8 @@ public:
             sleepSeconds(kSettleSeconds);
             for (Role &r : roles) {
                 if (r.kind == Kind::Floor) {
-                    r.pid = cwbench::spawn({CW_DECODE_FLOOR, r.file.toStdString()}, cwbench::currentEnvironment(), r.log, r.core);
+                    r.pid = cwbench::spawn({CW_DECODE_FLOOR, r.file.toStdString()}, cwbench::currentEnvironment(),
+                                           r.log, r.core);
                     r.pidfd = r.pid > 0 ? cwbench::pidfdOpen(r.pid) : -1;
                     continue;
                 }
@@ -382,11 +401,12 @@ public:
             if (m_profile && counted && !m_perf.isEmpty())
                 for (const Role &r : roles)
                     if (r.countEvents)
-                        perf = cwbench::spawn({m_perf.toStdString(), "record", "-q", "-e", "cpu-clock", "-F", "2000", "--call-graph", "dwarf",
-                                               "-p", std::to_string(r.pid), "-o",
-                                               (m_logs + QStringLiteral("/footprint-perf-%1.data").arg(number)).toStdString()},
-                                              cwbench::currentEnvironment(), m_logs.toStdString() + "/footprint-perf.log",
-                                              r.core == m_infra ? -1 : m_infra);
+                        perf = cwbench::spawn(
+                            {m_perf.toStdString(), "record", "-q", "-e", "cpu-clock", "-F", "2000", "--call-graph",
+                             "dwarf", "-p", std::to_string(r.pid), "-o",
+                             (m_logs + QStringLiteral("/footprint-perf-%1.data").arg(number)).toStdString()},
+                            cwbench::currentEnvironment(), m_logs.toStdString() + "/footprint-perf.log",
+                            r.core == m_infra ? -1 : m_infra);
             for (int s = 0; ok && s < seconds; s += kRssEverySeconds) {
                 sleepSeconds(std::min(kRssEverySeconds, seconds - s));
                 for (Role &r : roles) {
@@ -456,7 +476,10 @@ private:
             std::printf("  %s did not take \"%s\"\n", r.name, line.c_str());
     }
 
-    QList<QByteArray> roundLines(const Role &r) const { return readFile(QString::fromStdString(r.log)).mid(r.logStart).split('\n'); }
+    QList<QByteArray> roundLines(const Role &r) const
+    {
+        return readFile(QString::fromStdString(r.log)).mid(r.logStart).split('\n');
+    }
 
     // Every player has printed SHOWN, within 60 s.
     bool waitShown(const std::vector<Role> &roles)
@@ -552,8 +575,8 @@ void printThreads(const Role &r)
             const auto it = round.find(name);
             v.push_back(it == round.end() ? ThreadSpan{} : it->second);
         }
-    std::printf("  %s, by thread (medians of %zu rounds): %% of a core, wake-ups/s (voluntary switches), preempted/s\n", r.name,
-                r.threadRounds.size());
+    std::printf("  %s, by thread (medians of %zu rounds): %% of a core, wake-ups/s (voluntary switches), preempted/s\n",
+                r.name, r.threadRounds.size());
     std::vector<std::pair<double, std::string>> order;
     for (const auto &[name, v] : byName) {
         std::vector<double> cpu;
@@ -573,7 +596,10 @@ void printThreads(const Role &r)
     printSeries("  whole process, % of a core", r.cpu, 3);
 }
 
-QString percent(double v) { return QStringLiteral("%1 %").arg(v, 0, 'f', 2); }
+QString percent(double v)
+{
+    return QStringLiteral("%1 %").arg(v, 0, 'f', 2);
+}
 
 void playingRows(const Role &player, const Role &floor, double absoluteAim)
 {
@@ -595,7 +621,10 @@ void playingRows(const Role &player, const Role &floor, double absoluteAim)
     const bool played = rate >= 40000;
     cwbench::row(QStringLiteral("CPU playing FLAC %1, player / decode floor").arg(file),
                  QStringLiteral("<= %1x").arg(kFloorRatioAim, 0, 'f', 1),
-                 QStringLiteral("%1 / %2 = %3x%4").arg(percent(ours), percent(median(floor.cpu))).arg(ratio, 0, 'f', 2).arg(note),
+                 QStringLiteral("%1 / %2 = %3x%4")
+                     .arg(percent(ours), percent(median(floor.cpu)))
+                     .arg(ratio, 0, 'f', 2)
+                     .arg(note),
                  played && ratio <= kFloorRatioAim ? cwbench::Aim::Met : cwbench::Aim::Missed);
     cwbench::row(QStringLiteral("CPU playing FLAC %1, player").arg(file),
                  QStringLiteral("<= %1 of a core").arg(percent(absoluteAim)), percent(ours) + note,
@@ -609,8 +638,8 @@ int main()
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const auto skipped = [](const QString &why) {
         std::printf("bench_footprint: %s\n", qPrintable(why));
-        cwbench::row(QStringLiteral("CPU playing and at rest, against floors"), QStringLiteral("-"), QStringLiteral("skipped: ") + why,
-                     cwbench::Aim::None);
+        cwbench::row(QStringLiteral("CPU playing and at rest, against floors"), QStringLiteral("-"),
+                     QStringLiteral("skipped: ") + why, cwbench::Aim::None);
         return 0;
     };
     if (!QFile::exists(QStringLiteral("/usr/bin/Xvfb")))
@@ -626,14 +655,15 @@ int main()
 
     const QString logs = QDir::currentPath();
     QTemporaryDir work(QDir::tempPath() + QStringLiteral("/cw-footprint-XXXXXX"));
-    const QString file44 = work.path() + QStringLiteral("/44k16.flac"), file96 = work.path() + QStringLiteral("/96k24.flac");
+    const QString file44 = work.path() + QStringLiteral("/44k16.flac"),
+                  file96 = work.path() + QStringLiteral("/96k24.flac");
     const int fileSeconds = kSettleSeconds + kWarmSeconds + seconds + 30;
     if (!makeFlac(file44, 44100, 16, fileSeconds) || !makeFlac(file96, 96000, 24, fileSeconds))
         return skipped(QStringLiteral("ffmpeg made no FLAC file"));
 
     pid_t xvfb = -1;
-    const std::string number = cwbench::spawnTold({"/usr/bin/Xvfb", "-displayfd", cwbench::kToldFd, "-screen", "0", "1920x1080x24",
-                                                   "-nolisten", "tcp"},
+    const std::string number = cwbench::spawnTold({"/usr/bin/Xvfb", "-displayfd", cwbench::kToldFd, "-screen", "0",
+                                                   "1920x1080x24", "-nolisten", "tcp"},
                                                   (logs + QStringLiteral("/footprint-xvfb.log")).toStdString(), &xvfb,
                                                   infra.back());
     if (number.empty()) {
@@ -646,8 +676,8 @@ int main()
     // The service, a process of its own; it prints its port first.
     const std::string serviceLog = (logs + QStringLiteral("/footprint-service.log")).toStdString();
     QFile::remove(QString::fromStdString(serviceLog));
-    const pid_t service = cwbench::spawn({CW_LOCALSERVICE_PROGRAM, "--port", "0"}, cwbench::currentEnvironment(), serviceLog,
-                                         infra.front());
+    const pid_t service = cwbench::spawn({CW_LOCALSERVICE_PROGRAM, "--port", "0"}, cwbench::currentEnvironment(),
+                                         serviceLog, infra.front());
     int port = 0;
     for (int i = 0; i < 100 && port == 0; ++i) {
         sleepSeconds(0.1);
@@ -678,8 +708,8 @@ int main()
     };
     if (profile)
         roles.push_back({"player playing 44.1/16, counting", Kind::Player, QStringLiteral("local"), file44, true});
-    std::printf("bench_footprint: Xvfb :%s, service on port %d, %d rounds of %d s after one not counted, load %s", number.c_str(),
-                port, rounds, seconds, readFile(QStringLiteral("/proc/loadavg")).constData());
+    std::printf("bench_footprint: Xvfb :%s, service on port %d, %d rounds of %d s after one not counted, load %s",
+                number.c_str(), port, rounds, seconds, readFile(QStringLiteral("/proc/loadavg")).constData());
     Footprint bench(":" + number, bus.address(), logs, QStringLiteral("http://127.0.0.1:%1/").arg(port), cores);
     const QString perf = QStandardPaths::findExecutable(QStringLiteral("perf"));
     bench.setProfile(profile, perf, infra.back());
@@ -691,8 +721,8 @@ int main()
     stopServers();
     std::printf("bench_footprint: done, load %s", readFile(QStringLiteral("/proc/loadavg")).constData());
 
-    const Role &bare = roles[0], &home = roles[1], &local = roles[2], &play44 = roles[3], &play96 = roles[4], &play44Home = roles[5],
-               &floor44 = roles[6], &floor96 = roles[7];
+    const Role &bare = roles[0], &home = roles[1], &local = roles[2], &play44 = roles[3], &play96 = roles[4],
+               &play44Home = roles[5], &floor44 = roles[6], &floor96 = roles[7];
     roles[3].label = roles[6].label = QStringLiteral("44.1 kHz/16-bit");
     roles[4].label = roles[7].label = QStringLiteral("96 kHz/24-bit");
     const double per30 = 30.0 / 100.0; // % of a core over the span -> s per 30 s
@@ -740,20 +770,25 @@ int main()
         for (const auto &[neg, key] : order) {
             const auto &e = counting.events.at(key);
             std::printf("    %8.2f /s  %s%s\n", double(-neg) / total, key.c_str(),
-                        e.second ? qPrintable(QStringLiteral("  (%1 px a paint)").arg(double(e.second) / double(-neg), 0, 'f', 0)) : "");
+                        e.second ? qPrintable(
+                            QStringLiteral("  (%1 px a paint)").arg(double(e.second) / double(-neg), 0, 'f', 0))
+                                 : "");
         }
         printThreads(counting);
         if (!perf.isEmpty()) {
             // Where the CPU went, by thread and then by function (with what it calls), from the samples.
-            for (const QStringList &sort : {QStringList{QStringLiteral("pid")}, QStringList{QStringLiteral("pid,symbol")}}) {
+            for (const QStringList &sort :
+                 {QStringList{QStringLiteral("pid")}, QStringList{QStringLiteral("pid,symbol")}}) {
                 QProcess report;
-                report.start(perf, QStringList{QStringLiteral("report"), QStringLiteral("-i"), logs + QStringLiteral("/footprint-perf-1.data"),
+                report.start(perf, QStringList{QStringLiteral("report"), QStringLiteral("-i"),
+                                               logs + QStringLiteral("/footprint-perf-1.data"),
                                                QStringLiteral("--stdio"), QStringLiteral("-g"), QStringLiteral("none"),
-                                               QStringLiteral("--percent-limit"), QStringLiteral("1"), QStringLiteral("--children"),
-                                               QStringLiteral("--sort")}
-                                 + sort);
+                                               QStringLiteral("--percent-limit"), QStringLiteral("1"),
+                                               QStringLiteral("--children"), QStringLiteral("--sort")}
+                                       + sort);
                 report.waitForFinished(120000);
-                std::printf("  samples of the first counted round (perf report --children --sort %s):\n", qPrintable(sort.join(' ')));
+                std::printf("  samples of the first counted round (perf report --children --sort %s):\n",
+                            qPrintable(sort.join(' ')));
                 for (const QByteArray &line : report.readAllStandardOutput().split('\n'))
                     if (!line.startsWith('#') && !line.trimmed().isEmpty() && !line.contains("0x0000"))
                         std::printf("    %s\n", line.left(160).constData());
@@ -776,7 +811,10 @@ int main()
         const double added = median(r->added);
         cwbench::row(QStringLiteral("RSS that playback adds, FLAC %1").arg(r->label),
                      QStringLiteral("<= %1 MB").arg(kAddedRssAim, 0, 'f', 0),
-                     QStringLiteral("%1 MB (%2 -> %3 MB)").arg(added, 0, 'f', 1).arg(median(r->rssBefore), 0, 'f', 1).arg(median(r->rssPlaying), 0, 'f', 1),
+                     QStringLiteral("%1 MB (%2 -> %3 MB)")
+                         .arg(added, 0, 'f', 1)
+                         .arg(median(r->rssBefore), 0, 'f', 1)
+                         .arg(median(r->rssPlaying), 0, 'f', 1),
                      added <= kAddedRssAim ? cwbench::Aim::Met : cwbench::Aim::Missed);
     }
     return 0;

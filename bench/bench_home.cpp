@@ -11,10 +11,10 @@
 
 #include "foundation/NSWindow.h"
 #include "home/TQRecommendController.h"
-#include "window/TQMainWindowController.h"
 #include "net/TQHttpTool.h"
 #include "platform/ImageLoader.h"
 #include "platform/NSUserDefaults.h"
+#include "window/TQMainWindowController.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -52,7 +52,8 @@ Summary summary(const char *what, std::vector<double> v)
 
 void rowWithout(const QString &figure, const Summary &s)
 {
-    cwbench::row(figure, QStringLiteral("-"), QStringLiteral("median %1 ms, p95 %2 ms").arg(s.median, 0, 'f', 1).arg(s.p95, 0, 'f', 1),
+    cwbench::row(figure, QStringLiteral("-"),
+                 QStringLiteral("median %1 ms, p95 %2 ms").arg(s.median, 0, 'f', 1).arg(s.p95, 0, 'f', 1),
                  cwbench::Aim::None);
 }
 
@@ -82,8 +83,8 @@ void waitForCovers(int quietMs, int timeoutMs)
     QElapsedTimer total, quiet;
     total.start();
     quiet.start();
-    QMetaObject::Connection c =
-        QObject::connect(ImageLoader::shared(), &ImageLoader::fetched, [&](const QUrl &, bool, bool) { quiet.restart(); });
+    QMetaObject::Connection c = QObject::connect(ImageLoader::shared(), &ImageLoader::fetched,
+                                                 [&](const QUrl &, bool, bool) { quiet.restart(); });
     while (quiet.elapsed() < quietMs && total.elapsed() < timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QObject::disconnect(c);
@@ -116,7 +117,8 @@ int shots(const QString &dir)
         for (int y = 0;; y += step) {
             bar->setValue(y);
             waitForCovers(400, 5000);
-            const QString file = QStringLiteral("%1/home-%2-%3.png").arg(dir).arg(width).arg(n++, 2, 10, QLatin1Char('0'));
+            const QString file =
+                QStringLiteral("%1/home-%2-%3.png").arg(dir).arg(width).arg(n++, 2, 10, QLatin1Char('0'));
             window->screen()->grabWindow(window->winId()).save(file);
             std::printf("%s (scrolled to %d of %d)\n", qPrintable(file), bar->value(), bar->maximum());
             if (y >= bar->maximum())
@@ -208,7 +210,8 @@ int main(int argc, char *argv[])
         std::snprintf(what, sizeof what, "scroll repaint, %d wide", width);
         // A repaint within a frame of a 60 Hz screen keeps scrolling smooth.
         const Summary frame = summary(what, frames);
-        cwbench::rowBelow(QStringLiteral("home: %1 (p95)").arg(QLatin1String(what)), frame.p95, 16.7, QStringLiteral("ms"), 2);
+        cwbench::rowBelow(QStringLiteral("home: %1 (p95)").arg(QLatin1String(what)), frame.p95, 16.7,
+                          QStringLiteral("ms"), 2);
     }
 
     // 3. 50 covers arriving: fetched over the network and decoded off the main thread.
@@ -226,6 +229,7 @@ int main(int argc, char *argv[])
     const double stall = longestStall([&] { return arrived < 50; }, 20000);
     std::printf("%-34s %d of 50 in %.1f ms, longest main-thread stall %.2f ms\n", "50 covers arriving", arrived,
                 ms(covers), stall);
-    cwbench::rowBelow(QStringLiteral("home: longest main-thread stall while 50 covers load"), stall, 50, QStringLiteral("ms"), 1);
+    cwbench::rowBelow(QStringLiteral("home: longest main-thread stall while 50 covers load"), stall, 50,
+                      QStringLiteral("ms"), 1);
     return arrived == 50 ? 0 : 2;
 }

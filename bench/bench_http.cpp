@@ -10,9 +10,9 @@
 #include "platform/NSUserDefaults.h"
 
 #include <QApplication>
-#include <QJsonDocument>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <cstdio>
@@ -92,16 +92,22 @@ int main(int argc, char *argv[])
     int failures = 0;
     auto oursSend = [&](std::function<void()> done) {
         TQHttpTool::request_getMoreBrand([done](const QJsonObject &) { done(); },
-                                         [done, &failures](const HTTPError &) { ++failures; done(); });
+                                         [done, &failures](const HTTPError &) {
+                                             ++failures;
+                                             done();
+                                         });
     };
 
     // Each round times both, the side that goes first changing every round; the first round
     // (connections, first-use set-up) is not counted. A round is a fraction of a second, so one
     // that the machine interrupts moves its ratio a lot: many rounds keep the median still.
     constexpr int kRounds = 15;
-    std::printf("bench_http: %d POSTs of streaming/album/brand to %s per side and round\n", kRequests, qPrintable(service.baseUrl()));
-    report("one at a time", cwbench::alternate(kRounds, [&] { return run(1, oursSend); }, [&] { return run(1, bareSend); }));
-    report("six in flight", cwbench::alternate(kRounds, [&] { return run(6, oursSend); }, [&] { return run(6, bareSend); }));
+    std::printf("bench_http: %d POSTs of streaming/album/brand to %s per side and round\n", kRequests,
+                qPrintable(service.baseUrl()));
+    report("one at a time", cwbench::alternate(
+                                kRounds, [&] { return run(1, oursSend); }, [&] { return run(1, bareSend); }));
+    report("six in flight", cwbench::alternate(
+                                kRounds, [&] { return run(6, oursSend); }, [&] { return run(6, bareSend); }));
     if (failures)
         std::printf("bench_http: %d requests failed\n", failures);
     service.stop();

@@ -171,7 +171,8 @@ OurRun runOurs(const QString &root, int files, const QString &shot)
     t.start();
     sinceTick.start();
     ticker.start();
-    TQLocalHiresManager::Sycn({QUrl::fromLocalFile(root)}, [&] { page.reloadHires(); }, [&] { loop.quit(); });
+    TQLocalHiresManager::Sycn(
+        {QUrl::fromLocalFile(root)}, [&] { page.reloadHires(); }, [&] { loop.quit(); });
     loop.exec();
     r.seconds = t.nsecsElapsed() / 1e9;
     // The page's last read after the end.
@@ -186,7 +187,7 @@ OurRun runOurs(const QString &root, int files, const QString &shot)
             page.optionalView()->clickOptionalIndex(tab);
             if (tab == 2)
                 page.localSingleView()->viewDidAppear();
-            waitFor([] { return false; }, 300);   // the covers, loaded off the main thread
+            waitFor([] { return false; }, 300); // the covers, loaded off the main thread
             page.grab().save(QString(shot).replace(QStringLiteral(".png"), QStringLiteral("-%1.png").arg(names[tab])));
         }
     }
@@ -198,8 +199,8 @@ OurRun runOurs(const QString &root, int files, const QString &shot)
 struct FloorRun
 {
     double seconds = 0;
-    qint64 read = 0;   // files FFmpeg opened
-    qint64 tags = 0;   // tags it read from them
+    qint64 read = 0; // files FFmpeg opened
+    qint64 tags = 0; // tags it read from them
 };
 
 // The floor of a scan: FFmpeg alone opens every file of the folder in turn on one thread, as the
@@ -223,7 +224,7 @@ FloorRun runFloor(const QString &root)
         qint64 facts = fmt->duration;
         for (unsigned i = 0; i < fmt->nb_streams; ++i)
             facts += fmt->streams[i]->codecpar->sample_rate + fmt->streams[i]->codecpar->bits_per_raw_sample;
-        r.tags += facts == 0 ? 1 : 0;   // kept, so that nothing read is left unused
+        r.tags += facts == 0 ? 1 : 0; // kept, so that nothing read is left unused
         avformat_close_input(&fmt);
     }
     r.seconds = t.nsecsElapsed() / 1e9;
@@ -249,8 +250,9 @@ bool compareWithFloor(const QString &mix, const QString &root, int files, const 
     double worstGapCpuMs = 0;
     bool allStored = true;
     for (const OurRun &r : oursRuns) {
-        fprintf(stderr, "%s, ours: %lld files stored in %.2f s, %.0f files/s; main thread held up at most %lld ms "
-                        "(%.1f ms of it running); %d page reads\n",
+        fprintf(stderr,
+                "%s, ours: %lld files stored in %.2f s, %.0f files/s; main thread held up at most %lld ms "
+                "(%.1f ms of it running); %d page reads\n",
                 qPrintable(mix), static_cast<long long>(r.stored), r.seconds, files / r.seconds,
                 static_cast<long long>(r.worstGapMs), r.worstGapCpuMs, r.reads);
         if (r.worstGapMs >= worstGapMs) {
@@ -264,14 +266,16 @@ bool compareWithFloor(const QString &mix, const QString &root, int files, const 
                 static_cast<long long>(r.read), static_cast<long long>(r.tags), r.seconds, files / r.seconds);
     const double ours = files / runs.oursMedian(), floor = files / runs.referenceMedian();
     const double ratio = 1.0 / runs.ratioMedian();
-    fprintf(stderr, "%s: medians ours %.0f files/s, floor %.0f files/s, ours / floor %.2fx\n", qPrintable(mix), ours, floor, ratio);
-    cwbench::row(QStringLiteral("scan of %1 %2 files, rate ours / FFmpeg's bare tag read (median of %3 rounds)")
-                     .arg(files)
-                     .arg(mix)
-                     .arg(runs.ours.size()),
-                 QStringLiteral(">= %1x").arg(kFloorRatioAim, 0, 'f', 2),
-                 QStringLiteral("%1x (%2 against %3 files/s)").arg(ratio, 0, 'f', 2).arg(ours, 0, 'f', 0).arg(floor, 0, 'f', 0),
-                 ratio >= kFloorRatioAim ? cwbench::Aim::Met : cwbench::Aim::Missed);
+    fprintf(stderr, "%s: medians ours %.0f files/s, floor %.0f files/s, ours / floor %.2fx\n", qPrintable(mix), ours,
+            floor, ratio);
+    cwbench::row(
+        QStringLiteral("scan of %1 %2 files, rate ours / FFmpeg's bare tag read (median of %3 rounds)")
+            .arg(files)
+            .arg(mix)
+            .arg(runs.ours.size()),
+        QStringLiteral(">= %1x").arg(kFloorRatioAim, 0, 'f', 2),
+        QStringLiteral("%1x (%2 against %3 files/s)").arg(ratio, 0, 'f', 2).arg(ours, 0, 'f', 0).arg(floor, 0, 'f', 0),
+        ratio >= kFloorRatioAim ? cwbench::Aim::Met : cwbench::Aim::Missed);
     // The thread's own running time in that gap tells work from waiting for a CPU on a busy machine.
     cwbench::row(QStringLiteral("main thread held up during the scan of the %1 files (worst of %2)")
                      .arg(mix)
@@ -342,9 +346,9 @@ int memoryRun(const QString &folder)
     TQDBHelper::shared()->queue()->waitForBackground();
     waitFor([] { return false; }, 500);
     const qint64 playAllKB = statusKB("VmRSS");
-    printf("MEMORY %lld %lld %lld %lld %lld %lld %lld\n", static_cast<long long>(stored), static_cast<long long>(baseKB),
-           static_cast<long long>(peakKB), static_cast<long long>(heldKB), static_cast<long long>(playAllKB),
-           static_cast<long long>(baseHeapKB), static_cast<long long>(heldHeapKB));
+    printf("MEMORY %lld %lld %lld %lld %lld %lld %lld\n", static_cast<long long>(stored),
+           static_cast<long long>(baseKB), static_cast<long long>(peakKB), static_cast<long long>(heldKB),
+           static_cast<long long>(playAllKB), static_cast<long long>(baseHeapKB), static_cast<long long>(heldHeapKB));
     fflush(stdout);
     return 0;
 }
@@ -374,8 +378,9 @@ bool measureMemory(const QString &work, int files)
     const double tracks = f.at(1).toDouble(), base = f.at(2).toDouble(), peak = f.at(3).toDouble(),
                  held = f.at(4).toDouble(), playAll = f.at(5).toDouble(), baseHeap = f.at(6).toDouble(),
                  heldHeap = f.at(7).toDouble();
-    fprintf(stderr, "memory: %.0f tracks; RSS %.0f MB at the start, %.0f MB at the sync's peak, %.0f MB held once shown, "
-                    "%.0f MB after play all; heap in use %.0f MB at the start, %.0f MB once shown\n",
+    fprintf(stderr,
+            "memory: %.0f tracks; RSS %.0f MB at the start, %.0f MB at the sync's peak, %.0f MB held once shown, "
+            "%.0f MB after play all; heap in use %.0f MB at the start, %.0f MB once shown\n",
             tracks, base / 1024, peak / 1024, held / 1024, playAll / 1024, baseHeap / 1024, heldHeap / 1024);
     const QString of = QStringLiteral("library of %1 tracks: ").arg(files);
     const double peakKB = (peak - base) / tracks, heldKB = (held - base) / tracks;
@@ -387,7 +392,8 @@ bool measureMemory(const QString &work, int files)
                  QStringLiteral("<= %1 KB").arg(kPeakAimKB, 0, 'f', 1),
                  QStringLiteral("%1 KB (+%2 MB)").arg(peakKB, 0, 'f', 2).arg((peak - base) / 1024, 0, 'f', 0),
                  peakKB <= kPeakAimKB ? cwbench::Aim::Met : cwbench::Aim::Missed);
-    cwbench::row(of + QStringLiteral("memory after play all, per track (the queue's own share included)"), QStringLiteral("-"),
+    cwbench::row(of + QStringLiteral("memory after play all, per track (the queue's own share included)"),
+                 QStringLiteral("-"),
                  QStringLiteral("%1 KB (+%2 MB)")
                      .arg((playAll - base) / tracks, 0, 'f', 2)
                      .arg((playAll - base) / 1024, 0, 'f', 0),

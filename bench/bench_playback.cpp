@@ -152,8 +152,10 @@ int main(int argc, char *argv[])
            median(cold), *std::max_element(cold.begin(), cold.end()), kRuns);
     printf("play to first PCM frame, slice 0 cached:     median %.1f ms, worst %.1f ms of %d (aim < 100)\n",
            median(warm), *std::max_element(warm.begin(), warm.end()), kRuns);
-    cwbench::rowBelow(QStringLiteral("play to first PCM frame, not cached (median)"), median(cold), 300, QStringLiteral("ms"));
-    cwbench::rowBelow(QStringLiteral("play to first PCM frame, cached (median)"), median(warm), 100, QStringLiteral("ms"));
+    cwbench::rowBelow(QStringLiteral("play to first PCM frame, not cached (median)"), median(cold), 300,
+                      QStringLiteral("ms"));
+    cwbench::rowBelow(QStringLiteral("play to first PCM frame, cached (median)"), median(warm), 100,
+                      QStringLiteral("ms"));
 
     // The player against the service in a process of its own, so that this process's CPU is the
     // player's: the in-process service and slice server are closed first.
@@ -166,21 +168,25 @@ int main(int argc, char *argv[])
         printf("the localservice program did not start\n");
         return 1;
     }
-    NSUserDefaults::standardUserDefaults()->setObject(QStringLiteral("http://127.0.0.1:%1/").arg(port), QStringLiteral("APIBaseURL"));
+    NSUserDefaults::standardUserDefaults()->setObject(QStringLiteral("http://127.0.0.1:%1/").arg(port),
+                                                      QStringLiteral("APIBaseURL"));
     cwaudio::NullAudioQueue::install(cwaudio::NullAudioQueue::Clock::RealTime, false);
     clearCache();
     const StreamingCpu downloading = cpuWhileStreaming(vc, kTrack, 8000, program.processId());
     const StreamingCpu fromCache = cpuWhileStreaming(vc, kTrack, 8000, program.processId());
     program.terminate();
     program.waitForFinished(5000);
-    printf("CPU while streaming in real time, slices downloading: player %.2f %% of one core (aim < 2 %%), the service's"
+    printf("CPU while streaming in real time, slices downloading: player %.2f %% of one core (aim < 2 %%), the "
+           "service's"
            " process %.2f %%\n",
            downloading.player, downloading.service);
-    printf("CPU while streaming in real time, slices cached:      player %.2f %% of one core (aim < 2 %%), the service's"
+    printf("CPU while streaming in real time, slices cached:      player %.2f %% of one core (aim < 2 %%), the "
+           "service's"
            " process %.2f %%\n",
            fromCache.player, fromCache.service);
     cwbench::rowBelow(QStringLiteral("player CPU streaming in real time, downloading"), downloading.player, 2,
                       QStringLiteral("% of a core"), 2);
-    cwbench::rowBelow(QStringLiteral("player CPU streaming in real time, cached"), fromCache.player, 2, QStringLiteral("% of a core"), 2);
+    cwbench::rowBelow(QStringLiteral("player CPU streaming in real time, cached"), fromCache.player, 2,
+                      QStringLiteral("% of a core"), 2);
     return 0;
 }

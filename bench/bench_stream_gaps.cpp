@@ -76,8 +76,8 @@ int main(int argc, char *argv[])
         }
         TQPlayListInstance::sharedInstance()->addSongs(c.entries, 0, true);
         const bool started = QTest::qWaitFor([&] { return vc.player()->status() == TQPlayerStatusPlaying; }, 20000);
-        const bool ended =
-            started && QTest::qWaitFor([&] { return vc.player()->status() == TQPlayerStatusStopped; }, 60000);
+        const bool ended = started
+                           && QTest::qWaitFor([&] { return vc.player()->status() == TQPlayerStatusStopped; }, 60000);
         const devicerec::Comparison r = devicerec::compare(rec.stop(500), c.reference);
         vc.stopPlayNow();
         if (!ended || !r.found) {

@@ -3,8 +3,8 @@
 // header, which brings all of Qt Core and makes the header a third larger and slower to load.
 #include "pch.h"
 #ifdef __cplusplus
-#include <QTest>
-#include <QSignalSpy>
 #include <QApplication>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #endif

@@ -3,9 +3,9 @@
 // is a tmpfs) and its reading as the local road reads a file.
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/FFmpegLibrary.h"
-#include "player/TQLocalFileRoad.h"
 #include "player/TQFileOpening.h"
 #include "player/TQFileWrapper.h"
+#include "player/TQLocalFileRoad.h"
 
 #include <QByteArray>
 #include <QString>
@@ -27,7 +27,9 @@ constexpr int kOutputRate = 44100;
 // WAV's PCM) that would decode for minutes.
 constexpr int kMostReads = 256;
 
-inline void silence(QtMsgType, const QMessageLogContext &, const QString &) {}
+inline void silence(QtMsgType, const QMessageLogContext &, const QString &)
+{
+}
 
 inline void initialize()
 {

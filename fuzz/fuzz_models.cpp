@@ -57,12 +57,12 @@ template <class List> void touchAll(const List &list)
 using Conversion = void (*)(const QJsonValue &);
 
 // A model made from a dictionary and its list made from an array, as the page code calls them.
-#define CW_DICT_AND_LIST(Model, one, many)                                                          \
-    [](const QJsonValue &v) {                                                                       \
-        if (v.isObject())                                                                           \
-            touch(Model::one(v.toObject())->dictionaryWithValues());                                \
-        if (v.isArray())                                                                            \
-            touchAll(Model::many(v.toArray()));                                                     \
+#define CW_DICT_AND_LIST(Model, one, many)                           \
+    [](const QJsonValue &v) {                                        \
+        if (v.isObject())                                            \
+            touch(Model::one(v.toObject())->dictionaryWithValues()); \
+        if (v.isArray())                                             \
+            touchAll(Model::many(v.toArray()));                      \
     }
 
 void track(const QJsonValue &v)
@@ -80,8 +80,10 @@ void searchPages(const QJsonValue &v)
     if (!v.isObject())
         return;
     const QJsonObject o = v.toObject();
-    for (auto page : {TQAlbumSearchModel::modelWithSearchContent(o) != nullptr, TQSingleSearchModel::modelWithSearchContent(o) != nullptr,
-                      TQSongListSearchModel::modelWithSearchContent(o) != nullptr, TQArtistSearchModel::modelWithSearchContent(o) != nullptr})
+    for (auto page : {TQAlbumSearchModel::modelWithSearchContent(o) != nullptr,
+                      TQSingleSearchModel::modelWithSearchContent(o) != nullptr,
+                      TQSongListSearchModel::modelWithSearchContent(o) != nullptr,
+                      TQArtistSearchModel::modelWithSearchContent(o) != nullptr})
         g_sink = g_sink + size_t(page);
 }
 
@@ -131,7 +133,8 @@ const Conversion kConversions[] = {
     CW_DICT_AND_LIST(TQSongCateModel, SongCateModelWithDict, SongCateModelsWithDict),
     [](const QJsonValue &v) {
         if (v.isObject())
-            touch(TQRateModel::RateModelWithDict(ModelMapping::dictionaryFromJSON(v.toObject()))->dictionaryWithValues());
+            touch(
+                TQRateModel::RateModelWithDict(ModelMapping::dictionaryFromJSON(v.toObject()))->dictionaryWithValues());
         if (v.isArray())
             touchAll(TQRateModel::RateModelsWithDict(v.toArray()));
     },

@@ -16,9 +16,14 @@ namespace {
 volatile size_t g_sink = 0;
 constexpr qsizetype kLongestHost = 253;
 
-void silence(QtMsgType, const QMessageLogContext &, const QString &) {}
+void silence(QtMsgType, const QMessageLogContext &, const QString &)
+{
+}
 
-void touch(size_t n) { g_sink = g_sink + n; }
+void touch(size_t n)
+{
+    g_sink = g_sink + n;
+}
 
 } // namespace
 
@@ -43,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString rest = newline < 0 ? QString() : text.mid(newline + 1);
 
     switch (pick) {
-    case 0: {   // one cookie's text and properties
+    case 0: { // one cookie's text and properties
         touch(size_t(NSStringCookie::cookieMap(text).size()));
         const QVariantMap properties = NSStringCookie::cookieProperties(text);
         touch(size_t(properties.size()));
@@ -55,14 +60,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     case 1:
     case 2:
-    case 3: {   // the cookie lines a page reports, from the service's site, the local service, or the first line's host
+    case 3: { // the cookie lines a page reports, from the service's site, the local service, or the first line's host
         // Each cookie's text carries the page's address, and is read again for it: a host as
         // long as the message (an input of one line), with its ";", made an input cost the square
         // of its length. A host name has no ";" and at most 253 characters.
         const QUrl page = pick == 1 ? QUrl(QStringLiteral("https://www.corawave.com/login"))
-                          : pick == 2 ? QUrl(QStringLiteral("http://127.0.0.1:8080/"))
-                                      : QUrl(QStringLiteral("https://") + first.section(QLatin1Char(';'), 0, 0).left(kLongestHost)
-                                                 + QStringLiteral("/"));
+                          : pick == 2
+                              ? QUrl(QStringLiteral("http://127.0.0.1:8080/"))
+                              : QUrl(QStringLiteral("https://")
+                                     + first.section(QLatin1Char(';'), 0, 0).left(kLongestHost) + QStringLiteral("/"));
         for (const QNetworkCookie &c : NSStringCookie::cookiesFromMessage(rest.isEmpty() ? text : rest, page))
             touch(size_t(c.domain().size() + c.path().size()));
         break;
@@ -70,13 +76,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     case 4:
         touch(size_t(NSStringCookie::hostMaySetDomain(first, rest)));
         break;
-    case 5:   // the login page contract: a value of the page's HTML, the reply in "loginRes"
+    case 5: // the login page contract: a value of the page's HTML, the reply in "loginRes"
         if (const auto v = TQLoginPageContract::findValueById(first, rest))
             touch(size_t(v->size()));
         if (const auto m = TQLoginPageContract::dictionaryWithJsonString(text))
             touch(size_t(m->size()));
         break;
-    default:   // the two ways a login page hands over its user
+    default: // the two ways a login page hands over its user
         if (const auto u = TQLoginPageContract::userFromLoginResult(text))
             touch(size_t(u->size()));
         if (const auto u = TQLoginPageContract::userFromHiddenValues(text))

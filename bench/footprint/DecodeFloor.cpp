@@ -4,10 +4,10 @@
 // player's device buffer. With --as-file it gives the server the decoded samples as they are
 // instead (the server converts).
 //   cw_decode_floor [--as-file] FILE
-#include <pulse/error.h>
-#include <pulse/mainloop.h>
 #include <pulse/context.h>
+#include <pulse/error.h>
 #include <pulse/introspect.h>
+#include <pulse/mainloop.h>
 #include <pulse/simple.h>
 
 extern "C" {
@@ -67,10 +67,14 @@ int serverRate()
 pa_sample_format_t serverFormat(AVSampleFormat f)
 {
     switch (f) {
-    case AV_SAMPLE_FMT_S16: return PA_SAMPLE_S16LE;
-    case AV_SAMPLE_FMT_S32: return PA_SAMPLE_S32LE;
-    case AV_SAMPLE_FMT_FLT: return PA_SAMPLE_FLOAT32LE;
-    default: return PA_SAMPLE_INVALID;
+    case AV_SAMPLE_FMT_S16:
+        return PA_SAMPLE_S16LE;
+    case AV_SAMPLE_FMT_S32:
+        return PA_SAMPLE_S32LE;
+    case AV_SAMPLE_FMT_FLT:
+        return PA_SAMPLE_FLOAT32LE;
+    default:
+        return PA_SAMPLE_INVALID;
     }
 }
 
@@ -98,7 +102,8 @@ int main(int argc, char *argv[])
     const AVCodec *codec = nullptr;
     const int stream = av_find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
     AVCodecContext *dec = stream >= 0 ? avcodec_alloc_context3(codec) : nullptr;
-    if (!dec || avcodec_parameters_to_context(dec, fmt->streams[stream]->codecpar) < 0 || avcodec_open2(dec, codec, nullptr) < 0) {
+    if (!dec || avcodec_parameters_to_context(dec, fmt->streams[stream]->codecpar) < 0
+        || avcodec_open2(dec, codec, nullptr) < 0) {
         std::fprintf(stderr, "cw_decode_floor: no audio to decode in %s\n", path);
         return 1;
     }
@@ -112,7 +117,9 @@ int main(int argc, char *argv[])
     // A converter only where the decoded samples are not what the server is given.
     SwrContext *swr = nullptr;
     if (dec->sample_fmt != outFormat || dec->sample_rate != rate) {
-        if (swr_alloc_set_opts2(&swr, &dec->ch_layout, outFormat, rate, &dec->ch_layout, dec->sample_fmt, dec->sample_rate, 0, nullptr) < 0
+        if (swr_alloc_set_opts2(&swr, &dec->ch_layout, outFormat, rate, &dec->ch_layout, dec->sample_fmt,
+                                dec->sample_rate, 0, nullptr)
+                < 0
             || swr_init(swr) < 0) {
             std::fprintf(stderr, "cw_decode_floor: no converter\n");
             return 1;
@@ -121,16 +128,17 @@ int main(int argc, char *argv[])
     const pa_sample_spec spec{serverFormat(outFormat), uint32_t(rate), uint8_t(channels)};
     // The server's defaults but for the length it holds (maxlength, tlength, prebuf, minreq, fragsize).
     const uint32_t asServerLikes = uint32_t(-1);
-    const pa_buffer_attr attr{asServerLikes, uint32_t(pa_usec_to_bytes(pa_usec_t(kBufferMs) * 1000, &spec)), asServerLikes,
-                              asServerLikes, asServerLikes};
+    const pa_buffer_attr attr{asServerLikes, uint32_t(pa_usec_to_bytes(pa_usec_t(kBufferMs) * 1000, &spec)),
+                              asServerLikes, asServerLikes, asServerLikes};
     int error = 0;
-    pa_simple *out = pa_simple_new(nullptr, "decode floor", PA_STREAM_PLAYBACK, nullptr, "floor", &spec, nullptr, &attr, &error);
+    pa_simple *out = pa_simple_new(nullptr, "decode floor", PA_STREAM_PLAYBACK, nullptr, "floor", &spec, nullptr, &attr,
+                                   &error);
     if (!out) {
         std::fprintf(stderr, "cw_decode_floor: no sound server: %s\n", pa_strerror(error));
         return 1;
     }
-    std::printf("cw_decode_floor: %s, %d Hz %s -> %d Hz %s\n", path, dec->sample_rate, av_get_sample_fmt_name(dec->sample_fmt),
-                rate, av_get_sample_fmt_name(outFormat));
+    std::printf("cw_decode_floor: %s, %d Hz %s -> %d Hz %s\n", path, dec->sample_rate,
+                av_get_sample_fmt_name(dec->sample_fmt), rate, av_get_sample_fmt_name(outFormat));
     std::fflush(stdout);
     AVPacket *packet = av_packet_alloc();
     AVFrame *frame = av_frame_alloc();
@@ -148,7 +156,8 @@ int main(int argc, char *argv[])
                 const int room = swr_get_out_samples(swr, frame->nb_samples);
                 converted.resize(size_t(room) * size_t(bytesPerFrame));
                 uint8_t *dst = converted.data();
-                const int n = swr_convert(swr, &dst, room, const_cast<const uint8_t **>(frame->extended_data), frame->nb_samples);
+                const int n = swr_convert(swr, &dst, room, const_cast<const uint8_t **>(frame->extended_data),
+                                          frame->nb_samples);
                 ok = n >= 0 && write(dst, n);
             }
             av_frame_unref(frame);

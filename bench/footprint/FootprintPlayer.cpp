@@ -85,7 +85,8 @@ private:
             return name(o);
         // By owner only: a clock that re-arms itself has another interval each time.
         const QString owner = t->parent() ? name(t->parent()) : QStringLiteral("-");
-        return QStringLiteral("QTimer of %1%2").arg(owner, t->isSingleShot() ? QStringLiteral(" (single shot)") : QString());
+        return QStringLiteral("QTimer of %1%2")
+            .arg(owner, t->isSingleShot() ? QStringLiteral(" (single shot)") : QString());
     }
     void add(const QString &kind, const QString &who, qint64 area = 0)
     {
@@ -151,14 +152,15 @@ private:
     {
         if (line.startsWith(QLatin1String("play "))) {
             const QString path = line.mid(5);
-            const TQLocalMusicModelPtr record = TQLocalHiresManager::recordOfFile(
-                path, TQLocalHiresManager::urlText(QFileInfo(path).absolutePath()));
+            const TQLocalMusicModelPtr record =
+                TQLocalHiresManager::recordOfFile(path, TQLocalHiresManager::urlText(QFileInfo(path).absolutePath()));
             if (!record)
                 std::printf("FAILED\tno record of %s\n", qPrintable(path));
             else
                 TQPlayListInstance::sharedInstance()->addSongs({record}, 0, true);
         } else if (line == QLatin1String("report")) {
-            std::printf("REPORT\tframes\t%lld\tsilence\t%lld\n", static_cast<long long>(cwaudio::AudioQueue::framesOfAudioGiven()),
+            std::printf("REPORT\tframes\t%lld\tsilence\t%lld\n",
+                        static_cast<long long>(cwaudio::AudioQueue::framesOfAudioGiven()),
                         static_cast<long long>(cwaudio::AudioQueue::framesOfSilenceWhilePlaying()));
             if (m_counter)
                 m_counter->print();

@@ -10,14 +10,16 @@
 #include "platform/NSNotificationCenter.h"
 
 #include <QLineEdit>
-#include <algorithm>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <algorithm>
 
 namespace {
-constexpr int kCouponHeaderHeight = 48, kCouponRedeemTop = 48 + 30, kCouponRedeemHeight = 60, kCouponGridTop = kCouponRedeemTop + 60 + 30;
-constexpr int kCouponCardW = 428, kCouponCardH = 162, kCouponLineSpacing = 32, kCouponItemSpacing = 30, kCouponInset = 32;
+constexpr int kCouponHeaderHeight = 48, kCouponRedeemTop = 48 + 30, kCouponRedeemHeight = 60,
+              kCouponGridTop = kCouponRedeemTop + 60 + 30;
+constexpr int kCouponCardW = 428, kCouponCardH = 162, kCouponLineSpacing = 32, kCouponItemSpacing = 30,
+              kCouponInset = 32;
 
 QList<TQCouponModelPtr> couponItems(const QJsonObject &reply)
 {
@@ -199,7 +201,8 @@ void TQCouponView::couponViewActive(const TQCouponModelPtr &coupon)
     TQHttpTool::request_activeCouponCode(
         QString::number(coupon->couponId),
         [self, coupon](const QJsonObject &reply) {
-            if (reply.value(QStringLiteral("content")).toObject().value(QStringLiteral("isSuccessful")) != QJsonValue(true))
+            if (reply.value(QStringLiteral("content")).toObject().value(QStringLiteral("isSuccessful"))
+                != QJsonValue(true))
                 return;
             if (self) {
                 TQTool::showTextOnlyProgressHUD(QStringLiteral("激活成功"), self);

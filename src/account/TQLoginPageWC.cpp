@@ -12,8 +12,7 @@
 #include <QPointer>
 #include <QWebEnginePage>
 
-TQLoginPageWC::TQLoginPageWC(const QString &windowNibName, QObject *parent)
-    : TQWebPageWC(windowNibName, parent)
+TQLoginPageWC::TQLoginPageWC(const QString &windowNibName, QObject *parent) : TQWebPageWC(windowNibName, parent)
 {
 }
 
@@ -68,7 +67,8 @@ void TQLoginPageWC::webViewDidFinishNavigation()
                             bool took = *tookA;
                             if (current() && !self->m_bHasLogin) {
                                 if (result.typeId() != QMetaType::QString)
-                                    qCDebug(cwAccount).noquote() << QStringLiteral("JSError:%1").arg(QStringLiteral("no document body"));
+                                    qCDebug(cwAccount).noquote()
+                                        << QStringLiteral("JSError:%1").arg(QStringLiteral("no document body"));
                                 else
                                     took = self->take(TQLoginPageContract::userFromHiddenValues(result.toString()));
                             }

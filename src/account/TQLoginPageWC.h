@@ -29,6 +29,6 @@ private:
     bool take(const std::optional<QVariantMap> &user);
 
     bool m_bHasLogin = false;
-    bool m_gone = false; // being destroyed: the page may still answer while its view goes
+    bool m_gone = false;    // being destroyed: the page may still answer while its view goes
     quint64 m_document = 0; // counts documents, so a read that arrives late is not taken for a newer one
 };

@@ -87,7 +87,8 @@ void TQLoginTypeWC::requestInfo()
     HTTPTool::GET(
         TQAppConfig::apiBaseURL() + QStringLiteral("login/getLoginPlatforms/1/mac"), std::nullopt, false,
         [this](const QJsonObject &reply) {
-            m_arr = orderedPlatforms(reply.value(QStringLiteral("content")).toObject().value(QStringLiteral("loginPlatforms")));
+            m_arr = orderedPlatforms(
+                reply.value(QStringLiteral("content")).toObject().value(QStringLiteral("loginPlatforms")));
             if (m_listView)
                 m_listView->reloadData();
             emit listReloaded();
@@ -131,7 +132,8 @@ QWidget *TQLoginTypeWC::tableHeader()
     phone->setGeometry((kWidth - 280) / 2, phoneTop, 280, 60);
     connect(phone, &QPushButton::clicked, this, &TQLoginTypeWC::loginWithPhone);
 
-    TQTapTextFeild *reg = TQTapTextFeild::TapTextFeildNormalColor(Qt::white, Qt::white, QColor(0, 0, 255), QColor(0, 0, 255));
+    TQTapTextFeild *reg = TQTapTextFeild::TapTextFeildNormalColor(Qt::white, Qt::white, QColor(0, 0, 255),
+                                                                  QColor(0, 0, 255));
     reg->setParent(header);
     reg->setObjectName(QStringLiteral("registerTile"));
     reg->setStringValue(QStringLiteral("注册"));

@@ -1,6 +1,5 @@
 #include "account/TQLoginWebWC.h"
 
-TQLoginWebWC::TQLoginWebWC(const QString &windowNibName)
-    : TQLoginPageWC(windowNibName)
+TQLoginWebWC::TQLoginWebWC(const QString &windowNibName) : TQLoginPageWC(windowNibName)
 {
 }

@@ -7,8 +7,7 @@
 #include "foundation/TQUserManager.h"
 #include "platform/NSNotificationCenter.h"
 
-TQMemberWC::TQMemberWC(const QString &windowNibName)
-    : TQWebPageWC(windowNibName)
+TQMemberWC::TQMemberWC(const QString &windowNibName) : TQWebPageWC(windowNibName)
 {
 }
 

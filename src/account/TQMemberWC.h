@@ -26,5 +26,5 @@ protected:
 
 private:
     YWebJSBridge *m_bridge = nullptr;
-    bool m_reported = false;   // "getPayStatus" has been taken once
+    bool m_reported = false; // "getPayStatus" has been taken once
 };

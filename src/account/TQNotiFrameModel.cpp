@@ -7,7 +7,5 @@ void TQNotiFrameModel::setNotiModel(const TQNotiModelPtr &model)
 {
     m_notiModel = model;
     const QString title = model ? model->title : QString();
-    m_cellH = 32 + TQTool::sizeOfStr(title, TQTool::FontSize(14),
-                                     QSizeF(kTitleWidth, 1e6))
-                       .height();
+    m_cellH = 32 + TQTool::sizeOfStr(title, TQTool::FontSize(14), QSizeF(kTitleWidth, 1e6)).height();
 }

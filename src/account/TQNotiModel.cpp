@@ -27,21 +27,23 @@ const FieldTable<TQNotiModel> &TQNotiModel::fieldTable()
             .text("title", &M::title)
             .text("time", &M::time)
             .text("contentType", &M::contentType)
-            .custom("contentId", [](M &m, const QVariant &v) { m.contentId = notiWholeNumber(v).value_or(m.contentId); },
-                    [](const M &m) -> std::optional<QVariant> { return QVariant(m.contentId); })
+            .custom(
+                "contentId", [](M &m, const QVariant &v) { m.contentId = notiWholeNumber(v).value_or(m.contentId); },
+                [](const M &m) -> std::optional<QVariant> { return QVariant(m.contentId); })
             .int64("status", &M::status)
-            .custom("messageId",
-                    [](M &m, const QVariant &v) {
-                        if (auto text = ModelMapping::readText(v))
-                            m.messageId = *text;
-                        else if (auto n = ModelMapping::readInt64(v))
-                            m.messageId = QString::number(*n);
-                    },
-                    [](const M &m) -> std::optional<QVariant> {
-                        if (m.messageId.isNull())
-                            return std::nullopt;
-                        return QVariant(m.messageId);
-                    });
+            .custom(
+                "messageId",
+                [](M &m, const QVariant &v) {
+                    if (auto text = ModelMapping::readText(v))
+                        m.messageId = *text;
+                    else if (auto n = ModelMapping::readInt64(v))
+                        m.messageId = QString::number(*n);
+                },
+                [](const M &m) -> std::optional<QVariant> {
+                    if (m.messageId.isNull())
+                        return std::nullopt;
+                    return QVariant(m.messageId);
+                });
     return table;
 }
 

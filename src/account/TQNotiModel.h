@@ -12,13 +12,13 @@ using TQNotiModelPtr = std::shared_ptr<TQNotiModel>;
 class TQNotiModel : public NSKeyValueModel<TQNotiModel>
 {
 public:
-    QString content;     // for "other": the address it points to, when it holds one
-    QString title;       // the row's text
+    QString content; // for "other": the address it points to, when it holds one
+    QString title;   // the row's text
     QString time;
     QString contentType; // "album", "musiclist" or "other"
     qint64 contentId = 0;
     qint64 status = 0;
-    QString messageId;   // kept as text; a number arrives as its decimal digits
+    QString messageId; // kept as text; a number arrives as its decimal digits
 
     static const ModelMapping::FieldTable<TQNotiModel> &fieldTable();
 

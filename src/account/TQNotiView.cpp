@@ -1,8 +1,8 @@
 #include "account/TQNotiView.h"
 
 #include "account/AccountLog.h"
-#include "controls/TQPageRoutes.h"
 #include "controls/TQButton.h"
+#include "controls/TQPageRoutes.h"
 #include "controls/web/TQWebLink.h"
 #include "foundation/TQAppConfig.h"
 #include "foundation/TQBaseTextField.h"

@@ -2,8 +2,7 @@
 
 #include "foundation/TQAppConfig.h"
 
-TQRegisterWC::TQRegisterWC(const QString &windowNibName)
-    : TQLoginPageWC(windowNibName)
+TQRegisterWC::TQRegisterWC(const QString &windowNibName) : TQLoginPageWC(windowNibName)
 {
 }
 

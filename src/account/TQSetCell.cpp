@@ -3,10 +3,10 @@
 #include "account/AccountLog.h"
 #include "controls/TQButton.h"
 #include "controls/TQTapTextFeild.h"
+#include "controls/web/TQWebLink.h"
 #include "foundation/TQAppConfig.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQTool.h"
-#include "controls/web/TQWebLink.h"
 #include "net/TQHttpTool.h"
 
 #include <QDebug>
@@ -16,8 +16,7 @@
 #define CW_BUNDLE_VERSION "0"
 #endif
 
-TQSetCell::TQSetCell(const QString &title, QWidget *parent)
-    : QWidget(parent)
+TQSetCell::TQSetCell(const QString &title, QWidget *parent) : QWidget(parent)
 {
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -39,16 +38,16 @@ void TQSetCell::resizeEvent(QResizeEvent *event)
 
 // --- Row 0: the stream cache ---
 
-TQSetOneCell::TQSetOneCell()
-    : TQSetCell(QStringLiteral("缓存设置"))
+TQSetOneCell::TQSetOneCell() : TQSetCell(QStringLiteral("缓存设置"))
 {
     auto *strip = new QWidget(this);
     strip->setGeometry(kControlsX, centredTop(18), 460, 18);
     int x = 0;
     for (const QString &size : {QStringLiteral("5G"), QStringLiteral("10G"), QStringLiteral("20G")}) {
-        TQButton *square = TQButton::buttonWithNormalImage(
-            QStringLiteral("icn_button_multiselect_uncheck_normal"), QStringLiteral("icn_button_multiselect_uncheck_hover"),
-            QStringLiteral("icn_button_multiselect_checked_normal"), this, [this](TQButton *b) { squarePress(b); });
+        TQButton *square = TQButton::buttonWithNormalImage(QStringLiteral("icn_button_multiselect_uncheck_normal"),
+                                                           QStringLiteral("icn_button_multiselect_uncheck_hover"),
+                                                           QStringLiteral("icn_button_multiselect_checked_normal"),
+                                                           this, [this](TQButton *b) { squarePress(b); });
         square->setParent(strip);
         square->setObjectName(QStringLiteral("square") + size);
         square->setGeometry(x, 0, 17, 17);
@@ -94,8 +93,7 @@ void TQSetOneCell::cleanCache()
 
 // --- Row 1: the update check ---
 
-TQSetTwoCell::TQSetTwoCell()
-    : TQSetCell(QStringLiteral("更新"))
+TQSetTwoCell::TQSetTwoCell() : TQSetCell(QStringLiteral("更新"))
 {
     const QColor accent(215, 171, 114);
     m_check = TQTapTextFeild::TapTextFeildNormalColor(accent, accent, Qt::white, Qt::white);
@@ -154,7 +152,8 @@ std::optional<int> TQSetTwoCell::compareVersions(const QString &a, const QString
 
 TQSetTwoCell::Offer TQSetTwoCell::offerFor(const QString &current, const QJsonObject &reply)
 {
-    const QJsonObject version = reply.value(QLatin1String("content")).toObject().value(QLatin1String("version")).toObject();
+    const QJsonObject version =
+        reply.value(QLatin1String("content")).toObject().value(QLatin1String("version")).toObject();
     const QJsonValue name = version.value(QLatin1String("versionName"));
     const QString latest = name.isDouble() ? QString::number(name.toDouble()) : name.toString();
     const std::optional<int> order = compareVersions(current, latest);
@@ -194,11 +193,11 @@ void TQSetTwoCell::checkVersion()
 
 // --- Rows 2 to 4: the service's pages ---
 
-TQSetLinkCell::TQSetLinkCell(const QString &title, const QString &page)
-    : TQSetCell(title), m_page(page)
+TQSetLinkCell::TQSetLinkCell(const QString &title, const QString &page) : TQSetCell(title), m_page(page)
 {
-    m_button = TQButton::buttonWithTitle(QStringLiteral("查看详情"), this, [this](TQButton *) { rightPress(); }, false,
-                                         Qt::AlignLeft | Qt::AlignVCenter, Qt::white, TQTool::FontSize(14), true);
+    m_button = TQButton::buttonWithTitle(
+        QStringLiteral("查看详情"), this, [this](TQButton *) { rightPress(); }, false, Qt::AlignLeft | Qt::AlignVCenter,
+        Qt::white, TQTool::FontSize(14), true);
     m_button->setParent(this);
     m_button->setObjectName(QStringLiteral("detailButton"));
     m_button->setGeometry(kControlsX, centredTop(18), 600, 18);

@@ -109,7 +109,10 @@ class TQSetThreeCell : public TQSetLinkCell
     Q_OBJECT
 public:
     TQSetThreeCell() : TQSetLinkCell(QStringLiteral("关于我们"), QStringLiteral("settings/aboutUs.html")) {}
-    static TQSetThreeCell *cellWithTableView(TQTableView *table) { return TQReuseCell<TQSetThreeCell>(table, QStringLiteral("TQSetThreeCell")); }
+    static TQSetThreeCell *cellWithTableView(TQTableView *table)
+    {
+        return TQReuseCell<TQSetThreeCell>(table, QStringLiteral("TQSetThreeCell"));
+    }
 };
 
 class TQSetFourCell : public TQSetLinkCell
@@ -117,7 +120,10 @@ class TQSetFourCell : public TQSetLinkCell
     Q_OBJECT
 public:
     TQSetFourCell() : TQSetLinkCell(QStringLiteral("帮助"), QStringLiteral("settings/help.html")) {}
-    static TQSetFourCell *cellWithTableView(TQTableView *table) { return TQReuseCell<TQSetFourCell>(table, QStringLiteral("TQSetFourCell")); }
+    static TQSetFourCell *cellWithTableView(TQTableView *table)
+    {
+        return TQReuseCell<TQSetFourCell>(table, QStringLiteral("TQSetFourCell"));
+    }
 };
 
 class TQSetFiveCell : public TQSetLinkCell
@@ -125,5 +131,8 @@ class TQSetFiveCell : public TQSetLinkCell
     Q_OBJECT
 public:
     TQSetFiveCell() : TQSetLinkCell(QStringLiteral("法律条款"), QStringLiteral("settings/law.html")) {}
-    static TQSetFiveCell *cellWithTableView(TQTableView *table) { return TQReuseCell<TQSetFiveCell>(table, QStringLiteral("TQSetFiveCell")); }
+    static TQSetFiveCell *cellWithTableView(TQTableView *table)
+    {
+        return TQReuseCell<TQSetFiveCell>(table, QStringLiteral("TQSetFiveCell"));
+    }
 };

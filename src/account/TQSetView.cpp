@@ -5,8 +5,7 @@
 #include "foundation/TQTool.h"
 #include "foundation/ViewLayer.h"
 
-TQSetView::TQSetView(QWidget *parent)
-    : TQBaseView(parent)
+TQSetView::TQSetView(QWidget *parent) : TQBaseView(parent)
 {
     m_header = new QWidget(this);
     m_header->setObjectName(QStringLiteral("setHeader"));

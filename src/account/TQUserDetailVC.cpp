@@ -35,7 +35,7 @@ void TQUserDetailView::showUser()
         ImageLoader::shared()->loadImage(avatar, icon, [avatar](const QPixmap &p) { avatar->setPixmap(p); });
     }
     m_nickName->setStringValue(user->coraWaveId.isEmpty() || user->userName.isNull() ? QStringLiteral("")
-                                                                                      : user->userName);
+                                                                                     : user->userName);
     m_membership->setStringValue(membershipText());
 }
 

@@ -115,7 +115,9 @@ void TQUserInfoOneCell::loginSuccess()
     placeOpenM();
 }
 
-TQUserInfoTwoCell::TQUserInfoTwoCell() : TQUserHoverCell(80) {}
+TQUserInfoTwoCell::TQUserInfoTwoCell() : TQUserHoverCell(80)
+{
+}
 
 TQUserInfoTwoCell *TQUserInfoTwoCell::cellWithTableView(TQTableView *table)
 {
@@ -126,8 +128,8 @@ void TQUserInfoTwoCell::hoverChanged(bool entered)
 {
     // The value is the QR image's hidden flag: 0 shows it.
     if (m_title->stringValue() == QStringLiteral("关注公众号"))
-        NSNotificationCenter::defaultCenter()->postNotificationName(
-            QStringLiteral("TQQRCode"), nullptr, {{QStringLiteral("isShow"), entered ? 0 : 1}});
+        NSNotificationCenter::defaultCenter()->postNotificationName(QStringLiteral("TQQRCode"), nullptr,
+                                                                    {{QStringLiteral("isShow"), entered ? 0 : 1}});
 }
 
 TQUserExitCell::TQUserExitCell()

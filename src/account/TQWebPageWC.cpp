@@ -13,8 +13,7 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 
-TQWebPageWC::TQWebPageWC(const QString &windowNibName, QObject *parent)
-    : TQWebWindow(parent)
+TQWebPageWC::TQWebPageWC(const QString &windowNibName, QObject *parent) : TQWebWindow(parent)
 {
     setObjectName(windowNibName);
 }
@@ -49,16 +48,18 @@ void TQWebPageWC::windowDidLoad()
     // A page that cannot be loaded leaves the window as it is (a blank page); the log says which
     // page and why, once for each time it fails. Its query is left out: a page's address may
     // carry a code or a token there.
-    connect(m_webView->page(), &QWebEnginePage::loadingChanged, this, [](const QWebEngineLoadingInfo &info) {
-        if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus || info.isErrorPage())
-            return;
-        const QUrl page = info.url().adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
-        qCWarning(cwAccount).noquote() << "web page could not be loaded:" << page.toString() << "-" << info.errorString()
-                             << QStringLiteral("(%1 %2)")
-                                    .arg(QLatin1String(QMetaEnum::fromType<QWebEngineLoadingInfo::ErrorDomain>()
-                                                           .valueToKey(info.errorDomain())))
-                                    .arg(info.errorCode());
-    });
+    connect(m_webView->page(), &QWebEnginePage::loadingChanged, this,
+            [](const QWebEngineLoadingInfo &info) {
+                if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus || info.isErrorPage())
+                    return;
+                const QUrl page = info.url().adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+                qCWarning(cwAccount).noquote()
+                    << "web page could not be loaded:" << page.toString() << "-" << info.errorString()
+                    << QStringLiteral("(%1 %2)")
+                           .arg(QLatin1String(QMetaEnum::fromType<QWebEngineLoadingInfo::ErrorDomain>().valueToKey(
+                               info.errorDomain())))
+                           .arg(info.errorCode());
+            });
     auto *layout = new QVBoxLayout(w->contentView());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_webView);

@@ -22,8 +22,7 @@ inline void TQEndPopups()
 }
 
 // Keeps the open window in `slot`, or puts a new controller there; then brings it to the front.
-template <class Controller>
-Controller *TQShowOneWindow(std::shared_ptr<Controller> &slot)
+template <class Controller> Controller *TQShowOneWindow(std::shared_ptr<Controller> &slot)
 {
     if (!TQWindowIsOpen(slot.get()))
         slot = std::make_shared<Controller>();
@@ -33,8 +32,7 @@ Controller *TQShowOneWindow(std::shared_ptr<Controller> &slot)
 }
 
 // The same for a controller made by `make`, which may give none (then nothing is shown).
-template <class Controller, class Make>
-Controller *TQShowOneWindow(std::shared_ptr<Controller> &slot, Make make)
+template <class Controller, class Make> Controller *TQShowOneWindow(std::shared_ptr<Controller> &slot, Make make)
 {
     if (!TQWindowIsOpen(slot.get()))
         slot = make();

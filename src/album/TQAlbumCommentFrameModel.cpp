@@ -16,7 +16,7 @@ QList<TQAlbumCommentFrameModelPtr> TQAlbumCommentFrameModel::albumCommentModelsW
 }
 
 TQAlbumCommentFrameModelPtr TQAlbumCommentFrameModel::AlbumCommentFrameModel(const TQAlbumCommentModelPtr &model,
-                                                                            int columnWidth)
+                                                                             int columnWidth)
 {
     auto frame = std::make_shared<TQAlbumCommentFrameModel>();
     frame->setCommentModel(model, columnWidth);
@@ -43,5 +43,6 @@ QFont TQAlbumCommentFrameModel::textFont()
 double TQAlbumCommentFrameModel::textHeight(const QString &text, int columnWidth)
 {
     const double width = qMax(1, columnWidth - kTextInset);
-    return TQTool::sizeOfStr(text, textFont(), QSizeF(width, double(FLT_MAX)), NSLineBreakMode::ByCharWrapping).height();
+    return TQTool::sizeOfStr(text, textFont(), QSizeF(width, double(FLT_MAX)), NSLineBreakMode::ByCharWrapping)
+        .height();
 }

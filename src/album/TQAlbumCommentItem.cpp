@@ -23,8 +23,7 @@ TQBaseTextField *commentLabel(QWidget *parent, const QColor &color)
 }
 } // namespace
 
-TQAlbumCommentItem::TQAlbumCommentItem(QWidget *parent)
-    : TQCollectionItem(parent)
+TQAlbumCommentItem::TQAlbumCommentItem(QWidget *parent) : TQCollectionItem(parent)
 {
     setIdentifier(QString::fromLatin1(kIdentity));
     m_icon = new QLabel(this);

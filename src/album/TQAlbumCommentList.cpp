@@ -4,8 +4,7 @@
 #include "album/TQAlbumPostCommentItem.h"
 #include "foundation/TQViewsInSight.h"
 
-TQAlbumCommentList::TQAlbumCommentList(QWidget *parent)
-    : QWidget(parent)
+TQAlbumCommentList::TQAlbumCommentList(QWidget *parent) : QWidget(parent)
 {
     m_composer = new TQAlbumPostCommentItem(this);
     connect(m_composer, &TQAlbumPostCommentItem::postFinished, this, [this](bool posted) {

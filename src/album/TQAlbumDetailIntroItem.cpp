@@ -5,8 +5,7 @@
 
 #include <QTextEdit>
 
-TQAlbumDetailIntroItem::TQAlbumDetailIntroItem(QWidget *parent)
-    : TQCollectionItem(parent)
+TQAlbumDetailIntroItem::TQAlbumDetailIntroItem(QWidget *parent) : TQCollectionItem(parent)
 {
     setIdentifier(QString::fromLatin1(kIdentity));
     m_introView = new TQAlbumDetailIntroView(this);

@@ -9,8 +9,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 
-TQAlbumDetailSIngleItem::TQAlbumDetailSIngleItem(QWidget *parent)
-    : TQTrackRowItem(parent)
+TQAlbumDetailSIngleItem::TQAlbumDetailSIngleItem(QWidget *parent) : TQTrackRowItem(parent)
 {
     setIdentifier(QString::fromLatin1(kIdentity));
     m_coverThumb->hide();

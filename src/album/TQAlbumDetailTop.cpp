@@ -3,18 +3,17 @@
 
 #include "album/TQAlbumHeaderParts.h"
 #include "controls/TQBitRateView.h"
+#include "controls/TQPageRoutes.h"
 #include "controls/TQTapTextFeild.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQTool.h"
 #include "foundation/ViewLayer.h"
-#include "controls/TQPageRoutes.h"
 #include "net/TQHttpTool.h"
 
 #include <QLabel>
 #include <QPointer>
 
-TQAlbumDetailTop::TQAlbumDetailTop(QWidget *parent)
-    : QWidget(parent)
+TQAlbumDetailTop::TQAlbumDetailTop(QWidget *parent) : QWidget(parent)
 {
     ViewLayer::setBackgroundColor(this, QColor(40, 40, 40));
     m_container = new QWidget(this);
@@ -34,12 +33,13 @@ TQAlbumDetailTop::TQAlbumDetailTop(QWidget *parent)
 
     m_buttons = TQAlbumTapButtons(m_container,
                                   {QStringLiteral("全部播放"), QStringLiteral("收藏"), QStringLiteral("多选")},
-                                  QColor(59, 59, 59), QColor(59, 59, 59), QColor(171, 171, 171),
-                                  QColor(171, 171, 171), [this](int tag) { tapButton(tag); });
+                                  QColor(59, 59, 59), QColor(59, 59, 59), QColor(171, 171, 171), QColor(171, 171, 171),
+                                  [this](int tag) { tapButton(tag); });
     m_saveTap = m_buttons.at(1);
 
-    m_optionView = new TQOptionalView(
-        {QStringLiteral("单曲"), QStringLiteral("简介"), QStringLiteral("其他"), QStringLiteral("评论")}, this);
+    m_optionView = new TQOptionalView({QStringLiteral("单曲"), QStringLiteral("简介"), QStringLiteral("其他"),
+                                       QStringLiteral("评论")},
+                                      this);
     m_optionView->setTqdelegate(this);
     m_line = TQTool::splitLine(this);
     ViewLayer::setBackgroundColor(m_line, QColor(255, 255, 255, 38));

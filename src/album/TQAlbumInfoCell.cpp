@@ -3,8 +3,7 @@
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQTool.h"
 
-TQAlbumInfoCell::TQAlbumInfoCell(QWidget *parent)
-    : TQCollectionItem(parent)
+TQAlbumInfoCell::TQAlbumInfoCell(QWidget *parent) : TQCollectionItem(parent)
 {
     setIdentifier(QString::fromLatin1(kIdentity));
     m_leftInfo = TQTool::unBorderEditTextField(this);

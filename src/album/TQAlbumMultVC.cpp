@@ -1,6 +1,7 @@
 #include "album/TQAlbumMultVC.h"
 #include "net/TQReplyCode.h"
 
+#include "controls/TQPageRoutes.h"
 #include "controls/TQSongMenusVC.h"
 #include "controls/batch/TQBatchView.h"
 #include "foundation/TQBaseTextField.h"
@@ -9,7 +10,6 @@
 #include "foundation/TQTool.h"
 #include "foundation/ViewLayer.h"
 #include "home/TQHomePlay.h"
-#include "controls/TQPageRoutes.h"
 #include "net/TQHttpTool.h"
 #include "player/TQPlayListInstance.h"
 

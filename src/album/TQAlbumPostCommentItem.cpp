@@ -2,11 +2,11 @@
 #include "album/AlbumLog.h"
 #include "net/TQReplyCode.h"
 
+#include "controls/TQPageRoutes.h"
 #include "controls/TQTapTextFeild.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQTool.h"
 #include "foundation/ViewLayer.h"
-#include "controls/TQPageRoutes.h"
 #include "net/TQHttpTool.h"
 
 #include <QDebug>
@@ -37,8 +37,7 @@ QString refusalMessage(const QJsonObject &reply)
 }
 } // namespace
 
-TQAlbumPostCommentItem::TQAlbumPostCommentItem(QWidget *parent)
-    : TQCollectionItem(parent)
+TQAlbumPostCommentItem::TQAlbumPostCommentItem(QWidget *parent) : TQCollectionItem(parent)
 {
     setIdentifier(QString::fromLatin1(kIdentity));
 
@@ -63,8 +62,8 @@ TQAlbumPostCommentItem::TQAlbumPostCommentItem(QWidget *parent)
             self->postPress();
     });
 
-    m_postWords = TQTapTextFeild::TapTextFeildNormalColor(QColor(40, 40, 40), QColor(40, 40, 40),
-                                                          QColor(171, 171, 171), Qt::white);
+    m_postWords = TQTapTextFeild::TapTextFeildNormalColor(QColor(40, 40, 40), QColor(40, 40, 40), QColor(171, 171, 171),
+                                                          Qt::white);
     m_postWords->setParent(this);
     m_postWords->setTapFont(TQTool::FontSize(14));
     m_postWords->setStringValue(counterText(0));

@@ -21,8 +21,7 @@ QString orUnknown(const QString &text)
 }
 } // namespace
 
-TQDiscHeaderView::TQDiscHeaderView(QWidget *parent)
-    : QWidget(parent)
+TQDiscHeaderView::TQDiscHeaderView(QWidget *parent) : QWidget(parent)
 {
     m_introView = TQTool::splitLine(this);
     ViewLayer::setBackgroundColor(m_introView, QColor(48, 48, 48, 204));

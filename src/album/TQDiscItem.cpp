@@ -10,8 +10,7 @@
 
 #include <QDebug>
 
-TQDiscItem::TQDiscItem(QWidget *parent)
-    : TQCollectionItem(parent)
+TQDiscItem::TQDiscItem(QWidget *parent) : TQCollectionItem(parent)
 {
     setIdentifier(QString::fromLatin1(kIdentity));
     ViewLayer::setBackgroundColor(this, QColor(40, 40, 40));

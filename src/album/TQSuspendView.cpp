@@ -25,8 +25,7 @@ QList<TQLocalMusicModelPtr> TQAlbumTrackRecords(const TQStreamingAlbumDetailMode
     return out;
 }
 
-TQSuspendView::TQSuspendView(QWidget *parent)
-    : QWidget(parent)
+TQSuspendView::TQSuspendView(QWidget *parent) : QWidget(parent)
 {
     ViewLayer::setBackgroundColor(this, QColor(40, 40, 40));
     m_albumImage = new QLabel(this);
@@ -38,7 +37,8 @@ TQSuspendView::TQSuspendView(QWidget *parent)
         f->setFont(TQTool::FontSize(18));
         f->setTruncatesTail(true);
     }
-    m_buttons = TQAlbumTapButtons(this, {QStringLiteral("全部播放"), QStringLiteral("收藏"), QStringLiteral("批量管理")},
+    m_buttons = TQAlbumTapButtons(this,
+                                  {QStringLiteral("全部播放"), QStringLiteral("收藏"), QStringLiteral("批量管理")},
                                   QColor(40, 40, 40), QColor(100, 100, 100), QColor(171, 171, 171), Qt::white,
                                   [this](int tag) { tapButton(tag); });
     resize(953, kHeight);

@@ -31,8 +31,9 @@ void TQCateTopTwoCell::clearButtons()
 
 TQButton *TQCateTopTwoCell::tagButton(const QString &title, int tag, void (TQCateTopTwoCell::*action)(TQButton *))
 {
-    TQButton *b = TQButton::buttonWithTitle(title, this, [this, action](TQButton *s) { (this->*action)(s); }, false,
-                                            Qt::AlignCenter, QColor(171, 171, 171), TQTool::FontSize(18), false);
+    TQButton *b = TQButton::buttonWithTitle(
+        title, this, [this, action](TQButton *s) { (this->*action)(s); }, false, Qt::AlignCenter, QColor(171, 171, 171),
+        TQTool::FontSize(18), false);
     b->setParent(this);
     b->setProperty("tag", tag);
     b->show();
@@ -117,6 +118,5 @@ void TQCateTopTwoCell::songMenuAction(TQButton *sender)
         QStringLiteral("CategoryFilter"), nullptr,
         QVariantMap{{QStringLiteral("categoryId"), m_songParentModel->categoryId},
                     {QStringLiteral("subId"), sub->categoryId},
-                    {QStringLiteral("tagName"),
-                     QStringLiteral("%1 - %2").arg(m_leftTitle->stringValue(), sub->name)}});
+                    {QStringLiteral("tagName"), QStringLiteral("%1 - %2").arg(m_leftTitle->stringValue(), sub->name)}});
 }

@@ -16,9 +16,9 @@ TQCateTopView::TQCateTopView(QWidget *parent) : QWidget(parent)
     title->setFont(TQTool::FontSize(14));
     title->setTextColor(QColor(171, 171, 171));
     title->setGeometry(32, (78 - 14) / 2, 70, 14);
-    m_choosedBtn = TQButton::buttonWithTitle(QStringLiteral(""), this, [this](TQButton *) { chooseCate(); }, false,
-                                             Qt::AlignLeft | Qt::AlignVCenter, TQButton::accentColor(),
-                                             TQTool::FontSize(14), true);
+    m_choosedBtn = TQButton::buttonWithTitle(
+        QStringLiteral(""), this, [this](TQButton *) { chooseCate(); }, false, Qt::AlignLeft | Qt::AlignVCenter,
+        TQButton::accentColor(), TQTool::FontSize(14), true);
     m_choosedBtn->setObjectName(QStringLiteral("choosedBtn"));
     m_choosedBtn->setParent(m_leftNormalView);
     m_choosedBtn->setGeometry(title->geometry().right() + 1 + 4, 33, 200, 14);

@@ -4,12 +4,12 @@
 #include "catalogue/TQCateTopView.h"
 #include "catalogue/TQFilterAndSortVC.h"
 #include "catalogue/TQGridScrollView.h"
+#include "controls/TQPageRoutes.h"
 #include "foundation/TQOffMainThread.h"
 #include "foundation/ViewConstraints.h"
 #include "foundation/ViewLayer.h"
 #include "home/TQAlbumItem.h"
 #include "home/TQCollectionGrid.h"
-#include "controls/TQPageRoutes.h"
 #include "net/TQHttpTool.h"
 
 #include <QDebug>
@@ -43,9 +43,8 @@ void TQCategoryController::viewDidLoad()
     m_scrollView->addPart(m_grid);
     m_filVC = TQFilterAndSortVC::OptionalFilter(true, true, this);
     m_filVC->setGridFilter([this](const QVariant &grade, const QVariant &bitrate, const QVariant &format,
-                                  const QVariant &brandId, const QVariant &orderBy) {
-        gridFilter(grade, bitrate, format, brandId, orderBy);
-    });
+                                  const QVariant &brandId,
+                                  const QVariant &orderBy) { gridFilter(grade, bitrate, format, brandId, orderBy); });
     if (!m_musicArray.isEmpty())
         m_scrollView->reloadData();
 }

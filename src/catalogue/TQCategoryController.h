@@ -21,9 +21,8 @@ public:
 
     // The page's search; format, bitrate, brandId and orderBy go out as given (filter ids keep
     // the JSON type the service gave them). The header takes the tag name when there is one.
-    void request_filterModels(qint64 pid, qint64 subId, qint64 grade, const QVariant &format,
-                              const QVariant &bitrate, const QVariant &brandId, const QVariant &orderBy,
-                              const std::optional<QString> &tagName);
+    void request_filterModels(qint64 pid, qint64 subId, qint64 grade, const QVariant &format, const QVariant &bitrate,
+                              const QVariant &brandId, const QVariant &orderBy, const std::optional<QString> &tagName);
     // The bar's choice (its order of values).
     void gridFilter(const QVariant &grade, const QVariant &bitrate, const QVariant &format, const QVariant &brandId,
                     const QVariant &orderBy);

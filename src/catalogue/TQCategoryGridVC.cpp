@@ -29,9 +29,8 @@ void TQCategoryGridVC::setUI()
     ViewLayer::setBackgroundColor(view(), QColor(40, 40, 40));
     m_gridView = new TQGridScrollView(view());
     m_gridView->setObjectName(QStringLiteral("gridView"));
-    ViewConstraints::pinFrame(m_gridView, view(), [](const QRect &r) {
-        return QRect(32, 0, qMax(0, r.width() - 64), r.height());
-    });
+    ViewConstraints::pinFrame(m_gridView, view(),
+                              [](const QRect &r) { return QRect(32, 0, qMax(0, r.width() - 64), r.height()); });
 }
 
 void TQCategoryGridVC::requestData()

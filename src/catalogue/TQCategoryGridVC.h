@@ -32,6 +32,6 @@ private:
 
     QList<TQCategoryModelPtr> m_categoryModels;
     TQGridScrollView *m_gridView = nullptr;
-    QList<TQCategoryCell *> m_cells;       // made so far, reused in order
+    QList<TQCategoryCell *> m_cells; // made so far, reused in order
     QList<TQCategoryCell *> m_visibleRows;
 };

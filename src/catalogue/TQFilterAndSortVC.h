@@ -16,8 +16,8 @@ class TQFilterAndSortVC : public TQViewController, public TQHideSortDelagate, pu
     Q_OBJECT
 public:
     // grade, bitrate, format, brandId, orderBy
-    using GridFilter = std::function<void(const QVariant &, const QVariant &, const QVariant &, const QVariant &,
-                                          const QVariant &)>;
+    using GridFilter =
+        std::function<void(const QVariant &, const QVariant &, const QVariant &, const QVariant &, const QVariant &)>;
 
     TQFilterAndSortVC();
     static std::shared_ptr<TQFilterAndSortVC> OptionalFilter(bool filter, bool sort, NSViewController *rootVC);

@@ -16,13 +16,14 @@ TQFilterSectionView::TQFilterSectionView(QWidget *parent) : TQBaseView(parent)
     m_title->setFont(TQTool::FontSize(14));
     m_title->setTextColor(QColor(100, 100, 100));
     m_title->setStringValue(QStringLiteral("会员类型"));
-    m_selectedBtn = TQButton::buttonWithImage(QStringLiteral("icn_button_titlebar_close_normal"), this,
-                                              [this](TQButton *) {
-                                                  // The chip stands for the choice: it goes with it.
-                                                  if (clearChoice)
-                                                      clearChoice();
-                                              },
-                                              false);
+    m_selectedBtn = TQButton::buttonWithImage(
+        QStringLiteral("icn_button_titlebar_close_normal"), this,
+        [this](TQButton *) {
+            // The chip stands for the choice: it goes with it.
+            if (clearChoice)
+                clearChoice();
+        },
+        false);
     m_selectedBtn->setObjectName(QStringLiteral("selectedBtn"));
     m_selectedBtn->setParent(this);
     m_selectedBtn->setImagePosition(TQButton::ImagePosition::ImageRight);

@@ -35,8 +35,8 @@ TQFilterView::TQFilterView(QWidget *parent) : TQBaseView(parent)
     m_reset->setTapFont(TQTool::FontSize(18));
     m_reset->setGeometry(title->geometry().right() + 1 + 12, 15, 50, 20);
     m_reset->setTapDown([this](TQTapTextFeild *) { resetFilter(); });
-    m_closeBtn = TQButton::buttonWithImage(QStringLiteral("icn_button_titlebar_close_normal"), this,
-                                           [this](TQButton *) { closePress(); }, false);
+    m_closeBtn = TQButton::buttonWithImage(
+        QStringLiteral("icn_button_titlebar_close_normal"), this, [this](TQButton *) { closePress(); }, false);
     m_closeBtn->setObjectName(QStringLiteral("closeFilter"));
     m_closeBtn->setParent(m_header);
 
@@ -85,11 +85,16 @@ QList<TQFilterSubModelPtr> TQFilterView::options(int section) const
     if (!m_filterModel)
         return {};
     switch (section) {
-    case Grades: return m_filterModel->grades;
-    case Formats: return m_filterModel->formats;
-    case BitRates: return m_filterModel->bitRates;
-    case Brands: return m_filterModel->brands;
-    default: return {};
+    case Grades:
+        return m_filterModel->grades;
+    case Formats:
+        return m_filterModel->formats;
+    case BitRates:
+        return m_filterModel->bitRates;
+    case Brands:
+        return m_filterModel->brands;
+    default:
+        return {};
     }
 }
 

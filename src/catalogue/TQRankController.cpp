@@ -44,8 +44,8 @@ void TQRankController::setUI()
     title->setFont(TQTool::FontSize(24));
     title->setTextColor(Qt::white);
     title->setGeometry(32, (95 - 30) / 2, 150, 30);
-    m_periodBar = TQFilterAlbumView::FilterAlbumView({QStringLiteral("日榜单"), QStringLiteral("周榜单"),
-                                                      QStringLiteral("月榜单")});
+    m_periodBar = TQFilterAlbumView::FilterAlbumView(
+        {QStringLiteral("日榜单"), QStringLiteral("周榜单"), QStringLiteral("月榜单")});
     m_periodBar->setParent(bar);
     m_periodBar->setDelegate(this);
     m_periodBar->setGeometry(title->geometry().right() + 1 + 40, (95 - 40) / 2, 300, 40);

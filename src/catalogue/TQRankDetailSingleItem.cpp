@@ -32,9 +32,9 @@ void TQRankDetailSingleItem::layoutRow()
     m_sortNum->setGeometry(16, (h - 20) / 2, 40, 20);
     m_coverThumb->setGeometry(60, (h - 40) / 2, 40, 40);
     // The name is as wide as its text so the badges can follow it.
-    const int nameWidth = qMin<int>(kRankNameMax, int(std::ceil(TQTool::sizeOfStr(m_name->stringValue(),
-                                                                                m_name->font(), QSizeF(1e6, 20))
-                                                                .width())) + 2);
+    const int nameWidth = qMin<int>(
+        kRankNameMax,
+        int(std::ceil(TQTool::sizeOfStr(m_name->stringValue(), m_name->font(), QSizeF(1e6, 20)).width())) + 2);
     m_name->setGeometry(116, (h - 20) / 2, nameWidth, 20);
     const int column = qMax(480, width() / 2);
     m_author->setGeometry(column, (h - 20) / 2, 200, 20);

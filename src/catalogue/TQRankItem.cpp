@@ -31,8 +31,9 @@ TQRankItem::TQRankItem(QWidget *parent) : TQCollectionItem(parent)
     m_table = new QWidget(this);
     m_table->setObjectName(QStringLiteral("rankTableView"));
     ViewLayer::setBackgroundColor(m_table, QColor(40, 40, 40));
-    m_moreBtn = TQButton::buttonWithTitle(QStringLiteral("更多  >"), this, [this](TQButton *) { rankMore(); }, false,
-                                          Qt::AlignCenter, Qt::white, TQTool::FontSize(12), true);
+    m_moreBtn = TQButton::buttonWithTitle(
+        QStringLiteral("更多  >"), this, [this](TQButton *) { rankMore(); }, false, Qt::AlignCenter, Qt::white,
+        TQTool::FontSize(12), true);
     m_moreBtn->setParent(this);
     layoutCard();
 }
@@ -40,8 +41,9 @@ TQRankItem::TQRankItem(QWidget *parent) : TQCollectionItem(parent)
 void TQRankItem::layoutCard()
 {
     // The name takes the width it needs; the period's label follows it.
-    const int titleWidth = qMax(60, int(TQTool::sizeOfStr(m_title->stringValue(), m_title->font(), QSizeF(1e6, 50))
-                                            .width()) + 4);
+    const int titleWidth = qMax(60,
+                                int(TQTool::sizeOfStr(m_title->stringValue(), m_title->font(), QSizeF(1e6, 50)).width())
+                                    + 4);
     m_title->setGeometry(39, 30, qMin(titleWidth, qMax(60, width() - 160)), 50);
     m_subTitle->setGeometry(m_title->geometry().right() + 1 + 10, 35 + 10, 110, 20);
     const int tableTop = m_title->geometry().bottom() + 1;

@@ -64,8 +64,8 @@ TQSortView::TQSortView(QWidget *parent) : TQBaseView(parent)
     title->setTextColor(Qt::white);
     title->setFont(TQTool::FontSize(18));
     title->setGeometry(32, 30, 50, 20);
-    m_closeBtn = TQButton::buttonWithImage(QStringLiteral("icn_button_titlebar_close_normal"), this,
-                                           [this](TQButton *) { cancelSort(); }, false);
+    m_closeBtn = TQButton::buttonWithImage(
+        QStringLiteral("icn_button_titlebar_close_normal"), this, [this](TQButton *) { cancelSort(); }, false);
     m_closeBtn->setObjectName(QStringLiteral("closeSort"));
     m_closeBtn->setParent(m_header);
     m_sortTableView = new QWidget(this);

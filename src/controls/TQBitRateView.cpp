@@ -16,8 +16,7 @@ constexpr int kBoxWidth = 190;
 constexpr int kBoxHeight = 32;
 } // namespace
 
-TQBitRateView::TQBitRateView(QWidget *parent)
-    : TQBaseView(parent)
+TQBitRateView::TQBitRateView(QWidget *parent) : TQBaseView(parent)
 {
     m_songTypeImg = new QLabel(this);
     m_songTypeImg->setPixmap(NSImage::imageNamed(QStringLiteral("icn_player_indicator_hires"), QSize(24, 24)));
@@ -34,8 +33,8 @@ TQBitRateView::TQBitRateView(QWidget *parent)
     m_songTypeLabel->tapText()->setAlignment(Qt::AlignCenter);
     m_songTypeLabel->setTapDown([this](TQTapTextFeild *) { bubble(nullptr); });
 
-    m_songTypeBtn = TQButton::buttonWithImage(QStringLiteral("icn_player_dropdown_down_highlight"), this,
-                                              [this](TQButton *b) { bubble(b); }, false);
+    m_songTypeBtn = TQButton::buttonWithImage(
+        QStringLiteral("icn_player_dropdown_down_highlight"), this, [this](TQButton *b) { bubble(b); }, false);
     m_songTypeBtn->setParent(m_songTypeView);
     layoutParts();
 }
@@ -58,14 +57,14 @@ void TQBitRateView::setIsHires(bool hires)
 void TQBitRateView::bubble(QObject *)
 {
     QPointer<TQBitRateView> self(this);
-    TQPopoverManager::shared()->showPopover(
-        m_bitrates, m_songTypeView->rect(), m_songTypeView, 1, QSize(kBoxWidth, kBoxHeight * int(m_bitrates.size())),
-        int(m_currentFilterIndex), true, [self](int index, const QString &text) {
-            if (!self)
-                return;
-            self->m_currentFilterIndex = index;
-            self->m_songTypeLabel->setStringValue(text);
-        });
+    TQPopoverManager::shared()->showPopover(m_bitrates, m_songTypeView->rect(), m_songTypeView, 1,
+                                            QSize(kBoxWidth, kBoxHeight * int(m_bitrates.size())),
+                                            int(m_currentFilterIndex), true, [self](int index, const QString &text) {
+                                                if (!self)
+                                                    return;
+                                                self->m_currentFilterIndex = index;
+                                                self->m_songTypeLabel->setStringValue(text);
+                                            });
 }
 
 void TQBitRateView::resizeEvent(QResizeEvent *event)

@@ -8,8 +8,7 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 
-TQButton::TQButton(QWidget *parent)
-    : QAbstractButton(parent)
+TQButton::TQButton(QWidget *parent) : QAbstractButton(parent)
 {
     m_hover = new TQHoverTracker(this, [this](bool entered) { hoverChanged(entered); });
     m_hover->setSelectedTest([this] { return m_selected; });
@@ -178,7 +177,8 @@ void TQButton::paintEvent(QPaintEvent *)
     QColor color = palette().color(QPalette::ButtonText);
     QFont f = font();
     Qt::Alignment align = m_align;
-    if (const std::optional<NSAttributedTitle> t = NSAttributedTitleSupport::attributedTitle(this); t && t->text == title) {
+    if (const std::optional<NSAttributedTitle> t = NSAttributedTitleSupport::attributedTitle(this);
+        t && t->text == title) {
         if (t->color.isValid())
             color = t->color;
         if (t->font)
@@ -188,7 +188,8 @@ void TQButton::paintEvent(QPaintEvent *)
 
     if (title.isEmpty()) {
         if (!image.isNull())
-            p.drawPixmap(QRect(QPoint((width() - imageSize.width()) / 2, (height() - imageSize.height()) / 2), imageSize),
+            p.drawPixmap(QRect(QPoint((width() - imageSize.width()) / 2, (height() - imageSize.height()) / 2),
+                               imageSize),
                          image);
         return;
     }
@@ -203,7 +204,8 @@ void TQButton::paintEvent(QPaintEvent *)
     } else if (!image.isNull() && m_imagePosition != ImagePosition::ImageOnly) {
         // A title with its image that do not fit start at the left edge; the title is then cut
         // at its end, never at its start, and the image stays whole.
-        const int textWidth = qMin(QFontMetrics(f).horizontalAdvance(title), qMax(0, width() - imageSize.width() - gap));
+        const int textWidth = qMin(QFontMetrics(f).horizontalAdvance(title),
+                                   qMax(0, width() - imageSize.width() - gap));
         int textX = 0;
         if (align & Qt::AlignHCenter)
             textX = (width() - textWidth - imageSize.width() - gap) / 2;

@@ -9,9 +9,17 @@ class TQCornerView : public QWidget
 public:
     explicit TQCornerView(QWidget *parent = nullptr) : QWidget(parent) {}
 
-    void setBackgroundColor(const QColor &color) { m_color = color; update(); }
+    void setBackgroundColor(const QColor &color)
+    {
+        m_color = color;
+        update();
+    }
     QColor backgroundColor() const { return m_color; }
-    void setCornerRadius(qreal radius) { m_radius = radius; update(); }
+    void setCornerRadius(qreal radius)
+    {
+        m_radius = radius;
+        update();
+    }
     qreal cornerRadius() const { return m_radius; }
 
 protected:

@@ -11,11 +11,10 @@ int TQOptionalButton::titleWidth(const QString &title)
     return int(std::ceil(TQTool::sizeOfStr(title, TQTool::FontSize(18), QSizeF(999, 50)).width()));
 }
 
-TQOptionalButton::TQOptionalButton(const QString &title, QWidget *parent)
-    : QWidget(parent)
-    , m_title(title)
+TQOptionalButton::TQOptionalButton(const QString &title, QWidget *parent) : QWidget(parent), m_title(title)
 {
-    m_button = TQButton::buttonWithTitle(title, this, [this](TQButton *) { click(); }, false);
+    m_button = TQButton::buttonWithTitle(
+        title, this, [this](TQButton *) { click(); }, false);
     m_button->setParent(this);
     TQTool::ButtonTitleColor(m_button, title, TQButton::greyColor(), Qt::AlignCenter, TQTool::FontSize(18));
     m_view = new QWidget(this);

@@ -4,9 +4,7 @@
 #include "controls/TQHoverTracker.h"
 #include "foundation/ViewLayer.h"
 
-TQOptionalView::TQOptionalView(const QStringList &menus, QWidget *parent)
-    : QWidget(parent)
-    , m_menuTitles(menus)
+TQOptionalView::TQOptionalView(const QStringList &menus, QWidget *parent) : QWidget(parent), m_menuTitles(menus)
 {
     ViewLayer::setBackgroundColor(this, QColor(40, 40, 40));
     for (int i = 0; i < menus.size(); ++i) {

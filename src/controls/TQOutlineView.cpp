@@ -4,8 +4,7 @@
 
 #include <QPainter>
 
-TQOutlineView::TQOutlineView(QWidget *parent)
-    : QTreeView(parent)
+TQOutlineView::TQOutlineView(QWidget *parent) : QTreeView(parent)
 {
 }
 
@@ -38,7 +37,8 @@ void TQOutlineView::drawBranches(QPainter *painter, const QRect &rect, const QMo
     // On while expanded: the up arrow.
     button->setChecked(isExpanded(index));
     const int side = qMin(indentation(), rect.height());
-    const QPixmap arrow = button->icon().pixmap(QSize(side, side), QIcon::Normal, button->isChecked() ? QIcon::On : QIcon::Off);
+    const QPixmap arrow = button->icon().pixmap(QSize(side, side), QIcon::Normal,
+                                                button->isChecked() ? QIcon::On : QIcon::Off);
     const QRect target(rect.right() - indentation() + 1 + (indentation() - side) / 2,
                        rect.top() + (rect.height() - side) / 2, side, side);
     painter->drawPixmap(target, arrow);

@@ -8,9 +8,7 @@
 #include "models/TQSongMenuModel.h"
 
 
-
-TQSongMenusVC::TQSongMenusVC(QObject *parent)
-    : TQViewController(parent)
+TQSongMenusVC::TQSongMenusVC(QObject *parent) : TQViewController(parent)
 {
 }
 

@@ -6,8 +6,7 @@
 
 #include <QMouseEvent>
 
-TQTapTextFeild::TQTapTextFeild(QWidget *parent)
-    : TQBaseView(parent)
+TQTapTextFeild::TQTapTextFeild(QWidget *parent) : TQBaseView(parent)
 {
     m_tapText = TQTool::unBorderEditTextField(this);
     m_tapText->setTextColor(m_normalTextColor);

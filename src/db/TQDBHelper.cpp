@@ -44,7 +44,8 @@ bool replaceDamaged(TQDatabase &db, const QString &why)
     for (int n = 1; QFileInfo::exists(aside); ++n)
         aside = QStringLiteral("%1.corrupt-%2-%3").arg(path, stamp).arg(n);
     if (!QFile::rename(path, aside)) {
-        qCWarning(cwDb).noquote() << "db: database file" << path << "is damaged (" + why + ") and cannot be moved aside";
+        qCWarning(cwDb).noquote() << "db: database file" << path
+                                  << "is damaged (" + why + ") and cannot be moved aside";
         return false;
     }
     // Moved while still open: closing the last connection removes a log it found by its name.
@@ -54,11 +55,11 @@ bool replaceDamaged(TQDatabase &db, const QString &why)
     db.close();
     if (!db.open(path)) {
         qCWarning(cwDb).noquote() << "db: database file" << path << "is damaged (" + why + "); kept as" << aside
-                             << "but no fresh one can be made:" << db.lastErrorMessage();
+                                  << "but no fresh one can be made:" << db.lastErrorMessage();
         return false;
     }
     qCWarning(cwDb).noquote() << "db: database file" << path << "is damaged (" + why + "); kept as" << aside
-                         << "and starting a fresh one";
+                              << "and starting a fresh one";
     return true;
 }
 } // namespace
@@ -88,12 +89,18 @@ TQDBHelper *TQDBHelper::shared()
     return TQLongLived<TQDBHelper>::get("TQDBHelper", createHelper);
 }
 
-QString TQDBHelper::defaultDBPath() { return TQAppConfig::dataPath() + QStringLiteral("/RUDid.sqlite"); }
+QString TQDBHelper::defaultDBPath()
+{
+    return TQAppConfig::dataPath() + QStringLiteral("/RUDid.sqlite");
+}
 
-TQDBHelper::TQDBHelper() : TQDBHelper(defaultDBPath()) {}
+TQDBHelper::TQDBHelper() : TQDBHelper(defaultDBPath())
+{
+}
 
 TQDBHelper::TQDBHelper(const QString &dbPath)
-    : m_dbPath(dbPath), m_queue(std::make_shared<TQDatabaseQueue>(dbPath, &TQDBHelper::prepareDatabase))
+    : m_dbPath(dbPath)
+    , m_queue(std::make_shared<TQDatabaseQueue>(dbPath, &TQDBHelper::prepareDatabase))
 {
 }
 
@@ -133,7 +140,7 @@ bool TQDBHelper::prepareDatabase(TQDatabase &db)
         const bool locked = code == SQLITE_BUSY || code == SQLITE_LOCKED;
         if (tells)
             qCWarning(cwDb).noquote() << "db: database file cannot be used:" << db.lastErrorMessage()
-                                 << (locked ? "(it is set up once it is free)" : "");
+                                      << (locked ? "(it is set up once it is free)" : "");
         db.setLogsErrors(tells);
         return !locked;
     }
@@ -180,7 +187,7 @@ void TQDBHelper::createTables(TQDatabase &db)
     }
     if (!failed.isEmpty())
         qCWarning(cwDb).noquote() << "db: could not create" << failed.join(QStringLiteral(", ")) << ":"
-                             << db.lastErrorMessage();
+                                  << db.lastErrorMessage();
     db.setLogsErrors(logs);
 }
 

@@ -36,8 +36,7 @@ public:
     // Table operations handed to the shared queue's own thread, after what was handed over
     // before (TQDatabaseQueue::later and answer): the caller does not wait for the database.
     static void later(std::function<void()> task);
-    template <class Read, class Done>
-    static void answer(QObject *context, Read read, Done done)
+    template <class Read, class Done> static void answer(QObject *context, Read read, Done done)
     {
         if (auto q = shared()->queue())
             q->answer(context, std::move(read), std::move(done));

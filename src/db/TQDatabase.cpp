@@ -28,14 +28,18 @@ void keepPrivate(const QByteArray &file)
     }
     for (const char *suffix : {"", "-wal", "-shm"}) {
         const QByteArray name = file + suffix;
-        struct stat st {};
+        struct stat st
+        {};
         if (::stat(name.constData(), &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0)
             ::chmod(name.constData(), st.st_mode & 0700);
     }
 }
 } // namespace
 
-TQDatabase::~TQDatabase() { close(); }
+TQDatabase::~TQDatabase()
+{
+    close();
+}
 
 bool TQDatabase::open(const QString &path)
 {
@@ -44,14 +48,13 @@ bool TQDatabase::open(const QString &path)
     sqlite3 *raw = nullptr;
     const QByteArray file = QFile::encodeName(path);
     keepPrivate(file);
-    const int rc = sqlite3_open_v2(file.constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
-                                                               | SQLITE_OPEN_FULLMUTEX,
-                                   nullptr);
+    const int rc = sqlite3_open_v2(file.constData(), &raw,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
     TQSqliteConnection db(raw);
     if (rc != SQLITE_OK) {
         if (m_logsErrors)
             qCWarning(cwDb).noquote() << "db: cannot open" << path << ":"
-                                 << (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+                                      << (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
         return false;
     }
     if (sqlite3_db_readonly(raw, "main") == 1 && !QFile::exists(path + QStringLiteral("-shm"))) {
@@ -91,14 +94,17 @@ void TQDatabase::noteResult(int rc)
         m_metBusy = true;
 }
 
-bool TQDatabase::quietAbout(int rc) const { return !m_logsErrors || (m_retriesWhenBusy && (rc & 0xff) == SQLITE_BUSY); }
+bool TQDatabase::quietAbout(int rc) const
+{
+    return !m_logsErrors || (m_retriesWhenBusy && (rc & 0xff) == SQLITE_BUSY);
+}
 
 void TQDatabase::logFailure(const char *what, const QString &sql) const
 {
     if (quietAbout(lastErrorCode()))
         return;
-    qCWarning(cwDb).noquote() << "db:" << what << "failed:" << lastErrorMessage() << "(" << lastErrorCode()
-                         << ") in" << sql << "on" << m_path;
+    qCWarning(cwDb).noquote() << "db:" << what << "failed:" << lastErrorMessage() << "(" << lastErrorCode() << ") in"
+                              << sql << "on" << m_path;
 }
 
 bool TQDatabase::bind(sqlite3_stmt *stmt, const QVariantList &arguments, const QString &sql)
@@ -106,8 +112,8 @@ bool TQDatabase::bind(sqlite3_stmt *stmt, const QVariantList &arguments, const Q
     const int expected = sqlite3_bind_parameter_count(stmt);
     if (expected != arguments.size()) {
         if (m_logsErrors)
-            qCWarning(cwDb).noquote() << "db: statement takes" << expected << "values, got" << arguments.size()
-                                 << "in" << sql;
+            qCWarning(cwDb).noquote() << "db: statement takes" << expected << "values, got" << arguments.size() << "in"
+                                      << sql;
         return false;
     }
     for (int i = 0; i < arguments.size(); ++i) {
@@ -125,8 +131,8 @@ bool TQDatabase::bind(sqlite3_stmt *stmt, const QVariantList &arguments, const Q
                 rc = sqlite3_bind_null(stmt, index);
             } else {
                 const QByteArray utf8 = s.toUtf8();
-                rc = sqlite3_bind_text64(stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()),
-                                         SQLITE_TRANSIENT, SQLITE_UTF8);
+                rc = sqlite3_bind_text64(stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT,
+                                         SQLITE_UTF8);
             }
             break;
         }
@@ -162,8 +168,8 @@ bool TQDatabase::bind(sqlite3_stmt *stmt, const QVariantList &arguments, const Q
             break;
         default: {
             const QByteArray utf8 = v.toString().toUtf8();
-            rc = sqlite3_bind_text64(stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()),
-                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+            rc = sqlite3_bind_text64(stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT,
+                                     SQLITE_UTF8);
             break;
         }
         }
@@ -252,14 +258,15 @@ TQResultSet TQDatabase::executeQuery(const QString &sql, const QVariantList &arg
         return TQResultSet::failedResult();
     // Keep the cache entry alive even if the cache is cleared while the rows are open.
     std::shared_ptr<CachedStatement> keep = cached ? m_cache.value(sql) : nullptr;
-    return TQResultSet(stmt,
-                       [stmt, keep, owned] {
-                           sqlite3_reset(stmt);
-                           sqlite3_clear_bindings(stmt);
-                           if (keep)
-                               keep->inUse = false;
-                       },
-                       sql);
+    return TQResultSet(
+        stmt,
+        [stmt, keep, owned] {
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+            if (keep)
+                keep->inUse = false;
+        },
+        sql);
 }
 
 bool TQDatabase::executeStatements(const QString &sql)
@@ -276,16 +283,22 @@ bool TQDatabase::executeStatements(const QString &sql)
         noteResult(rc);
         if (!quietAbout(rc))
             qCWarning(cwDb).noquote() << "db: statement failed:" << (error ? error : sqlite3_errstr(rc)) << "in" << sql
-                                 << "on" << m_path;
+                                      << "on" << m_path;
         sqlite3_free(error);
         return false;
     }
     return true;
 }
 
-bool TQDatabase::beginTransaction() { return executeStatements(QStringLiteral("begin immediate transaction")); }
+bool TQDatabase::beginTransaction()
+{
+    return executeStatements(QStringLiteral("begin immediate transaction"));
+}
 
-bool TQDatabase::commit() { return executeStatements(QStringLiteral("commit transaction")); }
+bool TQDatabase::commit()
+{
+    return executeStatements(QStringLiteral("commit transaction"));
+}
 
 bool TQDatabase::rollback()
 {
@@ -294,13 +307,22 @@ bool TQDatabase::rollback()
     return executeStatements(QStringLiteral("rollback transaction"));
 }
 
-bool TQDatabase::inTransaction() const { return m_db && !sqlite3_get_autocommit(m_db.get()); }
+bool TQDatabase::inTransaction() const
+{
+    return m_db && !sqlite3_get_autocommit(m_db.get());
+}
 
 QString TQDatabase::lastErrorMessage() const
 {
     return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db.get())) : QStringLiteral("not open");
 }
 
-int TQDatabase::lastErrorCode() const { return m_db ? sqlite3_extended_errcode(m_db.get()) : SQLITE_CANTOPEN; }
+int TQDatabase::lastErrorCode() const
+{
+    return m_db ? sqlite3_extended_errcode(m_db.get()) : SQLITE_CANTOPEN;
+}
 
-qint64 TQDatabase::lastInsertRowId() const { return m_db ? qint64(sqlite3_last_insert_rowid(m_db.get())) : 0; }
+qint64 TQDatabase::lastInsertRowId() const
+{
+    return m_db ? qint64(sqlite3_last_insert_rowid(m_db.get())) : 0;
+}

@@ -11,7 +11,8 @@
 #include <utility>
 
 TQDatabaseQueue::TQDatabaseQueue(const QString &path, std::function<bool(TQDatabase &)> onOpen)
-    : m_path(path), m_onOpen(std::move(onOpen))
+    : m_path(path)
+    , m_onOpen(std::move(onOpen))
 {
     std::lock_guard lock(m_mutex);
     ensureOpen();
@@ -30,7 +31,7 @@ TQDatabaseQueue::~TQDatabaseQueue()
         m_jobsThread.join();
     if (m_lostWrites > 0)
         qCWarning(cwDb).noquote() << "db:" << m_lostWrites << "writes were not stored:" << m_path
-                             << "stayed locked by another program";
+                                  << "stayed locked by another program";
     {
         std::lock_guard lock(m_mutex);
         m_stopFlusher = true;
@@ -161,7 +162,10 @@ bool TQDatabaseQueue::refusedAsReentry() const
     return true;
 }
 
-bool TQDatabaseQueue::onQueueThread() const { return m_queueThread.load() == std::this_thread::get_id(); }
+bool TQDatabaseQueue::onQueueThread() const
+{
+    return m_queueThread.load() == std::this_thread::get_id();
+}
 
 void TQDatabaseQueue::noteLocked()
 {
@@ -170,7 +174,8 @@ void TQDatabaseQueue::noteLocked()
         return;
     m_lockReported = true;
     qCWarning(cwDb).noquote() << "db:" << m_path
-                         << "is locked by another program; what is to be written waits, in order, until it is free";
+                              << "is locked by another program; what is to be written waits, in order, until it is "
+                                 "free";
 }
 
 void TQDatabaseQueue::noteFree()
@@ -240,9 +245,15 @@ bool TQDatabaseQueue::giveUp()
     return false;
 }
 
-bool TQDatabaseQueue::inDatabase(const std::function<void(TQDatabase &)> &fn) { return run(fn, false); }
+bool TQDatabaseQueue::inDatabase(const std::function<void(TQDatabase &)> &fn)
+{
+    return run(fn, false);
+}
 
-bool TQDatabaseQueue::inDatabaseBatched(const std::function<void(TQDatabase &)> &fn) { return run(fn, true); }
+bool TQDatabaseQueue::inDatabaseBatched(const std::function<void(TQDatabase &)> &fn)
+{
+    return run(fn, true);
+}
 
 bool TQDatabaseQueue::executeUpdate(const QString &sql, const QVariantList &arguments)
 {
@@ -319,7 +330,10 @@ void TQDatabaseQueue::inBackground(std::function<bool(TQDatabase &)> fn, const Q
     enqueue([this, fn = std::move(fn)] { inTransaction(fn); }, table, wholeTable);
 }
 
-void TQDatabaseQueue::later(std::function<void()> task) { enqueue(std::move(task), {}, false); }
+void TQDatabaseQueue::later(std::function<void()> task)
+{
+    enqueue(std::move(task), {}, false);
+}
 
 bool TQDatabaseQueue::jobsDoneUpTo(quint64 seq) const
 {
@@ -336,7 +350,10 @@ void TQDatabaseQueue::waitForEarlierJobs()
     m_jobsChanged.wait(lock, [&] { return jobsDoneUpTo(seq); });
 }
 
-void TQDatabaseQueue::waitForBackground() { waitForEarlierJobs(); }
+void TQDatabaseQueue::waitForBackground()
+{
+    waitForEarlierJobs();
+}
 
 bool TQDatabaseQueue::waitForBackground(std::chrono::milliseconds bound)
 {
@@ -371,7 +388,7 @@ bool TQDatabaseQueue::finishPending(std::chrono::milliseconds bound)
         left = qsizetype(m_jobs.size()) + (m_runningSeq != 0 ? 1 : 0);
     }
     qCWarning(cwDb).noquote() << "db:" << left << "changes are not written at the end:" << m_path
-                         << "is locked by another program";
+                              << "is locked by another program";
     return false;
 }
 

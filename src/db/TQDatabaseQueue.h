@@ -69,8 +69,7 @@ public:
     void later(std::function<void()> task);
     // Runs `read` later on the queue's thread, in the same order, and hands its result to `done`
     // on the application's thread, unless `context` is gone by then.
-    template <class Read, class Done>
-    void answer(QObject *context, Read read, Done done)
+    template <class Read, class Done> void answer(QObject *context, Read read, Done done)
     {
         using Result = std::decay_t<std::invoke_result_t<Read &>>;
         QPointer<QObject> guard(context);

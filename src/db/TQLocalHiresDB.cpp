@@ -14,7 +14,10 @@
 #include <optional>
 
 namespace {
-const QString &table() { return TQDBSchema::kLocalHiresDB; }
+const QString &table()
+{
+    return TQDBSchema::kLocalHiresDB;
+}
 const QString kUnknown = QStringLiteral("未知");
 
 // The number a track text starts with ("3/12", " 07", "10a"); none when it starts otherwise.
@@ -76,12 +79,12 @@ void completeForStorage(TQLocalMusicModel &model)
 
 bool TQLocalHiresDB::insertRow(TQDatabase &db, const TQLocalMusicModel &model)
 {
-    return db.executeUpdate(
-        QStringLiteral("insert into %1 (url,artist,album,title,image,parentUrl,initials,bitrate ,samplerate,track) "
-                       "values(?,?,?,?,?,?,?,?,?,?)")
-            .arg(table()),
-        {model.url, model.artist, model.album, model.title, model.image, model.parentUrl, model.initials,
-         model.bitrate, model.samplerate, model.track});
+    return db.executeUpdate(QStringLiteral("insert into %1 (url,artist,album,title,image,parentUrl,initials,bitrate "
+                                           ",samplerate,track) "
+                                           "values(?,?,?,?,?,?,?,?,?,?)")
+                                .arg(table()),
+                            {model.url, model.artist, model.album, model.title, model.image, model.parentUrl,
+                             model.initials, model.bitrate, model.samplerate, model.track});
 }
 
 bool TQLocalHiresDB::SaveLocalHiresModel(const TQLocalMusicModelPtr &model)
@@ -92,8 +95,8 @@ bool TQLocalHiresDB::SaveLocalHiresModel(const TQLocalMusicModelPtr &model)
     // The scan saves file after file: those writes share a transaction instead of one each.
     TQDBHelper::shared()->queue()->inDatabaseBatched([&](TQDatabase &db) {
         bool ran = true;
-        const bool exists = TQDBHelper::isExistDB(
-            db, QStringLiteral("select * from %1 where url=?;").arg(table()), {model->url}, &ran);
+        const bool exists = TQDBHelper::isExistDB(db, QStringLiteral("select * from %1 where url=?;").arg(table()),
+                                                  {model->url}, &ran);
         if (!ran || exists)
             return;
         completeForStorage(*model);
@@ -133,8 +136,8 @@ QList<TQLocalMusicModelPtr> TQLocalHiresDB::readAll(const QString &sql, const QV
                                                     const QList<TQLocalMusicModelPtr> &earlier)
 {
     using C = TQTrackTable::Column;
-    TQTrackTable::Columns columns =
-        C::Url | C::Artist | C::Album | C::Title | C::ParentUrl | C::Initials | C::Samplerate | C::Bitrate | C::Track;
+    TQTrackTable::Columns columns = C::Url | C::Artist | C::Album | C::Title | C::ParentUrl | C::Initials
+                                    | C::Samplerate | C::Bitrate | C::Track;
     if (covers)
         columns |= C::Image;
     QList<TQLocalMusicModelPtr> list = TQTrackTable::readAll(sql, arguments, columns, earlier);
@@ -151,7 +154,8 @@ QList<TQLocalMusicModelPtr> TQLocalHiresDB::GetAllLocalHires()
 QList<TQLocalMusicModelPtr> TQLocalHiresDB::GetAllLocalHiresWithoutCovers(const QList<TQLocalMusicModelPtr> &earlier)
 {
     // In table order, as "select *" reads them.
-    return readAll(QStringLiteral("select url,artist,album,title,parentUrl,initials,bitrate,samplerate,track from %1 order by id")
+    return readAll(QStringLiteral(
+                       "select url,artist,album,title,parentUrl,initials,bitrate,samplerate,track from %1 order by id")
                        .arg(table()),
                    {}, false, earlier);
 }
@@ -275,9 +279,7 @@ QList<QList<TQLocalMusicModelPtr>> TQLocalHiresDB::GetAllLocalHireArtistGroups()
 
 QList<QList<TQLocalMusicModelPtr>> TQLocalHiresDB::artistGroupsOf(const QList<TQLocalMusicModelPtr> &all)
 {
-    const Grouped byInitial = groupBy(all, [](const TQLocalMusicModel &m) -> const QString & {
-        return m.initials;
-    });
+    const Grouped byInitial = groupBy(all, [](const TQLocalMusicModel &m) -> const QString & { return m.initials; });
     QStringList initials = byInitial.keys;
     std::sort(initials.begin(), initials.end());
     QList<QList<TQLocalMusicModelPtr>> groups;
@@ -305,8 +307,8 @@ QList<TQLocalMusicModelPtr> TQLocalHiresDB::GetAllLocalHiresCondition(const QVar
         qCWarning(cwDb).noquote() << "db: no column" << column << "in" << table();
         return {};
     }
-    QList<TQLocalMusicModelPtr> list =
-        readAll(QStringLiteral("select * from %1 where %2=?").arg(table(), column), {condition.first()});
+    QList<TQLocalMusicModelPtr> list = readAll(QStringLiteral("select * from %1 where %2=?").arg(table(), column),
+                                               {condition.first()});
     sortByTrack(list);
     return list;
 }
@@ -323,8 +325,8 @@ bool TQLocalHiresDB::StoreLocalHiresModel(const TQLocalMusicModelPtr &model)
     bool result = false;
     TQDBHelper::shared()->queue()->inDatabaseBatched([&](TQDatabase &db) {
         bool ran = true;
-        const bool exists = TQDBHelper::isExistDB(
-            db, QStringLiteral("select * from %1 where url=?;").arg(table()), {model->url}, &ran);
+        const bool exists = TQDBHelper::isExistDB(db, QStringLiteral("select * from %1 where url=?;").arg(table()),
+                                                  {model->url}, &ran);
         if (!ran)
             return;
         completeForStorage(*model);

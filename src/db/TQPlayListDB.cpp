@@ -10,8 +10,14 @@
 
 
 namespace {
-const QString &table() { return TQDBSchema::kPlayListDB; }
-std::shared_ptr<TQDatabaseQueue> queue() { return TQDBHelper::shared()->queue(); }
+const QString &table()
+{
+    return TQDBSchema::kPlayListDB;
+}
+std::shared_ptr<TQDatabaseQueue> queue()
+{
+    return TQDBHelper::shared()->queue();
+}
 } // namespace
 
 bool TQPlayListDB::isExistsDB(TQDatabase &db, qint64 musicId, const QString &localUrl)
@@ -29,8 +35,8 @@ bool TQPlayListDB::isExistsDB(TQDatabase &db, const QString &localUrl)
     return TQTrackTable::existsByUrl(db, table(), localUrl);
 }
 
-bool TQPlayListDB::save(TQDatabase &db, const QString &title, const QString &artist, qint64 musicId,
-                        const QString &url, qint64 indexId, const QString &now)
+bool TQPlayListDB::save(TQDatabase &db, const QString &title, const QString &artist, qint64 musicId, const QString &url,
+                        qint64 indexId, const QString &now)
 {
     const QString safeTitle = title.isNull() ? QStringLiteral("") : title;
     const QString safeArtist = artist.isNull() ? QStringLiteral("") : artist;
@@ -49,11 +55,9 @@ void TQPlayListDB::SavePlayNameLater(const QString &title, const QString &artist
                                      qint64 indexId)
 {
     const QString now = TQTrackTable::currentTime();
-    queue()->inBackground(
-        [title, artist, musicId, url, indexId, now](TQDatabase &db) {
-            return save(db, title, artist, musicId, url, indexId, now);
-        },
-        table());
+    queue()->inBackground([title, artist, musicId, url, indexId,
+                           now](TQDatabase &db) { return save(db, title, artist, musicId, url, indexId, now); },
+                          table());
 }
 
 bool TQPlayListDB::touch(TQDatabase &db, const TQTrackTable::Identity &identity, const QString &now)

@@ -59,6 +59,6 @@ private:
     static QList<Row> rowsOf(const QList<TQLocalMusicModelPtr> &entries);
     static bool replaceAll(TQDatabase &db, const QList<Row> &rows, const QString &now);
     static bool touch(TQDatabase &db, const TQTrackTable::Identity &identity, const QString &now);
-    static bool save(TQDatabase &db, const QString &title, const QString &artist, qint64 musicId,
-                     const QString &url, qint64 indexId, const QString &now);
+    static bool save(TQDatabase &db, const QString &title, const QString &artist, qint64 musicId, const QString &url,
+                     qint64 indexId, const QString &now);
 };

@@ -5,7 +5,10 @@
 #include "db/TQTrackTable.h"
 
 namespace {
-const QString &table() { return TQDBSchema::kRecentList; }
+const QString &table()
+{
+    return TQDBSchema::kRecentList;
+}
 } // namespace
 
 bool TQRecentListDB::isExistsDB(TQDatabase &db, qint64 musicId, const QString &localUrl)
@@ -23,9 +26,8 @@ bool TQRecentListDB::isExistsDB(TQDatabase &db, const QString &localUrl)
     return TQTrackTable::existsByUrl(db, table(), localUrl);
 }
 
-bool TQRecentListDB::SaveRecentPlayName(const QString &title, const QString &artist, qint64 musicId,
-                                        const QString &url, const QString &icon, const QByteArray &image,
-                                        qint64 albumId, qint64 indexId)
+bool TQRecentListDB::SaveRecentPlayName(const QString &title, const QString &artist, qint64 musicId, const QString &url,
+                                        const QString &icon, const QByteArray &image, qint64 albumId, qint64 indexId)
 {
     const TQTrackTable::Identity identity{musicId, indexId, url};
     // A streamed track keeps its cover's address, a local file the cover itself.
@@ -36,10 +38,9 @@ bool TQRecentListDB::SaveRecentPlayName(const QString &title, const QString &art
         values.append({QStringLiteral("image"), image});
     values.append({QStringLiteral("albumId"), albumId});
     const QString now = TQTrackTable::currentTime();
-    return TQDBHelper::shared()->queue()->inTransaction(
-        [&](TQDatabase &db) {
-            return TQTrackTable::save(db, table(), identity, now, values, TQTrackTable::Touch::AsNewest);
-        });
+    return TQDBHelper::shared()->queue()->inTransaction([&](TQDatabase &db) {
+        return TQTrackTable::save(db, table(), identity, now, values, TQTrackTable::Touch::AsNewest);
+    });
 }
 
 QList<TQLocalMusicModelPtr> TQRecentListDB::GetAllRecentPlayLists()

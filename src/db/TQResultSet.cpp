@@ -8,18 +8,23 @@
 #include <utility>
 
 TQResultSet::TQResultSet(sqlite3_stmt *stmt, std::function<void()> done, QString sql)
-    : m_stmt(stmt), m_done(std::move(done)), m_sql(std::move(sql))
+    : m_stmt(stmt)
+    , m_done(std::move(done))
+    , m_sql(std::move(sql))
 {
 }
 
-TQResultSet::~TQResultSet() { close(); }
+TQResultSet::~TQResultSet()
+{
+    close();
+}
 
 TQResultSet::TQResultSet(TQResultSet &&other) noexcept
-    : m_stmt(std::exchange(other.m_stmt, nullptr)),
-      m_done(std::exchange(other.m_done, nullptr)),
-      m_sql(std::move(other.m_sql)),
-      m_columns(std::move(other.m_columns)),
-      m_failed(other.m_failed)
+    : m_stmt(std::exchange(other.m_stmt, nullptr))
+    , m_done(std::exchange(other.m_done, nullptr))
+    , m_sql(std::move(other.m_sql))
+    , m_columns(std::move(other.m_columns))
+    , m_failed(other.m_failed)
 {
 }
 
@@ -52,8 +57,8 @@ bool TQResultSet::next()
         return true;
     if (rc != SQLITE_DONE) {
         m_failed = true;
-        qCWarning(cwDb).noquote() << "db: reading rows failed:" << sqlite3_errmsg(sqlite3_db_handle(m_stmt))
-                             << "in" << m_sql;
+        qCWarning(cwDb).noquote() << "db: reading rows failed:" << sqlite3_errmsg(sqlite3_db_handle(m_stmt)) << "in"
+                                  << m_sql;
     }
     close();
     return false;

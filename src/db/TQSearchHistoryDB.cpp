@@ -4,8 +4,14 @@
 #include "db/TQDBSchema.h"
 
 namespace {
-const QString &table() { return TQDBSchema::kSearchHistoryDB; }
-QString orEmpty(const QString &text) { return text.isNull() ? QStringLiteral("") : text; }
+const QString &table()
+{
+    return TQDBSchema::kSearchHistoryDB;
+}
+QString orEmpty(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
 } // namespace
 
 bool TQSearchHistoryDB::isExistsDB(TQDatabase &db, const QString &history, bool *ok)
@@ -26,9 +32,10 @@ bool TQSearchHistoryDB::SaveSearchHistory(const QString &text)
 
 QStringList TQSearchHistoryDB::GetAllSearchHistory()
 {
-    return TQDBHelper::shared()->queue()->queryRows(
-        QStringLiteral("select * from %1 order by id desc").arg(table()), {},
-        [](const TQResultSet &rows) { return rows.stringForColumn(QStringLiteral("history")); });
+    return TQDBHelper::shared()->queue()->queryRows(QStringLiteral("select * from %1 order by id desc").arg(table()),
+                                                    {}, [](const TQResultSet &rows) {
+                                                        return rows.stringForColumn(QStringLiteral("history"));
+                                                    });
 }
 
 void TQSearchHistoryDB::GetAllSearchHistoryLater(QObject *context, quint64 *latest,
@@ -50,6 +57,6 @@ bool TQSearchHistoryDB::DeleteASearchHistory(const QString &text)
 {
     return TQDBHelper::shared()->queue()->inTransaction([&](TQDatabase &db) {
         return isExistsDB(db, text)
-            && db.executeUpdate(QStringLiteral("delete from %1 where history = ?").arg(table()), {orEmpty(text)});
+               && db.executeUpdate(QStringLiteral("delete from %1 where history = ?").arg(table()), {orEmpty(text)});
     });
 }

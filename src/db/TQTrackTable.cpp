@@ -20,7 +20,7 @@ struct TrackTextField
     TQTrackTable::Column column;
     QString name;
     QString TQLocalMusicModel::*field;
-    bool repeats;   // the same text stands on many rows (an album's, a folder's)
+    bool repeats; // the same text stands on many rows (an album's, a folder's)
 };
 
 struct TrackIdField
@@ -86,8 +86,8 @@ public:
         if (m_records.isEmpty())
             return nullptr;
         qsizetype at = -1;
-        if (m_next < m_records.size() && m_records.at(m_next) &&
-            rows.columnEquals(QStringLiteral("url"), m_records.at(m_next)->url)) {
+        if (m_next < m_records.size() && m_records.at(m_next)
+            && rows.columnEquals(QStringLiteral("url"), m_records.at(m_next)->url)) {
             at = m_next;
         } else {
             if (!m_indexed) {
@@ -134,12 +134,15 @@ QList<TQLocalMusicModelPtr> TQTrackTable::readAll(const QString &sql, const QVar
     TQBlobPool covers;
     EarlierRecords before(earlier);
     const bool reuse = !earlier.isEmpty() && columns.testFlag(Url) && !columns.testFlag(Image);
-    return TQDBHelper::shared()->queue()->queryRows(sql, arguments, [&](const TQResultSet &rows) {
-        if (reuse)
-            if (TQLocalMusicModelPtr same = before.find(rows); same && rowEqualsRecord(rows, columns, *same))
-                return same;
-        return readRow(rows, columns, &covers);
-    }, outcome);
+    return TQDBHelper::shared()->queue()->queryRows(
+        sql, arguments,
+        [&](const TQResultSet &rows) {
+            if (reuse)
+                if (TQLocalMusicModelPtr same = before.find(rows); same && rowEqualsRecord(rows, columns, *same))
+                    return same;
+            return readRow(rows, columns, &covers);
+        },
+        outcome);
 }
 
 bool TQTrackTable::save(TQDatabase &db, const QString &table, const Identity &identity, const QString &now,
@@ -262,11 +265,12 @@ bool TQTrackTable::touch(TQDatabase &db, const QString &table, Match match, cons
     columns.removeOne(QStringLiteral("id"));
     QStringList picked = columns;
     picked.replace(picked.indexOf(QStringLiteral("time")), QStringLiteral("?"));
-    return db.executeUpdate(QStringLiteral("insert into %1 (%2) select %3 from %1 where %4 = ? order by id desc limit 1")
+    return db.executeUpdate(QStringLiteral(
+                                "insert into %1 (%2) select %3 from %1 where %4 = ? order by id desc limit 1")
                                 .arg(table, columns.join(QLatin1Char(',')), picked.join(QLatin1Char(',')), column),
                             {now, value})
-        && db.executeUpdate(QStringLiteral("delete from %1 where %2 = ? and id <> last_insert_rowid()").arg(table, column),
-                            {value});
+           && db.executeUpdate(
+               QStringLiteral("delete from %1 where %2 = ? and id <> last_insert_rowid()").arg(table, column), {value});
 }
 
 bool TQTrackTable::remove(TQDatabase &db, const QString &table, const Identity &identity)

@@ -83,8 +83,8 @@ public:
     static bool existsByUrl(TQDatabase &db, const QString &table, const QString &url);
 
     // Moves the found row's time stamp to now; nothing else changes but, AsNewest, its id.
-    static bool touch(TQDatabase &db, const QString &table, Match match, const Identity &identity,
-                      const QString &now, Touch how = Touch::InPlace);
+    static bool touch(TQDatabase &db, const QString &table, Match match, const Identity &identity, const QString &now,
+                      Touch how = Touch::InPlace);
     // Deletes the rows of this track. False when nothing identifies it or the statement failed.
     static bool remove(TQDatabase &db, const QString &table, const Identity &identity);
 

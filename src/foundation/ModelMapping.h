@@ -37,7 +37,7 @@ std::optional<qint32> readInt32(const QVariant &v);  // whole numbers (and boole
 std::optional<double> readDouble(const QVariant &v); // finite numbers
 std::optional<bool> readBool(const QVariant &v);     // booleans and numbers (non-zero is true)
 std::optional<QByteArray> readBytes(const QVariant &v);
-std::optional<QUrl> readUrl(const QVariant &v);      // a string holding a valid address
+std::optional<QUrl> readUrl(const QVariant &v); // a string holding a valid address
 std::optional<QVariantList> readList(const QVariant &v);
 std::optional<QVariantMap> readDictionary(const QVariant &v);
 std::optional<QStringList> readTextList(const QVariant &v); // an array of strings only
@@ -133,107 +133,176 @@ public:
 
     FieldTable &text(const QString &key, QString M::*f)
     {
-        return add(key, [f](M &m, const QVariant &v) { if (auto x = readText(v)) m.*f = *x; },
-                   [f](const M &m) -> std::optional<QVariant> {
-                       if ((m.*f).isNull())
-                           return std::nullopt;
-                       return QVariant(m.*f);
-                   });
+        return add(
+            key,
+            [f](M &m, const QVariant &v) {
+                if (auto x = readText(v))
+                    m.*f = *x;
+            },
+            [f](const M &m) -> std::optional<QVariant> {
+                if ((m.*f).isNull())
+                    return std::nullopt;
+                return QVariant(m.*f);
+            });
     }
     FieldTable &int64(const QString &key, qint64 M::*f)
     {
-        return add(key, [f](M &m, const QVariant &v) { if (auto x = readInt64(v)) m.*f = *x; },
-                   [f](const M &m) -> std::optional<QVariant> { return QVariant(m.*f); });
+        return add(
+            key,
+            [f](M &m, const QVariant &v) {
+                if (auto x = readInt64(v))
+                    m.*f = *x;
+            },
+            [f](const M &m) -> std::optional<QVariant> { return QVariant(m.*f); });
     }
     FieldTable &int32(const QString &key, qint32 M::*f)
     {
-        return add(key, [f](M &m, const QVariant &v) { if (auto x = readInt32(v)) m.*f = *x; },
-                   [f](const M &m) -> std::optional<QVariant> { return QVariant(m.*f); });
+        return add(
+            key,
+            [f](M &m, const QVariant &v) {
+                if (auto x = readInt32(v))
+                    m.*f = *x;
+            },
+            [f](const M &m) -> std::optional<QVariant> { return QVariant(m.*f); });
     }
     FieldTable &real(const QString &key, double M::*f)
     {
-        return add(key, [f](M &m, const QVariant &v) { if (auto x = readDouble(v)) m.*f = *x; },
-                   [f](const M &m) -> std::optional<QVariant> { return QVariant(m.*f); });
+        return add(
+            key,
+            [f](M &m, const QVariant &v) {
+                if (auto x = readDouble(v))
+                    m.*f = *x;
+            },
+            [f](const M &m) -> std::optional<QVariant> { return QVariant(m.*f); });
     }
     FieldTable &boolean(const QString &key, bool M::*f)
     {
-        return add(key, [f](M &m, const QVariant &v) { if (auto x = readBool(v)) m.*f = *x; },
-                   [f](const M &m) -> std::optional<QVariant> { return QVariant(m.*f); });
+        return add(
+            key,
+            [f](M &m, const QVariant &v) {
+                if (auto x = readBool(v))
+                    m.*f = *x;
+            },
+            [f](const M &m) -> std::optional<QVariant> { return QVariant(m.*f); });
     }
     // A number that stays absent when the dictionary lacks it.
     FieldTable &optionalInt64(const QString &key, std::optional<qint64> M::*f)
     {
-        return add(key, [f](M &m, const QVariant &v) { if (auto x = readInt64(v)) m.*f = *x; },
-                   [f](const M &m) -> std::optional<QVariant> {
-                       if (!(m.*f))
-                           return std::nullopt;
-                       return QVariant(*(m.*f));
-                   });
+        return add(
+            key,
+            [f](M &m, const QVariant &v) {
+                if (auto x = readInt64(v))
+                    m.*f = *x;
+            },
+            [f](const M &m) -> std::optional<QVariant> {
+                if (!(m.*f))
+                    return std::nullopt;
+                return QVariant(*(m.*f));
+            });
     }
     FieldTable &optionalReal(const QString &key, std::optional<double> M::*f)
     {
-        return add(key, [f](M &m, const QVariant &v) { if (auto x = readDouble(v)) m.*f = *x; },
-                   [f](const M &m) -> std::optional<QVariant> {
-                       if (!(m.*f))
-                           return std::nullopt;
-                       return QVariant(*(m.*f));
-                   });
+        return add(
+            key,
+            [f](M &m, const QVariant &v) {
+                if (auto x = readDouble(v))
+                    m.*f = *x;
+            },
+            [f](const M &m) -> std::optional<QVariant> {
+                if (!(m.*f))
+                    return std::nullopt;
+                return QVariant(*(m.*f));
+            });
     }
     FieldTable &bytes(const QString &key, QByteArray M::*f)
     {
-        return add(key, [f](M &m, const QVariant &v) { if (auto x = readBytes(v)) m.*f = *x; },
-                   [f](const M &m) -> std::optional<QVariant> {
-                       if ((m.*f).isNull())
-                           return std::nullopt;
-                       return QVariant(m.*f);
-                   });
+        return add(
+            key,
+            [f](M &m, const QVariant &v) {
+                if (auto x = readBytes(v))
+                    m.*f = *x;
+            },
+            [f](const M &m) -> std::optional<QVariant> {
+                if ((m.*f).isNull())
+                    return std::nullopt;
+                return QVariant(m.*f);
+            });
     }
     FieldTable &url(const QString &key, QUrl M::*f)
     {
-        return add(key, [f](M &m, const QVariant &v) { if (auto x = readUrl(v)) m.*f = *x; },
-                   [f](const M &m) -> std::optional<QVariant> {
-                       if ((m.*f).isEmpty())
-                           return std::nullopt;
-                       return QVariant((m.*f).toString());
-                   });
+        return add(
+            key,
+            [f](M &m, const QVariant &v) {
+                if (auto x = readUrl(v))
+                    m.*f = *x;
+            },
+            [f](const M &m) -> std::optional<QVariant> {
+                if ((m.*f).isEmpty())
+                    return std::nullopt;
+                return QVariant((m.*f).toString());
+            });
     }
     // A JSON array kept as it came (plain dictionaries or values).
     FieldTable &list(const QString &key, QVariantList M::*f)
     {
-        return add(key, [f](M &m, const QVariant &v) { if (auto x = readList(v)) m.*f = *x; },
-                   [f](const M &m) -> std::optional<QVariant> { return QVariant(m.*f); });
+        return add(
+            key,
+            [f](M &m, const QVariant &v) {
+                if (auto x = readList(v))
+                    m.*f = *x;
+            },
+            [f](const M &m) -> std::optional<QVariant> { return QVariant(m.*f); });
     }
     FieldTable &textList(const QString &key, QStringList M::*f)
     {
-        return add(key, [f](M &m, const QVariant &v) { if (auto x = readTextList(v)) m.*f = *x; },
-                   [f](const M &m) -> std::optional<QVariant> { return QVariant(m.*f); });
+        return add(
+            key,
+            [f](M &m, const QVariant &v) {
+                if (auto x = readTextList(v))
+                    m.*f = *x;
+            },
+            [f](const M &m) -> std::optional<QVariant> { return QVariant(m.*f); });
     }
     // A list whose elements are models of class E, each converted by E's own table.
     template <class E> FieldTable &models(const QString &key, QList<std::shared_ptr<E>> M::*f)
     {
-        return add(key, [f](M &m, const QVariant &v) { if (auto x = modelsWithArray<E>(v)) m.*f = *x; },
-                   [f](const M &m) -> std::optional<QVariant> { return QVariant(dictionaries(m.*f)); });
+        return add(
+            key,
+            [f](M &m, const QVariant &v) {
+                if (auto x = modelsWithArray<E>(v))
+                    m.*f = *x;
+            },
+            [f](const M &m) -> std::optional<QVariant> { return QVariant(dictionaries(m.*f)); });
     }
     // The same, for a list that stays absent (not empty) when the dictionary lacks it.
-    template <class E>
-    FieldTable &models(const QString &key, std::optional<QList<std::shared_ptr<E>>> M::*f)
+    template <class E> FieldTable &models(const QString &key, std::optional<QList<std::shared_ptr<E>>> M::*f)
     {
-        return add(key, [f](M &m, const QVariant &v) { if (auto x = modelsWithArray<E>(v)) m.*f = *x; },
-                   [f](const M &m) -> std::optional<QVariant> {
-                       if (!(m.*f))
-                           return std::nullopt;
-                       return QVariant(dictionaries(*(m.*f)));
-                   });
+        return add(
+            key,
+            [f](M &m, const QVariant &v) {
+                if (auto x = modelsWithArray<E>(v))
+                    m.*f = *x;
+            },
+            [f](const M &m) -> std::optional<QVariant> {
+                if (!(m.*f))
+                    return std::nullopt;
+                return QVariant(dictionaries(*(m.*f)));
+            });
     }
     // A nested record filled from a nested dictionary.
     template <class E> FieldTable &model(const QString &key, std::shared_ptr<E> M::*f)
     {
-        return add(key, [f](M &m, const QVariant &v) { if (auto x = modelWithDictionary<E>(v)) m.*f = x; },
-                   [f](const M &m) -> std::optional<QVariant> {
-                       if (!(m.*f))
-                           return std::nullopt;
-                       return QVariant(dictionaryWithModel(*(m.*f)));
-                   });
+        return add(
+            key,
+            [f](M &m, const QVariant &v) {
+                if (auto x = modelWithDictionary<E>(v))
+                    m.*f = x;
+            },
+            [f](const M &m) -> std::optional<QVariant> {
+                if (!(m.*f))
+                    return std::nullopt;
+                return QVariant(dictionaryWithModel(*(m.*f)));
+            });
     }
     FieldTable &custom(const QString &key, Setter set, Getter get = {})
     {

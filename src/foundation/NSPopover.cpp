@@ -47,7 +47,8 @@ protected:
         QWidget *under = QApplication::widgetAt(global.toPoint());
         // Where the screen does not say (its window runs past the screen's edge), the window
         // the popover came from, when the press is on it.
-        if (!under && anchorWindow && anchorWindow->isVisible() && anchorWindow->geometry().contains(global.toPoint())) {
+        if (!under && anchorWindow && anchorWindow->isVisible()
+            && anchorWindow->geometry().contains(global.toPoint())) {
             const QPoint inWindow = anchorWindow->mapFromGlobal(global.toPoint());
             under = anchorWindow->childAt(inWindow);
             if (!under)
@@ -124,10 +125,14 @@ QRect placed(const QRect &anchor, const QSize &size, Side side)
 Side opposite(Side side)
 {
     switch (side) {
-    case Side::Left: return Side::Right;
-    case Side::Right: return Side::Left;
-    case Side::Above: return Side::Below;
-    case Side::Below: break;
+    case Side::Left:
+        return Side::Right;
+    case Side::Right:
+        return Side::Left;
+    case Side::Above:
+        return Side::Below;
+    case Side::Below:
+        break;
     }
     return Side::Above;
 }
@@ -150,10 +155,14 @@ NSPopover::Side NSPopover::sideOf(int edge, const QWidget *view)
 {
     const bool flipped = qobject_cast<const QAbstractButton *>(view) != nullptr;
     switch (edge) {
-    case MinXEdge: return Side::Left;
-    case MaxXEdge: return Side::Right;
-    case MaxYEdge: return flipped ? Side::Below : Side::Above;
-    default: return flipped ? Side::Above : Side::Below;
+    case MinXEdge:
+        return Side::Left;
+    case MaxXEdge:
+        return Side::Right;
+    case MaxYEdge:
+        return flipped ? Side::Below : Side::Above;
+    default:
+        return flipped ? Side::Above : Side::Below;
     }
 }
 
@@ -233,5 +242,6 @@ void NSPopover::frameHidden()
         m_delegate->popoverDidClose(this);
     emit didClose();
     if (keep)
-        QMetaObject::invokeMethod(qApp, [keep] {}, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [keep] {}, Qt::QueuedConnection);
 }

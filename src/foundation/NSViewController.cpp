@@ -1,6 +1,8 @@
 #include "foundation/NSViewController.h"
 
-NSViewController::NSViewController(QObject *parent) : QObject(parent) {}
+NSViewController::NSViewController(QObject *parent) : QObject(parent)
+{
+}
 
 NSViewController::~NSViewController()
 {

@@ -56,9 +56,8 @@ NSWindow::NSWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 
     connect(m_buttons[CloseButton], &QAbstractButton::clicked, this, &QWidget::close);
     connect(m_buttons[MiniaturizeButton], &QAbstractButton::clicked, this, &QWidget::showMinimized);
-    connect(m_buttons[ZoomButton], &QAbstractButton::clicked, this, [this] {
-        isMaximized() ? showNormal() : showMaximized();
-    });
+    connect(m_buttons[ZoomButton], &QAbstractButton::clicked, this,
+            [this] { isMaximized() ? showNormal() : showMaximized(); });
 
     // The system frame draws its own title bar until ours is asked for.
     m_titleBar->hide();

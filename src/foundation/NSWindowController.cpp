@@ -1,6 +1,8 @@
 #include "foundation/NSWindowController.h"
 
-NSWindowController::NSWindowController(QObject *parent) : QObject(parent) {}
+NSWindowController::NSWindowController(QObject *parent) : QObject(parent)
+{
+}
 
 NSWindowController::~NSWindowController()
 {

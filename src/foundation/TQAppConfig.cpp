@@ -49,12 +49,14 @@ QString TQAppConfig::bundleIdentifier()
 namespace {
 QString dataLocation()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/" CW_BUNDLE_IDENTIFIER);
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+           + QStringLiteral("/" CW_BUNDLE_IDENTIFIER);
 }
 
 QString cacheLocation()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/" CW_BUNDLE_IDENTIFIER);
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+           + QStringLiteral("/" CW_BUNDLE_IDENTIFIER);
 }
 
 bool copyTree(const QString &from, const QString &to)
@@ -66,8 +68,8 @@ bool copyTree(const QString &from, const QString &to)
         return QFile::copy(from, to);
     if (!QDir().mkdir(to))
         return false;
-    const QStringList names =
-        QDir(from).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    const QStringList names = QDir(from).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
+                                                   | QDir::System);
     for (const QString &name : names)
         if (!copyTree(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name))
             return false;
@@ -93,7 +95,8 @@ bool moveGroup(const QString &from, const QString &to, const QStringList &names,
 {
     QStringList present;
     for (const QString &name : names) {
-        if (!QFileInfo(from + QLatin1Char('/') + name).exists() && !QFileInfo(from + QLatin1Char('/') + name).isSymLink())
+        if (!QFileInfo(from + QLatin1Char('/') + name).exists()
+            && !QFileInfo(from + QLatin1Char('/') + name).isSymLink())
             continue;
         if (QFileInfo::exists(to + QLatin1Char('/') + name)) {
             *why = to + QLatin1Char('/') + name + QStringLiteral(" is already there");
@@ -136,7 +139,8 @@ bool moveGroup(const QString &from, const QString &to, const QStringList &names,
         renamed(to + QLatin1Char('/') + name + passing, to + QLatin1Char('/') + name);
     for (const QString &name : std::as_const(present))
         if (!removeTree(from + QLatin1Char('/') + name))
-            qCWarning(cwFoundation).noquote() << "TQAppConfig: copied" << name << "to" << to << "but could not remove it from" << from;
+            qCWarning(cwFoundation).noquote()
+                << "TQAppConfig: copied" << name << "to" << to << "but could not remove it from" << from;
     return true;
 }
 
@@ -153,7 +157,8 @@ void moveEarlierContainer()
         QStringList names;
     };
     const Group groups[] = {
-        {dataLocation(), {db, db + QStringLiteral("-wal"), db + QStringLiteral("-shm"), db + QStringLiteral("-journal")}},
+        {dataLocation(),
+         {db, db + QStringLiteral("-wal"), db + QStringLiteral("-shm"), db + QStringLiteral("-journal")}},
         {cacheLocation(), {QStringLiteral(".Music")}},
         {QFileInfo(ImageLoader::diskCachePath()).path(), {images}},
     };
@@ -161,8 +166,8 @@ void moveEarlierContainer()
     for (const Group &group : groups) {
         QString why;
         if (!moveGroup(old, group.to, group.names, &why)) {
-            qCWarning(cwFoundation).noquote() << "TQAppConfig: could not move" << group.names.first() << "from" << old << "to"
-                                 << group.to << "(" + why + "); left in place";
+            qCWarning(cwFoundation).noquote() << "TQAppConfig: could not move" << group.names.first() << "from" << old
+                                              << "to" << group.to << "(" + why + "); left in place";
             return;
         }
     }
@@ -171,7 +176,8 @@ void moveEarlierContainer()
         QDir().rmdir(old);
         QDir().rmdir(QFileInfo(old).path());
         QDir().rmdir(QFileInfo(QFileInfo(old).path()).path());
-        qCInfo(cwFoundation).noquote() << "TQAppConfig: moved the data of" << old << "to" << dataLocation() << "and" << cacheLocation();
+        qCInfo(cwFoundation).noquote() << "TQAppConfig: moved the data of" << old << "to" << dataLocation() << "and"
+                                       << cacheLocation();
     }
 }
 } // namespace

@@ -16,8 +16,8 @@ public:
     struct Attribute
     {
         Range range;
-        QColor foreground;   // invalid: not set
-        int underline = -1;  // -1: not set, 0: none, 1: single
+        QColor foreground;  // invalid: not set
+        int underline = -1; // -1: not set, 0: none, 1: single
     };
 
     TQAttributedString() = default;

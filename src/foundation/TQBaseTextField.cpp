@@ -224,7 +224,8 @@ void TQBaseTextField::drawAttributed(QPainter &p) const
         const QColor c = m_attributed.foregroundAt(source(i));
         const int u = m_attributed.underlineAt(source(i));
         int j = i + 1;
-        while (j < shown.size() && m_attributed.foregroundAt(source(j)) == c && m_attributed.underlineAt(source(j)) == u)
+        while (j < shown.size() && m_attributed.foregroundAt(source(j)) == c
+               && m_attributed.underlineAt(source(j)) == u)
             ++j;
         QFont f = font();
         f.setUnderline(u > 0);

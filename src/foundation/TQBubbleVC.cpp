@@ -8,7 +8,8 @@ std::shared_ptr<TQBubbleVC> TQBubbleVC::BubbleList(const QStringList &list, TQBu
 }
 
 TQBubbleVC::TQBubbleVC(const QStringList &list, TQBubbleView::CallBack popCallBack)
-    : m_list(list), m_popCallBack(std::move(popCallBack))
+    : m_list(list)
+    , m_popCallBack(std::move(popCallBack))
 {
 }
 

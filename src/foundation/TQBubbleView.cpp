@@ -7,7 +7,9 @@
 #include <QEvent>
 
 TQBubbleView::TQBubbleView(const QStringList &titles, CallBack popCallBack, QWidget *parent)
-    : TQBaseView(parent), m_list(titles), m_callBack(std::move(popCallBack))
+    : TQBaseView(parent)
+    , m_list(titles)
+    , m_callBack(std::move(popCallBack))
 {
     m_table = new TQTableView;
     m_table->setDataSource(this);

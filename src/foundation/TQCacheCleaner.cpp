@@ -1,8 +1,8 @@
 #include "foundation/TQCacheCleaner.h"
 #include "foundation/FoundationLog.h"
-#include "platform/TQLongLived.h"
 #include "foundation/TQAppConfig.h"
 #include "platform/ImageLoader.h"
+#include "platform/TQLongLived.h"
 
 #include <QDateTime>
 #include <QDebug>

@@ -1,12 +1,14 @@
 #include "foundation/TQInterfaceSkipManager.h"
-#include "platform/TQLongLived.h"
 #include "foundation/TQMainViewController.h"
 #include "foundation/ViewConstraints.h"
 #include "platform/NSNotificationCenter.h"
+#include "platform/TQLongLived.h"
 #include <QCoreApplication>
 #include <mutex>
 
-TQInterfaceSkipManager::TQInterfaceSkipManager(QObject *parent) : QObject(parent) {}
+TQInterfaceSkipManager::TQInterfaceSkipManager(QObject *parent) : QObject(parent)
+{
+}
 
 // Never deleted: it lives as long as the application, and the views it holds must not
 // outlive the application object.
@@ -17,7 +19,8 @@ TQInterfaceSkipManager *TQInterfaceSkipManager::make()
 
 TQInterfaceSkipManager *TQInterfaceSkipManager::shared()
 {
-    return TQLongLived<TQInterfaceSkipManager>::get("TQInterfaceSkipManager", [] { return new TQInterfaceSkipManager(nullptr); });
+    return TQLongLived<TQInterfaceSkipManager>::get("TQInterfaceSkipManager",
+                                                    [] { return new TQInterfaceSkipManager(nullptr); });
 }
 
 void TQInterfaceSkipManager::insertAboverMainVC(const NSViewControllerPtr &vc)

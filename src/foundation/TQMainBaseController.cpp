@@ -1,7 +1,9 @@
 #include "foundation/TQMainBaseController.h"
 #include "foundation/ViewLayer.h"
 
-TQMainBaseController::TQMainBaseController(QObject *parent) : NSViewController(parent) {}
+TQMainBaseController::TQMainBaseController(QObject *parent) : NSViewController(parent)
+{
+}
 
 bool TQMainBaseController::scrollView(QObject *, int)
 {

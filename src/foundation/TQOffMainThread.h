@@ -2,8 +2,8 @@
 // Work too long for the main thread, such as reading a reply of thousands of entries into
 // models: `work` runs on the thread pool and must touch nothing of the caller's; its result is
 // handed to `done` on the main thread, while `context` lives.
-#include <QFutureWatcher>
 #include "platform/TQWorkPool.h"
+#include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <functional>

@@ -1,7 +1,9 @@
 #include "foundation/TQPopoverBackView.h"
 #include <QPainter>
 
-TQPopoverBackView::TQPopoverBackView(const QRect &frame, QWidget *parent) : TQBaseView(frame, parent) {}
+TQPopoverBackView::TQPopoverBackView(const QRect &frame, QWidget *parent) : TQBaseView(frame, parent)
+{
+}
 
 void TQPopoverBackView::paintEvent(QPaintEvent *)
 {

@@ -1,10 +1,12 @@
 #include "foundation/TQPopoverManager.h"
-#include "platform/TQLongLived.h"
 #include "foundation/TQBubbleVC.h"
+#include "platform/TQLongLived.h"
 #include <QCoreApplication>
 #include <mutex>
 
-TQPopoverManager::TQPopoverManager(QObject *parent) : QObject(parent) {}
+TQPopoverManager::TQPopoverManager(QObject *parent) : QObject(parent)
+{
+}
 
 // Never deleted: it lives as long as the application, and the views it holds must not
 // outlive the application object.

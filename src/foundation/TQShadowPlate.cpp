@@ -4,7 +4,8 @@
 #include <QGraphicsDropShadowEffect>
 
 TQShadowPlate::TQShadowPlate(QWidget *view, const QColor &color, qreal blurRadius, const QPointF &offset)
-    : QWidget(view->parentWidget()), m_view(view)
+    : QWidget(view->parentWidget())
+    , m_view(view)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     // Opaque in the view's own colour, so that its shadow is the view's rectangle.

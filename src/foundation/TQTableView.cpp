@@ -14,11 +14,11 @@ TQTableView::TQTableView(QWidget *parent) : QScrollArea(parent)
     setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    verticalScrollBar()->setStyleSheet(QStringLiteral(
-        "QScrollBar:vertical{background:transparent;width:6px;margin:0}"
-        "QScrollBar::handle:vertical{background:rgba(255,255,255,60);border-radius:3px;min-height:20px}"
-        "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0}"
-        "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent}"));
+    verticalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical{background:transparent;width:6px;margin:0}"
+                       "QScrollBar::handle:vertical{background:rgba(255,255,255,60);border-radius:3px;min-height:20px}"
+                       "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0}"
+                       "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent}"));
     auto *doc = new QWidget;
     doc->installEventFilter(this);
     setWidget(doc);

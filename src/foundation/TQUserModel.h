@@ -8,12 +8,12 @@ class TQUserModel : public NSKeyValueModel<TQUserModel>
 {
 public:
     QString email;
-    QString emailtoken;        // never stored
+    QString emailtoken; // never stored
     QString emailtokenexpires;
     qint64 emailverified = 0;
-    qint64 userId = 0;         // JSON key "id"
+    qint64 userId = 0; // JSON key "id"
     QString modified;
-    QString password;          // never stored
+    QString password; // never stored
     QString phoneNo;
     QString platformId;
     QString coraWaveId;

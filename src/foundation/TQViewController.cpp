@@ -1,7 +1,9 @@
 #include "foundation/TQViewController.h"
 #include "foundation/ViewLayer.h"
 
-TQViewController::TQViewController(QObject *parent) : NSViewController(parent) {}
+TQViewController::TQViewController(QObject *parent) : NSViewController(parent)
+{
+}
 
 void TQViewController::viewDidLoad()
 {

@@ -1,6 +1,8 @@
 #include "foundation/TQWindowController.h"
 
-TQWindowController::TQWindowController(QObject *parent) : NSWindowController(parent) {}
+TQWindowController::TQWindowController(QObject *parent) : NSWindowController(parent)
+{
+}
 
 void TQWindowController::setAppearance()
 {

@@ -10,7 +10,10 @@ class EdgePin : public QObject
 {
 public:
     EdgePin(QWidget *child, QWidget *parent, std::function<QRect(const QRect &)> frame)
-        : QObject(child), m_child(child), m_parent(parent), m_frame(std::move(frame))
+        : QObject(child)
+        , m_child(child)
+        , m_parent(parent)
+        , m_frame(std::move(frame))
     {
         setObjectName(QStringLiteral("cw_edge_pin"));
         parent->installEventFilter(this);

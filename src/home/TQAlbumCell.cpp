@@ -1,14 +1,16 @@
 #include "home/TQAlbumCell.h"
 
+#include "controls/TQPageRoutes.h"
 #include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQWindowMetrics.h"
 #include "home/TQAlbumItem.h"
 #include "home/TQHomePaging.h"
-#include "controls/TQPageRoutes.h"
 #include "home/TQRecommendMoreVC.h"
 #include "platform/NSNotificationCenter.h"
 
-TQAlbumCell::TQAlbumCell(const QRect &frame) : TQRecommendBaseCell(frame) {}
+TQAlbumCell::TQAlbumCell(const QRect &frame) : TQRecommendBaseCell(frame)
+{
+}
 
 TQAlbumCell::~TQAlbumCell()
 {
@@ -33,7 +35,9 @@ void TQAlbumCell::initUI()
     m_album->setBackgroundColor(QColor(40, 40, 40));
     m_album->setItems<TQAlbumItem>(
         QLatin1String(TQAlbumItem::kIdentity), [this] { return int(currentCards().size()); },
-        [this](TQAlbumItem *tile, int i) { std::visit([tile](const auto &m) { tile->setLastModel(m); }, currentCards().at(i)); },
+        [this](TQAlbumItem *tile, int i) {
+            std::visit([tile](const auto &m) { tile->setLastModel(m); }, currentCards().at(i));
+        },
         [this](int i) { clickTile(i); });
     m_clip->show();
     m_album->show();

@@ -44,7 +44,8 @@ TQAlbumItem::TQAlbumItem(QWidget *parent) : TQCollectionItem(parent)
     m_playAllBtn->setStyleSheet(QStringLiteral("border:none;background:transparent"));
     connect(m_playAllBtn, &QPushButton::clicked, this, &TQAlbumItem::playAllBtn);
     m_selectImage = new QLabel(this);
-    m_selectImage->setPixmap(NSImage::imageNamed(QStringLiteral("icn_button_multiselect_checked_normal"), QSize(20, 20)));
+    m_selectImage->setPixmap(
+        NSImage::imageNamed(QStringLiteral("icn_button_multiselect_checked_normal"), QSize(20, 20)));
     m_mengban->hide();
     m_selectImage->hide();
     layoutViews();
@@ -146,8 +147,9 @@ void TQAlbumItem::showBadges(bool hiRes, bool hot, bool plus, const QString &pro
     m_jinbiaoArr.clear();
     const int bottom = height() - kBadge;
     int x = 0;
-    const QList<std::pair<bool, const char *>> badges{
-        {hiRes, "icn_indicator_album_hires"}, {hot, "icn_indicator_album_hot"}, {plus, "icn_indicator_album_pro"}};
+    const QList<std::pair<bool, const char *>> badges{{hiRes, "icn_indicator_album_hires"},
+                                                      {hot, "icn_indicator_album_hot"},
+                                                      {plus, "icn_indicator_album_pro"}};
     for (const auto &[on, image] : badges) {
         if (!on)
             continue;

@@ -9,7 +9,8 @@
 #include <QUrl>
 
 TQBannerStripCell::TQBannerStripCell(const QRect &frame, const Geometry &geometry)
-    : TQRecommendBaseCell(frame), m_geometry(geometry)
+    : TQRecommendBaseCell(frame)
+    , m_geometry(geometry)
 {
 }
 
@@ -104,18 +105,20 @@ void TQBannerStripCell::loadPictures()
         standIn->resize(size);
         m_loading.insert(link, standIn);
         // Service links may carry spaces or other characters that need escaping.
-        ImageLoader::shared()->loadImage(standIn, QUrl(link, QUrl::TolerantMode), [this, link, size](const QPixmap &pm) {
-            // Stretched to the banner's place once, both ways, so drawing it is a copy.
-            const qreal ratio = devicePixelRatioF();
-            QPixmap scaled = pm.scaled(size * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            scaled.setDevicePixelRatio(ratio);
-            m_pictures.insert(link, scaled);
-            if (QWidget *done = m_loading.take(link))
-                done->deleteLater();
-            for (int i = 0; i < bannerCount(); ++i)
-                if (bannerIcon(i) == link)
-                    m_carousel->reloadItem(i);
-        });
+        ImageLoader::shared()->loadImage(standIn, QUrl(link, QUrl::TolerantMode),
+                                         [this, link, size](const QPixmap &pm) {
+                                             // Stretched to the banner's place once, both ways, so drawing it is a copy.
+                                             const qreal ratio = devicePixelRatioF();
+                                             QPixmap scaled = pm.scaled(size * ratio, Qt::IgnoreAspectRatio,
+                                                                        Qt::SmoothTransformation);
+                                             scaled.setDevicePixelRatio(ratio);
+                                             m_pictures.insert(link, scaled);
+                                             if (QWidget *done = m_loading.take(link))
+                                                 done->deleteLater();
+                                             for (int i = 0; i < bannerCount(); ++i)
+                                                 if (bannerIcon(i) == link)
+                                                     m_carousel->reloadItem(i);
+                                         });
     }
 }
 
@@ -129,7 +132,8 @@ void TQBannerStripCell::layoutStrip()
 {
     if (!m_carousel)
         return;
-    const int w = m_geometry.fixedCarouselWidth > 0 ? m_geometry.fixedCarouselWidth : width() - m_geometry.carouselRightInset;
+    const int w = m_geometry.fixedCarouselWidth > 0 ? m_geometry.fixedCarouselWidth
+                                                    : width() - m_geometry.carouselRightInset;
     m_carousel->setGeometry(0, 0, w, qMax(0, height() - m_geometry.carouselBottom));
     m_leftSquare->setGeometry(0, m_geometry.squareTop, 36, 36);
     m_rightSquare->setGeometry(width() - 32 - 36, m_geometry.squareTop, 36, 36);

@@ -15,9 +15,9 @@ class TQBannerStripCell : public TQRecommendBaseCell
 public:
     struct Geometry
     {
-        double itemWidth;      // the carousel's spacing unit
-        QSize imageSize;       // each banner's view
-        int carouselBottom;    // gap under the carousel
+        double itemWidth;       // the carousel's spacing unit
+        QSize imageSize;        // each banner's view
+        int carouselBottom;     // gap under the carousel
         int carouselRightInset; // < 0: the carousel is this much wider than the row
         int fixedCarouselWidth; // > 0: the carousel's width whatever the row's
         int squareTop;

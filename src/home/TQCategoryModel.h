@@ -16,10 +16,10 @@ class TQCategoryModel : public NSKeyValueModel<TQCategoryModel>
 public:
     qint64 categoryId = 0;
     QString icon;
-    QString categoryName;                        // "name" (or "categoryName")
-    QList<TQSongCateModelPtr> songMenuCates;     // "sub": kept, shown nowhere
-    double categoryCellH = 0;                    // set by the array operation only
-    QList<TQCategorySubListModelPtr> subLists;   // "sublist"
+    QString categoryName;                      // "name" (or "categoryName")
+    QList<TQSongCateModelPtr> songMenuCates;   // "sub": kept, shown nowhere
+    double categoryCellH = 0;                  // set by the array operation only
+    QList<TQCategorySubListModelPtr> subLists; // "sublist"
 
     // A row is this plus the heights of all the category's groups.
     static constexpr double kTitleHeight = 70;

@@ -5,9 +5,8 @@
 const ModelMapping::FieldTable<TQCategorySubListModel> &TQCategorySubListModel::fieldTable()
 {
     using M = TQCategorySubListModel;
-    static const ModelMapping::FieldTable<M> table = ModelMapping::FieldTable<M>()
-                                                         .text("groupName", &M::groupName)
-                                                         .int64("groupId", &M::groupId);
+    static const ModelMapping::FieldTable<M> table =
+        ModelMapping::FieldTable<M>().text("groupName", &M::groupName).int64("groupId", &M::groupId);
     return table;
 }
 

@@ -13,8 +13,8 @@ public:
     qint64 groupId = 0;
     QList<TQCategorySubModelPtr> categorySubs; // from "items"
     bool hasItems = false;
-    double cateAllH = 0;   // 0 without "items"
-    QList<int> tagLines;   // the line of each tag, from 0
+    double cateAllH = 0; // 0 without "items"
+    QList<int> tagLines; // the line of each tag, from 0
 
     static constexpr double kLineHeight = 40;
     static constexpr double kLineGap = 5;

@@ -7,10 +7,8 @@
 const ModelMapping::FieldTable<TQCategorySubModel> &TQCategorySubModel::fieldTable()
 {
     using M = TQCategorySubModel;
-    static const ModelMapping::FieldTable<M> table = ModelMapping::FieldTable<M>()
-                                                         .text("name", &M::name)
-                                                         .text("icon", &M::icon)
-                                                         .int64("categoryId", &M::categoryId);
+    static const ModelMapping::FieldTable<M> table =
+        ModelMapping::FieldTable<M>().text("name", &M::name).text("icon", &M::icon).int64("categoryId", &M::categoryId);
     return table;
 }
 
@@ -24,6 +22,7 @@ QList<TQCategorySubModelPtr> TQCategorySubModel::categorySubModelsWithDict(const
     auto tags = ModelMapping::modelsWithArray<TQCategorySubModel>(array).value_or(QList<TQCategorySubModelPtr>{});
     const QFont font = TQTool::FontSize(18);
     for (const auto &tag : tags)
-        tag->cateWidth = TQTool::sizeOfStr(tag->name, font, QSizeF(FLT_MAX, 12), NSLineBreakMode::ByCharWrapping).width();
+        tag->cateWidth =
+            TQTool::sizeOfStr(tag->name, font, QSizeF(FLT_MAX, 12), NSLineBreakMode::ByCharWrapping).width();
     return tags;
 }

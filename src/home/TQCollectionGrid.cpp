@@ -6,7 +6,9 @@
 #include <QEvent>
 #include <QMouseEvent>
 
-TQCollectionGrid::TQCollectionGrid(QWidget *parent) : QWidget(parent) {}
+TQCollectionGrid::TQCollectionGrid(QWidget *parent) : QWidget(parent)
+{
+}
 
 void TQCollectionGrid::setMakesItemsInSight(bool on)
 {

@@ -59,8 +59,9 @@ void TQCollectionHeader::setTypes(const QList<int> &types)
         m_moreArrow->setPixmap(NSImage::imageNamed(QStringLiteral("icn_button_content_next_normal"), QSize(18, 18)));
         m_moreArrow->setScaledContents(true);
         m_moreArrow->show();
-        m_moreButton = TQButton::buttonWithTitle(QStringLiteral("更多"), this, [this](TQButton *) { menuClick(); }, false,
-                                                 Qt::AlignLeft, Qt::white, TQTool::FontSize(18), true);
+        m_moreButton = TQButton::buttonWithTitle(
+            QStringLiteral("更多"), this, [this](TQButton *) { menuClick(); }, false, Qt::AlignLeft, Qt::white,
+            TQTool::FontSize(18), true);
         m_moreButton->setParent(this);
         m_moreButton->setObjectName(QStringLiteral("moreButton"));
         m_moreWidth = measuredWidth(QStringLiteral("更多"), 18, 18) + 2;
@@ -95,7 +96,7 @@ void TQCollectionHeader::setTypes(const QList<int> &types)
         ViewLayer::setBackgroundColor(box, QColor(59, 59, 59));
         m_cateBox = box;
         m_cateTitle = TQTapTextFeild::TapTextFeildNormalColor(QColor(59, 59, 59), QColor(59, 59, 59),
-                                                               QColor(171, 171, 171), Qt::white);
+                                                              QColor(171, 171, 171), Qt::white);
         m_cateTitle->setParent(box);
         m_cateTitle->setStringValue(QStringLiteral("古典"));
         m_cateTitleWidth = measuredWidth(QStringLiteral("古典"), 14, 18) + 1;
@@ -105,8 +106,8 @@ void TQCollectionHeader::setTypes(const QList<int> &types)
         // Only a name longer than the header has room for is cut, at its end.
         m_cateTitle->tapText()->setTruncatesTail(true);
         m_cateTitle->setTapDown([this](TQTapTextFeild *) { down(); });
-        m_downButton = TQButton::buttonWithImage(QStringLiteral("icn_button_dropdown_down_normal"), this,
-                                                 [this](TQButton *) { down(); }, false);
+        m_downButton = TQButton::buttonWithImage(
+            QStringLiteral("icn_button_dropdown_down_normal"), this, [this](TQButton *) { down(); }, false);
         m_downButton->setParent(box);
         m_cateTitle->show();
         m_downButton->show();

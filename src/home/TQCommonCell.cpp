@@ -42,7 +42,9 @@ void TQCommonItem::setCommonModel(const TQCommerColumnModelPtr &model)
     m_name->setStringValue(model->name.isNull() ? QStringLiteral("") : model->name);
 }
 
-TQCommonCell::TQCommonCell(const QRect &frame) : TQRecommendBaseCell(frame) {}
+TQCommonCell::TQCommonCell(const QRect &frame) : TQRecommendBaseCell(frame)
+{
+}
 
 TQCommonCell::~TQCommonCell()
 {

@@ -12,7 +12,9 @@ namespace {
 constexpr int kGap = 14;
 }
 
-TQFilterAlbumView::TQFilterAlbumView(QWidget *parent) : QWidget(parent) {}
+TQFilterAlbumView::TQFilterAlbumView(QWidget *parent) : QWidget(parent)
+{
+}
 
 TQFilterAlbumView *TQFilterAlbumView::FilterAlbumView(const QStringList &titles)
 {
@@ -25,8 +27,9 @@ void TQFilterAlbumView::setFilters(const QStringList &titles)
 {
     const QFont font = TQTool::FontSize(18);
     for (int i = 0; i < titles.size(); ++i) {
-        TQButton *b = TQButton::buttonWithTitle(titles.at(i), this, [this](TQButton *s) { filterClick(s); }, false,
-                                                Qt::AlignCenter, TQButton::greyColor(), font);
+        TQButton *b = TQButton::buttonWithTitle(
+            titles.at(i), this, [this](TQButton *s) { filterClick(s); }, false, Qt::AlignCenter, TQButton::greyColor(),
+            font);
         b->setParent(this);
         b->setProperty("tag", i);
         b->setSelected(i == 0);

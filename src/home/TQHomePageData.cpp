@@ -63,8 +63,8 @@ QHash<QString, TQHomeList> TQHomePageData::modelsOf(const QJsonObject &content)
             t->title = title;
         models.insert(key, tiles);
     }
-    models.insert(QStringLiteral("recommendedAlbum"),
-                  TQRecommendedAlbummodelModel::RecommendedAlbumModelsWithDict(itemsOf(content, "recommendedAlbum").toArray()));
+    models.insert(QStringLiteral("recommendedAlbum"), TQRecommendedAlbummodelModel::RecommendedAlbumModelsWithDict(
+                                                          itemsOf(content, "recommendedAlbum").toArray()));
     return models;
 }
 

@@ -16,10 +16,10 @@
 #include <optional>
 #include <variant>
 
-using TQHomeList = std::variant<QList<TQBannerModelPtr>, QList<TQStreamingRecommendListModelPtr>,
-                                QList<TQLatesReleaseAlbumModelPtr>, QList<TQMidBannerModelPtr>,
-                                QList<TQSingleMusicModelPtr>, QList<TQSingleMusicCategoryModelPtr>,
-                                QList<TQCommerColumnModelPtr>, QList<TQRecommendedAlbummodelModelPtr>>;
+using TQHomeList =
+    std::variant<QList<TQBannerModelPtr>, QList<TQStreamingRecommendListModelPtr>, QList<TQLatesReleaseAlbumModelPtr>,
+                 QList<TQMidBannerModelPtr>, QList<TQSingleMusicModelPtr>, QList<TQSingleMusicCategoryModelPtr>,
+                 QList<TQCommerColumnModelPtr>, QList<TQRecommendedAlbummodelModelPtr>>;
 
 struct TQHomeRowData
 {

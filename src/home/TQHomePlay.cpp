@@ -3,10 +3,10 @@
 #include "foundation/ModelMapping.h"
 #include "home/HomeLog.h"
 #include "home/TQMusicListDetailModal.h"
-#include "net/TQHttpTool.h"
 #include "models/TQCDListModel.h"
 #include "models/TQMusicListModel.h"
 #include "models/TQStreamingAlbumDetailModel.h"
+#include "net/TQHttpTool.h"
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlaybackSession.h"
 
@@ -84,5 +84,6 @@ void TQHomePlay::playSongList(qint64 musiclistId, QObject *context)
     qCDebug(cwHome) << "获取歌单详情";
     TQHttpTool::request_SongMenuDetail(
         0, 0, musiclistId, [](const QJsonObject &reply) { playList(songListRecords(reply), 0); },
-        [](const HTTPError &e) { qCDebug(cwHome) << "song-list detail for play-all failed" << e.description; }, context);
+        [](const HTTPError &e) { qCDebug(cwHome) << "song-list detail for play-all failed" << e.description; },
+        context);
 }

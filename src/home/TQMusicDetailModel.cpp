@@ -4,16 +4,19 @@ const ModelMapping::FieldTable<TQMusicDetailModel> &TQMusicDetailModel::fieldTab
 {
     using M = TQMusicDetailModel;
     static const ModelMapping::FieldTable<M> table = ModelMapping::FieldTable<M>()
-        .int64("musicId", &M::musicId)
-        .text("name", &M::name)
-        .text("smallIcon", &M::smallIcon)
-        .text("aritst", &M::aritst)
-        .text("artist", &M::artist)
-        .boolean("isHiRes", &M::isHiRes)
-        .boolean("isHot", &M::isHot)
-        .boolean("isPlus", &M::isPlus)
-        // The category search names the album's id "id".
-        .custom("id", [](M &m, const QVariant &v) { if (auto x = ModelMapping::readInt64(v)) m.musicId = *x; });
+                                                         .int64("musicId", &M::musicId)
+                                                         .text("name", &M::name)
+                                                         .text("smallIcon", &M::smallIcon)
+                                                         .text("aritst", &M::aritst)
+                                                         .text("artist", &M::artist)
+                                                         .boolean("isHiRes", &M::isHiRes)
+                                                         .boolean("isHot", &M::isHot)
+                                                         .boolean("isPlus", &M::isPlus)
+                                                         // The category search names the album's id "id".
+                                                         .custom("id", [](M &m, const QVariant &v) {
+                                                             if (auto x = ModelMapping::readInt64(v))
+                                                                 m.musicId = *x;
+                                                         });
     return table;
 }
 

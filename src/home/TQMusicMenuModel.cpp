@@ -20,15 +20,16 @@ void setListId(TQMusicMenuModel &m, const QVariant &v)
 const ModelMapping::FieldTable<TQMusicMenuModel> &TQMusicMenuModel::fieldTable()
 {
     using M = TQMusicMenuModel;
-    static const ModelMapping::FieldTable<M> table =
-        ModelMapping::FieldTable<M>()
-            .int64("count", &M::count)
-            .text("icon", &M::icon)
-            .text("name", &M::name)
-            .custom("musiclistId", setListId,
-                    [](const M &m) -> std::optional<QVariant> { return QVariant(m.musiclistId); })
-            .int64("isHot", &M::isHot)
-            .text("introduction", &M::introduction);
+    static const ModelMapping::FieldTable<M> table = ModelMapping::FieldTable<M>()
+                                                         .int64("count", &M::count)
+                                                         .text("icon", &M::icon)
+                                                         .text("name", &M::name)
+                                                         .custom("musiclistId", setListId,
+                                                                 [](const M &m) -> std::optional<QVariant> {
+                                                                     return QVariant(m.musiclistId);
+                                                                 })
+                                                         .int64("isHot", &M::isHot)
+                                                         .text("introduction", &M::introduction);
     return table;
 }
 

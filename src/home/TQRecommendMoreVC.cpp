@@ -1,5 +1,6 @@
 #include "home/TQRecommendMoreVC.h"
 
+#include "controls/TQPageRoutes.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQTool.h"
 #include "foundation/ViewConstraints.h"
@@ -7,7 +8,6 @@
 #include "home/HomeLog.h"
 #include "home/TQAlbumItem.h"
 #include "home/TQCollectionGrid.h"
-#include "controls/TQPageRoutes.h"
 #include "net/TQHttpTool.h"
 
 #include <QDebug>
@@ -15,7 +15,9 @@
 #include <QScrollBar>
 
 TQRecommendMoreView::TQRecommendMoreView(bool isRecommend, const QString &title, QWidget *parent)
-    : TQBaseView(parent), m_isRecommend(isRecommend), m_titleName(title)
+    : TQBaseView(parent)
+    , m_isRecommend(isRecommend)
+    , m_titleName(title)
 {
     setUI();
     setData();

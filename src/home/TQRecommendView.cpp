@@ -33,7 +33,8 @@ TQRecommendView::TQRecommendView(QWidget *parent) : TQBaseView(parent)
     m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_table->show();
     auto *center = NSNotificationCenter::defaultCenter();
-    center->addObserver(this, QStringLiteral("InfoNotification"), [this](const NSNotification &) { InfoNotificationAction(); });
+    center->addObserver(this, QStringLiteral("InfoNotification"),
+                        [this](const NSNotification &) { InfoNotificationAction(); });
     center->addObserver(this, QStringLiteral("TableViewMove"), [this](const NSNotification &) { tableViewMove(); });
 }
 
@@ -108,7 +109,8 @@ QWidget *TQRecommendView::viewForRow(TQTableView *table, int row)
         auto *cell = TQAlbumCell::cellWithTableView(table);
         // "recommendedAlbum" alone brings the recommended list itself: shown under its tab.
         if (data.joined)
-            cell->setNewestModels(data.list<TQLatesReleaseAlbumModelPtr>(0), data.list<TQRecommendedAlbummodelModelPtr>(1));
+            cell->setNewestModels(data.list<TQLatesReleaseAlbumModelPtr>(0),
+                                  data.list<TQRecommendedAlbummodelModelPtr>(1));
         else
             cell->setNewestModels({}, data.list<TQRecommendedAlbummodelModelPtr>(0));
         return cell;

@@ -7,7 +7,11 @@ namespace {
 template <class M> FieldTable<M> &rawValue(FieldTable<M> &table, const QString &key, QVariant M::*f)
 {
     return table.custom(
-        key, [f](M &m, const QVariant &v) { if (!ModelMapping::isAbsent(v)) m.*f = v; },
+        key,
+        [f](M &m, const QVariant &v) {
+            if (!ModelMapping::isAbsent(v))
+                m.*f = v;
+        },
         [f](const M &m) -> std::optional<QVariant> {
             if (!(m.*f).isValid())
                 return std::nullopt;
@@ -97,13 +101,15 @@ TQSingleMusicCategoryModelPtr TQSingleMusicCategoryModel::SingleMusicCategoryMod
     return NSBaseModel::modelWithDict<TQSingleMusicCategoryModel>(dict);
 }
 
-QList<TQSingleMusicCategoryModelPtr> TQSingleMusicCategoryModel::SingleMusicCategoryModelsWithDict(const QVariant &array)
+QList<TQSingleMusicCategoryModelPtr> TQSingleMusicCategoryModel::SingleMusicCategoryModelsWithDict(
+    const QVariant &array)
 {
     return ModelMapping::modelsWithArray<TQSingleMusicCategoryModel>(array).value_or(
         QList<TQSingleMusicCategoryModelPtr>{});
 }
 
-QList<TQSingleMusicCategoryModelPtr> TQSingleMusicCategoryModel::SingleMusicCategoryModelsWithDict(const QJsonValue &array)
+QList<TQSingleMusicCategoryModelPtr> TQSingleMusicCategoryModel::SingleMusicCategoryModelsWithDict(
+    const QJsonValue &array)
 {
     return SingleMusicCategoryModelsWithDict(ModelMapping::valueFromJSON(array));
 }

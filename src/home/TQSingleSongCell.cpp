@@ -1,12 +1,12 @@
 #include "home/TQSingleSongCell.h"
 
+#include "controls/TQPageRoutes.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQTool.h"
 #include "foundation/TQWindowMetrics.h"
 #include "foundation/ViewLayer.h"
 #include "home/HomeLog.h"
 #include "home/TQHomePlay.h"
-#include "controls/TQPageRoutes.h"
 #include "home/TQSingleRankItem.h"
 #include "platform/NSNotificationCenter.h"
 
@@ -35,7 +35,9 @@ void TQSingleExpView::resizeEvent(QResizeEvent *event)
     m_inner->setGeometry(0, 0, width(), 14);
 }
 
-TQSingleSongCell::TQSingleSongCell(const QRect &frame) : TQRecommendBaseCell(frame) {}
+TQSingleSongCell::TQSingleSongCell(const QRect &frame) : TQRecommendBaseCell(frame)
+{
+}
 
 TQSingleSongCell::~TQSingleSongCell()
 {
@@ -140,8 +142,8 @@ void TQSingleSongCell::setSingleSongs(const QList<TQSingleMusicModelPtr> &recomm
     // The header is set up once; data handed over again keeps the tab and category shown.
     if (m_sectionHeader->columns().isEmpty()) {
         m_sectionHeader->setTitleString(QStringLiteral("单曲"));
-        m_sectionHeader->setColumns({QStringLiteral("推荐"), QStringLiteral("日榜单"), QStringLiteral("周榜单"),
-                                     QStringLiteral("月榜单")});
+        m_sectionHeader->setColumns(
+            {QStringLiteral("推荐"), QStringLiteral("日榜单"), QStringLiteral("周榜单"), QStringLiteral("月榜单")});
         m_sectionHeader->setTypes({TQCollectionHeader::More, TQCollectionHeader::TabsAndDropdown});
         m_sectionHeader->setIsHideMore(true);
     }
@@ -185,8 +187,8 @@ void TQSingleSongCell::playFrom(int index)
         return;
     QList<TQLocalMusicModelPtr> records;
     for (const auto &song : std::as_const(m_items)) {
-        auto r = TQHomePlay::streamedRecord(song->title.isNull() ? QStringLiteral("") : song->title,
-                                            QStringLiteral(""), song->musicIdValue());
+        auto r = TQHomePlay::streamedRecord(song->title.isNull() ? QStringLiteral("") : song->title, QStringLiteral(""),
+                                            song->musicIdValue());
         r->url = QString();
         records.append(r);
     }

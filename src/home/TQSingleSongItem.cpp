@@ -145,7 +145,8 @@ TQLocalMusicModelPtr TQSingleSongItem::menuRecord() const
         r = TQHomePlay::streamedRecord(m_rankMusicModel->name, m_rankMusicModel->artist,
                                        m_rankMusicModel->musicId.value_or(0));
     } else if (m_musicListModel) {
-        r = TQHomePlay::streamedRecord(m_musicListModel->musicName, m_musicListModel->artist, m_musicListModel->musicId);
+        r = TQHomePlay::streamedRecord(m_musicListModel->musicName, m_musicListModel->artist,
+                                       m_musicListModel->musicId);
     } else if (m_searchSingleSongModel) {
         r = TQHomePlay::streamedRecord(m_searchSingleSongModel->name, m_searchSingleSongModel->artist,
                                        m_searchSingleSongModel->indexId);

@@ -1,9 +1,9 @@
 #include "home/TQSongSheetCell.h"
 
+#include "controls/TQPageRoutes.h"
 #include "foundation/TQWindowMetrics.h"
 #include "home/HomeLog.h"
 #include "home/TQHomePaging.h"
-#include "controls/TQPageRoutes.h"
 #include "home/TQSongSheetItem.h"
 #include "platform/NSNotificationCenter.h"
 
@@ -16,7 +16,9 @@ QSize tileSize()
 }
 } // namespace
 
-TQSongSheetCell::TQSongSheetCell(const QRect &frame) : TQRecommendBaseCell(frame) {}
+TQSongSheetCell::TQSongSheetCell(const QRect &frame) : TQRecommendBaseCell(frame)
+{
+}
 
 TQSongSheetCell::~TQSongSheetCell()
 {
@@ -42,7 +44,8 @@ void TQSongSheetCell::initUI()
     m_musicSheet->setBackgroundColor(QColor(40, 40, 40));
     m_musicSheet->setItems<TQSongSheetItem>(
         QLatin1String(TQSongSheetItem::kIdentity), [this] { return int(currentItems().size()); },
-        [this](TQSongSheetItem *tile, int i) { tile->setAlbumModel(currentItems().at(i)); }, [this](int i) { clickTile(i); });
+        [this](TQSongSheetItem *tile, int i) { tile->setAlbumModel(currentItems().at(i)); },
+        [this](int i) { clickTile(i); });
     m_clip->show();
     m_musicSheet->show();
     NSNotificationCenter::defaultCenter()->addObserver(this, QStringLiteral("InfoNotification"),
@@ -55,7 +58,8 @@ void TQSongSheetCell::resizeEvent(QResizeEvent *event)
     if (!m_clip)
         return;
     // The clip reaches 32 past the row's right edge.
-    m_clip->setGeometry(0, TQCollectionHeader::kHeight, width() + 32, qMax(0, height() - TQCollectionHeader::kHeight - 36));
+    m_clip->setGeometry(0, TQCollectionHeader::kHeight, width() + 32,
+                        qMax(0, height() - TQCollectionHeader::kHeight - 36));
     m_musicSheet->setGeometry(m_clip->rect());
 }
 

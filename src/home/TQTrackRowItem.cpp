@@ -2,13 +2,13 @@
 #include "net/TQReplyCode.h"
 
 #include "controls/TQButton.h"
+#include "controls/TQPageRoutes.h"
 #include "db/TQDBHelper.h"
 #include "db/TQPlayListDB.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQPlainText.h"
 #include "foundation/TQTool.h"
 #include "foundation/ViewLayer.h"
-#include "controls/TQPageRoutes.h"
 #include "net/TQHttpTool.h"
 #include "player/TQPlayListInstance.h"
 
@@ -42,10 +42,10 @@ TQTrackRowItem::TQTrackRowItem(QWidget *parent) : TQCollectionItem(parent)
                                                 QStringLiteral("icn_button_list_heart_off_normal"),
                                                 QStringLiteral("icn_player_heart_on_normal"), this,
                                                 [this](TQButton *) { likeClick(); });
-    m_playBtn = TQButton::buttonWithImage(QStringLiteral("icn_button_list_play_normal"), this,
-                                          [this](TQButton *) { playClicked(); }, false);
-    m_moreBtn = TQButton::buttonWithImage(QStringLiteral("icn_button_list_more_normal"), this,
-                                          [this](TQButton *) { moreOperation(); }, false);
+    m_playBtn = TQButton::buttonWithImage(
+        QStringLiteral("icn_button_list_play_normal"), this, [this](TQButton *) { playClicked(); }, false);
+    m_moreBtn = TQButton::buttonWithImage(
+        QStringLiteral("icn_button_list_more_normal"), this, [this](TQButton *) { moreOperation(); }, false);
     int x = 0;
     for (TQButton *b : {m_likeBtn, m_playBtn, m_moreBtn}) {
         b->setParent(m_optionView);
@@ -134,7 +134,8 @@ void TQTrackRowItem::buildMenus()
     m_bottomNames = TQPageRoutes::songLists();
     for (int i = 0; i < m_bottomNames.size(); ++i) {
         const auto &list = m_bottomNames.at(i);
-        m_songMenuNames->addAction(TQPlainText::menuTitle(list ? list->songMenuName : QString()), this, [this, i] { subMenuOperation(i); });
+        m_songMenuNames->addAction(TQPlainText::menuTitle(list ? list->songMenuName : QString()), this,
+                                   [this, i] { subMenuOperation(i); });
     }
     m_popupMenu->addAction(QStringLiteral("下一首播放"), this, [this] { menuOperation(0); });
     m_popupMenu->addAction(QStringLiteral("添加到播放列表"), this, [this] { menuOperation(1); });
@@ -160,10 +161,9 @@ void TQTrackRowItem::menuOperation(int index)
         } else if (queue->addSongToPlayListReturnExist(record)) {
             TQTool::showTextOnlyProgressHUD(QStringLiteral("歌曲已经存在"));
         } else {
-            TQDBHelper::later([title = record->title, artist = record->artist, musicId = record->musicId,
-                               url = record->url, indexId = record->indexId] {
-                TQPlayListDB::SavePlayName(title, artist, musicId, url, indexId);
-            });
+            TQDBHelper::later(
+                [title = record->title, artist = record->artist, musicId = record->musicId, url = record->url,
+                 indexId = record->indexId] { TQPlayListDB::SavePlayName(title, artist, musicId, url, indexId); });
             appendedToQueue();
         }
     } else if (index == 3) {

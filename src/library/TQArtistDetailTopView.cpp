@@ -53,5 +53,6 @@ void TQArtistDetailTopView::resizeEvent(QResizeEvent *event)
 {
     TQBaseView::resizeEvent(event);
     // From the name's left edge to the header's right edge.
-    m_albumArtist->setGeometry(kArtistTextLeft, kArtistLineTop - kArtistLineRoom / 2, qMax(0, width() - kArtistTextLeft), 18 + kArtistLineRoom);
+    m_albumArtist->setGeometry(kArtistTextLeft, kArtistLineTop - kArtistLineRoom / 2,
+                               qMax(0, width() - kArtistTextLeft), 18 + kArtistLineRoom);
 }

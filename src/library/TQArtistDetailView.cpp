@@ -64,14 +64,14 @@ struct ArtistTracks
 {
     QList<TQLocalMusicModelPtr> albums;
     QList<TQLocalMusicModelPtr> tracks;
-    TQLocalMusicModelPtr first;   // in track order, for the header
+    TQLocalMusicModelPtr first; // in track order, for the header
 };
 
 ArtistTracks readArtist(const QString &artist)
 {
     ArtistTracks out;
-    const QList<TQLocalMusicModelPtr> tracks =
-        TQLocalHiresDB::GetAllLocalHiresCondition({{QStringLiteral("artist"), artist}});
+    const QList<TQLocalMusicModelPtr> tracks = TQLocalHiresDB::GetAllLocalHiresCondition(
+        {{QStringLiteral("artist"), artist}});
     // One tile per album, in the order the albums first appear in track order.
     QStringList order;
     QHash<QString, QList<TQLocalMusicModelPtr>> byAlbum;
@@ -102,15 +102,17 @@ void TQArtistDetailView::setLocalMusicModel(const TQLocalMusicModelPtr &model)
     // tiles show once they are there.
     const QString artist = model->artist;
     m_artist = artist;
-    TQDBHelper::answer(this, [artist] { return readArtist(artist); }, [this, artist](ArtistTracks read) {
-        if (artist != m_artist)
-            return; // another artist was asked for since
-        m_localMusics = std::move(read.tracks);
-        m_model->setRecords(read.albums);
-        layoutContent();
-        if (read.first)
-            m_detailTop->setMusicModel(read.first);
-    });
+    TQDBHelper::answer(
+        this, [artist] { return readArtist(artist); },
+        [this, artist](ArtistTracks read) {
+            if (artist != m_artist)
+                return; // another artist was asked for since
+            m_localMusics = std::move(read.tracks);
+            m_model->setRecords(read.albums);
+            layoutContent();
+            if (read.first)
+                m_detailTop->setMusicModel(read.first);
+        });
 }
 
 void TQArtistDetailView::openAlbumAt(int row)

@@ -8,12 +8,12 @@
 #include "platform/NSUserDefaults.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGraphicsDropShadowEffect>
-#include <QEvent>
 #include <QListWidget>
-#include <QScrollBar>
 #include <QPointer>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 const QString TQFilePathView::kFoldersKey = QStringLiteral("LocalHiresFolders");
@@ -70,8 +70,9 @@ TQFilePathView::TQFilePathView(QWidget *parent) : TQBaseView(parent)
     layout->addWidget(m_filePathView, 1);
     layout->addSpacing(2);
 
-    m_sycnBtn = TQButton::buttonWithTitle(QStringLiteral("同步"), this, [this](TQButton *) { sycn(); }, false,
-                                          Qt::AlignCenter, QColor(171, 171, 171), TQTool::FontSize(18), true);
+    m_sycnBtn = TQButton::buttonWithTitle(
+        QStringLiteral("同步"), this, [this](TQButton *) { sycn(); }, false, Qt::AlignCenter, QColor(171, 171, 171),
+        TQTool::FontSize(18), true);
     m_sycnBtn->setFixedHeight(50);
     ViewLayer::setCornerRadius(m_sycnBtn, 4);
     ViewLayer::setBorder(m_sycnBtn, 2, QColor(100, 100, 100));

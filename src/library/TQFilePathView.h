@@ -64,7 +64,7 @@ private:
     TQBaseTextField *m_title = nullptr;
     TQButton *m_exit = nullptr;
     QListWidget *m_filePathView = nullptr;
-    QSet<QListWidgetItem *> m_celled;   // the rows that carry their cell now
+    QSet<QListWidgetItem *> m_celled; // the rows that carry their cell now
     QStringList m_files;
     TQButton *m_sycnBtn = nullptr;
 };

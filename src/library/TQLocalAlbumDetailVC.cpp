@@ -77,7 +77,10 @@ void TQLocalAlbumDetailVC::setAlbum(const QString &album)
     m_album = album;
     // Read on the database's thread; the rows show once they are there.
     TQDBHelper::answer(
-        this, [album] { return TQLocalHiresDB::GetAllLocalHiresCondition({{QStringLiteral("album"), album}}); },
+        this,
+        [album] {
+            return TQLocalHiresDB::GetAllLocalHiresCondition({{QStringLiteral("album"), album}});
+        },
         [this, album](const QList<TQLocalMusicModelPtr> &tracks) {
             if (album != m_album)
                 return; // another album was asked for since

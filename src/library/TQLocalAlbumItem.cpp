@@ -32,8 +32,9 @@ void TQLocalAlbumItem::paint(QPainter *painter, const QStyleOptionViewItem &opti
     painter->setPen(QColor(100, 100, 100));
     const QRect artistRect(r.left(), nameRect.bottom() + 4, r.width(), 18);
     painter->drawText(artistRect, Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(artistFont).elidedText(index.data(TQLocalRecordListModel::ArtistRole).toString(),
-                                                          Qt::ElideRight, artistRect.width()));
+                      QFontMetrics(artistFont)
+                          .elidedText(index.data(TQLocalRecordListModel::ArtistRole).toString(), Qt::ElideRight,
+                                      artistRect.width()));
     painter->restore();
 }
 

@@ -8,8 +8,9 @@ class TQLocalAlbumItem : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
-    explicit TQLocalAlbumItem(QObject *parent = nullptr, QSize cell = kSize)
-        : QStyledItemDelegate(parent), m_cell(cell) {}
+    explicit TQLocalAlbumItem(QObject *parent = nullptr, QSize cell = kSize) : QStyledItemDelegate(parent), m_cell(cell)
+    {
+    }
 
     static constexpr QSize kSize{128, 200};
     static constexpr int kCover = 128;

@@ -8,7 +8,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
-TQLocalArtistItem::TQLocalArtistItem(QAbstractItemView *view) : QStyledItemDelegate(view), m_view(view) {}
+TQLocalArtistItem::TQLocalArtistItem(QAbstractItemView *view) : QStyledItemDelegate(view), m_view(view)
+{
+}
 
 void TQLocalArtistItem::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
@@ -36,7 +38,8 @@ void TQLocalArtistItem::paint(QPainter *painter, const QStyleOptionViewItem &opt
     painter->setPen(QColor(100, 100, 100));
     const QRect name(r.left(), picture.bottom() + 12, r.width(), 20);
     painter->drawText(name, Qt::AlignHCenter | Qt::AlignVCenter,
-                      QFontMetrics(font).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, name.width()));
+                      QFontMetrics(font).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
+                                                    name.width()));
     painter->restore();
 }
 

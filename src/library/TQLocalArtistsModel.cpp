@@ -2,7 +2,9 @@
 
 #include "library/TQLocalRecordListModel.h"
 
-TQLocalArtistsModel::TQLocalArtistsModel(QObject *parent) : QAbstractListModel(parent) {}
+TQLocalArtistsModel::TQLocalArtistsModel(QObject *parent) : QAbstractListModel(parent)
+{
+}
 
 void TQLocalArtistsModel::setArtistGroups(const QList<QList<TQLocalMusicModelPtr>> &groups)
 {

@@ -29,7 +29,7 @@ private:
     struct Entry
     {
         int section;
-        int item;   // -1: the section's header
+        int item; // -1: the section's header
     };
     QList<QList<TQLocalMusicModelPtr>> m_groups;
     QList<Entry> m_entries;

@@ -22,7 +22,7 @@ size_t qHash(const Key &k, size_t seed = 0)
 
 struct Entry
 {
-    QByteArray bytes;   // holds the data alive, so its address cannot name other bytes
+    QByteArray bytes; // holds the data alive, so its address cannot name other bytes
     QPixmap pixmap;
 };
 
@@ -40,8 +40,7 @@ QPixmap TQLocalCoverCache::pixmap(const QByteArray &bytes, const QSize &size)
     image.loadFromData(bytes);
     auto *entry = new Entry{bytes, QPixmap()};
     if (!image.isNull())
-        entry->pixmap = QPixmap::fromImage(
-            image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        entry->pixmap = QPixmap::fromImage(image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     const QPixmap result = entry->pixmap;
     cache.insert(key, entry);
     return result;

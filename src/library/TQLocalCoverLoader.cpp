@@ -45,7 +45,8 @@ QPixmap TQLocalCoverLoader::cover(const QString &url, const QSize &size, bool *r
         while (m_waiting.size() > size_t(kMostWaiting)) {
             const Key dropped = m_waiting.back();
             m_waiting.pop_back();
-            QMetaObject::invokeMethod(this, [this, dropped] { m_pending.remove(dropped); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, dropped] { m_pending.remove(dropped); }, Qt::QueuedConnection);
         }
     }
     m_pool->start([this] { readNext(); });
@@ -68,8 +69,8 @@ void TQLocalCoverLoader::readNext()
     QImage image;
     if (!bytes.isEmpty() && image.loadFromData(bytes))
         image = image.scaled(key.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QMetaObject::invokeMethod(this, [this, key, image, generation] { deliver(key, image, generation); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, key, image, generation] { deliver(key, image, generation); }, Qt::QueuedConnection);
 }
 
 void TQLocalCoverLoader::deliver(const Key &key, const QImage &image, quint64 generation)

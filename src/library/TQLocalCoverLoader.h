@@ -60,6 +60,6 @@ private:
     QSet<Key> m_pending;
     QThreadPool *m_pool = nullptr;
     std::mutex m_mutex;
-    std::deque<Key> m_waiting;   // newest first: what is in sight now is read first
+    std::deque<Key> m_waiting; // newest first: what is in sight now is read first
     quint64 m_generation = 0;
 };

@@ -230,12 +230,14 @@ QString TQLocalHiresManager::urlText(const QUrl &url)
     return urlText(url.toLocalFile());
 }
 
-TQLocalMusicModelPtr TQLocalHiresManager::recordOfFile(const QString &path, const QString &parentUrl, QString *whyLeftOut)
+TQLocalMusicModelPtr TQLocalHiresManager::recordOfFile(const QString &path, const QString &parentUrl,
+                                                       QString *whyLeftOut)
 {
     const QVariantMap info = TQFFmpeg::ReadMusicInfo(TQFilePath::toNative(path).constData());
     if (!info.contains(QStringLiteral("title"))) {
         if (whyLeftOut)
-            *whyLeftOut = info.isEmpty() ? QStringLiteral("it cannot be read as music") : QStringLiteral("it has no title tag");
+            *whyLeftOut = info.isEmpty() ? QStringLiteral("it cannot be read as music")
+                                         : QStringLiteral("it has no title tag");
         return nullptr;
     }
     TQLocalMusicModelPtr model = TQLocalMusicModel::localMusicModelWithDict(info);

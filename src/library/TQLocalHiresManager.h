@@ -42,7 +42,8 @@ public:
 
     // The record of one file, as the sync stores it; null when the file has no title tag or cannot
     // be read, with the reason in `whyLeftOut` when given.
-    static TQLocalMusicModelPtr recordOfFile(const QString &path, const QString &parentUrl, QString *whyLeftOut = nullptr);
+    static TQLocalMusicModelPtr recordOfFile(const QString &path, const QString &parentUrl,
+                                             QString *whyLeftOut = nullptr);
 
     // "file://" + absolute path, the text rows and the folder list hold.
     static QString urlText(const QString &path);

@@ -191,7 +191,8 @@ void TQLocalHiresScanQueue::runJob(const Job &job)
     if (superseded(job))
         return;
     for (const QString &parent : unreachable)
-        for (const TQLocalMusicModelPtr &m : TQLocalHiresDB::GetAllLocalHiresCondition({{QStringLiteral("parentUrl"), parent}}))
+        for (const TQLocalMusicModelPtr &m :
+             TQLocalHiresDB::GetAllLocalHiresCondition({{QStringLiteral("parentUrl"), parent}}))
             found.insert(m->url);
     TQLocalHiresDB::DeleteLocalHiresExcept(found);
     TQDBHelper::shared()->queue()->flush();

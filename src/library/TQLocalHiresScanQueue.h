@@ -64,5 +64,5 @@ private:
 
     std::mutex m_reportMutex;
     std::vector<Callback> m_reports;
-    QPointer<QTimer> m_deliveries;   // lives on the main thread
+    QPointer<QTimer> m_deliveries; // lives on the main thread
 };

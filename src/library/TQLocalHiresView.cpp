@@ -7,8 +7,8 @@
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQTool.h"
 #include "library/TQLocalAlbumView.h"
-#include "library/TQLocalCoverLoader.h"
 #include "library/TQLocalArtistView.h"
+#include "library/TQLocalCoverLoader.h"
 #include "library/TQLocalSingleView.h"
 #include "platform/NSImage.h"
 #include "platform/TQFreedMemory.h"
@@ -43,7 +43,8 @@ TQLocalHiresView::TQLocalHiresView(QWidget *parent) : TQBaseView(parent)
     title->setFont(TQTool::FontSize(24));
     title->setTextColor(Qt::white);
     title->setGeometry(32, 7, 140, 35);
-    m_optionalView = new TQOptionalView({QStringLiteral("专辑"), QStringLiteral("艺术家"), QStringLiteral("单曲")}, header);
+    m_optionalView = new TQOptionalView({QStringLiteral("专辑"), QStringLiteral("艺术家"), QStringLiteral("单曲")},
+                                        header);
     m_optionalView->setTqdelegate(this);
     m_optionalView->setFixedSize(290, 50);
     layout->addWidget(header);
@@ -61,14 +62,16 @@ TQLocalHiresView::TQLocalHiresView(QWidget *parent) : TQBaseView(parent)
     settings->setPixmap(NSImage::imageNamed(QStringLiteral("icn_button_titlebar_settings_normal"), QSize(32, 32)));
     settings->setFixedSize(32, 32);
     stripLayout->addWidget(settings);
-    auto *syncBtn = TQButton::buttonWithTitle(QStringLiteral("同步音乐文件夹"), this, [this](TQButton *) { sycn(); }, false,
-                                              Qt::AlignLeft | Qt::AlignVCenter, Qt::white, TQTool::FontSize(18), true);
+    auto *syncBtn = TQButton::buttonWithTitle(
+        QStringLiteral("同步音乐文件夹"), this, [this](TQButton *) { sycn(); }, false, Qt::AlignLeft | Qt::AlignVCenter,
+        Qt::white, TQTool::FontSize(18), true);
     syncBtn->setObjectName(QStringLiteral("syncFolderButton"));
     syncBtn->setFixedSize(170, 24);
     stripLayout->addWidget(syncBtn);
     stripLayout->addStretch(1);
-    m_playAllBtn = TQButton::buttonWithTitle(QStringLiteral("全部播放"), this, [this](TQButton *) { playAll(); }, false,
-                                             Qt::AlignCenter, Qt::white, TQTool::FontSize(18), true);
+    m_playAllBtn = TQButton::buttonWithTitle(
+        QStringLiteral("全部播放"), this, [this](TQButton *) { playAll(); }, false, Qt::AlignCenter, Qt::white,
+        TQTool::FontSize(18), true);
     m_playAllBtn->setFixedSize(170, 24);
     stripLayout->addWidget(m_playAllBtn);
     layout->addWidget(strip);

@@ -76,5 +76,5 @@ private:
     bool m_readAgain = false;
     int m_readCount = 0;
     bool m_coversChanged = false;
-    QList<TQLocalMusicModelPtr> m_all;   // the tracks shown, in table order
+    QList<TQLocalMusicModelPtr> m_all; // the tracks shown, in table order
 };

@@ -9,11 +9,11 @@
 
 struct TQLocalLibrarySnapshot
 {
-    QList<TQLocalMusicModelPtr> all;                   // table order
-    QList<TQLocalMusicModelPtr> albums;                // first stored track of each album
-    QStringList parents;                               // distinct synced folders
-    QList<QList<TQLocalMusicModelPtr>> artistGroups;   // by initial, one record per artist
-    QList<TQLocalAlbumModelPtr> localAlbums;           // albums with their tracks in track order
+    QList<TQLocalMusicModelPtr> all;                 // table order
+    QList<TQLocalMusicModelPtr> albums;              // first stored track of each album
+    QStringList parents;                             // distinct synced folders
+    QList<QList<TQLocalMusicModelPtr>> artistGroups; // by initial, one record per artist
+    QList<TQLocalAlbumModelPtr> localAlbums;         // albums with their tracks in track order
 
     // Reads the table once (without the cover bytes) and groups it; any thread. The tracks of
     // `earlier` (the tracks of the snapshot shown) that are still as stored are held again

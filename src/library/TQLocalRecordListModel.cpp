@@ -1,6 +1,8 @@
 #include "library/TQLocalRecordListModel.h"
 
-TQLocalRecordListModel::TQLocalRecordListModel(QObject *parent) : QAbstractListModel(parent) {}
+TQLocalRecordListModel::TQLocalRecordListModel(QObject *parent) : QAbstractListModel(parent)
+{
+}
 
 void TQLocalRecordListModel::setRecords(const QList<TQLocalMusicModelPtr> &records)
 {

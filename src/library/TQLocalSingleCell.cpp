@@ -13,7 +13,8 @@
 namespace {
 constexpr int kNumberLeft = 5, kNumberWidth = 30, kIconWidth = 65, kNameWidth = 200, kArtistGap = 100;
 
-void drawText(QPainter *p, const QRect &r, const QString &text, const QColor &color, Qt::Alignment align = Qt::AlignLeft)
+void drawText(QPainter *p, const QRect &r, const QString &text, const QColor &color,
+              Qt::Alignment align = Qt::AlignLeft)
 {
     p->setPen(color);
     p->drawText(r, align | Qt::AlignVCenter, p->fontMetrics().elidedText(text, Qt::ElideRight, r.width()));
@@ -48,7 +49,7 @@ void TQLocalSingleCell::paint(QPainter *painter, const QStyleOptionViewItem &opt
         if (!cover.isNull())
             painter->drawPixmap(icon, cover);
         else if (!reading)
-            painter->fillRect(icon, QColor(255, 59, 48));   // the system red shows where no cover is drawn
+            painter->fillRect(icon, QColor(255, 59, 48)); // the system red shows where no cover is drawn
         const QRect album(icon.right() + 11, mid - 15, 300, 30);
         drawText(painter, album, index.data(TQLocalRecordListModel::AlbumRole).toString(), Qt::white);
         const QRect artist(album.right() + 201, mid - 15, qMax(0, r.right() - album.right() - 200), 30);
@@ -65,7 +66,8 @@ void TQLocalSingleCell::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const QRect name(number.right() + 1 + kIconWidth + 5, mid - 10, kNameWidth, 20);
     drawText(painter, name, index.data(TQLocalRecordListModel::TitleRole).toString(), Qt::white);
     if (hover) {
-        painter->drawPixmap(playButtonRect(option.rect), NSImage::imageNamed(QStringLiteral("icn_button_list_play_normal"), QSize(32, 32)));
+        painter->drawPixmap(playButtonRect(option.rect),
+                            NSImage::imageNamed(QStringLiteral("icn_button_list_play_normal"), QSize(32, 32)));
     } else {
         const QRect artist(name.right() + 1 + kArtistGap, mid - 10, 200, 20);
         drawText(painter, artist, index.data(TQLocalRecordListModel::ArtistRole).toString(), QColor(171, 171, 171));
@@ -77,7 +79,9 @@ void TQLocalSingleCell::paintDisclosure(QPainter *painter, const QRect &rect, bo
 {
     // The outline's own disclosure button lends its arrows: down while closed, up while open.
     auto *outline = qobject_cast<TQOutlineView *>(parent());
-    auto *button = outline ? qobject_cast<QPushButton *>(outline->makeViewWithIdentifier(NSOutlineViewDisclosureButtonKey, outline)) : nullptr;
+    auto *button = outline ? qobject_cast<QPushButton *>(
+                       outline->makeViewWithIdentifier(NSOutlineViewDisclosureButtonKey, outline))
+                           : nullptr;
     if (!button)
         return;
     button->setChecked(expanded);
@@ -101,7 +105,8 @@ bool TQLocalSingleCell::editorEvent(QEvent *event, QAbstractItemModel *model, co
                     emit playClicked(index);
                     return true;
                 }
-            } else if (index.data(TQLocalSongsModel::ExpandableRole).toBool() && disclosureRect(option.rect).contains(at)) {
+            } else if (index.data(TQLocalSongsModel::ExpandableRole).toBool()
+                       && disclosureRect(option.rect).contains(at)) {
                 emit disclosureClicked(index);
                 return true;
             }

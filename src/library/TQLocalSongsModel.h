@@ -14,7 +14,7 @@ class TQLocalSongsModel : public QAbstractListModel
 public:
     enum Role {
         IsAlbumRole = Qt::UserRole + 200,
-        ExpandableRole,   // an album with at least one track
+        ExpandableRole, // an album with at least one track
         ExpandedRole,
     };
 

@@ -48,7 +48,9 @@ QString SliceInfoModel::invalidReason() const
     if (sampleRate <= 0)
         return QStringLiteral("slice index has sample rate %1").arg(sampleRate);
     if (segmentSize <= 0 || frameSize <= 0)
-        return QStringLiteral("slice index has no slice length (segmentSize %1, frameSize %2)").arg(segmentSize).arg(frameSize);
+        return QStringLiteral("slice index has no slice length (segmentSize %1, frameSize %2)")
+            .arg(segmentSize)
+            .arg(frameSize);
     if (samples < 0)
         return QStringLiteral("slice index has %1 samples").arg(samples);
     if (musicId == 0)
@@ -70,7 +72,8 @@ bool SliceInfoModel::createSliceFilePaths()
 {
     const QString reason = invalidReason();
     if (!reason.isEmpty()) {
-        qCWarning(cwModels).noquote() << "SliceInfoModel:" << reason << "- no slice paths for music" << musicId << "index" << indexId;
+        qCWarning(cwModels).noquote() << "SliceInfoModel:" << reason << "- no slice paths for music" << musicId
+                                      << "index" << indexId;
         return false;
     }
     const QString folder = trackFolder();

@@ -18,7 +18,7 @@ public:
     QString baseUrl;      // the slice name is appended with no separator added
     qint32 frameSize = 0; // samples per frame
     qint64 musicId = 0;
-    QStringList names;    // slice names in play order
+    QStringList names; // slice names in play order
     // More slices than any track has (hours of audio in short slices): such an index is refused.
     static constexpr qsizetype kMaxSlices = 20000;
     qint32 sampleBit = 0;

@@ -6,9 +6,9 @@ const FieldTable<TQBannerModel> &TQBannerModel::fieldTable()
 {
     using M = TQBannerModel;
     static const FieldTable<M> table = FieldTable<M>()
-        .text("icon", &M::icon)
-        .int64("contentId", &M::contentId)
-        .text("type", &M::type)
-        .text("content", &M::content);
+                                           .text("icon", &M::icon)
+                                           .int64("contentId", &M::contentId)
+                                           .text("type", &M::type)
+                                           .text("content", &M::content);
     return table;
 }

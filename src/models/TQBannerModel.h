@@ -15,8 +15,8 @@ class TQBannerModel
 public:
     QString icon;
     qint64 contentId = 0; // album id or song-list id, by type
-    QString type; // "album", "musiclist" or "other"
-    QString content; // web address for "other"
+    QString type;         // "album", "musiclist" or "other"
+    QString content;      // web address for "other"
 
     static const ModelMapping::FieldTable<TQBannerModel> &fieldTable();
 };

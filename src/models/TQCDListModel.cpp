@@ -6,8 +6,8 @@ const FieldTable<TQCDListModel> &TQCDListModel::fieldTable()
 {
     using M = TQCDListModel;
     static const FieldTable<M> table = FieldTable<M>()
-        .text("type", &M::type)
-        .models<TQMusicListModel>("musiclist", &M::musiclist)
-        .text("workName", &M::workName);
+                                           .text("type", &M::type)
+                                           .models<TQMusicListModel>("musiclist", &M::musiclist)
+                                           .text("workName", &M::workName);
     return table;
 }

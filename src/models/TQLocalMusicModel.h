@@ -17,16 +17,16 @@ public:
     QString artist;
     QString album;
     QString title;
-    QByteArray image;   // cover bytes; null when never set, empty when the file has none
-    QString url;        // local file: "file://" + path; streamed track: empty
-    QString parentUrl;  // the music folder the file was found under ("file://" form)
+    QByteArray image;  // cover bytes; null when never set, empty when the file has none
+    QString url;       // local file: "file://" + path; streamed track: empty
+    QString parentUrl; // the music folder the file was found under ("file://" form)
     QString initials;
     qint64 musicId = 0;
     QString bitrate;    // bits per sample as text (local file)
     QString samplerate; // kHz with one decimal as text (local file)
     qint64 albumId = 0;
     QString track;
-    QString icon;       // cover URL of a streamed track
+    QString icon; // cover URL of a streamed track
     qint64 indexId = 0;
     bool bFreeTrial = false;
 

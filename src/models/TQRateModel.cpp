@@ -5,10 +5,8 @@ using ModelMapping::FieldTable;
 const FieldTable<TQRateModel> &TQRateModel::fieldTable()
 {
     using M = TQRateModel;
-    static const FieldTable<M> table = FieldTable<M>()
-                                           .text("bitrate", &M::bitrate)
-                                           .int64("permission", &M::permission)
-                                           .text("type", &M::type);
+    static const FieldTable<M> table =
+        FieldTable<M>().text("bitrate", &M::bitrate).int64("permission", &M::permission).text("type", &M::type);
     return table;
 }
 

@@ -6,14 +6,14 @@ const FieldTable<TQRecommendedAlbummodelModel> &TQRecommendedAlbummodelModel::fi
 {
     using M = TQRecommendedAlbummodelModel;
     static const FieldTable<M> table = FieldTable<M>()
-        .int64("albumId", &M::albumId)
-        .text("icon", &M::icon)
-        .boolean("isHiRes", &M::isHiRes)
-        .boolean("isHot", &M::isHot)
-        .boolean("isPlus", &M::isPlus)
-        .text("title", &M::title)
-        .text("promotion", &M::promotion)
-        .text("artist", &M::artist);
+                                           .int64("albumId", &M::albumId)
+                                           .text("icon", &M::icon)
+                                           .boolean("isHiRes", &M::isHiRes)
+                                           .boolean("isHot", &M::isHot)
+                                           .boolean("isPlus", &M::isPlus)
+                                           .text("title", &M::title)
+                                           .text("promotion", &M::promotion)
+                                           .text("artist", &M::artist);
     return table;
 }
 
@@ -27,12 +27,15 @@ TQRecommendedAlbummodelModelPtr TQRecommendedAlbummodelModel::RecommendedAlbumMo
     return NSBaseModel::modelWithDict<TQRecommendedAlbummodelModel>(dict);
 }
 
-QList<TQRecommendedAlbummodelModelPtr> TQRecommendedAlbummodelModel::RecommendedAlbumModelsWithDict(const QVariantList &array)
+QList<TQRecommendedAlbummodelModelPtr> TQRecommendedAlbummodelModel::RecommendedAlbumModelsWithDict(
+    const QVariantList &array)
 {
-    return ModelMapping::modelsWithArray<TQRecommendedAlbummodelModel>(QVariant(array)).value_or(QList<TQRecommendedAlbummodelModelPtr>{});
+    return ModelMapping::modelsWithArray<TQRecommendedAlbummodelModel>(QVariant(array))
+        .value_or(QList<TQRecommendedAlbummodelModelPtr>{});
 }
 
-QList<TQRecommendedAlbummodelModelPtr> TQRecommendedAlbummodelModel::RecommendedAlbumModelsWithDict(const QJsonArray &array)
+QList<TQRecommendedAlbummodelModelPtr> TQRecommendedAlbummodelModel::RecommendedAlbumModelsWithDict(
+    const QJsonArray &array)
 {
     return ModelMapping::modelsWithJSON<TQRecommendedAlbummodelModel>(QJsonValue(array));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A page of track search hits (reply key "track").
-#include "models/TQSingleModel.h"
 #include "models/TQSearchPageModel.h"
+#include "models/TQSingleModel.h"
 
 class TQSingleSearchModel;
 using TQSingleSearchModelPtr = std::shared_ptr<TQSingleSearchModel>;

@@ -6,10 +6,10 @@ const FieldTable<TQSongCateModel> &TQSongCateModel::fieldTable()
 {
     using M = TQSongCateModel;
     static const FieldTable<M> table = FieldTable<M>()
-        .text("name", &M::name)
-        .int64("categoryId", &M::categoryId)
-        .text("icon", &M::icon)
-        .int64("parent", &M::parent);
+                                           .text("name", &M::name)
+                                           .int64("categoryId", &M::categoryId)
+                                           .text("icon", &M::icon)
+                                           .int64("parent", &M::parent);
     return table;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A page of song-list search hits (reply key "songlist").
-#include "models/TQSongListSModel.h"
 #include "models/TQSearchPageModel.h"
+#include "models/TQSongListSModel.h"
 
 class TQSongListSearchModel;
 using TQSongListSearchModelPtr = std::shared_ptr<TQSongListSearchModel>;

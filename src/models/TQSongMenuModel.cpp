@@ -10,25 +10,26 @@ const FieldTable<TQSongMenuModel> &TQSongMenuModel::fieldTable()
                                            .text("songMenuName", &M::songMenuName)
                                            .int64("count", &M::count)
                                            .text("iconUrl", &M::iconUrl)
-                                           .custom("playlistId",
-                                                   [](M &m, const QVariant &v) {
-                                                       switch (v.typeId()) {
-                                                       case QMetaType::QString:
-                                                       case QMetaType::LongLong:
-                                                       case QMetaType::ULongLong:
-                                                       case QMetaType::Int:
-                                                       case QMetaType::Double:
-                                                           m.playlistId = v;
-                                                           break;
-                                                       default:
-                                                           break;
-                                                       }
-                                                   },
-                                                   [](const M &m) -> std::optional<QVariant> {
-                                                       if (!m.playlistId.isValid())
-                                                           return std::nullopt;
-                                                       return m.playlistId;
-                                                   });
+                                           .custom(
+                                               "playlistId",
+                                               [](M &m, const QVariant &v) {
+                                                   switch (v.typeId()) {
+                                                   case QMetaType::QString:
+                                                   case QMetaType::LongLong:
+                                                   case QMetaType::ULongLong:
+                                                   case QMetaType::Int:
+                                                   case QMetaType::Double:
+                                                       m.playlistId = v;
+                                                       break;
+                                                   default:
+                                                       break;
+                                                   }
+                                               },
+                                               [](const M &m) -> std::optional<QVariant> {
+                                                   if (!m.playlistId.isValid())
+                                                       return std::nullopt;
+                                                   return m.playlistId;
+                                               });
     return table;
 }
 

@@ -10,8 +10,8 @@ using TQSongMenuModelPtr = std::shared_ptr<TQSongMenuModel>;
 class TQSongMenuModel : public NSKeyValueModel<TQSongMenuModel>
 {
 public:
-    qint64 songMenuId = 0;  // local table only, never from the service
-    QString songMenuName;   // JSON key "name"
+    qint64 songMenuId = 0; // local table only, never from the service
+    QString songMenuName;  // JSON key "name"
     qint64 count = 0;
     QString iconUrl;
     QVariant playlistId; // as the reply gave it: a number or a text; sent back unchanged

@@ -5,10 +5,8 @@ using ModelMapping::FieldTable;
 const FieldTable<TQSongParentCateModel> &TQSongParentCateModel::fieldTable()
 {
     using M = TQSongParentCateModel;
-    static const FieldTable<M> table = FieldTable<M>()
-        .int64("categoryId", &M::categoryId)
-        .text("icon", &M::icon)
-        .text("name", &M::name);
+    static const FieldTable<M> table =
+        FieldTable<M>().int64("categoryId", &M::categoryId).text("icon", &M::icon).text("name", &M::name);
     return table;
 }
 
@@ -24,7 +22,8 @@ TQSongParentCateModelPtr TQSongParentCateModel::SongParentCateModelWithDict(cons
 
 QList<TQSongParentCateModelPtr> TQSongParentCateModel::SongParentCateModelsWithDict(const QVariantList &array)
 {
-    return ModelMapping::modelsWithArray<TQSongParentCateModel>(QVariant(array)).value_or(QList<TQSongParentCateModelPtr>{});
+    return ModelMapping::modelsWithArray<TQSongParentCateModel>(QVariant(array))
+        .value_or(QList<TQSongParentCateModelPtr>{});
 }
 
 QList<TQSongParentCateModelPtr> TQSongParentCateModel::SongParentCateModelsWithDict(const QJsonArray &array)

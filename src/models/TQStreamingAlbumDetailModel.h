@@ -23,7 +23,7 @@ public:
     QString bitrate;
     double price = 0.0;
     double discountPrice = 0.0;
-    QString desc; // JSON "description"
+    QString desc;         // JSON "description"
     QString descriptions; // JSON "description" as well
     QString releaseTime;
     qint64 commentCount = 0; // JSON "hasComment"

@@ -6,10 +6,10 @@ const FieldTable<TQStreamingRecommendListModel> &TQStreamingRecommendListModel::
 {
     using M = TQStreamingRecommendListModel;
     static const FieldTable<M> table = FieldTable<M>()
-        .text("icon", &M::icon)
-        .int64("musiclistId", &M::musiclistId)
-        .text("title", &M::title)
-        .text("name", &M::name)
-        .int64("count", &M::count);
+                                           .text("icon", &M::icon)
+                                           .int64("musiclistId", &M::musiclistId)
+                                           .text("title", &M::title)
+                                           .text("name", &M::name)
+                                           .int64("count", &M::count);
     return table;
 }

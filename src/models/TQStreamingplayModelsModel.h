@@ -19,8 +19,8 @@ public:
     qint64 indexId = 0; // what the slice-index request takes
     qint64 musicId = 0;
     bool permission = false; // the membership may play it
-    bool selected = false; // proposed by the service
-    QString type; // "streaming" when it can be streamed
+    bool selected = false;   // proposed by the service
+    QString type;            // "streaming" when it can be streamed
 
     static const ModelMapping::FieldTable<TQStreamingplayModelsModel> &fieldTable();
 

@@ -6,8 +6,7 @@
 
 const QByteArrayList &HTTPReplyReader::acceptedContentTypes()
 {
-    static const QByteArrayList types{"application/json", "text/html", "text/json", "text/javascript",
-                                      "text/plain"};
+    static const QByteArrayList types{"application/json", "text/html", "text/json", "text/javascript", "text/plain"};
     return types;
 }
 
@@ -45,8 +44,8 @@ HTTPError HTTPReplyReader::read(const HTTPTransferResult &r, QJsonObject *reply)
     }
     if (!isAcceptedContentType(r.contentType)) {
         e.code = HTTPError::ContentType;
-        e.description = QStringLiteral("Request failed: unacceptable content-type: %1")
-                            .arg(QString::fromLatin1(r.contentType));
+        e.description =
+            QStringLiteral("Request failed: unacceptable content-type: %1").arg(QString::fromLatin1(r.contentType));
         return e;
     }
     QJsonParseError pe;

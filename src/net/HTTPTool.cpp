@@ -24,8 +24,8 @@ std::atomic<quint64> g_nextSpinner{1};
 // query, which may carry what the user typed) and why.
 void logFailure(const char *what, const QUrl &url, const HTTPError &error)
 {
-    qCWarning(cwNet).noquote() << what << url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery) << "failed:"
-                         << error.description;
+    qCWarning(cwNet).noquote() << what << url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery)
+                               << "failed:" << error.description;
 }
 
 // Where a request's callbacks go: always the main thread, later, and never to a destroyed caller.
@@ -109,16 +109,17 @@ QByteArray HTTPTool::envelope(const std::optional<QJsonObject> &parameters)
 {
     // Read afresh each time, so a login or logout counts from the next request on.
     const QString coraWaveId = TQUserManager::shared()->getUserInfo()->coraWaveId;
-    QJsonObject root{{QStringLiteral("header"),
-                      QJsonObject{{QStringLiteral("coraWaveId"), coraWaveId.isNull() ? QString(QLatin1String("")) : coraWaveId},
-                                  {QStringLiteral("imei"), TQHardwareUUID::thisMachine()}}}};
+    QJsonObject root{
+        {QStringLiteral("header"),
+         QJsonObject{{QStringLiteral("coraWaveId"), coraWaveId.isNull() ? QString(QLatin1String("")) : coraWaveId},
+                     {QStringLiteral("imei"), TQHardwareUUID::thisMachine()}}}};
     if (parameters)
         root.insert(QStringLiteral("content"), *parameters);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-void HTTPTool::POST(const QString &url, const std::optional<QJsonObject> &parameters, bool showHUD,
-                    Success success, Failure failure, QObject *context)
+void HTTPTool::POST(const QString &url, const std::optional<QJsonObject> &parameters, bool showHUD, Success success,
+                    Failure failure, QObject *context)
 {
     Delivery d = makeDelivery(showHUD, std::move(success), std::move(failure), context);
     HTTPTransfer t;
@@ -134,8 +135,8 @@ void HTTPTool::POST(const QString &url, const std::optional<QJsonObject> &parame
     HTTPWorker::shared()->submit(std::move(t));
 }
 
-void HTTPTool::GET(const QString &url, const std::optional<QJsonObject> &parameters, bool showHUD,
-                   Success success, Failure failure, QObject *context)
+void HTTPTool::GET(const QString &url, const std::optional<QJsonObject> &parameters, bool showHUD, Success success,
+                   Failure failure, QObject *context)
 {
     Delivery d = makeDelivery(showHUD, std::move(success), std::move(failure), context);
     QUrl u(url);
@@ -145,8 +146,10 @@ void HTTPTool::GET(const QString &url, const std::optional<QJsonObject> &paramet
             const QJsonValue v = it.value();
             const QString text = v.isString() ? v.toString()
                                  : v.isBool() ? (v.toBool() ? QStringLiteral("1") : QStringLiteral("0"))
-                                 : v.isDouble() ? QString::number(v.toInteger(qint64(v.toDouble())))
-                                 : QString::fromUtf8(QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact).mid(1).chopped(1));
+                                 : v.isDouble()
+                                     ? QString::number(v.toInteger(qint64(v.toDouble())))
+                                     : QString::fromUtf8(
+                                         QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact).mid(1).chopped(1));
             query.addQueryItem(it.key(), text);
         }
         u.setQuery(query);
@@ -180,7 +183,7 @@ void HTTPTool::downloadWithurl(const QString &url, const QString &destinationPat
         };
     }
     d.done = [success, failure, ctx, hasContext, path, asked = d.request.url()](const HTTPTransferResult &r,
-                                                                                  const QString &fileError) {
+                                                                                const QString &fileError) {
         QCoreApplication *app = QCoreApplication::instance();
         if (!app)
             return;

@@ -25,11 +25,11 @@ public:
 
     // Callable from any thread; returns at once. `parameters` becomes "content" (left out when
     // absent). When `context` is given and destroyed before the reply, neither callback runs.
-    static void POST(const QString &url, const std::optional<QJsonObject> &parameters, bool showHUD,
-                     Success success, Failure failure, QObject *context = nullptr);
+    static void POST(const QString &url, const std::optional<QJsonObject> &parameters, bool showHUD, Success success,
+                     Failure failure, QObject *context = nullptr);
     // Parameters go into the query string; no envelope, no user or device id.
-    static void GET(const QString &url, const std::optional<QJsonObject> &parameters, bool showHUD,
-                    Success success, Failure failure, QObject *context = nullptr);
+    static void GET(const QString &url, const std::optional<QJsonObject> &parameters, bool showHUD, Success success,
+                    Failure failure, QObject *context = nullptr);
     // Downloads `url` into the file `destinationPath` (the destination callback may choose another
     // path first); the file appears under its name only once it is complete.
     static void downloadWithurl(const QString &url, const QString &destinationPath, DownloadDone success,

@@ -157,7 +157,8 @@ void HTTPWorker::start(HTTPTransfer transfer)
         if (reply->isOpen())
             take();
         const QUrl next = sameOrigin && reply->error() == QNetworkReply::NoError && !*timedOut && !body->tooLarge
-                              ? sameOriginTarget(reply, t->request) : QUrl();
+                              ? sameOriginTarget(reply, t->request)
+                              : QUrl();
         if (next.isValid()) {
             // As Qt would: 307 and 308 repeat the request, the others go on as a GET without body.
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

@@ -23,16 +23,15 @@ QString queryEncoded(const QString &text)
 }
 
 // The request every operation ends in: the URL from the fixed path, then the transport.
-void post(const char *path, bool spinner, const Content &content, HTTPTool::Success s, HTTPTool::Failure f,
-          QObject *c)
+void post(const char *path, bool spinner, const Content &content, HTTPTool::Success s, HTTPTool::Failure f, QObject *c)
 {
     HTTPTool::POST(TQHttpTool::httpToolUrl(QString::fromLatin1(path)), content, spinner, std::move(s), std::move(f), c);
 }
 
 void get(const char *path, bool spinner, HTTPTool::Success s, HTTPTool::Failure f, QObject *c)
 {
-    HTTPTool::GET(TQHttpTool::httpToolUrl(QString::fromLatin1(path)), std::nullopt, spinner, std::move(s),
-                  std::move(f), c);
+    HTTPTool::GET(TQHttpTool::httpToolUrl(QString::fromLatin1(path)), std::nullopt, spinner, std::move(s), std::move(f),
+                  c);
 }
 
 // The two album pages of the more-albums page: "categoryId" and "grade" as texts, "pagesize" in
@@ -130,7 +129,8 @@ void TQHttpTool::request_RankDetailType(const QString &type, qint64 categoryId, 
                                         QObject *c)
 {
     Q_UNUSED(grade)
-    post("streaming/music/find_hot", HUD, QJsonObject{{"type", type}, {"categoryId", categoryId}, {"grade", 0}}, s, f, c);
+    post("streaming/music/find_hot", HUD, QJsonObject{{"type", type}, {"categoryId", categoryId}, {"grade", 0}}, s, f,
+         c);
 }
 void TQHttpTool::request_SongMenuCategoriesSuccess(Success s, Failure f, QObject *c)
 {
@@ -257,10 +257,12 @@ void TQHttpTool::request_PlayList()
     request_PlayListSuccess(
         [this](const QJsonObject &reply) {
             m_playLists.clear();
-            const QJsonArray list = reply.value(QStringLiteral("content")).toObject().value(QStringLiteral("list")).toArray();
+            const QJsonArray list =
+                reply.value(QStringLiteral("content")).toObject().value(QStringLiteral("list")).toArray();
             for (const QJsonValue &v : list) {
                 const QJsonObject o = v.toObject();
-                m_playLists.append({o.value(QStringLiteral("iconUrl")).toString(), o.value(QStringLiteral("name")).toString(),
+                m_playLists.append({o.value(QStringLiteral("iconUrl")).toString(),
+                                    o.value(QStringLiteral("name")).toString(),
                                     ModelMapping::valueFromJSON(o.value(QStringLiteral("playlistId")))});
             }
         },
@@ -269,7 +271,8 @@ void TQHttpTool::request_PlayList()
 
 void TQHttpTool::request_CreatePlayList(const QString &name)
 {
-    request_CreatePlayList(name, [](const QJsonObject &) {}, [](const HTTPError &) {}, this);
+    request_CreatePlayList(
+        name, [](const QJsonObject &) {}, [](const HTTPError &) {}, this);
 }
 
 // --- Comments ---
@@ -283,16 +286,16 @@ void TQHttpTool::request_Save_AlbumId(const QString &albumId, const QString &tit
     post("streaming/comment/save_for_album", NoHUD,
          QJsonObject{{"albumId", albumId}, {"title", title}, {"content", content}}, s, f, c);
 }
-void TQHttpTool::request_SongMenuCommentMusiclistId(qint64 musiclistId, qint64 page, qint64 size, Success s,
-                                                    Failure f, QObject *c)
+void TQHttpTool::request_SongMenuCommentMusiclistId(qint64 musiclistId, qint64 page, qint64 size, Success s, Failure f,
+                                                    QObject *c)
 {
     post("streaming/comment/find_by_musiclist", NoHUD,
          QJsonObject{{"musiclistId", musiclistId}, {"pageNo", page}, {"pageSize", size}}, s, f, c);
 }
-void TQHttpTool::request_RankDetailCommentType(const QString &type, qint64 categoryId, Success s, Failure f,
-                                               QObject *c)
+void TQHttpTool::request_RankDetailCommentType(const QString &type, qint64 categoryId, Success s, Failure f, QObject *c)
 {
-    post("streaming/comment/find_by_rankinglist", NoHUD, QJsonObject{{"type", type}, {"categoryId", categoryId}}, s, f, c);
+    post("streaming/comment/find_by_rankinglist", NoHUD, QJsonObject{{"type", type}, {"categoryId", categoryId}}, s, f,
+         c);
 }
 
 // --- Search ---

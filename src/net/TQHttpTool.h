@@ -77,8 +77,7 @@ public:
     static void request_UserPlayList(Success s, Failure f, QObject *ctx = nullptr);
     static void request_PlayListSuccess(Success s, Failure f, QObject *ctx = nullptr);
     // A song list's id goes out as the service gave it (a number or a text).
-    static void request_findUserPlaylistId(const TQServiceId &playlistId, Success s, Failure f,
-                                           QObject *ctx = nullptr);
+    static void request_findUserPlaylistId(const TQServiceId &playlistId, Success s, Failure f, QObject *ctx = nullptr);
     // The id always goes out as a number (TQServiceId::number; 0 for a new list); musicIds:
     // decimal ids joined with ",", one id, or "" to save only the name.
     static void request_saveUserPlaylistName(const QString &name, const TQServiceId &playlistId,
@@ -96,8 +95,8 @@ public:
     static void request_GetAlbumComments(const QString &albumId, Success s, Failure f, QObject *ctx = nullptr);
     static void request_Save_AlbumId(const QString &albumId, const QString &title, const QString &content, Success s,
                                      Failure f, QObject *ctx = nullptr);
-    static void request_SongMenuCommentMusiclistId(qint64 musiclistId, qint64 page, qint64 size, Success s,
-                                                   Failure f, QObject *ctx = nullptr);
+    static void request_SongMenuCommentMusiclistId(qint64 musiclistId, qint64 page, qint64 size, Success s, Failure f,
+                                                   QObject *ctx = nullptr);
     static void request_RankDetailCommentType(const QString &type, qint64 categoryId, Success s, Failure f,
                                               QObject *ctx = nullptr);
 

@@ -5,7 +5,7 @@
 
 struct TQPlayListModel
 {
-    QString imageTitle; // "iconUrl"
-    QString title;      // "name"
+    QString imageTitle;  // "iconUrl"
+    QString title;       // "name"
     QVariant playlistId; // "playlistId", a number or a text as the reply gave it
 };

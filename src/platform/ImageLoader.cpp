@@ -10,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFutureWatcher>
 #include <QImageReader>
 #include <QLabel>
 #include <QNetworkAccessManager>
@@ -18,9 +19,8 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QWidget>
-#include <QtMath>
-#include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
+#include <QtMath>
 
 #include <memory>
 #include <mutex>
@@ -111,8 +111,8 @@ public:
             bool over = (declared.isValid() && declared.toLongLong() > ImageLoader::kMaxImageBytes)
                         || body->bytes.size() + reply->bytesAvailable() > ImageLoader::kMaxImageBytes;
             while (!over && !body->tooLarge) {
-                const QByteArray piece =
-                    reply->read(qMin<qint64>(kPieceBytes, ImageLoader::kMaxImageBytes + 1 - body->bytes.size()));
+                const QByteArray piece = reply->read(
+                    qMin<qint64>(kPieceBytes, ImageLoader::kMaxImageBytes + 1 - body->bytes.size()));
                 if (piece.isEmpty())
                     break;
                 body->bytes += piece;
@@ -190,8 +190,7 @@ ImageLoader *ImageLoader::shared()
     return TQLongLived<ImageLoader>::get("ImageLoader", &ImageLoader::create);
 }
 
-ImageLoader::ImageLoader(QObject *parent)
-    : QObject(parent)
+ImageLoader::ImageLoader(QObject *parent) : QObject(parent)
 {
     m_memory.setMaxCost(64 * 1024 * 1024); // bytes of decoded images
     m_decoders.setMaxThreadCount(2);
@@ -288,7 +287,8 @@ void ImageLoader::loadImage(QObject *target, const QUrl &url, Apply apply)
     }
     // A view not laid out yet (a tile being filled) has its size once the layout has run.
     QPointer<QObject> sizer(target);
-    QMetaObject::invokeMethod(this, [this, url, sizer] { startFetch(url, shownSize(sizer)); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, url, sizer] { startFetch(url, shownSize(sizer)); }, Qt::QueuedConnection);
 }
 
 void ImageLoader::startFetch(const QUrl &url, const QSize &shown)

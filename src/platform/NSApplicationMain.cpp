@@ -31,7 +31,8 @@ void startConnectingSessionBus()
         TQWorkPool::shared()->start([] { QDBusConnection::sessionBus(); });
 }
 
-int NSApplicationMain(int argc, char *argv[], const std::function<std::unique_ptr<NSApplicationDelegate>()> &makeDelegate)
+int NSApplicationMain(int argc, char *argv[],
+                      const std::function<std::unique_ptr<NSApplicationDelegate>()> &makeDelegate)
 {
     const std::jthread fontConfiguration = startReadingFontConfiguration();
     TQApplication app(argc, argv);

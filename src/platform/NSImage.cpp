@@ -4,12 +4,12 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QMutex>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QResource>
 #include <QSet>
-#include <QImageReader>
 #include <cstdint>
 #include <cstring>
 
@@ -46,7 +46,8 @@ QPixmap drawnAtBuild(const QString &name, const QSize &requested, qreal ratio)
         return {}; // drawn from its SVG (a large one)
     std::memcpy(size, data.constData(), sizeof size);
     const qsizetype pixels = qsizetype(size[0]) * size[1];
-    if (pixels <= 0 || data.size() != qsizetype(sizeof size) + pixels * 4 || size[0] % int(ratio) || size[1] % int(ratio))
+    if (pixels <= 0 || data.size() != qsizetype(sizeof size) + pixels * 4 || size[0] % int(ratio)
+        || size[1] % int(ratio))
         return {};
     if (requested.isValid() && requested != QSize(size[0], size[1]) / int(ratio))
         return {};
@@ -111,7 +112,8 @@ QPixmap NSImage::imageNamed(const QString &name)
 
 QPixmap NSImage::imageNamed(const QString &name, const QSize &size)
 {
-    const QString key = QStringLiteral("nsimage:%1:%2x%3@%4").arg(name).arg(size.width()).arg(size.height()).arg(pixelRatio());
+    const QString key =
+        QStringLiteral("nsimage:%1:%2x%3@%4").arg(name).arg(size.width()).arg(size.height()).arg(pixelRatio());
     QPixmap pm;
     if (QPixmapCache::find(key, &pm))
         return pm;

@@ -33,7 +33,8 @@ void NSNotificationCenter::postNotificationName(const QString &name, QObject *ob
 void NSNotificationCenter::addObserver(QObject *observer, const QString &name, Handler fn)
 {
     if (!observer || !fn) {
-        qCWarning(cwPlatform) << "NSNotificationCenter: ignoring observer registration without observer or handler for" << name;
+        qCWarning(cwPlatform) << "NSNotificationCenter: ignoring observer registration without observer or handler for"
+                              << name;
         return;
     }
     bool firstForObserver = false;
@@ -44,8 +45,8 @@ void NSNotificationCenter::addObserver(QObject *observer, const QString &name, H
         m_entries.push_back(Entry{m_nextId++, observer, observer, name, std::make_shared<Handler>(std::move(fn))});
     }
     if (firstForObserver) {
-        connect(observer, &QObject::destroyed, this, [this, observer] { removeObserver(observer); },
-                Qt::DirectConnection);
+        connect(
+            observer, &QObject::destroyed, this, [this, observer] { removeObserver(observer); }, Qt::DirectConnection);
     }
 }
 
@@ -64,9 +65,8 @@ void NSNotificationCenter::removeObserver(QObject *observer, const QString &name
 int NSNotificationCenter::observerCount(const QString &name) const
 {
     QMutexLocker lock(&m_mutex);
-    return int(std::count_if(m_entries.begin(), m_entries.end(), [&](const Entry &e) {
-        return e.observer && (name.isEmpty() || e.name == name);
-    }));
+    return int(std::count_if(m_entries.begin(), m_entries.end(),
+                             [&](const Entry &e) { return e.observer && (name.isEmpty() || e.name == name); }));
 }
 
 void NSNotificationCenter::deliver(const NSNotification &note)

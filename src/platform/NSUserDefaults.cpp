@@ -60,11 +60,11 @@ void keepUnreadable(QIODevice &device, const QByteArray &data, const QString &re
     const bool kept = out.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly) && out.write(data) == data.size();
     out.close();
     if (kept)
-        qCWarning(cwPlatform).noquote() << "NSUserDefaults: preferences file" << name << "unreadable (" + reason
-                                    + "); kept as" << aside << "and starting empty";
+        qCWarning(cwPlatform).noquote() << "NSUserDefaults: preferences file" << name
+                                        << "unreadable (" + reason + "); kept as" << aside << "and starting empty";
     else
-        qCWarning(cwPlatform).noquote() << "NSUserDefaults: preferences file" << name << "unreadable (" + reason
-                                    + ") and could not be kept:" << out.errorString();
+        qCWarning(cwPlatform).noquote() << "NSUserDefaults: preferences file" << name
+                                        << "unreadable (" + reason + ") and could not be kept:" << out.errorString();
 }
 
 bool readJson(QIODevice &device, QSettings::SettingsMap &map)

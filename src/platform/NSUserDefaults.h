@@ -15,14 +15,14 @@ class NSUserDefaults
 public:
     static NSUserDefaults *standardUserDefaults();
 
-    QVariant objectForKey(const QString &key) const; // invalid when absent
+    QVariant objectForKey(const QString &key) const;           // invalid when absent
     void setObject(const QVariant &value, const QString &key); // an invalid value removes the key
     void removeObjectForKey(const QString &key);
 
-    bool boolForKey(const QString &key) const; // false when absent
-    float floatForKey(const QString &key) const; // 0 when absent
-    qint64 integerForKey(const QString &key) const; // 0 when absent
-    QString stringForKey(const QString &key) const; // null when absent or not text
+    bool boolForKey(const QString &key) const;              // false when absent
+    float floatForKey(const QString &key) const;            // 0 when absent
+    qint64 integerForKey(const QString &key) const;         // 0 when absent
+    QString stringForKey(const QString &key) const;         // null when absent or not text
     QVariantMap dictionaryForKey(const QString &key) const; // empty when absent or not a map
 
     // Writes pending changes to disk; returns false when the file could not be written.
@@ -51,6 +51,6 @@ private:
     int m_holds = 0;
     bool m_heldWrite = false;
     QString m_path;
-    std::unique_ptr<QSettings> m_settings;   // null: the values live in m_memory only
+    std::unique_ptr<QSettings> m_settings; // null: the values live in m_memory only
     QVariantMap m_memory;
 };

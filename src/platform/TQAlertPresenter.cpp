@@ -22,8 +22,7 @@ QPointer<TQAlertPresenter> &currentAlert()
 }
 } // namespace
 
-TQAlertPresenter::TQAlertPresenter(QWidget *parent)
-    : QDialog(parent ? parent : QApplication::activeWindow())
+TQAlertPresenter::TQAlertPresenter(QWidget *parent) : QDialog(parent ? parent : QApplication::activeWindow())
 {
     setWindowTitle(QString());
     setModal(true);

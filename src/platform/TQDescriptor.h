@@ -21,14 +21,8 @@ class Owned
 {
 public:
     Owned() = default;
-    explicit Owned(int fd)
-        : m_fd(fd)
-    {
-    }
-    Owned(Owned &&other) noexcept
-        : m_fd(std::exchange(other.m_fd, -1))
-    {
-    }
+    explicit Owned(int fd) : m_fd(fd) {}
+    Owned(Owned &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
     Owned &operator=(Owned &&other) noexcept
     {
         if (this != &other)

@@ -7,7 +7,10 @@ namespace {
 // Where the escaped bytes 0x80..0xff sit.
 constexpr char16_t kEscapeBase = 0xEF00;
 
-bool isEscape(char32_t c) { return c >= kEscapeBase + 0x80 && c <= kEscapeBase + 0xff; }
+bool isEscape(char32_t c)
+{
+    return c >= kEscapeBase + 0x80 && c <= kEscapeBase + 0xff;
+}
 
 // Length of the well-formed UTF-8 sequence at p (shortest form, no surrogates, up to U+10FFFF),
 // 0 when there is none; its code point in *cp.

@@ -16,6 +16,9 @@ QByteArray toNative(const QString &path);
 // which can block an open or a read for good.
 // `size`, when given, gets its size in bytes.
 bool isRegularFile(const QByteArray &native, qint64 *size = nullptr);
-inline bool isRegularFile(const QString &path, qint64 *size = nullptr) { return isRegularFile(toNative(path), size); }
+inline bool isRegularFile(const QString &path, qint64 *size = nullptr)
+{
+    return isRegularFile(toNative(path), size);
+}
 
 } // namespace TQFilePath

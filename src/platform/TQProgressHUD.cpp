@@ -42,8 +42,7 @@ QList<TQProgressHUD *> TQProgressHUD::HUDsForView(QWidget *view)
     return out;
 }
 
-TQProgressHUD::TQProgressHUD(QWidget *view)
-    : QWidget(view)
+TQProgressHUD::TQProgressHUD(QWidget *view) : QWidget(view)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -201,7 +200,10 @@ bool TQProgressHUD::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::Resize)
             relayout();
         else if (event->type() == QEvent::ChildAdded && isVisible() && !m_hiding)
-            QTimer::singleShot(0, this, [this] { if (!m_hiding) raise(); });
+            QTimer::singleShot(0, this, [this] {
+                if (!m_hiding)
+                    raise();
+            });
     }
     return QWidget::eventFilter(watched, event);
 }

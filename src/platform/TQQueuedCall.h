@@ -30,21 +30,18 @@ class TQQueuedCall
 {
 public:
     // Runs `fn` later on the receiver's thread.
-    template <typename F>
-    static bool post(QObject *receiver, F &&fn)
+    template <typename F> static bool post(QObject *receiver, F &&fn)
     {
         return invoke(receiver, std::forward<F>(fn), Qt::QueuedConnection);
     }
     // Runs `fn` on the receiver's (other) thread and returns once it has run.
-    template <typename F>
-    static bool block(QObject *receiver, F &&fn)
+    template <typename F> static bool block(QObject *receiver, F &&fn)
     {
         return invoke(receiver, std::forward<F>(fn), Qt::BlockingQueuedConnection);
     }
 
 private:
-    template <typename F>
-    static bool invoke(QObject *receiver, F &&fn, Qt::ConnectionType type)
+    template <typename F> static bool invoke(QObject *receiver, F &&fn, Qt::ConnectionType type)
     {
 #ifdef CW_TSAN_HANDOVER
         // The receiver marks the way there (it is alive until the call has begun); a blocking
@@ -54,12 +51,15 @@ private:
         __tsan_release(receiver);
         // The call object is built and queued in here: only the receiver touches it afterwards.
         __tsan_ignore_thread_begin();
-        const bool ok = QMetaObject::invokeMethod(receiver, [receiver, backMark, f = std::forward<F>(fn)]() mutable {
-            __tsan_acquire(receiver);
-            f();
-            if (backMark)
-                __tsan_release(backMark);
-        }, type);
+        const bool ok = QMetaObject::invokeMethod(
+            receiver,
+            [receiver, backMark, f = std::forward<F>(fn)]() mutable {
+                __tsan_acquire(receiver);
+                f();
+                if (backMark)
+                    __tsan_release(backMark);
+            },
+            type);
         __tsan_ignore_thread_end();
         if (backMark)
             __tsan_acquire(backMark);

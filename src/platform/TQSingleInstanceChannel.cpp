@@ -37,7 +37,8 @@ constexpr qint64 kAnswersHeld = 4096;
 // A folder that is ours alone: a real directory (no link), owned by us, closed to group and others.
 bool isPrivateFolder(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    {};
     if (path.isEmpty() || !QDir::isAbsolutePath(path) || ::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return false;
     return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
@@ -62,7 +63,8 @@ QString TQSingleInstanceChannel::channelFolder()
     const QString own = QDir::cleanPath(cache + QStringLiteral("/" CW_BUNDLE_IDENTIFIER));
     TQPrivateFolder::make(own);
     if (!isPrivateFolder(own)) {
-        qCWarning(cwPlatform) << "TQSingleInstanceChannel: no private folder for the channel;" << own << "is not ours alone";
+        qCWarning(cwPlatform) << "TQSingleInstanceChannel: no private folder for the channel;" << own
+                              << "is not ours alone";
         return {};
     }
     return own;
@@ -77,9 +79,7 @@ QString TQSingleInstanceChannel::defaultName()
     return folder + QStringLiteral("/" CW_BUNDLE_IDENTIFIER "-") + QString::fromLatin1(home.left(16));
 }
 
-TQSingleInstanceChannel::TQSingleInstanceChannel(const QString &name, QObject *parent)
-    : QObject(parent)
-    , m_name(name)
+TQSingleInstanceChannel::TQSingleInstanceChannel(const QString &name, QObject *parent) : QObject(parent), m_name(name)
 {
 }
 
@@ -94,7 +94,8 @@ bool TQSingleInstanceChannel::peerIsThisUser(const QLocalSocket &socket)
     const qintptr fd = socket.socketDescriptor();
     if (fd < 0)
         return false;
-    struct ucred cred {};
+    struct ucred cred
+    {};
     socklen_t len = sizeof(cred);
     if (::getsockopt(int(fd), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || len != sizeof(cred))
         return false;
@@ -134,7 +135,8 @@ TQSingleInstanceChannel::Asked TQSingleInstanceChannel::askRunningInstance()
         socket.connectToServer(m_name);
         if (socket.waitForConnected(kConnectTimeoutMs)) {
             if (!peerIsThisUser(socket)) {
-                qCWarning(cwPlatform) << "TQSingleInstanceChannel: the channel" << m_name << "is held by another user; not asked";
+                qCWarning(cwPlatform) << "TQSingleInstanceChannel: the channel" << m_name
+                                      << "is held by another user; not asked";
                 return Asked::No;
             }
             socket.write(kReopen);
@@ -145,7 +147,8 @@ TQSingleInstanceChannel::Asked TQSingleInstanceChannel::askRunningInstance()
             if (answer == kDone)
                 return Asked::Yes;
             if (socket.state() == QLocalSocket::ConnectedState) {
-                qCInfo(cwPlatform) << "TQSingleInstanceChannel: the running instance has the request and will come forward when it can";
+                qCInfo(cwPlatform) << "TQSingleInstanceChannel: the running instance has the request and will come "
+                                      "forward when it can";
                 return Asked::Yes;
             }
             // Hung up unanswered: it is ending.
@@ -162,8 +165,8 @@ TQSingleInstanceChannel::Asked TQSingleInstanceChannel::askRunningInstance()
         }
         pause(kRetryMs);
     }
-    qCWarning(cwPlatform) << "TQSingleInstanceChannel: the running instance holds" << m_name << "but cannot be reached:"
-               << failure;
+    qCWarning(cwPlatform) << "TQSingleInstanceChannel: the running instance holds" << m_name
+                          << "but cannot be reached:" << failure;
     return Asked::No;
 }
 

@@ -24,9 +24,7 @@ void onSignal(int)
 }
 } // namespace
 
-TQTerminationSignals::TQTerminationSignals(int readEnd)
-    : QObject(QCoreApplication::instance())
-    , m_readEnd(readEnd)
+TQTerminationSignals::TQTerminationSignals(int readEnd) : QObject(QCoreApplication::instance()), m_readEnd(readEnd)
 {
     auto *notifier = new QSocketNotifier(readEnd, QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, &TQTerminationSignals::received);
@@ -43,7 +41,8 @@ void TQTerminationSignals::quitOnRequest()
     }
     g_writeEnd = ends[1];
     new TQTerminationSignals(ends[0]);
-    struct sigaction action {};
+    struct sigaction action
+    {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     // The handler is taken away as it runs: a second request takes the default way out.

@@ -62,9 +62,14 @@ void list(const QWidget *w, const QString &window, QByteArray &out)
     const QPoint at = seen.topLeft();
     const QVariant text = w->property("text");
     const QString shown = w->isWindow() ? w->windowTitle() : text.toString();
-    const QStringList fields{QString::fromLatin1(w->metaObject()->className()), flat(w->objectName()),
-                             QString::number(at.x()), QString::number(at.y()), QString::number(seen.width()),
-                             QString::number(seen.height()), flat(shown), window};
+    const QStringList fields{QString::fromLatin1(w->metaObject()->className()),
+                             flat(w->objectName()),
+                             QString::number(at.x()),
+                             QString::number(at.y()),
+                             QString::number(seen.width()),
+                             QString::number(seen.height()),
+                             flat(shown),
+                             window};
     out += fields.join(QLatin1Char('\t')).toUtf8() + '\n';
     for (const QObject *child : w->children())
         if (child->isWidgetType() && !static_cast<const QWidget *>(child)->isWindow())

@@ -2,8 +2,10 @@
 #include <cmath>
 #include <cstring>
 
-QXAudioOutputQueue::QXAudioOutputQueue(const QXAudioStreamDescription &format, quint32 bufferSize, const QByteArray &macgicCookie)
-    : m_format(format), m_bufferSize(bufferSize)
+QXAudioOutputQueue::QXAudioOutputQueue(const QXAudioStreamDescription &format, quint32 bufferSize,
+                                       const QByteArray &macgicCookie)
+    : m_format(format)
+    , m_bufferSize(bufferSize)
 {
     _createAudioOutputQueue(macgicCookie);
 }
@@ -41,7 +43,7 @@ void QXAudioOutputQueue::_createAudioOutputQueue(const QByteArray &cookie)
         for (int i = 0; i < kBufferCount; ++i) {
             cwaudio::AudioQueueBuffer *b = q->allocateBuffer(m_bufferSize);
             if (!b)
-                return;   // the queue is dropped with `q`
+                return; // the queue is dropped with `q`
             m_buffers.push_back(std::make_unique<QXAudioQueueBuffer>(b));
             m_reusableBuffers.push_back(m_buffers.back().get());
         }

@@ -13,10 +13,11 @@
 #include <vector>
 
 // The linear PCM description of the queue's data.
-struct QXAudioStreamDescription {
+struct QXAudioStreamDescription
+{
     double mSampleRate = 0;
-    quint32 mFormatID = 0x6c70636d;   // 'lpcm'
-    quint32 mFormatFlags = 12;        // signed integer, packed
+    quint32 mFormatID = 0x6c70636d; // 'lpcm'
+    quint32 mFormatFlags = 12;      // signed integer, packed
     quint32 mBytesPerPacket = 4;
     quint32 mFramesPerPacket = 1;
     quint32 mBytesPerFrame = 4;
@@ -25,7 +26,8 @@ struct QXAudioStreamDescription {
     quint32 mReserved = 0;
 };
 
-struct QXAudioPacketDescription {
+struct QXAudioPacketDescription
+{
     qint64 mStartOffset = 0;
     quint32 mVariableFramesInPacket = 0;
     quint32 mDataByteSize = 0;
@@ -33,8 +35,8 @@ struct QXAudioPacketDescription {
 
 // Properties and parameters the queue answers.
 enum QXAudioQueueProperty : quint32 {
-    QXAudioQueuePropertyIsRunning = 0x6171726e,      // 'aqrn', UInt32
-    QXAudioQueuePropertyMagicCookie = 0x61716d63,    // 'aqmc', bytes
+    QXAudioQueuePropertyIsRunning = 0x6171726e,   // 'aqrn', UInt32
+    QXAudioQueuePropertyMagicCookie = 0x61716d63, // 'aqmc', bytes
 };
 enum QXAudioQueueParameter : quint32 {
     QXAudioQueueParamVolume = 1,
@@ -61,7 +63,8 @@ public:
     bool flush();
     bool stop(bool immediately);
     bool playData(const QByteArray &data, bool isEof);
-    bool playData(const QByteArray &data, quint32 packetCount, const QXAudioPacketDescription *packetDescriptions, bool isEof);
+    bool playData(const QByteArray &data, quint32 packetCount, const QXAudioPacketDescription *packetDescriptions,
+                  bool isEof);
 
     bool setProperty(quint32 propertyID, quint32 dataSize, const void *data, QString *error = nullptr);
     bool getProperty(quint32 propertyID, quint32 *dataSize, void *data, QString *error = nullptr);
@@ -109,9 +112,9 @@ private:
     double m_playedTime = 0;
     float m_volume = 1.0f;
     QByteArray m_cookie;
-    mutable std::mutex m_mutex;          // the free list
+    mutable std::mutex m_mutex; // the free list
     std::condition_variable m_cond;
-    std::mutex m_runMutex;               // the is-running flag, for waitWhileRunning
+    std::mutex m_runMutex; // the is-running flag, for waitWhileRunning
     std::condition_variable m_runCond;
     quint64 m_wakeCount = 0;
 };

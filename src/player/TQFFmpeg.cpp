@@ -1,10 +1,10 @@
 #include "player/TQFFmpeg.h"
-#include "player/PlayerLog.h"
-#include "player/TQFlacStreamLength.h"
-#include "player/TQLegacyTagText.h"
 #include "platform/TQFilePath.h"
 #include "platform/TQTrace.h"
 #include "platform/audio/AudioDevice.h"
+#include "player/PlayerLog.h"
+#include "player/TQFlacStreamLength.h"
+#include "player/TQLegacyTagText.h"
 #include <QFile>
 #include <QStringDecoder>
 #include <cstdio>
@@ -42,8 +42,7 @@ const AVCodecParameters *firstAudio(AVFormatContext *fmt)
 }
 
 // `fact` of the file's first audio stream, or `none` when the file or the stream is missing.
-template<typename T, typename Fact>
-T firstAudioFact(const char *path, T none, Fact fact)
+template <typename T, typename Fact> T firstAudioFact(const char *path, T none, Fact fact)
 {
     bool info = false;
     FormatContextPtr fmt = openForFacts(path, &info);
@@ -56,7 +55,7 @@ T firstAudioFact(const char *path, T none, Fact fact)
 struct Sniffed
 {
     cwaudio::InputKind kind = cwaudio::InputKind::Probe;
-    int mp3Rate = 0;   // of the first frame, which follows the ID3v2 tag
+    int mp3Rate = 0; // of the first frame, which follows the ID3v2 tag
 };
 
 quint32 bigEndian32(const unsigned char *p)
@@ -83,13 +82,13 @@ Sniffed sniff(int fd)
     const bool full = ::pread(fd, head, sizeof head, 0) == ssize_t(sizeof head);
     if (full && memcmp(head, "fLaC", 4) == 0) {
         s.kind = cwaudio::InputKind::Flac;
-    } else if (full && memcmp(head, "DSD ", 4) == 0 && head[4] == 28 && !head[5] && !head[6] && !head[7]
-               && !head[8] && !head[9] && !head[10] && !head[11]) {
+    } else if (full && memcmp(head, "DSD ", 4) == 0 && head[4] == 28 && !head[5] && !head[6] && !head[7] && !head[8]
+               && !head[9] && !head[10] && !head[11]) {
         s.kind = cwaudio::InputKind::Dsf;
     } else if (full && memcmp(head, "ID3", 3) == 0 && head[3] != 0xff && head[4] != 0xff
                && ((head[6] | head[7] | head[8] | head[9]) & 0x80) == 0) {
         const off_t tagEnd = off_t(10) + (off_t(head[6]) << 21 | off_t(head[7]) << 14 | off_t(head[8]) << 7 | head[9])
-            + ((head[5] & 0x10) ? 10 : 0);
+                             + ((head[5] & 0x10) ? 10 : 0);
         unsigned char next[4];
         if (::pread(fd, next, sizeof next, tagEnd) == ssize_t(sizeof next)) {
             if (memcmp(next, "fLaC", 4) == 0) {
@@ -165,8 +164,9 @@ private:
 
     bool openOwn(const char *path)
     {
-        const AVInputFormat *format = ff::av_find_input_format(
-            m_sniffed.kind == cwaudio::InputKind::Flac ? "flac" : m_sniffed.kind == cwaudio::InputKind::Mp3 ? "mp3" : "dsf");
+        const AVInputFormat *format = ff::av_find_input_format(m_sniffed.kind == cwaudio::InputKind::Flac  ? "flac"
+                                                               : m_sniffed.kind == cwaudio::InputKind::Mp3 ? "mp3"
+                                                                                                           : "dsf");
         if (!cwaudio::flacBlocksWithinFile(m_fd))
             return false;
         auto *buffer = static_cast<unsigned char *>(ff::av_malloc(kBufferSize));
@@ -292,8 +292,9 @@ double lengthFromTheStream(const AVFormatContext *fmt, const char *path)
     if (!par || par->codec_id != AV_CODEC_ID_FLAC || par->sample_rate <= 0 || par->extradata_size < 34)
         return 0;
     const char *file = std::strncmp(path, "file://", 7) == 0 ? path + 7 : path;
-    const qint64 samples = TQFlacStreamLength::totalSamples(
-        QByteArray(file), QByteArray(reinterpret_cast<const char *>(par->extradata), 34));
+    const qint64 samples = TQFlacStreamLength::totalSamples(QByteArray(file),
+                                                            QByteArray(reinterpret_cast<const char *>(par->extradata),
+                                                                       34));
     return samples > 0 ? double(samples) / par->sample_rate : 0;
 }
 
@@ -333,7 +334,8 @@ double TQFFmpeg::readMusicSampleRate(const char *path)
 
 qint64 TQFFmpeg::readMusicBitRate(const char *path)
 {
-    return firstAudioFact(path, qint64(1), [](const AVCodecParameters *par) { return qint64(par->bits_per_raw_sample); });
+    return firstAudioFact(path, qint64(1),
+                          [](const AVCodecParameters *par) { return qint64(par->bits_per_raw_sample); });
 }
 
 QString TQFFmpeg::readMusicBasicInfo(const char *path)
@@ -436,11 +438,11 @@ bool TQFFmpeg::initWithDSDFileName(const char *path, int outputRate, const cwaud
     if (m_sample_rate <= 0)
         return false;
     m_streamSeconds = 0;
-    if (!m_decoder.open(TQFilePath::fromNative(QByteArray(path)), m_sample_rate, false, nullptr, cwaudio::InputKind::Probe,
-                       interrupt))
+    if (!m_decoder.open(TQFilePath::fromNative(QByteArray(path)), m_sample_rate, false, nullptr,
+                        cwaudio::InputKind::Probe, interrupt))
         return false;
     m_streamSeconds = lengthKnown(m_decoder.formatContext()) ? m_decoder.durationSeconds()
-                                                           : lengthFromTheStream(m_decoder.formatContext(), path);
+                                                             : lengthFromTheStream(m_decoder.formatContext(), path);
     return true;
 }
 
@@ -487,7 +489,7 @@ void TQFFmpeg::seekToTime(float seconds, quint64 fileSize)
     qCDebug(cwPlayer, "seek time =  %f  ,fileSize = %llu", double(seconds), static_cast<unsigned long long>(fileSize));
     if (m_decoder.seek(double(seconds))) {
         m_ended = false;
-        m_tailHeld = false;   // the resampler was reset
+        m_tailHeld = false; // the resampler was reset
     }
     qCDebug(cwPlayer, "seek finish");
 }

@@ -16,7 +16,8 @@ TQOpenedFile TQFileOpening::openNow(const QString &path, int outputRate, const c
     return opened;
 }
 
-std::shared_ptr<TQFileOpening> TQFileOpening::start(const QString &path, int outputRate, std::chrono::milliseconds bound)
+std::shared_ptr<TQFileOpening> TQFileOpening::start(const QString &path, int outputRate,
+                                                    std::chrono::milliseconds bound)
 {
     std::shared_ptr<TQFileOpening> job(new TQFileOpening);
     job->m_interrupt.deadline = std::chrono::steady_clock::now() + bound;
@@ -28,7 +29,7 @@ std::shared_ptr<TQFileOpening> TQFileOpening::start(const QString &path, int out
         std::unique_lock<std::mutex> lock(job->m_mutex);
         if (job->m_givenUp) {
             lock.unlock();
-            return;   // `opened` goes here, on this thread
+            return; // `opened` goes here, on this thread
         }
         job->m_opened = std::move(opened);
         job->m_done = true;

@@ -14,10 +14,10 @@
 
 struct TQOpenedFile
 {
-    std::unique_ptr<TQFFmpeg> decoder;   // null when nothing was opened (in time)
-    bool regular = false;                // a regular file: only such a file is opened
+    std::unique_ptr<TQFFmpeg> decoder; // null when nothing was opened (in time)
+    bool regular = false;              // a regular file: only such a file is opened
     qint64 size = 0;
-    bool usable = false;                 // open and ready to decode
+    bool usable = false; // open and ready to decode
 };
 
 class TQFileOpening

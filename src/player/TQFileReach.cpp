@@ -13,7 +13,8 @@ void TQFileReach::waitForAnswer(const QByteArray &nativePath)
     if (posix_spawn_file_actions_init(&actions) != 0)
         return;
     if (posix_spawn_file_actions_addclosefrom_np(&actions, 3) == 0
-        && posix_spawn_file_actions_addopen(&actions, 3, nativePath.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY, 0) == 0) {
+        && posix_spawn_file_actions_addopen(&actions, 3, nativePath.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY, 0)
+               == 0) {
         char folder[] = "/";
         char *const argv[] = {folder, nullptr};
         char *const envp[] = {nullptr};

@@ -22,7 +22,7 @@ bool TQFileWrapper::chainDSDFile(const QString &path, int outputRate)
 bool TQFileWrapper::useOpenedFile(TQOpenedFile opened)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_converter = std::move(opened.decoder);   // the previous decoder goes here
+    m_converter = std::move(opened.decoder); // the previous decoder goes here
     m_heldTail.clear();
     if (m_converter)
         m_converter->setHoldsTail(true);

@@ -37,7 +37,7 @@ public:
 private:
     mutable std::mutex m_mutex;
     std::unique_ptr<TQFFmpeg> m_converter;
-    QByteArray m_heldTail;   // the last file's resampler's rest, played before the next file
+    QByteArray m_heldTail; // the last file's resampler's rest, played before the next file
     quint64 m_fileSize = 0;
     bool m_isDSD = false;
 };

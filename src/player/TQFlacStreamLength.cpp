@@ -34,7 +34,7 @@ quint16 crc16(const uchar *p, qsizetype n)
 
 struct FrameHeader
 {
-    qint64 number = 0;   // frame number (fixed blocks) or first sample (variable blocks)
+    qint64 number = 0; // frame number (fixed blocks) or first sample (variable blocks)
     bool variable = false;
     int blockSize = 0;
 };

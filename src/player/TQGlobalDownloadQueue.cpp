@@ -1,7 +1,7 @@
 #include "player/TQGlobalDownloadQueue.h"
-#include "platform/TQLongLived.h"
 #include "foundation/TQAppConfig.h"
 #include "foundation/TQCacheCleaner.h"
+#include "platform/TQLongLived.h"
 #include "platform/TQNetworkAccess.h"
 #include "platform/TQQueuedCall.h"
 #include "player/PlayerLog.h"
@@ -188,7 +188,8 @@ void TQGlobalDownloadQueue::giveUp(const SliceInfoModelPtr &song)
         {
             QMutexLocker lock(&m_mutex);
             m_songs.removeAll(song);
-            m_failed.removeIf([&song](const QPair<const SliceInfoModel *, qint32> &f) { return f.first == song.get(); });
+            m_failed.removeIf(
+                [&song](const QPair<const SliceInfoModel *, qint32> &f) { return f.first == song.get(); });
         }
         for (qsizetype i = m_running.size() - 1; i >= 0; --i) {
             if (m_running.at(i).song != song)
@@ -343,8 +344,8 @@ void TQGlobalDownloadQueue::startFetch(const SliceInfoModelPtr &song, qint32 ind
         QMutexLocker lock(&m_mutex);
         policy = m_policy;
     }
-    auto *fetch = new TQSliceFetch(m_nam, song->sliceDownloadList().at(index), song->sliceFilePaths().at(index),
-                                   policy, this);
+    auto *fetch = new TQSliceFetch(m_nam, song->sliceDownloadList().at(index), song->sliceFilePaths().at(index), policy,
+                                   this);
     cwaudio::FlacExpectation expect;
     expect.sampleRate = song->sampleRate;
     expect.sampleBit = song->sampleBit;
@@ -358,16 +359,18 @@ void TQGlobalDownloadQueue::startFetch(const SliceInfoModelPtr &song, qint32 ind
     fetch->setAllowedHosts(hosts);
     fetch->setTimeAhead([this, s = song.get(), index] { return msAhead(s, index); });
     fetch->setFreshClient([this] { return freshClient(); });
-    connect(fetch, &TQSliceFetch::diskFull, this, [this](const QString &why) {
-        if (m_diskFull)
-            return;
-        m_diskFull = true;
-        qCWarning(cwPlayer).noquote() << "slice cache: the disk is full (" + why
-                                    + "); tracks played longest ago make room, the slice is asked for again until "
-                                      "there is room, and what is whole in the cache plays on";
-        // Only the cache's own files, and none of a track in use.
-        TQCacheCleaner::shared()->makeRoom(kRoomBytes);
-    });
+    connect(fetch, &TQSliceFetch::diskFull, this,
+            [this](const QString &why) {
+                if (m_diskFull)
+                    return;
+                m_diskFull = true;
+                qCWarning(cwPlayer).noquote()
+                    << "slice cache: the disk is full (" + why
+                           + "); tracks played longest ago make room, the slice is asked for again until "
+                             "there is room, and what is whole in the cache plays on";
+                // Only the cache's own files, and none of a track in use.
+                TQCacheCleaner::shared()->makeRoom(kRoomBytes);
+            });
     m_running.append({fetch, song, index});
     auto finish = [this, fetch, song, index](bool ok, const QString &error) {
         for (qsizetype i = 0; i < m_running.size(); ++i)

@@ -91,10 +91,10 @@ private:
     void dropRetiredClients();
 
     QThread m_thread;
-    QNetworkAccessManager *m_nam = nullptr; // lives on m_thread
+    QNetworkAccessManager *m_nam = nullptr;   // lives on m_thread
     QList<QNetworkAccessManager *> m_retired; // replaced, still used by a fetch
-    bool m_diskFull = false; // said in the log; said again once a slice is stored
-    mutable QMutex m_mutex;                 // guards what other threads read
+    bool m_diskFull = false;                  // said in the log; said again once a slice is stored
+    mutable QMutex m_mutex;                   // guards what other threads read
     QList<SliceInfoModelPtr> m_songs;
     QSet<QPair<const SliceInfoModel *, qint32>> m_failed;
     TQSliceFetch::Policy m_policy;
@@ -108,6 +108,11 @@ private:
     Ahead m_ahead;
     QElapsedTimer m_clock;
     // Fetches under way, on the downloader's thread.
-    struct Running { TQSliceFetch *fetch; SliceInfoModelPtr song; qint32 index; };
+    struct Running
+    {
+        TQSliceFetch *fetch;
+        SliceInfoModelPtr song;
+        qint32 index;
+    };
     QList<Running> m_running;
 };

@@ -16,9 +16,9 @@ public:
     struct Chained
     {
         SliceInfoModelPtr song;
-        quint64 token = 0;  // the look-ahead's
+        quint64 token = 0; // the look-ahead's
         qint64 seconds = 0;
-        qint64 base = 0;    // its first slice in the slice list
+        qint64 base = 0; // its first slice in the slice list
         // What reading had before the chain.
         SliceInfoModelPtr before;
         qint64 beforeEnd = 0;

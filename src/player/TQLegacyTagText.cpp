@@ -55,7 +55,7 @@ void readId3v2Frames(const TagRead &read, int major, qint64 at, qint64 size, QHa
     while (at + headerSize <= size) {
         const QByteArray h = read(at, headerSize);
         if (h.size() < headerSize || h.at(0) == '\0')
-            return;   // padding
+            return; // padding
         const auto u = [&h](int i) { return quint32(uchar(h.at(i))); };
         const qint64 length = major == 2 ? qint64(u(3) << 16 | u(4) << 8 | u(5))
                                          : qint64(u(4) << 24 | u(5) << 16 | u(6) << 8 | u(7));
@@ -94,7 +94,7 @@ void readId3v2(int fd, QHash<QByteArray, QString> &texts)
     const int major = h[3];
     const int flags = h[5];
     if (major == 2 && (flags & 0x40))
-        return;   // compressed as a whole: no scheme was ever settled for it
+        return; // compressed as a whole: no scheme was ever settled for it
     const qint64 size = qint64(h[6]) << 21 | qint64(h[7]) << 14 | qint64(h[8]) << 7 | h[9];
     const TagRead fromFile = [fd](qint64 at, qint64 length) {
         QByteArray b(length, Qt::Uninitialized);
@@ -133,8 +133,9 @@ void readId3v1(int fd, QHash<QByteArray, QString> &texts)
 {
     struct stat st;
     char t[128];
-    if (::fstat(fd, &st) != 0 || st.st_size < off_t(sizeof t) || ::pread(fd, t, sizeof t, st.st_size - off_t(sizeof t)) != ssize_t(sizeof t)
-        || t[0] != 'T' || t[1] != 'A' || t[2] != 'G')
+    if (::fstat(fd, &st) != 0 || st.st_size < off_t(sizeof t)
+        || ::pread(fd, t, sizeof t, st.st_size - off_t(sizeof t)) != ssize_t(sizeof t) || t[0] != 'T' || t[1] != 'A'
+        || t[2] != 'G')
         return;
     // Title, artist, album and comment, each cut at its first NUL and its trailing blanks.
     const int fields[][2] = {{3, 30}, {33, 30}, {63, 30}, {97, 30}};
@@ -188,7 +189,7 @@ bool TQLegacyTagText::plausibleLatin1(QByteArrayView bytes)
         if (run == 2) {
             const bool letters = isLatin1Letter(uchar(bytes[i])) && isLatin1Letter(uchar(bytes[i + 1]));
             const bool inWord = (i > 0 && isAsciiLetter(uchar(bytes[i - 1])))
-                || (end < bytes.size() && isAsciiLetter(uchar(bytes[end])));
+                                || (end < bytes.size() && isAsciiLetter(uchar(bytes[end])));
             if (!letters || !inWord)
                 return false;
         } else if (run > 2) {

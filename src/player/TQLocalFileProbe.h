@@ -9,10 +9,10 @@
 
 struct TQLocalFileFacts
 {
-    bool readable = false;   // a regular file, looked at within the time-out
-    qint64 seconds = -1;     // whole seconds, -1 when unknown
-    QString label;           // "FLAC|44.1khz/16bit", ... ("" when unknown)
-    QByteArray cover;        // the attached picture, when asked for (empty when there is none)
+    bool readable = false; // a regular file, looked at within the time-out
+    qint64 seconds = -1;   // whole seconds, -1 when unknown
+    QString label;         // "FLAC|44.1khz/16bit", ... ("" when unknown)
+    QByteArray cover;      // the attached picture, when asked for (empty when there is none)
 };
 
 class TQLocalFileProbe

@@ -5,7 +5,8 @@
 #include <cstdio>
 
 TQLocalFileRoad::TQLocalFileRoad(QObject *parent)
-    : TQRoadSignals(parent), m_fileHandler(TQFileWrapper::fileHandleForReading())
+    : TQRoadSignals(parent)
+    , m_fileHandler(TQFileWrapper::fileHandleForReading())
 {
     m_delayTimer.setSingleShot(true);
     connect(&m_delayTimer, &QTimer::timeout, this, &TQLocalFileRoad::delayPassed);

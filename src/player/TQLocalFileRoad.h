@@ -123,7 +123,7 @@ private:
 
     // Shared state.
     std::atomic<quint64> m_status{TQPlayerStatusStopped};
-    std::mutex m_statusMutex;   // orders the changes of m_status with their reports
+    std::mutex m_statusMutex; // orders the changes of m_status with their reports
     TQStatusReports m_statusReports{[this](quint64 s) { emit statusChanged(s); }};
     std::atomic<bool> m_started{false};
     std::atomic<bool> m_pauseRequired{false};
@@ -134,10 +134,10 @@ private:
     std::atomic<double> m_lastPlayTime{0};
     std::atomic<quint64> m_chainsTaken{0};
     std::atomic<float> m_playerVolume{1.0f};
-    std::mutex m_awayMutex;              // orders the playing status with the output's reports
-    bool m_outputAway = false;           // under m_awayMutex
-    bool m_awayShown = false;            // ...and the status says waiting for it
-    std::mutex m_mutex;                  // the pause wait
+    std::mutex m_awayMutex;    // orders the playing status with the output's reports
+    bool m_outputAway = false; // under m_awayMutex
+    bool m_awayShown = false;  // ...and the status says waiting for it
+    std::mutex m_mutex;        // the pause wait
     std::condition_variable m_cond;
     // The local worker. Started, joined and replaced only on the engine's own thread, and joined
     // only once m_workerEnded is set.
@@ -159,11 +159,12 @@ private:
     std::atomic<quint64> m_openGeneration{0};
     // Each start and stop; a file end from an earlier one is not reported.
     std::atomic<quint64> m_run{0};
-    quint64 m_workerRun = 0;   // set before the worker starts, read by it
+    quint64 m_workerRun = 0; // set before the worker starts, read by it
     std::atomic<quint64> m_delayedOpen{0};
-    QTimer m_delayTimer{this};   // the second a delayed file waits; a child, moved with the road
+    QTimer m_delayTimer{this}; // the second a delayed file waits; a child, moved with the road
     // Engine's thread only: the delayed file, and whether its second has passed.
-    struct DelayedOpen {
+    struct DelayedOpen
+    {
         QString path;
         bool onWorker = false;
         bool due = false;
@@ -172,11 +173,12 @@ private:
     std::shared_ptr<TQFileOpening> m_opening;
     // Look-ahead (under m_mutex): the token asked for, the answer, and a chained file the
     // device has not reached yet (its first frame on the output's clock, its duration).
-    QString m_workerOpens;   // under m_mutex: the file the next worker opens first
+    QString m_workerOpens; // under m_mutex: the file the next worker opens first
     quint64 m_nextToken = 0;
     bool m_nextAnswered = false;
     QString m_nextPath;
-    struct Chained {
+    struct Chained
+    {
         quint64 token;
         double start;
         quint64 duration;

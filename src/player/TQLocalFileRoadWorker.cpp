@@ -1,12 +1,12 @@
 // The local-file road of TQLocalFileRoad: decode with the shared file reader, feed the
 // output queue from a worker thread.
-#include "player/TQLocalFileRoad.h"
 #include "platform/TQFilePath.h"
 #include "platform/TQQueuedCall.h"
 #include "platform/audio/AudioDevice.h"
 #include "player/PlayerLog.h"
-#include <QThread>
+#include "player/TQLocalFileRoad.h"
 #include <QMetaMethod>
+#include <QThread>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -98,7 +98,7 @@ void TQLocalFileRoad::prepareFile(const QString &path, qint64 seconds, bool open
     // Each file gets a fresh chance: one failure does not stop later local playback.
     m_failed.store(false);
     m_dsdDuration.store(seconds < 0 ? 0 : quint64(seconds));
-    m_startWhenEnded = false;   // this file takes the place of a start still waiting
+    m_startWhenEnded = false; // this file takes the place of a start still waiting
     const quint64 generation = ++m_openGeneration;
     m_delayTimer.stop();
     if (!m_started.load() && m_workerEnded.load()) {
@@ -121,7 +121,7 @@ void TQLocalFileRoad::prepareFile(const QString &path, qint64 seconds, bool open
 void TQLocalFileRoad::delayPassed()
 {
     if (m_delayedOpen.load() == 0)
-        return;   // stopped
+        return; // stopped
     m_delayed.due = true;
     if (m_started.load() || !m_workerEnded.load()) {
         // It was asked to stop and has not ended yet (it may be stuck in a read); it is
@@ -145,7 +145,7 @@ void TQLocalFileRoad::workerEnded()
     Q_ASSERT(QThread::currentThread() == thread());
     joinFinishedWorker();
     if (!m_workerEnded.load())
-        return;   // a later worker has started since
+        return; // a later worker has started since
     if (m_delayedOpen.load() != 0) {
         if (m_delayed.due)
             openDelayedFile();
@@ -162,10 +162,10 @@ void TQLocalFileRoad::playDSD()
 {
     Q_ASSERT(QThread::currentThread() == thread());
     if (m_delayedOpen.load() != 0)
-        return;   // the delayed open starts it
+        return; // the delayed open starts it
     if (!m_started.load()) {
         if (!m_workerEnded.load()) {
-            m_startWhenEnded = true;   // the last one is in its last steps
+            m_startWhenEnded = true; // the last one is in its last steps
             return;
         }
         joinFinishedWorker();
@@ -251,8 +251,8 @@ void TQLocalFileRoad::threadMainDSD()
     bool eof = false;
     bool stopped = false;
     bool played = false;
-    bool askedNext = false;   // the look-ahead was asked at this file's decoded end
-    quint64 decoding = 0;     // the token of the file being decoded (0: the first)
+    bool askedNext = false; // the look-ahead was asked at this file's decoded end
+    quint64 decoding = 0;   // the token of the file being decoded (0: the first)
     while (m_status.load() != TQPlayerStatusStopped && !m_failed.load() && m_started.load()) {
         bool readEof = false;
         const QByteArray block = readLocalBlock(&readEof);
@@ -265,8 +265,9 @@ void TQLocalFileRoad::threadMainDSD()
         if (m_status.load() == TQPlayerStatusFlushing) {
             // Sleep while the end plays out, waking for a request (and now and then while a
             // chained file has still to be reached).
-            queue->waitWhileRunning([&] { return m_stopRequired.load() || m_pauseRequired.load() || m_seekRequired.load(); },
-                                    hasChainedFile() ? std::chrono::milliseconds(100) : std::chrono::milliseconds(0));
+            queue->waitWhileRunning(
+                [&] { return m_stopRequired.load() || m_pauseRequired.load() || m_seekRequired.load(); },
+                hasChainedFile() ? std::chrono::milliseconds(100) : std::chrono::milliseconds(0));
             if (!queue->isRunning())
                 break;
         }
@@ -282,7 +283,7 @@ void TQLocalFileRoad::threadMainDSD()
             queue->pause();
             waitWhilePaused();
             if (m_stopRequired.load())
-                continue;   // handled at the top of the next pass
+                continue; // handled at the top of the next pass
         }
         if (!block.isEmpty()) {
             played = true;
@@ -376,9 +377,9 @@ quint64 TQLocalFileRoad::chainNextLocalFile(QXAudioOutputQueue &queue, quint64 a
         // answer in time lets this file end as if there were none.
         std::unique_lock<std::mutex> lock(m_mutex);
         m_cond.wait_for(lock, std::chrono::milliseconds(kNextFileWaitMs),
-                       [&] { return m_nextAnswered || m_stopRequired.load() || m_seekRequired.load(); });
+                        [&] { return m_nextAnswered || m_stopRequired.load() || m_seekRequired.load(); });
         if (!m_nextAnswered || m_stopRequired.load() || m_seekRequired.load()) {
-            ++m_nextToken;   // a late answer is dropped
+            ++m_nextToken; // a late answer is dropped
             return 0;
         }
         path = m_nextPath;

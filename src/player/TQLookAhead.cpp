@@ -2,13 +2,15 @@
 
 #include "foundation/ModelMapping.h"
 #include "player/PlayerLog.h"
-#include "player/engine/QXAudioEngine.h"
 #include "player/TQGlobalDownloadQueue.h"
 #include "player/TQPlayListInstance.h"
+#include "player/engine/QXAudioEngine.h"
 
-TQLookAhead::TQLookAhead(QXAudioEngine *engine, TQPlayListInstance *queue, TQPlaybackRequests requests,
-                         QObject *parent)
-    : QObject(parent), m_engine(engine), m_queue(queue), m_requests(std::move(requests))
+TQLookAhead::TQLookAhead(QXAudioEngine *engine, TQPlayListInstance *queue, TQPlaybackRequests requests, QObject *parent)
+    : QObject(parent)
+    , m_engine(engine)
+    , m_queue(queue)
+    , m_requests(std::move(requests))
 {
 }
 
@@ -75,9 +77,10 @@ void TQLookAhead::fromSliceIndex(quint64 gen, quint64 token, qint64 indexId, con
                 answer(gen, token, nullptr);
                 return;
             }
-            SliceInfoModelPtr s = code == 1 ? SliceInfoModel::modelWithDict(
-                                                  reply.value(QStringLiteral("content")).toObject(), indexId)
-                                            : nullptr;
+            SliceInfoModelPtr s = code == 1
+                                      ? SliceInfoModel::modelWithDict(reply.value(QStringLiteral("content")).toObject(),
+                                                                      indexId)
+                                      : nullptr;
             if (!s || !s->isValid() || !s->createSliceFilePaths()) {
                 answer(gen, token, nullptr);
                 return;

@@ -1,6 +1,6 @@
 #include "player/TQPlayListInstance.h"
-#include "platform/TQLongLived.h"
 #include "db/TQPlayListDB.h"
+#include "platform/TQLongLived.h"
 #include "player/PlayerLog.h"
 
 #include <QCoreApplication>
@@ -40,7 +40,7 @@ void TQPlayListInstance::ensureLoaded()
     m_songsArr.append(TQPlayListDB::GetAllPlayLists(&outcome));
     if (outcome == TQDatabaseQueue::ReadOutcome::Locked) {
         qCWarning(cwPlayer) << "queue: the stored queue is not read yet, another program holds the database locked;"
-                      " it is read once the database is free";
+                               " it is read once the database is free";
         readAgainLater();
     }
 }
@@ -54,20 +54,20 @@ void TQPlayListInstance::readAgainLater()
     QTimer::singleShot(kReadAgainMs, this, [this, edits] {
         if (m_edits != edits)
             return;
-        TQPlayListDB::GetAllPlayListsLater(
-            this, [this, edits](TQDatabaseQueue::ReadOutcome outcome, const QList<TQLocalMusicModelPtr> &songs) {
-                if (m_edits != edits)
-                    return;
-                if (outcome == TQDatabaseQueue::ReadOutcome::Locked) {
-                    readAgainLater();
-                    return;
-                }
-                if (outcome != TQDatabaseQueue::ReadOutcome::Read || songs.isEmpty())
-                    return;
-                qCInfo(cwPlayer) << "queue: the stored queue is read," << songs.size() << "entries";
-                m_songsArr = songs;
-                emit songsChanged();
-            });
+        TQPlayListDB::GetAllPlayListsLater(this, [this, edits](TQDatabaseQueue::ReadOutcome outcome,
+                                                               const QList<TQLocalMusicModelPtr> &songs) {
+            if (m_edits != edits)
+                return;
+            if (outcome == TQDatabaseQueue::ReadOutcome::Locked) {
+                readAgainLater();
+                return;
+            }
+            if (outcome != TQDatabaseQueue::ReadOutcome::Read || songs.isEmpty())
+                return;
+            qCInfo(cwPlayer) << "queue: the stored queue is read," << songs.size() << "entries";
+            m_songsArr = songs;
+            emit songsChanged();
+        });
     });
 }
 
@@ -170,15 +170,15 @@ qint64 TQPlayListInstance::getNextSongIndexId()
 
 qint64 TQPlayListInstance::getPreviousIndexId()
 {
-    m_futureIndex =
-        qint32(TQPlayQueueChoice::previous(m_playlistMode, m_currentPlayingIndex, m_songsArr.size(), m_random));
+    m_futureIndex = qint32(
+        TQPlayQueueChoice::previous(m_playlistMode, m_currentPlayingIndex, m_songsArr.size(), m_random));
     return m_futureIndex < 0 ? -1 : m_songsArr.at(m_futureIndex)->indexId;
 }
 
 qint64 TQPlayListInstance::getPreviousSongMusicId()
 {
-    m_futureIndex =
-        qint32(TQPlayQueueChoice::previous(m_playlistMode, m_currentPlayingIndex, m_songsArr.size(), m_random));
+    m_futureIndex = qint32(
+        TQPlayQueueChoice::previous(m_playlistMode, m_currentPlayingIndex, m_songsArr.size(), m_random));
     return m_futureIndex < 0 ? -1 : m_songsArr.at(m_futureIndex)->musicId;
 }
 

@@ -15,8 +15,8 @@ struct TQPlaybackRequests
     // Exactly one of the two callbacks runs, on the main thread, unless `context` went first.
     using Request = std::function<void(qint64 id, Reply reply, Failed failed, QObject *context)>;
 
-    Request songDetail;       // a track's details, by its music id
-    Request sliceIndex;       // a stream's slice index, by its index id
+    Request songDetail; // a track's details, by its music id
+    Request sliceIndex; // a stream's slice index, by its index id
     std::function<bool()> loggedIn;
     std::function<void(Reply reply, Failed failed, QObject *context)> freeTrialList;
 

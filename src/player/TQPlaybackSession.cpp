@@ -6,11 +6,11 @@
 #include "foundation/ModelMapping.h"
 #include "platform/TQFilePath.h"
 #include "player/PlayerLog.h"
-#include "player/engine/QXAudioEngine.h"
 #include "player/TQFreeTrialSongModel.h"
 #include "player/TQGlobalDownloadQueue.h"
 #include "player/TQLookAhead.h"
 #include "player/TQPlayListInstance.h"
+#include "player/engine/QXAudioEngine.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -18,10 +18,13 @@
 #include <algorithm>
 #include <mutex>
 
-TQPlaybackSession::TQPlaybackSession(TQPlayListInstance *queue, QXAudioEngine *engine,
-                                     TQPlaybackRequests requests, QObject *parent)
-    : QObject(parent), m_queue(queue), m_engine(engine), m_requests(std::move(requests)),
-      m_progress(this, [this] { progressMove(); })
+TQPlaybackSession::TQPlaybackSession(TQPlayListInstance *queue, QXAudioEngine *engine, TQPlaybackRequests requests,
+                                     QObject *parent)
+    : QObject(parent)
+    , m_queue(queue)
+    , m_engine(engine)
+    , m_requests(std::move(requests))
+    , m_progress(this, [this] { progressMove(); })
 {
     m_engine->setParent(this);
     m_retryTimer.setSingleShot(true);
@@ -31,11 +34,12 @@ TQPlaybackSession::TQPlaybackSession(TQPlayListInstance *queue, QXAudioEngine *e
     m_lookAhead = new TQLookAhead(m_engine, m_queue, m_requests, this);
     connect(m_lookAhead, &TQLookAhead::deviceFull, this, &TQPlaybackSession::deviceFull);
     // Details that came after their track was heard: the track heard had none.
-    connect(m_lookAhead, &TQLookAhead::detailsAfterChain, this, [this](const TQStreamingMusicModelPtr &d, qint64 musicId) {
-        if (m_localMusicModel && m_musicModel == nullptr)
-            m_musicModel = d;
-        recentDetailsCame(musicId, d);
-    });
+    connect(m_lookAhead, &TQLookAhead::detailsAfterChain, this,
+            [this](const TQStreamingMusicModelPtr &d, qint64 musicId) {
+                if (m_localMusicModel && m_musicModel == nullptr)
+                    m_musicModel = d;
+                recentDetailsCame(musicId, d);
+            });
     // The engine tells on this thread, and only of its current road.
     connect(m_engine, &QXAudioEngine::statusChanged, this, &TQPlaybackSession::handleStatusChanged);
     connect(m_engine, &QXAudioEngine::durationChanged, this, &TQPlaybackSession::durationChanged);
@@ -227,8 +231,9 @@ void TQPlaybackSession::fetchSliceIndex(qint64 indexId, bool hasMusicInfo)
             }
             SliceInfoModelPtr s = SliceInfoModel::modelWithDict(content.toObject(), indexId);
             if (!s || !s->isValid() || !s->createSliceFilePaths()) {
-                qCWarning(cwPlayer).noquote() << "track given up: the slice index of" << indexId << "cannot be used:"
-                                     << (s ? s->invalidReason() : QStringLiteral("it is no object"));
+                qCWarning(cwPlayer).noquote()
+                    << "track given up: the slice index of" << indexId
+                    << "cannot be used:" << (s ? s->invalidReason() : QStringLiteral("it is no object"));
                 skipUnplayable();
                 return;
             }
@@ -439,8 +444,7 @@ void TQPlaybackSession::writeRecent()
         // Written on the database's thread: a file another program holds locked must not hold the window.
         TQDBHelper::later([title = d->musicName, artist = d->artist, musicId = r.musicId, icon = d->icon,
                            albumId = d->albumId, indexId = r.indexId] {
-            TQRecentListDB::SaveRecentPlayName(title, artist, musicId, QString(), icon, QByteArray(), albumId,
-                                               indexId);
+            TQRecentListDB::SaveRecentPlayName(title, artist, musicId, QString(), icon, QByteArray(), albumId, indexId);
         });
         m_recent.pop_front();
     }

@@ -170,10 +170,10 @@ private:
     TQLocalMusicModelPtr m_localMusicModel;
     TQStreamingMusicModelPtr m_musicModel;
     quint64 m_status = 0;
-    quint64 m_start = 0;                   // changes with every start; late replies are dropped
+    quint64 m_start = 0;                                 // changes with every start; late replies are dropped
     QHash<quint64, TQLocalMusicModelPtr> m_localFutures; // local files chained, by the engine's token
-    quint64 m_chainsShown = 0; // chains of either road taken up
-    QSet<const TQLocalMusicModel *> m_missingTried; // entries tried in this run of skips
+    quint64 m_chainsShown = 0;                           // chains of either road taken up
+    QSet<const TQLocalMusicModel *> m_missingTried;      // entries tried in this run of skips
     TQLocalMusicModelPtr m_givenUpAhead;
     // The entry continuous play started, tried again while the service cannot be reached.
     struct Retry
@@ -185,10 +185,10 @@ private:
     QTimer m_retryTimer{this}; // children: they move with the session to its thread
     int m_retryFirstMs = 1000;
     int m_retryMaxMs = 10000;
-    QTimer m_stepTimer{this};          // runs from a click of the buttons until the clicks pause
-    TQLocalMusicModelPtr m_stepped;    // the entry a burst of clicks moved to, not started yet
-    bool m_continuing = false; // the start under way comes from continuous play
-    bool m_retrying = false;   // ...and is a retry // the look-ahead's entry whose slices could not be had
+    QTimer m_stepTimer{this};       // runs from a click of the buttons until the clicks pause
+    TQLocalMusicModelPtr m_stepped; // the entry a burst of clicks moved to, not started yet
+    bool m_continuing = false;      // the start under way comes from continuous play
+    bool m_retrying = false;        // ...and is a retry // the look-ahead's entry whose slices could not be had
     bool m_skipping = false;
     // The tracks recorded in recently played once they sound, in order, each with its own
     // details: the bar's may still be the last track's while this one's are on their way, and a

@@ -4,9 +4,9 @@
 #include "player/TQPlayListInstance.h"
 #include "player/bar/TQPlayerBarView.h"
 
+#include "foundation/NSWindow.h" // the overlay header keeps a QPointer to one
 #include "foundation/TQTool.h"
 #include "platform/NSNotificationCenter.h"
-#include "foundation/NSWindow.h" // the overlay header keeps a QPointer to one
 #include "player/nowplaying/TQSingleDetailView.h"
 
 #include <QCoreApplication>
@@ -17,21 +17,30 @@
 namespace {
 const char *kDeviceFull = "目前只支持三台设备终端同时在线，请确保您目前在线的设备数量。";
 
-struct ModeImages { const char *normal; const char *hover; };
+struct ModeImages
+{
+    const char *normal;
+    const char *hover;
+};
 ModeImages modeImages(quint64 mode)
 {
     switch (mode) {
-    case 1: return {"icn_player_repeat_all_normal", "icn_player_repeat_all_hover"};
-    case 2: return {"icn_player_shuffle_normal", "icn_player_shuffle_hover"};
-    case 3: return {"icn_player_repeat_single_normal", "icn_player_repeat_single_hover"};
-    default: return {"icn_player_sequence_normal", "icn_player_sequence_hover"};
+    case 1:
+        return {"icn_player_repeat_all_normal", "icn_player_repeat_all_hover"};
+    case 2:
+        return {"icn_player_shuffle_normal", "icn_player_shuffle_hover"};
+    case 3:
+        return {"icn_player_repeat_single_normal", "icn_player_repeat_single_hover"};
+    default:
+        return {"icn_player_sequence_normal", "icn_player_sequence_hover"};
     }
 }
 } // namespace
 
 TQPlayerVC::TQPlayerVC(QObject *parent)
-    : QObject(parent), m_session(new TQPlaybackSession(TQPlayListInstance::sharedInstance(), new QXAudioEngine,
-                                                       TQPlaybackRequests::service(), this))
+    : QObject(parent)
+    , m_session(new TQPlaybackSession(TQPlayListInstance::sharedInstance(), new QXAudioEngine,
+                                      TQPlaybackRequests::service(), this))
 {
     follow();
 }
@@ -114,8 +123,10 @@ void TQPlayerVC::viewDidLoad()
 {
     m_currentFilterIndex = 0;
     NSNotificationCenter *center = NSNotificationCenter::defaultCenter();
-    center->addObserver(this, QStringLiteral("singleDetailAgain"), [this](const NSNotification &) { singleDetailAgain(); });
-    center->addObserver(this, QStringLiteral("InfoNotification"), [this](const NSNotification &) { InfoNotificationAction(); });
+    center->addObserver(this, QStringLiteral("singleDetailAgain"),
+                        [this](const NSNotification &) { singleDetailAgain(); });
+    center->addObserver(this, QStringLiteral("InfoNotification"),
+                        [this](const NSNotification &) { InfoNotificationAction(); });
 }
 
 void TQPlayerVC::showDeviceFullAlert()
@@ -313,7 +324,8 @@ void TQPlayerVC::changePlayMode()
 
 void TQPlayerVC::setPlayImages(bool playing)
 {
-    m_bar.playNormalImage = playing ? QStringLiteral("icn_player_pause_normal") : QStringLiteral("icn_player_play_normal");
+    m_bar.playNormalImage = playing ? QStringLiteral("icn_player_pause_normal")
+                                    : QStringLiteral("icn_player_play_normal");
     m_bar.playHoverImage = playing ? QStringLiteral("icn_player_pause_hover") : QStringLiteral("icn_player_play_hover");
 }
 

@@ -1,13 +1,13 @@
 #pragma once
+#include "controls/bubble/TQPopViewDelegate.h"
 #include "models/TQLocalMusicModel.h"
 #include "models/TQSongMenuModel.h"
 #include "models/TQStreamingMusicModel.h"
-#include "player/engine/QXAudioEngine.h"
 #include "player/TQLocalFileProbe.h"
 #include "player/TQPlaybackSession.h"
 #include "player/TQPlayerBarState.h"
 #include "player/bar/TQVolumnChangeDelegate.h"
-#include "controls/bubble/TQPopViewDelegate.h"
+#include "player/engine/QXAudioEngine.h"
 
 #include <QMenu>
 #include <QObject>

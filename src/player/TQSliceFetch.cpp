@@ -34,9 +34,13 @@ bool cannotBeHad(int status)
 }
 } // namespace
 
-TQSliceFetch::TQSliceFetch(QNetworkAccessManager *nam, const QString &url, const QString &dest,
-                           const Policy &policy, QObject *parent)
-    : QObject(parent), m_nam(nam), m_url(url), m_dest(dest), m_policy(policy)
+TQSliceFetch::TQSliceFetch(QNetworkAccessManager *nam, const QString &url, const QString &dest, const Policy &policy,
+                           QObject *parent)
+    : QObject(parent)
+    , m_nam(nam)
+    , m_url(url)
+    , m_dest(dest)
+    , m_policy(policy)
 {
     m_retry.setSingleShot(true);
     connect(&m_retry, &QTimer::timeout, this, &TQSliceFetch::attempt);
@@ -109,7 +113,10 @@ void TQSliceFetch::attempt()
         // A local file or any other place that is not the service's web: nothing is read.
         m_refused = true;
         QMetaObject::invokeMethod(
-            this, [this] { fail(Failure::CannotHave, QStringLiteral("refused: %1 is no web address of the service").arg(m_url)); },
+            this,
+            [this] {
+                fail(Failure::CannotHave, QStringLiteral("refused: %1 is no web address of the service").arg(m_url));
+            },
             Qt::QueuedConnection);
         return;
     }
@@ -153,7 +160,8 @@ int TQSliceFetch::idleAllowanceMs() const
     // Half of what is left to play: a dead connection found then leaves the other half for the
     // slice to come again. Never less than a link's slow first answer may take (longer for each
     // dead connection in a row, so a slow server is still waited for), never more than the bound.
-    const int floor = doubled(m_policy.stallFloorMs, m_stalls + 1, qMax(m_policy.stallFloorMs, m_policy.stallFloorMaxMs));
+    const int floor = doubled(m_policy.stallFloorMs, m_stalls + 1,
+                              qMax(m_policy.stallFloorMs, m_policy.stallFloorMaxMs));
     const qint64 ahead = m_msAhead ? m_msAhead() : -1;
     if (ahead < 0)
         return m_policy.timeoutMs;
@@ -215,7 +223,7 @@ void TQSliceFetch::onFinished()
     } else if (m_writeFailed || (m_part && !m_part->flush())) {
         // Asked again like an outage: a disk that is full now may have room later.
         kind = m_noSpace || (m_part && m_part->error() == QFileDevice::ResourceError) ? Failure::DiskFull
-                                                                                     : Failure::CannotHave;
+                                                                                      : Failure::CannotHave;
         why = QStringLiteral("cannot write %1: %2").arg(m_dest, m_part ? m_part->errorString() : QString());
     } else if (m_stalled) {
         why = QStringLiteral("nothing came for %1 ms: the connection is taken for dead").arg(m_idle.interval());

@@ -40,9 +40,9 @@ public:
         int maxAttempts = 5;        // for answers that the slice cannot be had, and non-slices
         int firstBackoffMs = 100;   // their pause, doubled after each failed attempt
         int maxBackoffMs = 2000;
-        int outageBackoffMs = 500;  // no network, a time-out, a server error, a full disk: this
+        int outageBackoffMs = 500;     // no network, a time-out, a server error, a full disk: this
         int outageMaxBackoffMs = 4000; // pause, doubled up to this, with no limit of attempts
-        qint64 maxBytes = 64ll << 20; // far above any slice; a longer body is not one
+        qint64 maxBytes = 64ll << 20;  // far above any slice; a longer body is not one
     };
 
     TQSliceFetch(QNetworkAccessManager *nam, const QString &url, const QString &dest, const Policy &policy,
@@ -109,14 +109,14 @@ private:
     std::function<qint64()> m_msAhead;
     std::function<QNetworkAccessManager *()> m_fresh;
     int m_attempts = 0;
-    int m_refusals = 0;       // attempts that ended with "cannot be had"
-    int m_outages = 0;        // failures in a row that are tried again without a limit
-    int m_stalls = 0;         // dead connections in a row
-    bool m_tooLarge = false;  // this attempt's body passed the cap
-    bool m_refused = false;   // no web address of an allowed host: not tried again
-    bool m_stalled = false;   // this attempt's reply went silent and was ended
+    int m_refusals = 0;      // attempts that ended with "cannot be had"
+    int m_outages = 0;       // failures in a row that are tried again without a limit
+    int m_stalls = 0;        // dead connections in a row
+    bool m_tooLarge = false; // this attempt's body passed the cap
+    bool m_refused = false;  // no web address of an allowed host: not tried again
+    bool m_stalled = false;  // this attempt's reply went silent and was ended
     bool m_writeFailed = false;
-    bool m_noSpace = false;   // ...because the disk is full
+    bool m_noSpace = false; // ...because the disk is full
     bool m_done = false;
     bool m_lastTry = false;
     QPointer<QNetworkReply> m_reply;

@@ -26,8 +26,7 @@ struct TQSliceSeek
 
     // The plain slice player's rule: the whole seconds of the target pick the slice, the rest is
     // the offset into it; a target past the last slice lands in the last one.
-    static TQSliceSeek fromFractionBySeconds(double duration, float sliceLength, float fraction,
-                                             qint64 sliceCount)
+    static TQSliceSeek fromFractionBySeconds(double duration, float sliceLength, float fraction, qint64 sliceCount)
     {
         TQSliceSeek s;
         const float t = float(duration) * fraction;

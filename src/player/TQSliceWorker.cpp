@@ -1,8 +1,8 @@
 #include "player/TQSliceWorker.h"
+#include "platform/TQQueuedCall.h"
 #include "player/PlayerLog.h"
 #include "player/TQGlobalDownloadQueue.h"
 #include "player/TQLockedCopy.h"
-#include "platform/TQQueuedCall.h"
 
 #include <QDebug>
 #include <QThread>
@@ -123,8 +123,9 @@ void TQSliceWorker::followDownloads()
 {
     if (m_downloaded)
         return;
-    m_downloaded = connect(TQGlobalDownloadQueue::sharedInstance(), &TQGlobalDownloadQueue::sliceDownloaded, this,
-                           [this](const SliceInfoModelPtr &, qint32) { wake(); }, Qt::DirectConnection);
+    m_downloaded = connect(
+        TQGlobalDownloadQueue::sharedInstance(), &TQGlobalDownloadQueue::sliceDownloaded, this,
+        [this](const SliceInfoModelPtr &, qint32) { wake(); }, Qt::DirectConnection);
 }
 
 void TQSliceWorker::postInRun(quint64 run, std::function<void()> fn)

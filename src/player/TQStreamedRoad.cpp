@@ -52,7 +52,8 @@ TQStreamedRoad::TQStreamedRoad(QObject *parent) : TQSliceWorker(parent)
                 if (ours)
                     m_gaveUp = true;
             }
-            const QString why = QStringLiteral("slice %1 of music %2 cannot be had: %3").arg(index).arg(song->musicId).arg(error);
+            const QString why =
+                QStringLiteral("slice %1 of music %2 cannot be had: %3").arg(index).arg(song->musicId).arg(error);
             if (next) {
                 qCWarning(cwPlayer).noquote() << "next track given up:" << why;
                 // Nothing more of it is fetched; the track heard plays to its end.
@@ -575,7 +576,8 @@ void TQStreamedRoad::pendingStepLocked(std::unique_lock<std::mutex> &lock, quint
     }
     if (m_waitShown && m_status == TQPlayerStatusWaiting && !stretchOnDiskLocked()) {
         // Dry already: the slice waited for is handed over with enough behind it.
-        if (m_curTrack < m_playlist.size() && m_askedPending != m_curTrack && !QFile::exists(m_playlist.at(m_curTrack))) {
+        if (m_curTrack < m_playlist.size() && m_askedPending != m_curTrack
+            && !QFile::exists(m_playlist.at(m_curTrack))) {
             m_askedPending = m_curTrack;
             askForSlice(m_curTrack - m_curTrackEndCount);
         }
@@ -620,8 +622,7 @@ bool TQStreamedRoad::stretchOnDiskLocked() const
 void TQStreamedRoad::tellTimeAheadLocked(cwaudio::AudioFilePlayer *player)
 {
     TQGlobalDownloadQueue *downloads = TQGlobalDownloadQueue::sharedInstance();
-    if (m_songInfo && !m_pauseRequired && !m_seekRequired && m_status == TQPlayerStatusWaiting
-        && !m_deviceWait) {
+    if (m_songInfo && !m_pauseRequired && !m_seekRequired && m_status == TQPlayerStatusWaiting && !m_deviceWait) {
         // Silent until the slice waited for comes (the first one, or after running dry).
         const qint64 k = m_waitShown ? m_curTrack : 0;
         downloads->setTimeAhead(m_songInfo, qint32(std::max<qint64>(0, k - m_curTrackEndCount)), 0);

@@ -117,13 +117,13 @@ private:
     TQHeardTracks m_heard;
     bool m_trackEndPending = false; // the last slice is read; report the end once it is heard
     int m_boundaryWaitMs = 1000;
-    bool m_handPending = false; // the player waits for the file of m_curTrack...
-    bool m_awaitTrack = false;  // ...and first for the look-ahead's answer
-    bool m_waitShown = false;   // paused for that wait, not by the listener
-    qint64 m_resumeAt = -1;     // the hand-over that ends the wait once it is heard
+    bool m_handPending = false;                          // the player waits for the file of m_curTrack...
+    bool m_awaitTrack = false;                           // ...and first for the look-ahead's answer
+    bool m_waitShown = false;                            // paused for that wait, not by the listener
+    qint64 m_resumeAt = -1;                              // the hand-over that ends the wait once it is heard
     std::chrono::steady_clock::time_point m_trackGiveUp; // no look-ahead awaited past this
-    qint64 m_askedPending = -1; // the waited-for slice the downloader was sent to
-    bool m_deviceWait = false;  // waiting (not playing) while the output's device is away
-    qint64 m_onDiskTo = -1;     // every slice after the one handed up to this one is on disk
+    qint64 m_askedPending = -1;                          // the waited-for slice the downloader was sent to
+    bool m_deviceWait = false;                           // waiting (not playing) while the output's device is away
+    qint64 m_onDiskTo = -1;                              // every slice after the one handed up to this one is on disk
     QMetaObject::Connection m_failed;
 };

@@ -18,14 +18,15 @@ constexpr int kArtistHeaderHeight = 250;
 }
 
 TQSearchArtistAlbumsView::TQSearchArtistAlbumsView(const TQArtistSModelPtr &hit, QWidget *parent)
-    : TQBaseView(parent), m_hit(hit)
+    : TQBaseView(parent)
+    , m_hit(hit)
 {
     setObjectName(QStringLiteral("TQSearchArtistAlbumsView"));
     m_albumImage = new QLabel(this);
     m_albumImage->setScaledContents(true);
     // The default artist picture; the default cover where the build has none.
-    const QString picture =
-        NSImage::exists(QStringLiteral("detault-artist")) ? QStringLiteral("detault-artist") : QStringLiteral("music-default");
+    const QString picture = NSImage::exists(QStringLiteral("detault-artist")) ? QStringLiteral("detault-artist")
+                                                                              : QStringLiteral("music-default");
     m_albumImage->setPixmap(NSImage::imageNamed(picture, QSize(160, 160)));
     m_albumName = TQTool::unBorderEditTextField(this);
     m_albumName->setTextColor(Qt::white);
@@ -118,5 +119,6 @@ void TQSearchArtistAlbumsView::resizeEvent(QResizeEvent *event)
     const int textLeft = left + 160 + 32;
     m_albumName->setGeometry(textLeft, 60, qMax(0, width() - textLeft - right), 32);
     m_albumArtist->setGeometry(textLeft, 60 + 32 + 8, qMax(0, width() - textLeft - right), 24);
-    m_grid->setGeometry(left, kArtistHeaderHeight, qMax(0, width() - left - right), qMax(0, height() - kArtistHeaderHeight));
+    m_grid->setGeometry(left, kArtistHeaderHeight, qMax(0, width() - left - right),
+                        qMax(0, height() - kArtistHeaderHeight));
 }

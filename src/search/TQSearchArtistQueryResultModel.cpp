@@ -6,14 +6,14 @@ const FieldTable<TQSearchArtistQueryResultModel> &TQSearchArtistQueryResultModel
 {
     using M = TQSearchArtistQueryResultModel;
     static const FieldTable<M> table = FieldTable<M>()
-        .text("artist", &M::artist)
-        .text("artistQuery", &M::artistQuery)
-        .text("corporation", &M::corporation)
-        .boolean("isHiRes", &M::isHiRes)
-        .text("name", &M::name)
-        .text("largeIcon", &M::largeIcon)
-        .text("smallIcon", &M::smallIcon)
-        .int64("indexId", &M::indexId);
+                                           .text("artist", &M::artist)
+                                           .text("artistQuery", &M::artistQuery)
+                                           .text("corporation", &M::corporation)
+                                           .boolean("isHiRes", &M::isHiRes)
+                                           .text("name", &M::name)
+                                           .text("largeIcon", &M::largeIcon)
+                                           .text("smallIcon", &M::smallIcon)
+                                           .int64("indexId", &M::indexId);
     return table;
 }
 

@@ -20,8 +20,9 @@ TQSearchHistoryItem::TQSearchHistoryItem(QWidget *parent) : TQCollectionItem(par
     // The popover must never take the keyboard from the search box.
     m_delete->setFocusPolicy(Qt::NoFocus);
     m_delete->setFlat(true);
-    m_delete->setStyleSheet(QStringLiteral("QPushButton{color: rgb(100,100,100); border: none; background: transparent;}"
-                                           "QPushButton:hover{color: rgb(215,171,114);}"));
+    m_delete->setStyleSheet(
+        QStringLiteral("QPushButton{color: rgb(100,100,100); border: none; background: transparent;}"
+                       "QPushButton:hover{color: rgb(215,171,114);}"));
     connect(m_delete, &QPushButton::clicked, this, &TQSearchHistoryItem::deleteHistoryStr);
 }
 

@@ -21,9 +21,8 @@ TQSearchMainViewController::TQSearchMainViewController(const QString &searchWord
         {QStringLiteral("专辑"), QStringLiteral("单曲"), QStringLiteral("歌单"), QStringLiteral("艺术家")});
     m_optionView->setObjectName(QStringLiteral("optionView"));
     m_optionView->setTqdelegate(this);
-    ViewConstraints::pinFrame(m_optionView, root, [](const QRect &b) {
-        return QRect(200, 0, qMax(0, b.width() - 400), kTabBarHeight);
-    });
+    ViewConstraints::pinFrame(m_optionView, root,
+                              [](const QRect &b) { return QRect(200, 0, qMax(0, b.width() - 400), kTabBarHeight); });
 
     m_searchAlbumVC = std::make_shared<TQSearchAlbumVC>(searchWord);
     m_singleSongVC = std::make_shared<TQSearchSingleSongVC>(searchWord);

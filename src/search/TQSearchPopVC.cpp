@@ -34,7 +34,8 @@ class PopItemClicks : public QObject
 {
 public:
     explicit PopItemClicks(std::function<void(QObject *)> clicked, QObject *parent)
-        : QObject(parent), m_clicked(std::move(clicked))
+        : QObject(parent)
+        , m_clicked(std::move(clicked))
     {
     }
 

@@ -24,14 +24,15 @@ public:
     void setItems(const QString &identifier, std::function<int()> count, std::function<void(Item *, int)> fill,
                   std::function<void(int)> opened)
     {
-        m_grid->setItems<Item>(identifier, std::move(count), std::move(fill),
-                               [this, opened](int i) {
-                                   if (i == m_selected)
-                                       return;
-                                   m_selected = i;
-                                   opened(i);
-                               },
-                               true);
+        m_grid->setItems<Item>(
+            identifier, std::move(count), std::move(fill),
+            [this, opened](int i) {
+                if (i == m_selected)
+                    return;
+                m_selected = i;
+                opened(i);
+            },
+            true);
     }
     // New contents: the grid is filled again and nothing is selected.
     void reloadData();

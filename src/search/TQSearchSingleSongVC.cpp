@@ -80,7 +80,9 @@ void TQSearchSingleSongVC::playSong(int index)
             detailArrived(ModelMapping::modelWithJSON<TQStreamingMusicModel>(reply.value(QStringLiteral("content"))),
                           musicId);
         },
-        [musicId](const HTTPError &e) { qCDebug(cwSearch) << "track details of" << musicId << "failed:" << e.description; },
+        [musicId](const HTTPError &e) {
+            qCDebug(cwSearch) << "track details of" << musicId << "failed:" << e.description;
+        },
         this);
 }
 
@@ -101,7 +103,6 @@ void TQSearchSingleSongVC::detailArrived(const TQStreamingMusicModelPtr &details
     TQPlaybackSession::shared()->kwLoadData(details);
     // The queue itself stays as it was, but the saved queue gets the track, so a restart
     // brings it back with the queue.
-    TQPlayListDB::SavePlayNameLater(details->musicName, details->player, quality->musicId, QString(),
-                                    quality->indexId);
+    TQPlayListDB::SavePlayNameLater(details->musicName, details->player, quality->musicId, QString(), quality->indexId);
     emit songDetailHandled(musicId, true);
 }

@@ -12,7 +12,8 @@
 #include <QPointer>
 
 TQSearchTabVC::TQSearchTabVC(const QString &searchWord, const QString &type)
-    : m_sw(searchWord.isNull() ? QStringLiteral("") : searchWord), m_type(type)
+    : m_sw(searchWord.isNull() ? QStringLiteral("") : searchWord)
+    , m_type(type)
 {
 }
 
@@ -43,22 +44,26 @@ void TQSearchTabVC::requestData(qint32 pageNo, const QString &grade, const QStri
                 [this, mine](const std::any &results) {
                     // A filter chosen while the page was read has the last word too.
                     if (mine != m_generation) {
-                        qCDebug(cwTrace).noquote() << m_type + QStringLiteral(" search: reply of an earlier search dropped");
+                        qCDebug(cwTrace).noquote()
+                            << m_type + QStringLiteral(" search: reply of an earlier search dropped");
                         return;
                     }
                     showResults(results);
                     emit resultsChanged();
                 });
         },
-        [this](const HTTPError &e) { qCDebug(cwSearch).noquote() << m_type + QStringLiteral(" search failed:") << e.description; }, this);
+        [this](const HTTPError &e) {
+            qCDebug(cwSearch).noquote() << m_type + QStringLiteral(" search failed:") << e.description;
+        },
+        this);
 }
 
 void TQSearchTabVC::addFilterBar()
 {
     m_filVC = TQFilterAndSortVC::OptionalFilter(true, false, this);
     m_filVC->setGridFilter([self = QPointer<TQSearchTabVC>(this)](const QVariant &grade, const QVariant &bitrate,
-                                                                 const QVariant &format, const QVariant &brandId,
-                                                                 const QVariant &orderBy) {
+                                                                  const QVariant &format, const QVariant &brandId,
+                                                                  const QVariant &orderBy) {
         // A value the bar has not chosen is null here and goes out as "".
         if (self)
             self->gridFilter(grade.toString(), bitrate.toString(), format.toString(), brandId.toString(),

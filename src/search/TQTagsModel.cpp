@@ -29,9 +29,9 @@ QList<TQTagsModelPtr> TQTagsModel::tagsModelsWithDict(const QVariantList &array)
     const QSizeF maxSize(double(std::numeric_limits<float>::max()), 18);
     for (const QVariant &v : array) {
         TQTagsModelPtr m = tagsModelWithDict(v.toMap());
-        m->tagSize = m->keyword.isEmpty()
-                         ? QSizeF()
-                         : TQTool::sizeOfStr(m->keyword, TQTool::FontSize(18), maxSize, NSLineBreakMode::ByCharWrapping);
+        m->tagSize = m->keyword.isEmpty() ? QSizeF()
+                                          : TQTool::sizeOfStr(m->keyword, TQTool::FontSize(18), maxSize,
+                                                              NSLineBreakMode::ByCharWrapping);
         models.append(m);
     }
     return models;

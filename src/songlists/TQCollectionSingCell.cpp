@@ -115,7 +115,9 @@ std::optional<qint64> TQCollectionSingCell::likeMusicId() const
     return t->musicId;
 }
 
-void TQCollectionSingCell::likeConfirmed(bool) {}
+void TQCollectionSingCell::likeConfirmed(bool)
+{
+}
 
 TQLocalMusicModelPtr TQCollectionSingCell::menuRecord() const
 {

@@ -1,10 +1,10 @@
 #include "songlists/TQCollectionSongMenuView.h"
 
-#include "foundation/TQWindowMetrics.h"
 #include "foundation/TQInterfaceSkipManager.h"
+#include "foundation/TQWindowMetrics.h"
 #include "home/TQSongSheetItem.h"
-#include "songlists/TQTileScrollView.h"
 #include "songlists/TQSongMenuDetailVC.h"
+#include "songlists/TQTileScrollView.h"
 
 TQCollectionSongMenuView::TQCollectionSongMenuView(QWidget *parent) : TQBaseView(parent)
 {

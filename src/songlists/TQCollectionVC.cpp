@@ -47,7 +47,8 @@ void TQCollectionVC::setData()
     TQHttpTool::request_CollectionAlbumsCategoryId(
         0, 0, 0, kPageSize,
         [this](const QJsonObject &reply) {
-            m_albumReads.read([list = followList(reply)] { return TQLatesReleaseAlbumModel::LastReleaseModelsWithDict(list); },
+            m_albumReads.read([list = followList(
+                                   reply)] { return TQLatesReleaseAlbumModel::LastReleaseModelsWithDict(list); },
                               [this](const QList<TQLatesReleaseAlbumModelPtr> &albums) {
                                   m_myCollectionView->albumView()->setAlbums(albums);
                                   emit listArrived();
@@ -58,7 +59,9 @@ void TQCollectionVC::setData()
         0, 0, 0, kPageSize,
         [this](const QJsonObject &reply) {
             m_musicReads.read(
-                [list = followList(reply)] { return TQSingelerecommendedMusicModel::SingelerecommendedMusicWithDict(list); },
+                [list = followList(reply)] {
+                    return TQSingelerecommendedMusicModel::SingelerecommendedMusicWithDict(list);
+                },
                 [this](const QList<TQSingelerecommendedMusicModelPtr> &tracks) {
                     m_myCollectionView->singleView()->setSingleArray(tracks);
                     emit listArrived();

@@ -48,8 +48,8 @@ void TQMySongMenuVC::viewDidLoad()
     text->setTextColor(QColor(171, 171, 171));
     text->setFont(TQTool::FontSize(14));
     text->setAlignment(Qt::AlignCenter);
-    m_homeLink = TQTapTextFeild::TapTextFeildNormalColor(QColor(40, 40, 40), QColor(40, 40, 40),
-                                                         QColor(171, 171, 171), QColor(171, 171, 171));
+    m_homeLink = TQTapTextFeild::TapTextFeildNormalColor(QColor(40, 40, 40), QColor(40, 40, 40), QColor(171, 171, 171),
+                                                         QColor(171, 171, 171));
     m_homeLink->setParent(m_noneSong);
     m_homeLink->setStringValue(QStringLiteral("去首页"));
     m_homeLink->setTapFont(TQTool::FontSize(18));

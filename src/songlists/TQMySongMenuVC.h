@@ -11,7 +11,8 @@
 class TQHeaderListView;
 class TQTapTextFeild;
 
-class TQMySongMenuVC : public TQMainBaseController, public TQRankDetailSingleItemDelegate,
+class TQMySongMenuVC : public TQMainBaseController,
+                       public TQRankDetailSingleItemDelegate,
                        public TQMySongMenuTopViewDelegate
 {
     Q_OBJECT

@@ -6,12 +6,15 @@
 #include "songlists/TQCollectionSingCell.h"
 
 TQPlayAllListView::TQPlayAllListView(QWidget *parent, int bandTop, int tableLeft)
-    : TQBaseView(parent), m_bandTop(bandTop), m_tableLeft(tableLeft)
+    : TQBaseView(parent)
+    , m_bandTop(bandTop)
+    , m_tableLeft(tableLeft)
 {
     m_band = TQTool::splitLine(this);
     ViewLayer::setBackgroundColor(m_band, QColor(40, 40, 40));
-    m_playAllBtn = TQButton::buttonWithTitle(QStringLiteral("全部播放"), this, [this](TQButton *) { playAll(); },
-                                             false, Qt::AlignCenter, Qt::white, TQTool::FontSize(18), true);
+    m_playAllBtn = TQButton::buttonWithTitle(
+        QStringLiteral("全部播放"), this, [this](TQButton *) { playAll(); }, false, Qt::AlignCenter, Qt::white,
+        TQTool::FontSize(18), true);
     m_playAllBtn->setParent(m_band);
     m_playAllBtn->setObjectName(QStringLiteral("playAll"));
     m_singleView = new TQTableView(this);

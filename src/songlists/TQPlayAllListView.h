@@ -51,7 +51,9 @@ public:
     using PlayAll = std::function<void(const QList<Record> &records)>;
 
     TQPlayAllList(QWidget *parent, int bandTop, int tableLeft, Fill fill, PlayAll play)
-        : TQPlayAllListView(parent, bandTop, tableLeft), m_fill(std::move(fill)), m_play(std::move(play))
+        : TQPlayAllListView(parent, bandTop, tableLeft)
+        , m_fill(std::move(fill))
+        , m_play(std::move(play))
     {
     }
 

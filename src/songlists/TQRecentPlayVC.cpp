@@ -47,8 +47,9 @@ void TQRecentPlayVC::setData()
 {
     if (!m_recentPlayView)
         return;
-    TQDBHelper::answer(this, &TQRecentListDB::GetAllRecentPlayLists, [this](const QList<TQLocalMusicModelPtr> &records) {
-        m_recentPlayView->setSingleArray(records);
-        emit listShown();
-    });
+    TQDBHelper::answer(this, &TQRecentListDB::GetAllRecentPlayLists,
+                       [this](const QList<TQLocalMusicModelPtr> &records) {
+                           m_recentPlayView->setSingleArray(records);
+                           emit listShown();
+                       });
 }

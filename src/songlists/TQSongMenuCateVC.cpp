@@ -33,9 +33,9 @@ void TQSongMenuCateVC::viewDidLoad()
     QWidget *root = view();
     root->setObjectName(QStringLiteral("TQSongMenuCateVCView"));
     ViewLayer::setBackgroundColor(root, QColor(40, 40, 40));
-    m_allButton = TQButton::buttonWithTitle(QStringLiteral("全部歌单"), this, [this](TQButton *) { allSongMenus(); },
-                                            false, Qt::AlignLeft | Qt::AlignVCenter, QColor(171, 171, 171),
-                                            TQTool::FontSize(18), true);
+    m_allButton = TQButton::buttonWithTitle(
+        QStringLiteral("全部歌单"), this, [this](TQButton *) { allSongMenus(); }, false,
+        Qt::AlignLeft | Qt::AlignVCenter, QColor(171, 171, 171), TQTool::FontSize(18), true);
     m_allButton->setParent(root);
     m_allButton->setObjectName(QStringLiteral("allSongMenus"));
     m_scroll = TQTool::hiddenScrollerArea(root);

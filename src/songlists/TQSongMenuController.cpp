@@ -1,16 +1,16 @@
 #include "songlists/TQSongMenuController.h"
 
+#include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQWindowMetrics.h"
 #include "foundation/ViewConstraints.h"
 #include "foundation/ViewLayer.h"
-#include "foundation/TQInterfaceSkipManager.h"
 #include "home/TQSongSheetItem.h"
 #include "net/TQHttpTool.h"
 #include "platform/NSNotificationCenter.h"
 #include "songlists/SonglistsLog.h"
-#include "songlists/TQTileScrollView.h"
 #include "songlists/TQSongMenuDetailVC.h"
 #include "songlists/TQSongMenuTopView.h"
+#include "songlists/TQTileScrollView.h"
 
 #include <QDebug>
 
@@ -62,7 +62,8 @@ void TQSongMenuController::InfoNotificationAction()
 {
     if (!m_scrollView)
         return;
-    qCDebug(cwSonglists).noquote() << QStringLiteral("width%1").arg(double(TQWindowMetrics::mainWindowWidth()), 0, 'f', 6);
+    qCDebug(cwSonglists).noquote() << QStringLiteral("width%1").arg(double(TQWindowMetrics::mainWindowWidth()), 0, 'f',
+                                                                    6);
     applyItemSize();
     m_scrollView->reloadData();
 }
@@ -73,10 +74,8 @@ void TQSongMenuController::requestData()
     request_categoryId(0);
     TQHttpTool::request_SongMenuCategoriesSuccess(
         [this](const QJsonObject &reply) {
-            const QJsonArray groups = reply.value(QStringLiteral("content"))
-                                          .toObject()
-                                          .value(QStringLiteral("items"))
-                                          .toArray();
+            const QJsonArray groups =
+                reply.value(QStringLiteral("content")).toObject().value(QStringLiteral("items")).toArray();
             m_songCateModels = TQSongParentCateModel::SongParentCateModelsWithDict(groups);
             m_topView->setSongMenus(m_songCateModels);
         },

@@ -18,15 +18,16 @@ void setDetailListId(TQSongMenuDetaiModel &m, const QVariant &v)
 const ModelMapping::FieldTable<TQSongMenuDetaiModel> &TQSongMenuDetaiModel::fieldTable()
 {
     using M = TQSongMenuDetaiModel;
-    static const ModelMapping::FieldTable<M> table =
-        ModelMapping::FieldTable<M>()
-            .text("introduction", &M::introduction)
-            .optionalInt64("hasComment", &M::hasComment)
-            .text("icon", &M::icon)
-            .boolean("isfollow", &M::isfollow)
-            .text("title", &M::title)
-            .custom("musiclistId", setDetailListId,
-                    [](const M &m) -> std::optional<QVariant> { return QVariant(m.musiclistId); });
+    static const ModelMapping::FieldTable<M> table = ModelMapping::FieldTable<M>()
+                                                         .text("introduction", &M::introduction)
+                                                         .optionalInt64("hasComment", &M::hasComment)
+                                                         .text("icon", &M::icon)
+                                                         .boolean("isfollow", &M::isfollow)
+                                                         .text("title", &M::title)
+                                                         .custom("musiclistId", setDetailListId,
+                                                                 [](const M &m) -> std::optional<QVariant> {
+                                                                     return QVariant(m.musiclistId);
+                                                                 });
     return table;
 }
 

@@ -1,14 +1,14 @@
 #include "songlists/TQSongMenuHeader.h"
 #include "net/TQReplyCode.h"
 
+#include "controls/TQPageRoutes.h"
 #include "controls/TQTapTextFeild.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQTool.h"
 #include "foundation/ViewLayer.h"
-#include "songlists/TQSongListHeaderParts.h"
-#include "controls/TQPageRoutes.h"
 #include "net/TQHttpTool.h"
 #include "platform/ImageLoader.h"
+#include "songlists/TQSongListHeaderParts.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -15,8 +15,9 @@ TQSongMenuTopView::TQSongMenuTopView(QWidget *parent) : TQBaseView(parent)
     m_label->setStringValue(QStringLiteral("已选 :"));
     m_label->setTextColor(QColor(171, 171, 171));
     m_label->setFont(TQTool::FontSize(14));
-    m_tagBtn = TQButton::buttonWithTitle(QStringLiteral("全部歌单"), this, [this](TQButton *) { upDown(); }, false,
-                                         Qt::AlignCenter, TQButton::accentColor(), TQTool::FontSize(14), true);
+    m_tagBtn = TQButton::buttonWithTitle(
+        QStringLiteral("全部歌单"), this, [this](TQButton *) { upDown(); }, false, Qt::AlignCenter,
+        TQButton::accentColor(), TQTool::FontSize(14), true);
     m_tagBtn->setParent(m_leftNormalView);
     m_tagBtn->setObjectName(QStringLiteral("tagBtn"));
     m_arrowBtn = TQButton::buttonWithNormalImage(QStringLiteral("icn_button_dropdown_down_normal"), QString(),
@@ -47,8 +48,7 @@ void TQSongMenuTopView::upDown()
     // The button's maximum-y edge is its bottom one: the categories open under it, into the
     // page, not over the title bar.
     TQPopoverManager::shared()->showPopoverVC(m_cateVC, m_tagBtn->rect(), m_tagBtn, NSPopover::MaxYEdge,
-                                              QSize(603, 300), {},
-                                              [self] {
+                                              QSize(603, 300), {}, [self] {
                                                   if (self)
                                                       self->m_arrowBtn->setSelected(false);
                                               });

@@ -36,8 +36,9 @@ void TQFirstMenuController::setUI()
     QWidget *page = view();
     page->setObjectName(QStringLiteral("TQFirstMenuControllerView"));
     ViewLayer::setBackgroundColor(page, QColor(40, 40, 40));
-    m_optionView = new TQOptionalView(
-        {QStringLiteral("首页"), QStringLiteral("歌单"), QStringLiteral("分类"), QStringLiteral("排行")}, page);
+    m_optionView = new TQOptionalView({QStringLiteral("首页"), QStringLiteral("歌单"), QStringLiteral("分类"),
+                                       QStringLiteral("排行")},
+                                      page);
     m_optionView->setTqdelegate(this);
     m_optionView->show();
 

@@ -23,11 +23,9 @@ TQLeftEditCell::TQLeftEditCell(QWidget *parent) : TQLeftCell(parent)
     m_edit->setPalette(pal);
     connect(m_edit, &QLineEdit::editingFinished, this, &TQLeftEditCell::controlTextDidEndEditing);
     connect(m_edit, &QLineEdit::textChanged, this, &TQLeftEditCell::showName);
-    m_moreOperation = TQButton::buttonWithImage(QStringLiteral("icn_menu_more_normal"), this,
-                                                [this](TQButton *b) {
-                                                    rightMouseDown(b->mapToGlobal(QPoint(0, b->height())));
-                                                },
-                                                false);
+    m_moreOperation = TQButton::buttonWithImage(
+        QStringLiteral("icn_menu_more_normal"), this,
+        [this](TQButton *b) { rightMouseDown(b->mapToGlobal(QPoint(0, b->height()))); }, false);
     m_moreOperation->setParent(this);
     setNormalImageName(QStringLiteral("icn_menu_songlist_normal"));
     setSelectedImageName(QStringLiteral("icn_menu_songlist_highlight"));

@@ -1,11 +1,12 @@
 #include "window/TQMainMenuView.h"
-#include "platform/TQLongLived.h"
 #include "net/TQReplyCode.h"
+#include "platform/TQLongLived.h"
 
 #include "account/TQLoginTypeWC.h"
-#include "account/TQWindowOnce.h"
 #include "account/TQUserVC.h"
+#include "account/TQWindowOnce.h"
 #include "controls/TQButton.h"
+#include "foundation/ModelMapping.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQPopoverManager.h"
@@ -13,7 +14,6 @@
 #include "foundation/TQUserManager.h"
 #include "foundation/ViewLayer.h"
 #include "library/TQLocalHiresVC.h"
-#include "foundation/ModelMapping.h"
 #include "net/HTTPTool.h"
 #include "net/TQHttpTool.h"
 #include "platform/ImageLoader.h"
@@ -325,8 +325,7 @@ void TQMainMenuView::addSongMenuNames(const QString &name, const QVariant &songM
     }
     // The list's id as the service gave it (none for a new list: 0).
     TQHttpTool::request_saveUserPlaylistName(
-        name, TQServiceId::fromVariant(songMenuId), QString(),
-        [this](const QJsonObject &) { getMySongMenu(); },
+        name, TQServiceId::fromVariant(songMenuId), QString(), [this](const QJsonObject &) { getMySongMenu(); },
         [](const HTTPError &) { qCDebug(cwWindow) << "saveUserPlaylist fail"; }, this);
 }
 
@@ -399,7 +398,8 @@ void TQMainMenuView::fitMemberLabel()
     // past the smallest they are cut at the end.
     for (int size = kMemberFontSize; size >= kMemberFontSize - 2; --size) {
         m_memberLb->setFont(TQTool::FontSize(size));
-        if (m_memberLb->fontMetrics().horizontalAdvance(m_memberLb->stringValue()) <= m_memberLb->contentsRect().width())
+        if (m_memberLb->fontMetrics().horizontalAdvance(m_memberLb->stringValue())
+            <= m_memberLb->contentsRect().width())
             return;
     }
 }
@@ -477,6 +477,6 @@ void TQMainMenuView::openUserInfo()
 {
     if (!isLoggedIn())
         return;
-    TQPopoverManager::shared()->showPopoverVC(m_userVC, m_headerBtn->rect(), m_headerBtn, 1, TQUserVC::contentSize(),
-                                              [](int, const QString &) {}, [] {});
+    TQPopoverManager::shared()->showPopoverVC(
+        m_userVC, m_headerBtn->rect(), m_headerBtn, 1, TQUserVC::contentSize(), [](int, const QString &) {}, [] {});
 }

@@ -152,8 +152,7 @@ void TQMainTopView::controlTextDidChange(const QString &text)
 
 void TQMainTopView::enterPressed()
 {
-    TQInterfaceSkipManager::shared()->insertAboverVC(
-        std::make_shared<TQSearchMainViewController>(m_searchBar->text()));
+    TQInterfaceSkipManager::shared()->insertAboverVC(std::make_shared<TQSearchMainViewController>(m_searchBar->text()));
 }
 
 void TQMainTopView::hidePop()

@@ -1,9 +1,10 @@
 #include "window/TQMainWindowController.h"
 #include "platform/TQLongLived.h"
 
-#include "account/TQWebWindows.h"
 #include "account/TQNotiVC.h"
+#include "account/TQWebWindows.h"
 #include "album/TQAlbumDetailVC.h"
+#include "controls/TQPageRoutes.h"
 #include "foundation/TQFirstFrame.h"
 #include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQMainViewController.h"
@@ -11,7 +12,6 @@
 #include "foundation/TQWindowMetrics.h"
 #include "foundation/ViewConstraints.h"
 #include "foundation/ViewLayer.h"
-#include "controls/TQPageRoutes.h"
 #include "library/TQArtistDetailVC.h"
 #include "platform/NSImage.h"
 #include "platform/NSNotificationCenter.h"
@@ -72,7 +72,8 @@ TQMainWindowController *TQMainWindowController::make(std::function<TQPlayerVC *(
 
 TQMainWindowController *TQMainWindowController::shared()
 {
-    return TQLongLived<TQMainWindowController>::get("TQMainWindowController", [] { return new TQMainWindowController; });
+    return TQLongLived<TQMainWindowController>::get("TQMainWindowController",
+                                                    [] { return new TQMainWindowController; });
 }
 
 TQMainWindowController::TQMainWindowController() = default;

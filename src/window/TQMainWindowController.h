@@ -8,8 +8,8 @@
 #include <QSize>
 #include <QVariantMap>
 #include <functional>
-#include <utility>
 #include <memory>
+#include <utility>
 
 class TQNavController;
 class TQMenuController;

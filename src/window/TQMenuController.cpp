@@ -3,7 +3,9 @@
 #include "foundation/ViewConstraints.h"
 #include "window/TQMainMenuView.h"
 
-TQMenuController::TQMenuController(QObject *parent) : NSViewController(parent) {}
+TQMenuController::TQMenuController(QObject *parent) : NSViewController(parent)
+{
+}
 
 void TQMenuController::viewDidLoad()
 {

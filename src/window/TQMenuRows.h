@@ -3,7 +3,16 @@
 #include <QColor>
 
 namespace TQMenuRows {
-inline QColor normalColor() { return QColor(44, 44, 44); }
-inline QColor hoverColor() { return QColor(100, 100, 100); }
-inline QColor accentColor() { return QColor(215, 171, 114); }
+inline QColor normalColor()
+{
+    return QColor(44, 44, 44);
+}
+inline QColor hoverColor()
+{
+    return QColor(100, 100, 100);
+}
+inline QColor accentColor()
+{
+    return QColor(215, 171, 114);
+}
 } // namespace TQMenuRows

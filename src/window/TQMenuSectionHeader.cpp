@@ -13,13 +13,13 @@ TQMenuSectionHeader::TQMenuSectionHeader(QWidget *parent) : QWidget(parent)
     m_textLabel = TQTool::unBorderEditTextField(this);
     m_textLabel->setFont(TQTool::FontSize(14));
     m_textLabel->setTextColor(Qt::white);
-    m_addButton = TQButton::buttonWithImage(QStringLiteral("icn_menu_add_normal"), this,
-                                            [this](TQButton *) { addClick(); }, false);
+    m_addButton = TQButton::buttonWithImage(
+        QStringLiteral("icn_menu_add_normal"), this, [this](TQButton *) { addClick(); }, false);
     m_addButton->setParent(this);
     m_addButton->setObjectName(QStringLiteral("addButton"));
     // Hidden until the sidebar marks it shown; it stands where the add button would.
-    m_freeTrailBtn = TQButton::buttonWithTitle(QStringLiteral("免费试听"), this,
-                                               [this](TQButton *) { playFreeTrail(); }, false);
+    m_freeTrailBtn = TQButton::buttonWithTitle(
+        QStringLiteral("免费试听"), this, [this](TQButton *) { playFreeTrail(); }, false);
     m_freeTrailBtn->setParent(this);
     // A flat button of the platform's: its title keeps the button's own font under the pointer
     // too, where the app's 18-point title font would not fit it, and its colour: the title

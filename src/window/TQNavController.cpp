@@ -4,7 +4,9 @@
 #include "foundation/ViewLayer.h"
 #include "window/TQMainTopView.h"
 
-TQNavController::TQNavController(QObject *parent) : NSViewController(parent) {}
+TQNavController::TQNavController(QObject *parent) : NSViewController(parent)
+{
+}
 
 void TQNavController::viewDidLoad()
 {

@@ -5,8 +5,8 @@
 
 #include "LocalService.h"
 #include "ServiceContext.h"
-#include "account/TQCouponView.h"
 #include "account/TQCouponVC.h"
+#include "account/TQCouponView.h"
 #include "account/TQUserDetailVC.h"
 #include "account/TQUserVC.h"
 #include "controls/TQTapTextFeild.h"
@@ -46,10 +46,9 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("none stored") << QVariant() << "开通会员 畅听高品质音乐";
         QTest::newRow("no grade name") << QVariant(QVariantMap{{"grade", 100}}) << "开通会员 畅听高品质音乐";
-        QTest::newRow("grade and end date")
-            << QVariant(QVariantMap{{"gradeName", "体验会员"},
-                                    {"endDate", QVariantMap{{"year", 2025}, {"month", 3}, {"day", 7}}}})
-            << "体验会员 - 2025.3.7到期";
+        QTest::newRow("grade and end date") << QVariant(
+            QVariantMap{{"gradeName", "体验会员"}, {"endDate", QVariantMap{{"year", 2025}, {"month", 3}, {"day", 7}}}})
+                                            << "体验会员 - 2025.3.7到期";
         QTest::newRow("grade, no end date") << QVariant(QVariantMap{{"gradeName", "会员"}}) << "会员 - 0.0.0到期";
     }
     void membershipLine()
@@ -115,7 +114,7 @@ private slots:
     // and a login as someone else (as the login window tells it) shows that user's data.
     void pagesFollowTheAccount_data()
     {
-        QTest::addColumn<bool>("coupons");   // else the account page
+        QTest::addColumn<bool>("coupons"); // else the account page
         QTest::addColumn<bool>("loginAgain");
         QTest::newRow("coupons, logged out") << true << false;
         QTest::newRow("coupons, another user") << true << true;
@@ -129,7 +128,8 @@ private slots:
         service.resetState();
         service.withContext([](ServiceContext &ctx) {
             ServiceUser &b = ctx.state.user("cw-b", ctx.catalogue);
-            b.discountCoupons = QJsonArray{QJsonObject{{"couponId", qint64(4000000009)}, {"title", "乙的券"}, {"type", 1}}};
+            b.discountCoupons = QJsonArray{
+                QJsonObject{{"couponId", qint64(4000000009)}, {"title", "乙的券"}, {"type", 1}}};
             b.experienceCoupons = QJsonArray();
         });
         TQUserManager::shared()->saveUserInfo(QVariantMap{{"coraWaveId", "cw-a"}, {"userName", "甲"}});

@@ -124,13 +124,19 @@ private slots:
         QTest::addColumn<QString>("resultCode"); // the service's result code, when forced
         QTest::addColumn<QString>("toast");
         QTest::addColumn<int>("shownAfter");
-        QTest::newRow("accepted") << "CW-2026-PLUS" << true << "" << "兑换成功" << 4;
-        QTest::newRow("unknown code") << "NOPE" << true << "" << "兑换码无效" << 3;
-        QTest::newRow("empty field still sent") << "" << true << "" << "兑换码无效" << 3;
-        QTest::newRow("not logged in") << "CW-2026-PLUS" << false << "" << "请登录" << 0;
+        QTest::newRow("accepted") << "CW-2026-PLUS" << true << ""
+                                  << "兑换成功" << 4;
+        QTest::newRow("unknown code") << "NOPE" << true << ""
+                                      << "兑换码无效" << 3;
+        QTest::newRow("empty field still sent") << "" << true << ""
+                                                << "兑换码无效" << 3;
+        QTest::newRow("not logged in") << "CW-2026-PLUS" << false << ""
+                                       << "请登录" << 0;
         // No error text but a refusing result code: never a success.
-        QTest::newRow("refused without a reason") << "CW-2026-PLUS" << true << "500" << "兑换失败" << 3;
-        QTest::newRow("accepted, code as a number") << "CW-2026-PLUS" << true << "1" << "兑换成功" << 4;
+        QTest::newRow("refused without a reason") << "CW-2026-PLUS" << true << "500"
+                                                  << "兑换失败" << 3;
+        QTest::newRow("accepted, code as a number") << "CW-2026-PLUS" << true << "1"
+                                                    << "兑换成功" << 4;
     }
     void redeem()
     {
@@ -247,12 +253,16 @@ private slots:
         QTest::addColumn<bool>("activatable");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("validity");
-        QTest::newRow("discount") << QByteArray(R"({"couponId":1,"discountRate":"8","title":"八折","useEndDate":"2027-01-31"})")
-                                  << "8折券" << false << "八折" << "有效期:2027-01-31";
+        QTest::newRow("discount") << QByteArray(
+            R"({"couponId":1,"discountRate":"8","title":"八折","useEndDate":"2027-01-31"})")
+                                  << "8折券" << false << "八折"
+                                  << "有效期:2027-01-31";
         QTest::newRow("empty rate") << QByteArray(R"({"couponId":2,"discountRate":"","title":"空"})") << "折券" << false
-                                    << "空" << "有效期:";
-        QTest::newRow("experience, no title") << QByteArray(R"({"couponId":"3","useEndDate":"2027.3.31"})") << "激活券"
-                                              << true << "" << "有效期:2027.3.31";
+                                    << "空"
+                                    << "有效期:";
+        QTest::newRow("experience, no title")
+            << QByteArray(R"({"couponId":"3","useEndDate":"2027.3.31"})") << "激活券" << true << ""
+            << "有效期:2027.3.31";
     }
     // One card reused for each coupon in turn: every part follows the coupon now shown.
     void cards()

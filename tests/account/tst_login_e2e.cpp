@@ -4,6 +4,7 @@
 #include "TestHome.h"
 #include "helper_WebFixture.h"
 
+#include "LocalServiceStack.h"
 #include "account/TQLoginTypeWC.h"
 #include "account/TQLoginWebWC.h"
 #include "controls/web/YWebView.h"
@@ -17,7 +18,6 @@
 #include "platform/audio/NullAudioQueue.h"
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlayerVC.h"
-#include "LocalServiceStack.h"
 #include "slices/SliceServer.h"
 #include "window/TQMainMenuView.h"
 
@@ -69,8 +69,8 @@ private slots:
         QVERIFY(web);
         QSignalSpy reads(web, &TQLoginPageWC::pageRead);
         QVERIFY(reads.wait(30000));
-        webtest::evaluate(web->webView()->page(),
-                          "document.getElementById('phone').value='13700002222'; document.getElementById('f').submit();");
+        webtest::evaluate(web->webView()->page(), "document.getElementById('phone').value='13700002222'; "
+                                                  "document.getElementById('f').submit();");
         CW_TRY_COMPARE(logins, 1, 30000);
         QVERIFY(!wc.window()->isVisible() && !web->window()->isVisible());
         const QString id = QStringLiteral("cw-13700002222");
@@ -101,7 +101,8 @@ private slots:
         track->musicId = 3000000001;
         track->title = QStringLiteral("Aria");
         TQPlayListInstance::sharedInstance()->addSongs({track}, 0, true);
-        CW_TRY_VERIFY(cwaudio::NullAudioQueue::last() && cwaudio::NullAudioQueue::last()->recorded().size() > 4 * 4096, 30000);
+        CW_TRY_VERIFY(cwaudio::NullAudioQueue::last() && cwaudio::NullAudioQueue::last()->recorded().size() > 4 * 4096,
+                      30000);
         const QList<ServiceRequest> index = service.requests("streaming/play/get_segment_index");
         QVERIFY(!index.isEmpty());
         QCOMPARE(index.first().coraWaveId(), id);

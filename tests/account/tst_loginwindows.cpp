@@ -5,11 +5,12 @@
 #include "TestHome.h"
 #include "helper_WebFixture.h"
 
+#include "WindowPointer.h"
 #include "account/TQLoginPageContract.h"
 #include "account/TQLoginTypeWC.h"
 #include "account/TQLoginWebWC.h"
-#include "account/TQRegisterWC.h"
 #include "account/TQMemberWC.h"
+#include "account/TQRegisterWC.h"
 #include "account/TQWebWindows.h"
 #include "controls/web/YCookieStorage.h"
 #include "controls/web/YUserContentController.h"
@@ -18,15 +19,14 @@
 #include "foundation/TQUserManager.h"
 #include "platform/NSNotificationCenter.h"
 #include "platform/NSUserDefaults.h"
-#include "WindowPointer.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QNetworkCookie>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
-#include <QFile>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QUrlQuery>
@@ -130,11 +130,21 @@ private slots:
         QTest::addColumn<QString>("form");
         QTest::addColumn<QString>("variant");
         QTest::addColumn<QString>("id");
-        QTest::newRow("result element") << "A" << "" << "u1";
-        QTest::newRow("hidden values") << "B" << "" << "u1";
-        QTest::newRow("both forms, one login") << "both" << "" << "u1";
-        QTest::newRow("id as a number") << "A" << "numericId" << "1234567";
-        QTest::newRow("value with an entity, as written") << "B" << "" << "a&b";
+        QTest::newRow("result element") << "A"
+                                        << ""
+                                        << "u1";
+        QTest::newRow("hidden values") << "B"
+                                       << ""
+                                       << "u1";
+        QTest::newRow("both forms, one login") << "both"
+                                               << ""
+                                               << "u1";
+        QTest::newRow("id as a number") << "A"
+                                        << "numericId"
+                                        << "1234567";
+        QTest::newRow("value with an entity, as written") << "B"
+                                                          << ""
+                                                          << "a&b";
     }
     void logsInByEachForm()
     {
@@ -224,7 +234,8 @@ private slots:
         QCOMPARE(log.lines().size(), 1);
         const QString line = log.lines().first();
         qInfo("logged: %s", qPrintable(line));
-        QVERIFY2(line.startsWith("web page could not be loaded: " + nowhere + "user/loginInit.html - "), qPrintable(line));
+        QVERIFY2(line.startsWith("web page could not be loaded: " + nowhere + "user/loginInit.html - "),
+                 qPrintable(line));
         QVERIFY2(line.contains("CONNECTION_REFUSED"), qPrintable(line));
         // Closed, the window loads its empty page: nothing more is said about the failed one.
         web->close();
@@ -272,9 +283,8 @@ private slots:
             return names;
         };
         // Its last message is a cookie: the relay keeps the page's order, so all came before it.
-        const cwtest::HoldFigures f = cwtest::measureHold(
-            [&] { wc.loadUrl(QUrl(base() + "user/loginFlood.html")); },
-            [&] { return cookieNames().contains("flood_end"); }, 60000);
+        const cwtest::HoldFigures f = cwtest::measureHold([&] { wc.loadUrl(QUrl(base() + "user/loginFlood.html")); },
+                                                          [&] { return cookieNames().contains("flood_end"); }, 60000);
         qInfo("login page flood: %d script messages and %d bridge calls reached the window; main thread held "
               "at most %.1f ms, %.1f ms of it its own (aim %.0f), peak memory growth %.1f MB",
               messages, calls, f.longestHoldMs, f.longestOwnHoldMs, cwtest::kHoldAimMs, f.peakGrowthMB);
@@ -290,8 +300,8 @@ private slots:
         for (int i = 0; i < 2000; i += 2)
             expected.insert(QStringLiteral("n%1").arg(i));
         const QSet<QString> stored = cookieNames();
-        QCOMPARE(QSet<QString>(stored).subtract(expected), QSet<QString>());   // nothing else
-        QCOMPARE(QSet<QString>(expected).subtract(stored), QSet<QString>());   // none missing
+        QCOMPARE(QSet<QString>(stored).subtract(expected), QSet<QString>()); // nothing else
+        QCOMPARE(QSet<QString>(expected).subtract(stored), QSet<QString>()); // none missing
         QVERIFY2(f.longestOwnHoldMs < cwtest::kHoldBoundMs, qPrintable(QString::number(f.longestOwnHoldMs)));
 
         wc.loadUrl(QUrl(resultPage(base(), "A", {}, "after-flood")));
@@ -309,8 +319,8 @@ private slots:
         QVERIFY(logins.isEmpty());
         QVERIFY(!service.requests("user/registerInit.html").isEmpty());
         // The register page's result carries both forms.
-        webtest::evaluate(wc.webView()->page(),
-                          "document.getElementById('phone').value='13912345678'; document.getElementById('f').submit();");
+        webtest::evaluate(wc.webView()->page(), "document.getElementById('phone').value='13912345678'; "
+                                                "document.getElementById('f').submit();");
         CW_TRY_COMPARE(logins.size(), 1, 30000);
         QCOMPARE(webtest::storedUser().value("coraWaveId").toString(), QString("cw-13912345678"));
         QVERIFY(!wc.window()->isVisible());
@@ -324,11 +334,13 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QStringList>("logos");
-        QTest::newRow("wechat moves to the top") << "normal" << 0 << QStringList{"wechat", "qq", "weibo"}
-                                                 << QStringList{"wechat", "qq", "weibo"};
-        QTest::newRow("only the first wechat moves") << "twoWechat" << 0 << QStringList{"wechat", "qq", "weibo", "wechat"}
-                                                     << QStringList{"wechat", "qq", "weibo", "weibo"};
-        QTest::newRow("no wechat keeps the order") << "noWechat" << 0 << QStringList{"weibo", "qq"} << QStringList{"weibo", "qq"};
+        QTest::newRow("wechat moves to the top")
+            << "normal" << 0 << QStringList{"wechat", "qq", "weibo"} << QStringList{"wechat", "qq", "weibo"};
+        QTest::newRow("only the first wechat moves")
+            << "twoWechat" << 0 << QStringList{"wechat", "qq", "weibo", "wechat"}
+            << QStringList{"wechat", "qq", "weibo", "weibo"};
+        QTest::newRow("no wechat keeps the order")
+            << "noWechat" << 0 << QStringList{"weibo", "qq"} << QStringList{"weibo", "qq"};
         QTest::newRow("empty list") << "empty" << 0 << QStringList{} << QStringList{};
         QTest::newRow("no list") << "missing" << 0 << QStringList{} << QStringList{};
         QTest::newRow("list not an array") << "notArray" << 0 << QStringList{} << QStringList{};
@@ -405,9 +417,12 @@ private slots:
     {
         QTest::addColumn<QString>("road");
         QTest::addColumn<QString>("id");
-        QTest::newRow("phone") << "phone" << "cw-13800001111";
-        QTest::newRow("wechat") << "wechat" << "cw-wechat";
-        QTest::newRow("platform") << "qq" << "cw-qq";
+        QTest::newRow("phone") << "phone"
+                               << "cw-13800001111";
+        QTest::newRow("wechat") << "wechat"
+                                << "cw-wechat";
+        QTest::newRow("platform") << "qq"
+                                  << "cw-qq";
     }
     void loginThroughEachRoadClosesBothWindows()
     {
@@ -429,9 +444,9 @@ private slots:
         QVERIFY(web);
         QSignalSpy reads(web, &TQLoginPageWC::pageRead);
         QVERIFY(waitRead(reads, base()));
-        const QString act = road == "phone"
-                                ? "document.getElementById('phone').value='13800001111'; document.getElementById('f').submit();"
-                                : "document.querySelector('a.btn').click();";
+        const QString act = road == "phone" ? "document.getElementById('phone').value='13800001111'; "
+                                              "document.getElementById('f').submit();"
+                                            : "document.querySelector('a.btn').click();";
         webtest::evaluate(web->webView()->page(), act);
         CW_TRY_COMPARE(logins.size(), 1, 30000);
         QCOMPARE(webtest::storedUser().value("coraWaveId").toString(), id);

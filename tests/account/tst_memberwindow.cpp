@@ -34,7 +34,8 @@ class TestMemberWindow : public QObject
     {
         const int before = int(webtest::memberRecords(service, "probe").size());
         webtest::evaluate(wc.webView()->page(),
-                          "var x = new XMLHttpRequest(); x.open('POST', '/streaming_pc/members_area/record/v1/mac', false);"
+                          "var x = new XMLHttpRequest(); x.open('POST', '/streaming_pc/members_area/record/v1/mac', "
+                          "false);"
                           "x.setRequestHeader('Content-Type', 'application/json'); x.send('{\"event\":\"probe\"}'); 1");
         CW_TRY_COMPARE(int(webtest::memberRecords(service, "probe").size()), before + 1, 20000);
     }
@@ -138,7 +139,7 @@ private slots:
                 &counter, [&] { ++handled; });
         CW_TRY_COMPARE(handled, 2000 + 300, 60000);
         QCOMPARE(payResults.size(), 1);
-        QCOMPARE(payResults.first(), (QVariantMap{{"payResult", false}}));   // the first call's data: null
+        QCOMPARE(payResults.first(), (QVariantMap{{"payResult", false}})); // the first call's data: null
         QVERIFY(!wc.window()->isVisible());
     }
 

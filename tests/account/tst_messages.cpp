@@ -6,11 +6,11 @@
 
 #include "LocalService.h"
 #include "ServiceFault.h"
-#include "controls/TQPageRoutes.h"
 #include "account/TQNotiCell.h"
 #include "account/TQNotiVC.h"
 #include "account/TQNotiView.h"
 #include "controls/TQButton.h"
+#include "controls/TQPageRoutes.h"
 #include "foundation/TQAppConfig.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQInterfaceSkipManager.h"
@@ -28,9 +28,10 @@
 namespace {
 const QString kFind = QStringLiteral("streaming/internal_message/find");
 const QString kDelete = QStringLiteral("streaming/internal_message/delete");
-const QStringList kAllTitles{
-    "新专辑上架：Goldberg Variations", "本周推荐歌单「清晨的巴赫」已更新", "Corawave 冬季活动开始了，点击查看活动详情",
-    "系统通知：会员服务条款已更新。新的条款自 2027 年 1 月 1 日起生效，继续使用即表示您同意更新后的条款，详见设置中的法律条款。"};
+const QStringList kAllTitles{"新专辑上架：Goldberg Variations", "本周推荐歌单「清晨的巴赫」已更新",
+                             "Corawave 冬季活动开始了，点击查看活动详情",
+                             "系统通知：会员服务条款已更新。新的条款自 2027 年 1 月 1 "
+                             "日起生效，继续使用即表示您同意更新后的条款，详见设置中的法律条款。"};
 
 QJsonObject json(const char *text)
 {
@@ -123,12 +124,12 @@ private slots:
         QTest::addColumn<qint64>("contentId");
         QTest::addColumn<QString>("title");
         QTest::addColumn<qint64>("deleteId"); // -1: no number to send
-        QTest::newRow("ids as numbers")
-            << json(R"({"messageId": 2000000001, "contentId": 5000000001, "title": "a", "contentType": "album"})")
-            << "2000000001" << qint64(5000000001) << "a" << qint64(2000000001);
-        QTest::newRow("ids as texts")
-            << json(R"({"messageId": "2000000002", "contentId": " 6000000001 ", "title": "b"})") << "2000000002"
-            << qint64(6000000001) << "b" << qint64(2000000002);
+        QTest::newRow("ids as numbers") << json(
+            R"({"messageId": 2000000001, "contentId": 5000000001, "title": "a", "contentType": "album"})")
+                                        << "2000000001" << qint64(5000000001) << "a" << qint64(2000000001);
+        QTest::newRow("ids as texts") << json(
+            R"({"messageId": "2000000002", "contentId": " 6000000001 ", "title": "b"})")
+                                      << "2000000002" << qint64(6000000001) << "b" << qint64(2000000002);
         // Past a double's exact range: the id stays whole.
         QTest::newRow("64-bit id") << json(R"({"messageId": 9007199254740993, "contentId": 9007199254740993})")
                                    << "9007199254740993" << qint64(9007199254740993) << "" << qint64(9007199254740993);
@@ -166,7 +167,8 @@ private slots:
     {
         const auto height = [](const QString &title) {
             TQNotiFrameModel f;
-            f.setNotiModel(TQNotiModel::NotiModelWithDict(title.isNull() ? QJsonObject() : QJsonObject{{"title", title}}));
+            f.setNotiModel(
+                TQNotiModel::NotiModelWithDict(title.isNull() ? QJsonObject() : QJsonObject{{"title", title}}));
             return f.cellH();
         };
         QCOMPARE(height(QString()), 32.0);
@@ -185,25 +187,33 @@ private slots:
         QTest::addColumn<QString>("url"); // after the web site address when it starts with "/"
         QTest::addColumn<qint64>("songMenuId");
         using A = TQNotiView::OpenAction;
-        QTest::newRow("album: its page on the web site") << "album" << "" << qint64(1234) << int(A::WebPage)
-                                                         << "/page/album.html?id=1234" << qint64(0);
-        QTest::newRow("musiclist: the song-list page") << "musiclist" << "http://127.0.0.1/x" << qint64(6000000001)
-                                                       << int(A::SongList) << "" << qint64(6000000001);
-        QTest::newRow("other: http address") << "other" << "http://127.0.0.1:18080/web/page/winter.html" << qint64(0)
-                                             << int(A::WebPage) << "http://127.0.0.1:18080/web/page/winter.html"
-                                             << qint64(0);
-        QTest::newRow("other: https address") << "other" << "https://127.0.0.1/a?b=1" << qint64(0) << int(A::WebPage)
-                                              << "https://127.0.0.1/a?b=1" << qint64(0);
-        QTest::newRow("other without http") << "other" << "详见设置" << qint64(0) << int(A::Nothing) << "" << qint64(0);
+        QTest::newRow("album: its page on the web site")
+            << "album"
+            << "" << qint64(1234) << int(A::WebPage) << "/page/album.html?id=1234" << qint64(0);
+        QTest::newRow("musiclist: the song-list page")
+            << "musiclist"
+            << "http://127.0.0.1/x" << qint64(6000000001) << int(A::SongList) << "" << qint64(6000000001);
+        QTest::newRow("other: http address")
+            << "other"
+            << "http://127.0.0.1:18080/web/page/winter.html" << qint64(0) << int(A::WebPage)
+            << "http://127.0.0.1:18080/web/page/winter.html" << qint64(0);
+        QTest::newRow("other: https address")
+            << "other"
+            << "https://127.0.0.1/a?b=1" << qint64(0) << int(A::WebPage) << "https://127.0.0.1/a?b=1" << qint64(0);
+        QTest::newRow("other without http") << "other"
+                                            << "详见设置" << qint64(0) << int(A::Nothing) << "" << qint64(0);
         // Holds "http" but is no web address: never handed to the system.
-        QTest::newRow("other: file address") << "other" << "file:///etc/passwd?http" << qint64(0) << int(A::Nothing)
-                                             << "" << qint64(0);
-        QTest::newRow("other: script") << "other" << "javascript:alert('http')" << qint64(0) << int(A::Nothing) << ""
-                                       << qint64(0);
-        QTest::newRow("other: no host") << "other" << "http://" << qint64(0) << int(A::Nothing) << "" << qint64(0);
-        QTest::newRow("unknown type") << "video" << "http://127.0.0.1/v" << qint64(5) << int(A::Nothing) << ""
-                                      << qint64(0);
-        QTest::newRow("no type") << "" << "http://127.0.0.1/v" << qint64(5) << int(A::Nothing) << "" << qint64(0);
+        QTest::newRow("other: file address")
+            << "other"
+            << "file:///etc/passwd?http" << qint64(0) << int(A::Nothing) << "" << qint64(0);
+        QTest::newRow("other: script") << "other"
+                                       << "javascript:alert('http')" << qint64(0) << int(A::Nothing) << "" << qint64(0);
+        QTest::newRow("other: no host") << "other"
+                                        << "http://" << qint64(0) << int(A::Nothing) << "" << qint64(0);
+        QTest::newRow("unknown type") << "video"
+                                      << "http://127.0.0.1/v" << qint64(5) << int(A::Nothing) << "" << qint64(0);
+        QTest::newRow("no type") << ""
+                                 << "http://127.0.0.1/v" << qint64(5) << int(A::Nothing) << "" << qint64(0);
     }
     void openActions()
     {

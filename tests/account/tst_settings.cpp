@@ -12,10 +12,10 @@
 #include "account/TQSetView.h"
 #include "controls/TQButton.h"
 #include "controls/TQTapTextFeild.h"
+#include "controls/web/TQWebLink.h"
 #include "foundation/TQAppConfig.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQCacheCleaner.h"
-#include "controls/web/TQWebLink.h"
 #include "foundation/TQMainViewController.h"
 #include "foundation/TQUserManager.h"
 #include "models/TQLocalMusicModel.h"
@@ -33,8 +33,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QMouseEvent>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 // Stands in for the default browser.
@@ -248,15 +248,24 @@ private slots:
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<int>("order"); // 2: not comparable
-        QTest::newRow("equal") << "1.2" << "1.2" << 0;
-        QTest::newRow("missing part is 0") << "1.2" << "1.2.0" << 0;
-        QTest::newRow("numeric, not text") << "1.2" << "1.10" << -1;
-        QTest::newRow("older") << "1.2" << "1.1" << 1;
-        QTest::newRow("major wins") << "2.0" << "1.99.99" << 1;
-        QTest::newRow("empty") << "1.2" << "" << 2;
-        QTest::newRow("words") << "1.2" << "new" << 2;
-        QTest::newRow("sign") << "1.2" << "1.-3" << 2;
-        QTest::newRow("empty part") << "1.2" << "1..2" << 2;
+        QTest::newRow("equal") << "1.2"
+                               << "1.2" << 0;
+        QTest::newRow("missing part is 0") << "1.2"
+                                           << "1.2.0" << 0;
+        QTest::newRow("numeric, not text") << "1.2"
+                                           << "1.10" << -1;
+        QTest::newRow("older") << "1.2"
+                               << "1.1" << 1;
+        QTest::newRow("major wins") << "2.0"
+                                    << "1.99.99" << 1;
+        QTest::newRow("empty") << "1.2"
+                               << "" << 2;
+        QTest::newRow("words") << "1.2"
+                               << "new" << 2;
+        QTest::newRow("sign") << "1.2"
+                              << "1.-3" << 2;
+        QTest::newRow("empty part") << "1.2"
+                                    << "1..2" << 2;
     }
     void versionOrder()
     {
@@ -289,16 +298,22 @@ private slots:
                                            << "http://dl.example/a";
         QTest::newRow("newer, download no web address")
             << reply({{"versionName", newer}, {"downloadUrl", "file:///etc/passwd"}})
-            << int(TQSetTwoCell::Offer::NewVersion) << "已检测到最新版本，是否更新" << "";
-        QTest::newRow("newer, no download") << reply({{"versionName", newer}}) << int(TQSetTwoCell::Offer::NewVersion)
-                                            << "已检测到最新版本，是否更新" << "";
-        QTest::newRow("same") << reply({{"versionName", v}}) << int(TQSetTwoCell::Offer::UpToDate) << "已是最新版本" << all;
-        QTest::newRow("older is no update") << reply({{"versionName", "0.0.1"}}) << int(TQSetTwoCell::Offer::UpToDate)
-                                            << "已是最新版本" << all;
-        QTest::newRow("no versionName") << reply({}) << int(TQSetTwoCell::Offer::Nothing) << "" << "";
-        QTest::newRow("unreadable versionName") << reply({{"versionName", "latest"}})
-                                                << int(TQSetTwoCell::Offer::Nothing) << "" << "";
-        QTest::newRow("no content") << QJsonObject{} << int(TQSetTwoCell::Offer::Nothing) << "" << "";
+            << int(TQSetTwoCell::Offer::NewVersion) << "已检测到最新版本，是否更新"
+            << "";
+        QTest::newRow("newer, no download")
+            << reply({{"versionName", newer}}) << int(TQSetTwoCell::Offer::NewVersion) << "已检测到最新版本，是否更新"
+            << "";
+        QTest::newRow("same") << reply({{"versionName", v}}) << int(TQSetTwoCell::Offer::UpToDate) << "已是最新版本"
+                              << all;
+        QTest::newRow("older is no update")
+            << reply({{"versionName", "0.0.1"}}) << int(TQSetTwoCell::Offer::UpToDate) << "已是最新版本" << all;
+        QTest::newRow("no versionName") << reply({}) << int(TQSetTwoCell::Offer::Nothing) << ""
+                                        << "";
+        QTest::newRow("unreadable versionName")
+            << reply({{"versionName", "latest"}}) << int(TQSetTwoCell::Offer::Nothing) << ""
+            << "";
+        QTest::newRow("no content") << QJsonObject{} << int(TQSetTwoCell::Offer::Nothing) << ""
+                                    << "";
     }
     void updateOffer()
     {

@@ -46,8 +46,8 @@ class TestUserPopover : public QObject
     }
     static void storeUser()
     {
-        TQUserManager::shared()->saveUserInfo(QVariantMap{{"coraWaveId", "cw-0001234"}, {"userName", "用户1234"},
-                                                          {"id", 1234}, {"userIcon", ""}});
+        TQUserManager::shared()->saveUserInfo(
+            QVariantMap{{"coraWaveId", "cw-0001234"}, {"userName", "用户1234"}, {"id", 1234}, {"userIcon", ""}});
     }
 
 private slots:
@@ -55,8 +55,8 @@ private slots:
     {
         QVERIFY(service.start(0));
         NSUserDefaults::standardUserDefaults()->setObject(service.baseUrl(), QStringLiteral("APIBaseURL"));
-        NSNotificationCenter::defaultCenter()->addObserver(
-            this, QStringLiteral("TQQRCode"), [this](const NSNotification &n) { qr << n.userInfo; });
+        NSNotificationCenter::defaultCenter()->addObserver(this, QStringLiteral("TQQRCode"),
+                                                           [this](const NSNotification &n) { qr << n.userInfo; });
     }
     void init() { qr.clear(); }
 
@@ -122,10 +122,9 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("none stored") << QVariant() << "开通会员";
         QTest::newRow("no grade name") << QVariant(QVariantMap{{"grade", 100}}) << "开通会员";
-        QTest::newRow("grade with end date")
-            << QVariant(QVariantMap{{"gradeName", "PLUS会员"},
-                                    {"endDate", QVariantMap{{"year", 2025}, {"month", 3}, {"day", 7}}}})
-            << "2025.3.7到期";
+        QTest::newRow("grade with end date") << QVariant(
+            QVariantMap{{"gradeName", "PLUS会员"}, {"endDate", QVariantMap{{"year", 2025}, {"month", 3}, {"day", 7}}}})
+                                             << "2025.3.7到期";
         QTest::newRow("grade without end date") << QVariant(QVariantMap{{"gradeName", "体验会员"}}) << "0.0.0到期";
     }
     void membershipText()
@@ -148,7 +147,8 @@ private slots:
     void expiryShowsWholeOnTheRow()
     {
         TQUserManager::shared()->saveUserMembership(
-            QVariantMap{{"gradeName", "PLUS会员"}, {"endDate", QVariantMap{{"year", 2026}, {"month", 12}, {"day", 23}}}});
+            QVariantMap{{"gradeName", "PLUS会员"},
+                        {"endDate", QVariantMap{{"year", 2026}, {"month", 12}, {"day", 23}}}});
         TQUserVC page;
         page.view()->show();
         QVERIFY(QTest::qWaitForWindowExposed(page.view()));
@@ -158,8 +158,8 @@ private slots:
         const QRect shown(text->mapTo(member, QPoint(0, 0)), text->size());
         QVERIFY2(shown.width() >= text->fontMetrics().horizontalAdvance(text->stringValue()),
                  qPrintable(QString::number(shown.width())));
-        QVERIFY(shown.right() < member->width() - 16 - 18);   // left of the arrow
-        QVERIFY(shown.left() > 16 + 60);                       // right of the title
+        QVERIFY(shown.right() < member->width() - 16 - 18); // left of the arrow
+        QVERIFY(shown.left() > 16 + 60);                    // right of the title
         hover(member, true);
         const QImage row = member->grab().toImage();
         const QRgb hoverColour = QColor(100, 100, 100).rgb();
@@ -200,8 +200,8 @@ private slots:
 
         TQHttpTool::request_GetExperienceCouponsSuccess([](const QJsonObject &) {}, [](const HTTPError &) {});
         QTRY_COMPARE(service.requests("streaming/member/get_user_available_experience_coupons").size(), 1);
-        const QJsonObject header = service.requests("streaming/member/get_user_available_experience_coupons")
-                                       .first().envelopeHeader();
+        const QJsonObject header =
+            service.requests("streaming/member/get_user_available_experience_coupons").first().envelopeHeader();
         QVERIFY(header.contains("coraWaveId"));
         QCOMPARE(header.value("coraWaveId"), QJsonValue(QString()));
     }

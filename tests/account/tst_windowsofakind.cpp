@@ -1,8 +1,8 @@
 // One window of a kind in the running main window: the member window and the login type window,
 // whichever control opens them, stay the same window while open and come to the front again.
+#include "NetworkWatch.h"
 #include "TestHome.h"
 #include "helper_WebFixture.h"
-#include "NetworkWatch.h"
 
 #include "account/TQLoginTypeWC.h"
 #include "controls/TQButton.h"

@@ -183,7 +183,8 @@ void TestAlbumBatch::chartTracksUseTheirName()
 void TestAlbumBatch::playNextKeepsTheSelectionOrder()
 {
     TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
-    queue->addSongs({TQHomePlay::streamedRecord("now", "x", 3000000021), TQHomePlay::streamedRecord("then", "x", 3000000022)},
+    queue->addSongs({TQHomePlay::streamedRecord("now", "x", 3000000021),
+                     TQHomePlay::streamedRecord("then", "x", 3000000022)},
                     0, false);
     const auto tracks = albumTracks(4);
     TQAlbumMultVC page;
@@ -193,8 +194,8 @@ void TestAlbumBatch::playNextKeepsTheSelectionOrder()
     page.didSelectRow(0);
     page.didSelectRow(3);
     page.nextBatchSongMenu(nullptr);
-    QCOMPARE(queueIds(), (QList<qint64>{3000000021, tracks.at(2)->musicId, tracks.at(0)->musicId,
-                                        tracks.at(3)->musicId, 3000000022}));
+    QCOMPARE(queueIds(), (QList<qint64>{3000000021, tracks.at(2)->musicId, tracks.at(0)->musicId, tracks.at(3)->musicId,
+                                        3000000022}));
     QVERIFY(page.multArray().isEmpty());
     QCOMPARE(page.batchView()->sumSelect()->stringValue(), QStringLiteral("已选0张专辑"));
     for (const auto &t : tracks)
@@ -211,7 +212,8 @@ void TestAlbumBatch::queueActionsSayWhatHappened_data()
     for (bool next : {true, false}) {
         const char *a = next ? "play next" : "add";
         QTest::addRow("%s: nothing picked", a) << next << QList<int>{} << QList<int>{} << "请先选择歌曲" << 0;
-        QTest::addRow("%s: all queued already", a) << next << QList<int>{0, 1} << QList<int>{1, 0} << "歌曲已经存在" << 2;
+        QTest::addRow("%s: all queued already", a)
+            << next << QList<int>{0, 1} << QList<int>{1, 0} << "歌曲已经存在" << 2;
         QTest::addRow("%s: some new", a) << next << QList<int>{0} << QList<int>{0, 2} << "添加成功" << 2;
     }
 }

@@ -87,11 +87,14 @@ void TestAlbumComments::itemShowsComment_data()
     QTest::addColumn<QJsonObject>("comment");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("praise");
-    QTest::newRow("full") << QJsonObject{{"nickName", "甲"}, {"thumbUpCount", 37}, {"content", "好"}}
-                          << "甲" << "赞(37)";
-    QTest::newRow("empty name, no likes") << QJsonObject{{"nickName", ""}, {"thumbUpCount", 0}} << "未知" << "赞(0)";
-    QTest::newRow("no name, no count") << QJsonObject{{"content", "x"}} << "未知" << "赞(0)";
-    QTest::newRow("null name") << QJsonObject{{"nickName", QJsonValue::Null}} << "未知" << "赞(0)";
+    QTest::newRow("full") << QJsonObject{{"nickName", "甲"}, {"thumbUpCount", 37}, {"content", "好"}} << "甲"
+                          << "赞(37)";
+    QTest::newRow("empty name, no likes") << QJsonObject{{"nickName", ""}, {"thumbUpCount", 0}} << "未知"
+                                          << "赞(0)";
+    QTest::newRow("no name, no count") << QJsonObject{{"content", "x"}} << "未知"
+                                       << "赞(0)";
+    QTest::newRow("null name") << QJsonObject{{"nickName", QJsonValue::Null}} << "未知"
+                               << "赞(0)";
 }
 
 void TestAlbumComments::itemShowsComment()
@@ -149,8 +152,9 @@ void TestAlbumComments::heightsFollowTheTextLabel()
         QCOMPARE(frame->cellH(), TQAlbumCommentFrameModel::textHeight(text, column));
     }
     QVERIFY(TQAlbumCommentFrameModel::textHeight(text, 888) > TQAlbumCommentFrameModel::textHeight(text, 1495));
-    auto empty = TQAlbumCommentFrameModel::AlbumCommentFrameModel(
-        TQAlbumCommentModel::albumCommentModelWithDict(QJsonObject{}), 888);
+    auto empty = TQAlbumCommentFrameModel::AlbumCommentFrameModel(TQAlbumCommentModel::albumCommentModelWithDict(
+                                                                      QJsonObject{}),
+                                                                  888);
     QCOMPARE(empty->cellH(), 0.0);
     QCOMPARE(empty->itemHeight(), 80);
 }
@@ -172,7 +176,8 @@ void TestAlbumComments::listSizesItems()
     QCOMPARE(list.itemCount(), 1);
     QCOMPARE(list.sizeOfItem(0), QSize(width, 160));
     const QString longText = QString(400, QLatin1Char('w')) + QStringLiteral(" end");
-    list.setCommentsReply(commentsReply(QJsonArray{QJsonObject{{"content", longText}}, QJsonObject{{"nickName", "b"}}}));
+    list.setCommentsReply(
+        commentsReply(QJsonArray{QJsonObject{{"content", longText}}, QJsonObject{{"nickName", "b"}}}));
     QCOMPARE(list.itemCount(), 3);
     QCOMPARE(list.sizeOfItem(2), QSize(width, 80));
     const int h = list.sizeOfItem(1).height();
@@ -249,7 +254,8 @@ void TestAlbumComments::postTaken()
     // The service lists it with the record's keys.
     bool listed = false;
     service.withContext([&](ServiceContext &ctx) {
-        const auto comments = TQAlbumCommentModel::albumCommentModelsWithDict(ctx.state.albumComments(kGoldberg, ctx.catalogue));
+        const auto comments = TQAlbumCommentModel::albumCommentModelsWithDict(
+            ctx.state.albumComments(kGoldberg, ctx.catalogue));
         listed = !comments.isEmpty() && comments.first()->content == QStringLiteral("  第三条评论 ")
                  && !comments.first()->nickName.isEmpty();
     });

@@ -6,6 +6,7 @@
 #include "TestHome.h"
 #include "helper_AlbumFixture.h"
 
+#include "LocalServiceStack.h"
 #include "album/TQAlbumDetailVC.h"
 #include "album/TQDiscItem.h"
 #include "foundation/TQInterfaceSkipManager.h"
@@ -21,7 +22,6 @@
 #include "platform/audio/NullAudioQueue.h"
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlayerVC.h"
-#include "LocalServiceStack.h"
 #include "slices/SliceServer.h"
 #include "window/TQFirstMenuController.h"
 #include "window/TQMainWindowController.h"
@@ -100,7 +100,8 @@ void TestAlbumFromHome::homeTileToSound()
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {
             for (int i = 0; i < table->numberOfRows(); ++i)
-                if (auto *cell = qobject_cast<TQAlbumCell *>(table->viewAtRow(i)); cell && cell->album()->itemCount() > 0)
+                if (auto *cell = qobject_cast<TQAlbumCell *>(table->viewAtRow(i));
+                    cell && cell->album()->itemCount() > 0)
                     albums = cell;
             return albums != nullptr;
         }(),

@@ -148,10 +148,13 @@ void TestAlbumPage::discHeaderLines_data()
     const QJsonObject withComposer{{"musicName", "a"}, {"composer", "Bach"}};
     const QJsonObject without{{"musicName", "b"}};
     QTest::newRow("first track's composer")
-        << QJsonObject{{"workName", "W"}, {"musiclist", QJsonArray{withComposer, without}}} << "作曲家：Bach" << "作品集：W";
+        << QJsonObject{{"workName", "W"}, {"musiclist", QJsonArray{withComposer, without}}} << "作曲家：Bach"
+        << "作品集：W";
     QTest::newRow("first has none, later has")
-        << QJsonObject{{"musiclist", QJsonArray{without, withComposer}}} << "作曲家：未知" << "作品集：未知";
-    QTest::newRow("no tracks") << QJsonObject{{"musiclist", QJsonArray{}}} << "作曲家：未知" << "作品集：未知";
+        << QJsonObject{{"musiclist", QJsonArray{without, withComposer}}} << "作曲家：未知"
+        << "作品集：未知";
+    QTest::newRow("no tracks") << QJsonObject{{"musiclist", QJsonArray{}}} << "作曲家：未知"
+                               << "作品集：未知";
 }
 
 void TestAlbumPage::discHeaderLines()
@@ -263,7 +266,8 @@ void TestAlbumPage::tabsAndTheirItems()
     page->tabbarSwitch(TQAlbumDetailVC::Information);
     QCOMPARE(page->numberOfItems(), 6);
     QVERIFY(qobject_cast<TQEmptyInfoItem *>(page->itemAt(0)));
-    QCOMPARE(qobject_cast<TQAlbumInfoCell *>(page->itemAt(2))->rightInfo()->stringValue(), QStringLiteral("2024-03-01"));
+    QCOMPARE(qobject_cast<TQAlbumInfoCell *>(page->itemAt(2))->rightInfo()->stringValue(),
+             QStringLiteral("2024-03-01"));
     page->tabbarSwitch(TQAlbumDetailVC::Tracks);
     QCOMPARE(page->numberOfItems(), 2);
     // The floating header has the album and stays hidden.
@@ -278,13 +282,20 @@ void TestAlbumPage::infoRows_data()
     QTest::addColumn<QString>("left");
     QTest::addColumn<QString>("right");
     const QJsonObject full{{"name", "N"}, {"releaseTime", "2020"}, {"composer", ""}, {"player", "P"}};
-    QTest::newRow("name") << full << qint64(1) << "专辑:" << "N";
-    QTest::newRow("release") << full << qint64(2) << "发行时间:" << "2020";
-    QTest::newRow("empty composer stays empty") << full << qint64(3) << "作曲者:" << "";
-    QTest::newRow("player") << full << qint64(4) << "演奏者:" << "P";
-    QTest::newRow("missing conductor") << full << qint64(5) << "指挥者:" << "未知";
-    QTest::newRow("index 0") << full << qint64(0) << "" << "";
-    QTest::newRow("index 6") << full << qint64(6) << "" << "";
+    QTest::newRow("name") << full << qint64(1) << "专辑:"
+                          << "N";
+    QTest::newRow("release") << full << qint64(2) << "发行时间:"
+                             << "2020";
+    QTest::newRow("empty composer stays empty") << full << qint64(3) << "作曲者:"
+                                                << "";
+    QTest::newRow("player") << full << qint64(4) << "演奏者:"
+                            << "P";
+    QTest::newRow("missing conductor") << full << qint64(5) << "指挥者:"
+                                       << "未知";
+    QTest::newRow("index 0") << full << qint64(0) << ""
+                             << "";
+    QTest::newRow("index 6") << full << qint64(6) << ""
+                             << "";
 }
 
 void TestAlbumPage::infoRows()
@@ -439,10 +450,10 @@ void TestAlbumPage::trackHeartRoundTrip()
 
 void TestAlbumPage::qualityTexts()
 {
-    const auto album = ModelMapping::modelWithJSON<TQStreamingAlbumDetailModel>(QJsonObject{
-        {"playModels", QJsonArray{QJsonObject{{"type", "streaming"}, {"bitrate", "24bit/96kHz"}},
-                                  QJsonObject{{"type", "download"}, {"bitrate", "DSD64"}},
-                                  QJsonObject{{"type", "streaming"}, {"bitrate", "16bit/44.1kHz"}}}}});
+    const auto album = ModelMapping::modelWithJSON<TQStreamingAlbumDetailModel>(
+        QJsonObject{{"playModels", QJsonArray{QJsonObject{{"type", "streaming"}, {"bitrate", "24bit/96kHz"}},
+                                              QJsonObject{{"type", "download"}, {"bitrate", "DSD64"}},
+                                              QJsonObject{{"type", "streaming"}, {"bitrate", "16bit/44.1kHz"}}}}});
     QCOMPARE(TQAlbumDetailTop::qualityTexts(*album), (QStringList{"FLAC|24bit/96kHz", "FLAC|16bit/44.1kHz"}));
     TQAlbumDetailTop top;
     top.setAlbumModel(album);

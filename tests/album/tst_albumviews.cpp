@@ -3,14 +3,14 @@
 #include "TestHome.h"
 
 #include "album/TQAlbumCommentFrameModel.h"
+#include "album/TQAlbumDetailIntroItem.h"
+#include "album/TQAlbumInfoCell.h"
+#include "album/TQSuspendView.h"
 #include "album/idle/TQAlbumDetailBottom.h"
 #include "album/idle/TQAlbumDetailCommentView.h"
 #include "album/idle/TQAlbumDetailHeaderView.h"
-#include "album/TQAlbumDetailIntroItem.h"
 #include "album/idle/TQAlbumDetailOtherView.h"
 #include "album/idle/TQAlbumDetailSingleView.h"
-#include "album/TQAlbumInfoCell.h"
-#include "album/TQSuspendView.h"
 #include "controls/TQButton.h"
 #include "controls/TQTapTextFeild.h"
 #include "foundation/TQBaseTextField.h"
@@ -23,7 +23,8 @@
 namespace {
 QList<TQAlbumCommentFrameModelPtr> frames(const QJsonArray &items)
 {
-    return TQAlbumCommentFrameModel::albumCommentModelsWithModels(TQAlbumCommentModel::albumCommentModelsWithDict(items),
+    return TQAlbumCommentFrameModel::albumCommentModelsWithModels(TQAlbumCommentModel::albumCommentModelsWithDict(
+                                                                      items),
                                                                   888);
 }
 
@@ -34,9 +35,11 @@ TQStreamingAlbumDetailModelPtr album()
         {"artist", "A"},
         {"description", "D"},
         {"releaseTime", "2020"},
-        {"cdList", QJsonArray{QJsonObject{{"musiclist", QJsonArray{QJsonObject{{"musicName", "t1"}, {"musicId", 3000000001LL}},
-                                                                   QJsonObject{{"musicName", "t2"}, {"musicId", 3000000002LL}}}}},
-                              QJsonObject{{"musiclist", QJsonArray{QJsonObject{{"musicName", "t3"}, {"musicId", 3000000003LL}}}}}}}});
+        {"cdList",
+         QJsonArray{QJsonObject{{"musiclist", QJsonArray{QJsonObject{{"musicName", "t1"}, {"musicId", 3000000001LL}},
+                                                         QJsonObject{{"musicName", "t2"}, {"musicId", 3000000002LL}}}}},
+                    QJsonObject{
+                        {"musiclist", QJsonArray{QJsonObject{{"musicName", "t3"}, {"musicId", 3000000003LL}}}}}}}});
 }
 } // namespace
 
@@ -57,7 +60,8 @@ void TestAlbumViews::commentTableRows_data()
     QTest::addColumn<QJsonArray>("items");
     QTest::newRow("none") << QJsonArray{};
     QTest::newRow("three") << QJsonArray{QJsonObject{{"content", "a"}, {"nickName", "x"}},
-                                         QJsonObject{{"content", "b"}}, QJsonObject{{"content", "c"}, {"nickName", "z"}}};
+                                         QJsonObject{{"content", "b"}},
+                                         QJsonObject{{"content", "c"}, {"nickName", "z"}}};
 }
 
 void TestAlbumViews::commentTableRows()

@@ -2,8 +2,8 @@
 
 #include <QFile>
 
-#include <linux/fuse.h>
 #include <fcntl.h>
+#include <linux/fuse.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/mount.h>
@@ -42,7 +42,8 @@ StalledMount::StalledMount(const QString &folder, const std::vector<std::pair<QS
     const QByteArray options = "fd=" + QByteArray::number(m_device) + ",rootmode=40000,user_id="
                                + QByteArray::number(::getuid()) + ",group_id=" + QByteArray::number(::getgid());
     m_mounted = ::mount("stalled", QFile::encodeName(folder).constData(), "fuse", MS_NOSUID | MS_NODEV,
-                        options.constData()) == 0;
+                        options.constData())
+                == 0;
     if (!m_mounted) {
         ::close(m_device);
         m_device = -1;

@@ -30,7 +30,7 @@ private:
     QString m_folder;
     std::vector<std::pair<QByteArray, QByteArray>> m_files;
     int m_device = -1;
-    int m_stop = -1;   // written to end the serving thread
+    int m_stop = -1; // written to end the serving thread
     bool m_mounted = false;
     std::atomic<int> m_waiting{0};
     std::thread m_server;

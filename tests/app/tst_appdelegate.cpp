@@ -3,10 +3,10 @@
 #include "app/AppDelegate.h"
 #include "foundation/TQAppConfig.h"
 #include "foundation/TQUserManager.h"
-#include "platform/audio/FFmpegLibrary.h"
 #include "platform/NSUserDefaults.h"
-#include "player/engine/QXAudioEngine.h"
+#include "platform/audio/FFmpegLibrary.h"
 #include "player/TQPlayerVC.h"
+#include "player/engine/QXAudioEngine.h"
 #include "window/TQMainWindowController.h"
 
 #include <QDir>

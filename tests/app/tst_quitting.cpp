@@ -15,15 +15,15 @@
 #include "platform/NSApplicationMain.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/NullAudioQueue.h"
-#include "player/engine/QXAudioEngine.h"
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlayerVC.h"
+#include "player/engine/QXAudioEngine.h"
 #include "window/TQMainWindowController.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -65,7 +65,9 @@ class PlayingDelegate : public AppDelegate
 {
 public:
     PlayingDelegate(QStringList files, bool holdEnding, bool sayStatus)
-        : m_files(std::move(files)), m_holdEnding(holdEnding), m_sayStatus(sayStatus)
+        : m_files(std::move(files))
+        , m_holdEnding(holdEnding)
+        , m_sayStatus(sayStatus)
     {
     }
 
@@ -73,8 +75,9 @@ public:
     {
         AppDelegate::applicationDidFinishLaunching();
         if (m_sayStatus)
-            QObject::connect(TQPlayerVC::shared()->player(), &QXAudioEngine::statusChanged, TQPlayerVC::shared(),
-                             [](quint64 s) { say("status " + QByteArray::number(s)); }, Qt::QueuedConnection);
+            QObject::connect(
+                TQPlayerVC::shared()->player(), &QXAudioEngine::statusChanged, TQPlayerVC::shared(),
+                [](quint64 s) { say("status " + QByteArray::number(s)); }, Qt::QueuedConnection);
         // What the last run left: its queue and its volume.
         say("window " + QByteArray::number(TQPlayListInstance::sharedInstance()->songsArr().size()) + ' '
             + QByteArray::number(TQUserManager::shared()->getVolumn()));
@@ -231,8 +234,7 @@ public:
 class HeldFile
 {
 public:
-    explicit HeldFile(const QString &path)
-        : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC))
+    explicit HeldFile(const QString &path) : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC))
     {
         // The system tells the holder of a breaking lease by a signal that would end this test.
         std::signal(SIGIO, SIG_IGN);
@@ -277,7 +279,7 @@ private slots:
         QTest::addColumn<bool>("onMount");
         QTest::addColumn<int>("signal");               // the request to end; none: its window is closed
         QTest::addColumn<bool>("launchedWhileEnding"); // its ending then held until the launch waits
-        QTest::addColumn<QByteArray>("volume");         // changed at the last moment
+        QTest::addColumn<QByteArray>("volume");        // changed at the last moment
         QTest::newRow("its window closed") << false << 0 << false << QByteArray("0.42");
         QTest::newRow("told to end") << false << SIGTERM << false << QByteArray("0.37");
         QTest::newRow("its terminal hung up") << false << SIGHUP << false << QByteArray("0.31");
@@ -335,10 +337,11 @@ private slots:
             second = std::make_unique<Program>();
             connect(&second->process, &QProcess::readyReadStandardOutput, this, [&] {
                 windowsAtOnce = windowsAtOnce
-                    || (!second->said("window").isEmpty() && first.process.state() != QProcess::NotRunning);
+                                || (!second->said("window").isEmpty() && first.process.state() != QProcess::NotRunning);
             });
-            QTRY_VERIFY_WITH_TIMEOUT(
-                second->logged("does not answer yet") || second->process.state() == QProcess::NotRunning, 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(second->logged("does not answer yet")
+                                         || second->process.state() == QProcess::NotRunning,
+                                     20000);
             QVERIFY2(second->process.state() != QProcess::NotRunning, "the launch stepped aside for a program ending");
             first.order("go");
         }

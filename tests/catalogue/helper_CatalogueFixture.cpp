@@ -1,8 +1,8 @@
 #include "helper_CatalogueFixture.h"
 
+#include "controls/TQPageRoutes.h"
 #include "foundation/TQAppConfig.h"
 #include "foundation/TQWindowMetrics.h"
-#include "controls/TQPageRoutes.h"
 #include "platform/NSAttributedTitle.h"
 #include "platform/NSUserDefaults.h"
 

@@ -1,10 +1,10 @@
 // The window as a user drives it: the categories tab to a tag's albums and on to the album page,
 // and the charts tab to a chart's detail page and on to sound. With CW_SHOT_DIR set it saves
 // what the window shows on the way (categories tab, chart detail page).
-#include "platform/ImageLoader.h"
 #include "TestHome.h"
 #include "WindowPointer.h"
 #include "helper_CatalogueFixture.h"
+#include "platform/ImageLoader.h"
 
 #include "LocalService.h"
 #include "LocalServiceStack.h"
@@ -22,8 +22,8 @@
 #include "controls/TQButton.h"
 #include "controls/TQTapTextFeild.h"
 #include "foundation/TQAppConfig.h"
-#include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQBaseTextField.h"
+#include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQUserManager.h"
 #include "foundation/TQViewsInSight.h"
 #include "home/TQAlbumItem.h"
@@ -230,8 +230,8 @@ void TestCatalogueE2E::categoryRowsCountTheFirstGroup()
 // its header and its own choice, which the next choice in the panel sends.
 void TestCatalogueE2E::moreLabelGoesWithItsOwnRequest_data()
 {
-    QTest::addColumn<int>("sectionLabel"); // the 厂牌 tile clicked first, -1 none
-    QTest::addColumn<QString>("header");   // what the 厂牌 header shows after the more-labels page
+    QTest::addColumn<int>("sectionLabel");     // the 厂牌 tile clicked first, -1 none
+    QTest::addColumn<QString>("header");       // what the 厂牌 header shows after the more-labels page
     QTest::addColumn<QJsonValue>("nextBrand"); // brandId sent with the FLAC choice after it
     QTest::newRow("no label chosen in the section") << -1 << "" << QJsonValue("");
     QTest::newRow("Harbour Records chosen in the section") << 0 << "Harbour Records" << QJsonValue(301);

@@ -7,12 +7,12 @@
 
 #include "catalogue/TQCateTopView.h"
 #include "catalogue/TQCategoryController.h"
-#include "catalogue/idle/NSCusTableRowView.h"
 #include "catalogue/TQCategoryGridVC.h"
-#include "catalogue/idle/TQCategoryTopView.h"
 #include "catalogue/TQFilterAndSortVC.h"
 #include "catalogue/TQFilterSectionView.h"
 #include "catalogue/TQFilterTagItem.h"
+#include "catalogue/idle/NSCusTableRowView.h"
+#include "catalogue/idle/TQCategoryTopView.h"
 #include "controls/TQButton.h"
 #include "controls/TQTapTextFeild.h"
 #include "foundation/TQBaseTextField.h"
@@ -164,15 +164,16 @@ void TestCategories::groupHeightRule()
 void TestCategories::records()
 {
     const QJsonArray list{
-        QJsonObject{{"categoryId", 7}, {"name", "N"},
+        QJsonObject{{"categoryId", 7},
+                    {"name", "N"},
                     {"sublist", QJsonArray{group("A", {tag(1, "a")}), group("B", {tag(2, "b")}),
-                                           QJsonObject{{"groupId", 3}, {"groupName", "no items"}},
-                                           group("empty", {})}},
+                                           QJsonObject{{"groupId", 3}, {"groupName", "no items"}}, group("empty", {})}},
                     {"sub", QJsonArray{QJsonObject{{"categoryId", 71}, {"name", "s"}, {"parent", 7}}}}},
         QJsonObject{{"categoryId", 8}, {"categoryName", "by its own key"}},
-        QJsonObject{{"categoryId", 9}, {"name", "first group without tags"},
-                    {"sublist", QJsonArray{QJsonObject{{"groupId", 4}, {"groupName", "no items"}},
-                                           group("C", {tag(3, "c")})}}},
+        QJsonObject{{"categoryId", 9},
+                    {"name", "first group without tags"},
+                    {"sublist",
+                     QJsonArray{QJsonObject{{"groupId", 4}, {"groupName", "no items"}}, group("C", {tag(3, "c")})}}},
     };
     const auto cats = TQCategoryModel::categoryModelsWithDict(list);
     QCOMPARE(cats.size(), 3);
@@ -180,8 +181,8 @@ void TestCategories::records()
     QCOMPARE(n->categoryName, QString("N"));
     QCOMPARE(n->subLists.size(), 4);
     QCOMPARE(n->subLists.at(0)->cateAllH, 40.0);
-    QCOMPARE(n->subLists.at(2)->cateAllH, 0.0);   // no "items": no row
-    QCOMPARE(n->subLists.at(3)->cateAllH, 40.0);  // empty "items": one empty line
+    QCOMPARE(n->subLists.at(2)->cateAllH, 0.0);  // no "items": no row
+    QCOMPARE(n->subLists.at(3)->cateAllH, 40.0); // empty "items": one empty line
     // The row shows the groups from the second on, and its height counts the first one too.
     QCOMPARE(n->categoryCellH, 70.0 + 40 + 40 + 0 + 40);
     QVERIFY(n->subLists.at(0)->categorySubs.first()->cateWidth > 0);
@@ -266,8 +267,8 @@ void TestCategories::titleAndTagOpenTheResultPage()
     TQCategoryController *page = topResultPage();
     QVERIFY(page);
     // The reply may be in by the time the click's events are handled.
-    const QJsonObject want{{"pId", 11}, {"subId", subId}, {"grade", 0}, {"pageNo", 0}, {"pageSize", 500},
-                           {"format", ""}, {"bitrate", ""}, {"brandId", ""}, {"orderby", "DS"}};
+    const QJsonObject want{{"pId", 11},    {"subId", subId}, {"grade", 0},    {"pageNo", 0},    {"pageSize", 500},
+                           {"format", ""}, {"bitrate", ""},  {"brandId", ""}, {"orderby", "DS"}};
     const auto sent = [&] {
         const auto all = service.requests("streaming/category/search").mid(searches);
         return std::any_of(all.begin(), all.end(), [&](const ServiceRequest &r) { return r.content() == want; });
@@ -284,7 +285,8 @@ std::shared_ptr<TQCategoryController> TestCategories::openResultPage()
 {
     auto page = std::make_shared<TQCategoryController>();
     QSignalSpy done(page.get(), &TQCategoryController::albumsShown);
-    page->request_filterModels(11, 0, 0, QString(""), QString(""), QString(""), QString("DS"), QString("古典与爵士全部"));
+    page->request_filterModels(11, 0, 0, QString(""), QString(""), QString(""), QString("DS"),
+                               QString("古典与爵士全部"));
     TQInterfaceSkipManager::shared()->insertAboverVC(page);
     QSignalSpy conditions(page->filVC(), &TQFilterAndSortVC::conditionsLoaded);
     if (done.isEmpty())
@@ -325,8 +327,9 @@ void TestCategories::requestPerFilterAndSortEvent_data()
     QTest::addColumn<QJsonObject>("sent"); // of the last request
     const auto want = [](const QJsonValue &grade, const QJsonValue &format, const QJsonValue &bitrate,
                          const QJsonValue &brand, const QJsonValue &order) {
-        return QJsonObject{{"pId", 11}, {"subId", 0}, {"grade", grade}, {"pageNo", 0}, {"pageSize", 500},
-                           {"format", format}, {"bitrate", bitrate}, {"brandId", brand}, {"orderby", order}};
+        return QJsonObject{{"pId", 11},          {"subId", 0},       {"grade", grade},
+                           {"pageNo", 0},        {"pageSize", 500},  {"format", format},
+                           {"bitrate", bitrate}, {"brandId", brand}, {"orderby", order}};
     };
     // Options (from the service): grade "100" (text) and 200 (number); formats FLAC, DSF;
     // rates 24bit/96kHz, 24bit/48kHz, DSD64; labels 301 (number) and "302" (text).
@@ -335,8 +338,7 @@ void TestCategories::requestPerFilterAndSortEvent_data()
     QTest::newRow("grade given as text") << QStringList{"option:0:0"} << want(100, "", "", "", "");
     QTest::newRow("grade given as number") << QStringList{"option:0:1"} << want(200, "", "", "", "");
     QTest::newRow("sort 2 then a format") << QStringList{"sort:2", "option:1:0"} << want(0, "FLAC", "", "", "LD");
-    QTest::newRow("grade then a rate") << QStringList{"option:0:0", "option:2:2"}
-                                       << want(100, "", "DSD64", "", "");
+    QTest::newRow("grade then a rate") << QStringList{"option:0:0", "option:2:2"} << want(100, "", "DSD64", "", "");
     QTest::newRow("second option of a section replaces the first")
         << QStringList{"option:1:0", "option:1:1"} << want(0, "DSF", "", "", "");
     QTest::newRow("label id stays a number") << QStringList{"option:3:0"} << want(0, "", "", 301, "");
@@ -351,10 +353,10 @@ void TestCategories::requestPerFilterAndSortEvent_data()
     QTest::newRow("later option sends the section's label after a more label")
         << QStringList{"option:3:0", "more:1", "option:1:1"} << want(0, "DSF", "", 301, "");
     QTest::newRow("label option after a more label") << QStringList{"more:1", "option:3:0"} << want(0, "", "", 301, "");
-    QTest::newRow("chip clears its section") << QStringList{"option:1:0", "option:0:1", "chip:1"}
-                                             << want(200, "", "", "", "");
-    QTest::newRow("chip clears the label section") << QStringList{"option:3:1", "more:0", "chip:3"}
-                                                   << want(0, "", "", "", "");
+    QTest::newRow("chip clears its section")
+        << QStringList{"option:1:0", "option:0:1", "chip:1"} << want(200, "", "", "", "");
+    QTest::newRow("chip clears the label section")
+        << QStringList{"option:3:1", "more:0", "chip:3"} << want(0, "", "", "", "");
 }
 
 void TestCategories::requestPerFilterAndSortEvent()
@@ -530,7 +532,7 @@ void TestCategories::barTabsShowTheirIconAboveTheTitle()
         QVERIFY(icon.bottom - icon.top < 16);
         QVERIFY(icon.right - icon.left < 16);
         const QRect r = tab->geometry();
-        QVERIFY(qAbs((icon.left - r.left()) - (r.right() - icon.right)) <= 2); // centred
+        QVERIFY(qAbs((icon.left - r.left()) - (r.right() - icon.right)) <= 2);  // centred
         QVERIFY(bands.at(1).right - bands.at(1).left > icon.right - icon.left); // two characters
     }
 }

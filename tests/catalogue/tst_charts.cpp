@@ -8,9 +8,9 @@
 #include "album/TQAlbumCommentModel.h"
 #include "album/idle/TQAlbumDetailSingleView.h"
 #include "catalogue/TQRankController.h"
-#include "catalogue/idle/TQRankDetailBottomView.h"
 #include "catalogue/TQRankDetailVC.h"
 #include "catalogue/TQRankSubCell.h"
+#include "catalogue/idle/TQRankDetailBottomView.h"
 #include "controls/TQButton.h"
 #include "controls/TQTapTextFeild.h"
 #include "foundation/TQBaseTextField.h"
@@ -109,11 +109,16 @@ void TestCharts::periodTitles_data()
 {
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("label");
-    QTest::newRow("day") << "D" << "单曲日播榜";
-    QTest::newRow("week") << "W" << "单曲周播榜";
-    QTest::newRow("month") << "M" << "单曲月播榜";
-    QTest::newRow("anything else") << "X" << "单曲月播榜";
-    QTest::newRow("none") << "" << "单曲月播榜";
+    QTest::newRow("day") << "D"
+                         << "单曲日播榜";
+    QTest::newRow("week") << "W"
+                          << "单曲周播榜";
+    QTest::newRow("month") << "M"
+                           << "单曲月播榜";
+    QTest::newRow("anything else") << "X"
+                                   << "单曲月播榜";
+    QTest::newRow("none") << ""
+                          << "单曲月播榜";
 }
 
 void TestCharts::periodTitles()

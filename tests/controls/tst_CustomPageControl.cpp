@@ -11,7 +11,8 @@ namespace {
 QList<QLabel *> dots(CustomPageControl *c)
 {
     QList<QLabel *> out = c->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
-    std::sort(out.begin(), out.end(), [](QLabel *a, QLabel *b) { return CustomPageControl::tagOf(a) < CustomPageControl::tagOf(b); });
+    std::sort(out.begin(), out.end(),
+              [](QLabel *a, QLabel *b) { return CustomPageControl::tagOf(a) < CustomPageControl::tagOf(b); });
     return out;
 }
 } // namespace

@@ -55,7 +55,7 @@ private slots:
     void stretches_data()
     {
         QTest::addColumn<int>("value");
-        QTest::addColumn<bool>("redLeft");  // stretch before the knob drawn
+        QTest::addColumn<bool>("redLeft");   // stretch before the knob drawn
         QTest::addColumn<bool>("blueRight"); // stretch after the knob drawn
         QTest::newRow("middle") << 50 << true << true;
         QTest::newRow("minimum") << 0 << false << true;

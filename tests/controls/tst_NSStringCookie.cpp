@@ -48,15 +48,42 @@ private slots:
         QTest::addColumn<QString>("domain");
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("secure");
-        QTest::newRow("domain gets a dot") << "id=7; Domain=shop.test; Path=/x" << true << "id" << "7" << ".shop.test" << "/x" << false;
-        QTest::newRow("www domain as written") << "id=7; Domain=www.shop.test" << true << "id" << "7" << "www.shop.test" << "/" << false;
-        QTest::newRow("dotted domain as written") << "id=7; domain=.shop.test" << true << "id" << "7" << ".shop.test" << "/" << false;
-        QTest::newRow("origin gives host") << "a=1; ORIGINURL=http://h.test/p/q" << true << "a" << "1" << "h.test" << "/" << false;
-        QTest::newRow("secure value") << "s=1; Domain=h.test; secure=true" << true << "s" << "1" << ".h.test" << "/" << true;
-        QTest::newRow("isSecure") << "s=1; Domain=h.test; ISSECURE=TRUE" << true << "s" << "1" << ".h.test" << "/" << true;
-        QTest::newRow("name and value keys") << "NAME=n; VALUE=v; Domain=h.test" << true << "n" << "v" << ".h.test" << "/" << false;
-        QTest::newRow("no domain, no origin") << "a=1" << false << "" << "" << "" << "" << false;
-        QTest::newRow("no name") << "Domain=h.test; Path=/" << false << "" << "" << "" << "" << false;
+        QTest::newRow("domain gets a dot") << "id=7; Domain=shop.test; Path=/x" << true << "id"
+                                           << "7"
+                                           << ".shop.test"
+                                           << "/x" << false;
+        QTest::newRow("www domain as written") << "id=7; Domain=www.shop.test" << true << "id"
+                                               << "7"
+                                               << "www.shop.test"
+                                               << "/" << false;
+        QTest::newRow("dotted domain as written") << "id=7; domain=.shop.test" << true << "id"
+                                                  << "7"
+                                                  << ".shop.test"
+                                                  << "/" << false;
+        QTest::newRow("origin gives host") << "a=1; ORIGINURL=http://h.test/p/q" << true << "a"
+                                           << "1"
+                                           << "h.test"
+                                           << "/" << false;
+        QTest::newRow("secure value") << "s=1; Domain=h.test; secure=true" << true << "s"
+                                      << "1"
+                                      << ".h.test"
+                                      << "/" << true;
+        QTest::newRow("isSecure") << "s=1; Domain=h.test; ISSECURE=TRUE" << true << "s"
+                                  << "1"
+                                  << ".h.test"
+                                  << "/" << true;
+        QTest::newRow("name and value keys") << "NAME=n; VALUE=v; Domain=h.test" << true << "n"
+                                             << "v"
+                                             << ".h.test"
+                                             << "/" << false;
+        QTest::newRow("no domain, no origin") << "a=1" << false << ""
+                                              << ""
+                                              << ""
+                                              << "" << false;
+        QTest::newRow("no name") << "Domain=h.test; Path=/" << false << ""
+                                 << ""
+                                 << ""
+                                 << "" << false;
     }
     void cookie()
     {
@@ -108,8 +135,8 @@ private slots:
         QTest::newRow("bare domain") << shop << "http://shop.test/x" << QByteArray("a=1");
         QTest::newRow("subdomain") << shop << "http://m.shop.test/" << QByteArray("a=1");
         QTest::newRow("suffix is no match") << shop << "http://badshop.test/" << QByteArray("");
-        QTest::newRow("host cookie not for parent") << QStringList{"a=1; ORIGINURL=http://m.shop.test/"}
-                                                    << "http://shop.test/" << QByteArray("");
+        QTest::newRow("host cookie not for parent")
+            << QStringList{"a=1; ORIGINURL=http://m.shop.test/"} << "http://shop.test/" << QByteArray("");
         const QStringList secure{"s=1; Domain=shop.test; Secure=TRUE"};
         QTest::newRow("secure over https") << secure << "https://shop.test/" << QByteArray("s=1");
         QTest::newRow("secure not over http") << secure << "http://shop.test/" << QByteArray("");
@@ -150,27 +177,38 @@ private slots:
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("cookies");
-        QTest::newRow("document.cookie pairs") << "http://h.test/p" << "a=1; b=2"
-                                               << QStringList{"a=1 h.test /", "b=2 h.test /"};
-        QTest::newRow("pairs without spaces") << "http://h.test/" << "a=1;b=2" << QStringList{"a=1 h.test /", "b=2 h.test /"};
+        QTest::newRow("document.cookie pairs") << "http://h.test/p"
+                                               << "a=1; b=2" << QStringList{"a=1 h.test /", "b=2 h.test /"};
+        QTest::newRow("pairs without spaces") << "http://h.test/"
+                                              << "a=1;b=2" << QStringList{"a=1 h.test /", "b=2 h.test /"};
         QTest::newRow("attributes belong to the pair before them")
-            << "http://h.test/" << "a=1; Path=/x; Secure; HttpOnly; SameSite=Lax; b=2"
+            << "http://h.test/"
+            << "a=1; Path=/x; Secure; HttpOnly; SameSite=Lax; b=2"
             << QStringList{"a=1 h.test /x secure", "b=2 h.test /"};
-        QTest::newRow("own host as domain") << "http://h.test/" << "a=1; Domain=h.test" << QStringList{"a=1 h.test /"};
-        QTest::newRow("parent domain") << "http://m.shop.test/" << "a=1; Domain=.shop.test"
-                                       << QStringList{"a=1 .shop.test /"};
-        QTest::newRow("other site refused, the rest kept") << "http://h.test/" << "a=1; Domain=evil.test; b=2"
-                                                           << QStringList{"b=2 h.test /"};
-        QTest::newRow("hidden in one chunk") << "http://h.test/" << "a=1;Domain=evil.test" << QStringList{};
-        QTest::newRow("bare suffix refused") << "http://h.test/" << "a=1; Domain=test" << QStringList{};
-        QTest::newRow("suffix look-alike refused") << "http://badshop.test/" << "a=1; Domain=shop.test" << QStringList{};
-        QTest::newRow("address host: only itself") << "http://127.0.0.1:8080/" << "a=1; Domain=0.0.1; b=2; Domain=127.0.0.1"
-                                                   << QStringList{"b=2 127.0.0.1 /"};
-        QTest::newRow("empty domain refused") << "http://h.test/" << "a=1; Domain=" << QStringList{};
-        QTest::newRow("equals in the value") << "http://h.test/" << "t=x=y" << QStringList{"t=x=y h.test /"};
-        QTest::newRow("no cookie in flags and empties") << "http://h.test/" << "flag; a=; =v" << QStringList{};
-        QTest::newRow("attribute with no pair before it") << "http://h.test/" << "Domain=h.test; a=1"
-                                                          << QStringList{"a=1 h.test /"};
+        QTest::newRow("own host as domain") << "http://h.test/"
+                                            << "a=1; Domain=h.test" << QStringList{"a=1 h.test /"};
+        QTest::newRow("parent domain") << "http://m.shop.test/"
+                                       << "a=1; Domain=.shop.test" << QStringList{"a=1 .shop.test /"};
+        QTest::newRow("other site refused, the rest kept")
+            << "http://h.test/"
+            << "a=1; Domain=evil.test; b=2" << QStringList{"b=2 h.test /"};
+        QTest::newRow("hidden in one chunk") << "http://h.test/"
+                                             << "a=1;Domain=evil.test" << QStringList{};
+        QTest::newRow("bare suffix refused") << "http://h.test/"
+                                             << "a=1; Domain=test" << QStringList{};
+        QTest::newRow("suffix look-alike refused") << "http://badshop.test/"
+                                                   << "a=1; Domain=shop.test" << QStringList{};
+        QTest::newRow("address host: only itself")
+            << "http://127.0.0.1:8080/"
+            << "a=1; Domain=0.0.1; b=2; Domain=127.0.0.1" << QStringList{"b=2 127.0.0.1 /"};
+        QTest::newRow("empty domain refused") << "http://h.test/"
+                                              << "a=1; Domain=" << QStringList{};
+        QTest::newRow("equals in the value") << "http://h.test/"
+                                             << "t=x=y" << QStringList{"t=x=y h.test /"};
+        QTest::newRow("no cookie in flags and empties") << "http://h.test/"
+                                                        << "flag; a=; =v" << QStringList{};
+        QTest::newRow("attribute with no pair before it") << "http://h.test/"
+                                                          << "Domain=h.test; a=1" << QStringList{"a=1 h.test /"};
     }
     void cookiesFromMessage()
     {
@@ -189,8 +227,10 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("script");
-        QTest::newRow("plain") << "a=1; Domain=h.test; Path=/p" << "a=1;domain=.h.test;path=/p";
-        QTest::newRow("secure") << "a=1; Domain=h.test; Secure=1" << "a=1;domain=.h.test;path=/;secure=true";
+        QTest::newRow("plain") << "a=1; Domain=h.test; Path=/p"
+                               << "a=1;domain=.h.test;path=/p";
+        QTest::newRow("secure") << "a=1; Domain=h.test; Secure=1"
+                                << "a=1;domain=.h.test;path=/;secure=true";
     }
     void documentCookieText()
     {

@@ -4,9 +4,9 @@
 
 #include "controls/TQButton.h"
 #include "controls/TQTapTextFeild.h"
+#include "controls/batch/TQBatchView.h"
 #include "controls/idle/TQBatchManager.h"
 #include "controls/idle/TQBatchVC.h"
-#include "controls/batch/TQBatchView.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQMainViewController.h"
 #include "foundation/ViewLayer.h"
@@ -20,8 +20,16 @@ struct Recorder : TQBatchViewDelegate
     QList<QWidget *> views;
     void hideBatchView() override { calls << "hide"; }
     void addBatchPlayList() override { calls << "playlist"; }
-    void addBatchSongMenu(QWidget *v) override { calls << "songmenu"; views << v; }
-    void nextBatchSongMenu(QWidget *v) override { calls << "next"; views << v; }
+    void addBatchSongMenu(QWidget *v) override
+    {
+        calls << "songmenu";
+        views << v;
+    }
+    void nextBatchSongMenu(QWidget *v) override
+    {
+        calls << "next";
+        views << v;
+    }
     void wholeSelect() override { calls << "whole"; }
     void deleteSelect() override { calls << "delete"; }
     void exitBatchView() override { calls << "exit"; }

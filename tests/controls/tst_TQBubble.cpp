@@ -3,9 +3,9 @@
 #include "helper_Pointer.h"
 
 #include "controls/TQOutlineView.h"
+#include "controls/bubble/TQPopViewDelegate.h"
 #include "controls/idle/TQAlert.h"
 #include "controls/idle/TQBubble.h"
-#include "controls/bubble/TQPopViewDelegate.h"
 #include "foundation/TQBaseTextField.h"
 
 #include <QAbstractButton>
@@ -100,7 +100,8 @@ private slots:
         QVERIFY(b->isFlat());
         QCOMPARE(b->text(), QString());
         b->setText("x");
-        auto *again = qobject_cast<QPushButton *>(view.makeViewWithIdentifier(NSOutlineViewDisclosureButtonKey, nullptr));
+        auto *again = qobject_cast<QPushButton *>(
+            view.makeViewWithIdentifier(NSOutlineViewDisclosureButtonKey, nullptr));
         QCOMPARE(again, b); // reused, restyled again
         QCOMPARE(again->text(), QString());
         QVERIFY(!again->icon().pixmap(12, QIcon::Normal, QIcon::On).isNull());

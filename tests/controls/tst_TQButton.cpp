@@ -27,7 +27,8 @@ struct Host
 
 TQButton *imageButton()
 {
-    return TQButton::buttonWithNormalImage("icn_button_dropdown_down_normal", "icn_button_dropdown_up_normal", "icn_player_dropdown_down_highlight", nullptr, {});
+    return TQButton::buttonWithNormalImage("icn_button_dropdown_down_normal", "icn_button_dropdown_up_normal",
+                                           "icn_player_dropdown_down_highlight", nullptr, {});
 }
 } // namespace
 
@@ -54,9 +55,15 @@ private slots:
         QFETCH(bool, traditional);
         TQButton *b = nullptr;
         switch (kind) {
-        case 0: b = imageButton(); break;
-        case 1: b = TQButton::buttonWithTitle("更多", nullptr, {}, false); break;
-        case 2: b = TQButton::buttonWithTitle("更多", nullptr, {}, false, Qt::AlignLeft, kAccent, TQTool::FontSize(14)); break;
+        case 0:
+            b = imageButton();
+            break;
+        case 1:
+            b = TQButton::buttonWithTitle("更多", nullptr, {}, false);
+            break;
+        case 2:
+            b = TQButton::buttonWithTitle("更多", nullptr, {}, false, Qt::AlignLeft, kAccent, TQTool::FontSize(14));
+            break;
         default:
             b = TQButton::buttonWithTitle("更多", nullptr, {}, false, Qt::AlignLeft, kGrey, TQTool::FontSize(14), true);
         }
@@ -139,7 +146,8 @@ private slots:
 
     void traditionalModeHasNoHover()
     {
-        Host h(TQButton::buttonWithTitle("确定", nullptr, {}, false, Qt::AlignCenter, kWhite, TQTool::FontSize(14), true));
+        Host h(
+            TQButton::buttonWithTitle("确定", nullptr, {}, false, Qt::AlignCenter, kWhite, TQTool::FontSize(14), true));
         QVERIFY(cwtest::showWindowOf(h.button));
         cwtest::pointerEnter(h.button);
         cwtest::pointerLeave(h.button);
@@ -173,7 +181,8 @@ private slots:
     {
         int clicks = 0;
         QObject target;
-        Host h(TQButton::buttonWithTitle("更多", &target, [&](TQButton *) { ++clicks; }, false));
+        Host h(TQButton::buttonWithTitle(
+            "更多", &target, [&](TQButton *) { ++clicks; }, false));
         QVERIFY(cwtest::showWindowOf(h.button));
         QTest::mouseClick(h.button, Qt::LeftButton);
         QCOMPARE(clicks, 1);

@@ -4,6 +4,7 @@
 #include "NetworkWatch.h"
 #include "TestHome.h"
 
+#include "LocalService.h"
 #include "controls/TQRequestFeedback.h"
 #include "foundation/TQMainViewController.h"
 #include "foundation/TQTool.h"
@@ -13,7 +14,6 @@
 #include "platform/NSUserDefaults.h"
 #include "platform/TQAlertPresenter.h"
 #include "platform/TQProgressHUD.h"
-#include "LocalService.h"
 
 #include <QPushButton>
 #include <QSemaphore>

@@ -154,8 +154,10 @@ private slots:
 
     void pageCookiesReachTheStorage()
     {
-        const QByteArray expires =
-            QLocale::c().toString(QDateTime::currentDateTimeUtc().addDays(2), "ddd, dd MMM yyyy hh:mm:ss 'GMT'").toLatin1();
+        const QByteArray expires = QLocale::c()
+                                       .toString(QDateTime::currentDateTimeUtc().addDays(2),
+                                                 "ddd, dd MMM yyyy hh:mm:ss 'GMT'")
+                                       .toLatin1();
         m_server.route("/page", {{"sid=abc; Path=/", "pref=dark; Path=/; Expires=" + expires},
                                  "<html><body><iframe src='" + base("localhost").toLatin1()
                                      + "/frame'></iframe>main</body></html>"});
@@ -187,8 +189,10 @@ private slots:
     // any path, appears in the home folder.
     void programsViewKeepsNoCookieFile()
     {
-        const QByteArray expires =
-            QLocale::c().toString(QDateTime::currentDateTimeUtc().addDays(30), "ddd, dd MMM yyyy hh:mm:ss 'GMT'").toLatin1();
+        const QByteArray expires = QLocale::c()
+                                       .toString(QDateTime::currentDateTimeUtc().addDays(30),
+                                                 "ddd, dd MMM yyyy hh:mm:ss 'GMT'")
+                                       .toLatin1();
         m_server.route("/lasting", {{"lasting=1; Path=/; Expires=" + expires}, "<html><body>lasting</body></html>"});
         auto view = std::make_unique<YWebView>(QRect(0, 0, 400, 300));
         QWebEngineProfile *profile = view->page()->profile();
@@ -213,7 +217,8 @@ private slots:
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
-            if (path.contains(QLatin1String("cookie"), Qt::CaseInsensitive) || path.contains(QLatin1String("QtWebEngine")))
+            if (path.contains(QLatin1String("cookie"), Qt::CaseInsensitive)
+                || path.contains(QLatin1String("QtWebEngine")))
                 written.append(path);
         }
         QVERIFY2(written.isEmpty(), qPrintable(written.join(QLatin1Char(' '))));
@@ -224,8 +229,8 @@ private slots:
         // A page cookie first stored without attributes takes Secure and expiry from the engine.
         m_server.route("/plain", {{}, "<html><body>plain</body></html>"});
         auto view = makeView();
-        view->messageHandler()->userContentController(
-            nullptr, {"y_updateCookies", QStringLiteral("tok=v"), QUrl(base() + "/plain"), true, view->page()});
+        view->messageHandler()->userContentController(nullptr, {"y_updateCookies", QStringLiteral("tok=v"),
+                                                                QUrl(base() + "/plain"), true, view->page()});
         QVERIFY(stored("tok"));
         QVERIFY(!stored("tok")->isSecure());
 
@@ -243,18 +248,17 @@ private slots:
 
     void shimGivesPagesPostMessage()
     {
-        m_server.route("/shim",
-                       {{},
-                        "<html><body><script>"
-                        "window.webkit.messageHandlers.probe.postMessage({kind: 'hello', n: 2});"
-                        "window.webkit.messageHandlers.probe.postMessage("
-                        "  typeof window.webkit.messageHandlers.unregistered);"
-                        "window.webkit.messageHandlers.probe.postMessage('last');"
-                        "</script></body></html>"});
+        m_server.route("/shim", {{},
+                                 "<html><body><script>"
+                                 "window.webkit.messageHandlers.probe.postMessage({kind: 'hello', n: 2});"
+                                 "window.webkit.messageHandlers.probe.postMessage("
+                                 "  typeof window.webkit.messageHandlers.unregistered);"
+                                 "window.webkit.messageHandlers.probe.postMessage('last');"
+                                 "</script></body></html>"});
         auto view = makeView();
         QList<YScriptMessage> got;
-        m_config->userContentController()->addScriptMessageHandler(
-            "probe", this, [&](const YScriptMessage &m) { got.append(m); });
+        m_config->userContentController()->addScriptMessageHandler("probe", this,
+                                                                   [&](const YScriptMessage &m) { got.append(m); });
         view->load(QUrl(base() + "/shim"));
         QTRY_COMPARE_WITH_TIMEOUT(got.size(), 3, 20000);
         QCOMPARE(got.at(0).name, QString("probe"));
@@ -323,8 +327,9 @@ private slots:
                                        "</body></html>"});
         auto view = makeView();
         QStringList got;
-        m_config->userContentController()->addScriptMessageHandler(
-            "probe", this, [&](const YScriptMessage &m) { got << m.body.toString(); });
+        m_config->userContentController()->addScriptMessageHandler("probe", this, [&](const YScriptMessage &m) {
+            got << m.body.toString();
+        });
         YWebJSBridge *bridge = YWebJSBridge::bridgeForWebView(view.get());
         bridge->registerHandler("probe", [&](const QVariant &d, const auto &) { got << d.toString(); });
         bridge->callHandler("anything", QVariantMap{{"corawaveId", "secret"}});
@@ -345,8 +350,7 @@ private slots:
     void loadRequestSendsStoredCookies()
     {
         m_server.route("/echo", {{}, "<html><body>echo</body></html>"});
-        YCookieStorage::sharedHTTPCookieStorage()->setCookie(
-            *NSStringCookie::cookie("a=1; ORIGINURL=" + base() + "/"));
+        YCookieStorage::sharedHTTPCookieStorage()->setCookie(*NSStringCookie::cookie("a=1; ORIGINURL=" + base() + "/"));
         YCookieStorage::sharedHTTPCookieStorage()->setCookie(*NSStringCookie::cookie("other=1; Domain=shop.test"));
         auto view = makeView();
         QSignalSpy loaded(view.get(), &QWebEngineView::loadFinished);
@@ -456,8 +460,8 @@ private slots:
         QFETCH(QStringList, names);
         QFETCH(QStringList, values);
         auto view = makeView();
-        view->messageHandler()->userContentController(
-            nullptr, {"y_updateCookies", body, QUrl("http://h.test/page"), true, view->page()});
+        view->messageHandler()->userContentController(nullptr, {"y_updateCookies", body, QUrl("http://h.test/page"),
+                                                                true, view->page()});
         const QList<QNetworkCookie> all = YCookieStorage::sharedHTTPCookieStorage()->cookies();
         QCOMPARE(all.size(), names.size());
         for (int i = 0; i < all.size(); ++i) {
@@ -472,8 +476,8 @@ private slots:
     void subFrameMessagesIgnored()
     {
         auto view = makeView();
-        view->messageHandler()->userContentController(
-            nullptr, {"y_updateCookies", QStringLiteral("x=1"), QUrl("http://ads.test/"), false, view->page()});
+        view->messageHandler()->userContentController(nullptr, {"y_updateCookies", QStringLiteral("x=1"),
+                                                                QUrl("http://ads.test/"), false, view->page()});
         QVERIFY(YCookieStorage::sharedHTTPCookieStorage()->cookies().isEmpty());
     }
 
@@ -481,7 +485,8 @@ private slots:
     {
         YMessageHandler handler;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("do you forget to set it\\?"));
-        handler.userContentController(nullptr, {"y_updateCookies", QStringLiteral("a=1"), QUrl("http://h.test/"), true, {}});
+        handler.userContentController(nullptr,
+                                      {"y_updateCookies", QStringLiteral("a=1"), QUrl("http://h.test/"), true, {}});
         QVERIFY(YCookieStorage::sharedHTTPCookieStorage()->cookies().isEmpty());
     }
 

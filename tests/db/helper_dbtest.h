@@ -32,17 +32,17 @@ void writeFile(const QString &path, const QByteArray &bytes);
 } // namespace dbtest
 
 // CW_TEST_MAIN, plus the child mode.
-#define CW_DB_TEST_MAIN(TestObject)                                              \
-    int main(int argc, char *argv[])                                              \
-    {                                                                             \
-        if (argc > 1 && QByteArray(argv[1]) == "--child") {                       \
-            QCoreApplication app(argc, argv);                                     \
-            return dbtest::childMain(app.arguments().mid(2));                     \
-        }                                                                         \
-        cwtest::prepareTestHome();                                                \
-        TQApplication app(argc, argv);                                            \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                  \
-        TestObject tc;                                                            \
-        QTEST_SET_MAIN_SOURCE_PATH                                                \
-        return cwtest::runTests(&tc, argc, argv);                                 \
+#define CW_DB_TEST_MAIN(TestObject)                           \
+    int main(int argc, char *argv[])                          \
+    {                                                         \
+        if (argc > 1 && QByteArray(argv[1]) == "--child") {   \
+            QCoreApplication app(argc, argv);                 \
+            return dbtest::childMain(app.arguments().mid(2)); \
+        }                                                     \
+        cwtest::prepareTestHome();                            \
+        TQApplication app(argc, argv);                        \
+        app.setAttribute(Qt::AA_Use96Dpi, true);              \
+        TestObject tc;                                        \
+        QTEST_SET_MAIN_SOURCE_PATH                            \
+        return cwtest::runTests(&tc, argc, argv);             \
     }

@@ -43,7 +43,8 @@ QStringList readout()
 
 QString modeOf(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return QStringLiteral("missing");
     return QString::number(st.st_mode & 0777, 8);
@@ -84,8 +85,8 @@ QStringList makeEarlierContainer(const QString &home)
     const QString old = home + QStringLiteral("/Library/Containers/") + kBundle;
     QDir().mkpath(old);
     const auto saved = TQDBHelper::shared()->queue();
-    TQDBHelper::shared()->setQueue(std::make_shared<TQDatabaseQueue>(old + QStringLiteral("/RUDid.sqlite"),
-                                                                     &TQDBHelper::prepareDatabase));
+    TQDBHelper::shared()->setQueue(
+        std::make_shared<TQDatabaseQueue>(old + QStringLiteral("/RUDid.sqlite"), &TQDBHelper::prepareDatabase));
     auto track = std::make_shared<TQLocalMusicModel>();
     track->url = QStringLiteral("file:///music/b.flac");
     track->title = QStringLiteral("Bee");
@@ -166,8 +167,11 @@ private slots:
         Folders f{home, home + "/.local/share", home + "/.cache"};
         std::unique_ptr<QTemporaryDir> elsewhere;
         if (where == "other file system") {
-            struct stat a {}, b {};
-            if (::stat("/dev/shm", &b) != 0 || ::stat(QFile::encodeName(home).constData(), &a) != 0 || a.st_dev == b.st_dev)
+            struct stat a
+            {
+            }, b{};
+            if (::stat("/dev/shm", &b) != 0 || ::stat(QFile::encodeName(home).constData(), &a) != 0
+                || a.st_dev == b.st_dev)
                 QSKIP("no second file system (/dev/shm) beside the test home");
             elsewhere = std::make_unique<QTemporaryDir>("/dev/shm/cw-xdg-XXXXXX");
             QVERIFY(elsewhere->isValid());

@@ -5,8 +5,8 @@
 #include "db/TQDatabaseQueue.h"
 #include "db/TQLocalHiresDB.h"
 #include "db/TQPlayListDB.h"
-#include "db/TQResultSet.h"
 #include "db/TQRecentListDB.h"
+#include "db/TQResultSet.h"
 #include "db/TQSearchHistoryDB.h"
 #include "db/idle/TQSongMenuDB.h"
 #include "foundation/TQAppConfig.h"
@@ -54,7 +54,9 @@ QList<Operation> allOperations()
         {"SaveLocalHiresModel", true, [track] { return !TQLocalHiresDB::SaveLocalHiresModel(track); }},
         {"GetAllLocalHireLocalAlbums", false, [] { return TQLocalHiresDB::GetAllLocalHireLocalAlbums().isEmpty(); }},
         {"GetAllLocalHiresCondition", false,
-         [] { return TQLocalHiresDB::GetAllLocalHiresCondition({{"album", "x"}}).isEmpty(); }},
+         [] {
+             return TQLocalHiresDB::GetAllLocalHiresCondition({{"album", "x"}}).isEmpty();
+         }},
         {"DeleteAllLocalHires", true, [] { return !TQLocalHiresDB::DeleteAllLocalHires(); }},
         {"SaveSearchHistory", true, [] { return !TQSearchHistoryDB::SaveSearchHistory("q"); }},
         {"GetAllSearchHistory", false, [] { return TQSearchHistoryDB::GetAllSearchHistory().isEmpty(); }},
@@ -95,7 +97,7 @@ bool rawExec(const QString &path, const QString &sql)
 {
     sqlite3 *raw = nullptr;
     bool ok = sqlite3_open(QFile::encodeName(path).constData(), &raw) == SQLITE_OK
-           && sqlite3_exec(raw, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+              && sqlite3_exec(raw, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close_v2(raw);
     return ok;
 }
@@ -104,7 +106,9 @@ bool rawExec(const QString &path, const QString &sql)
 // program would, from `begin` on; null when that failed.
 sqlite3 *lockedByAnother(const QString &path, const char *begin)
 {
-    { TQDBHelper create(path); }
+    {
+        TQDBHelper create(path);
+    }
     sqlite3 *locker = nullptr;
     if (sqlite3_open(QFile::encodeName(path).constData(), &locker) == SQLITE_OK
         && sqlite3_exec(locker, begin, nullptr, nullptr, nullptr) == SQLITE_OK)
@@ -197,9 +201,8 @@ private slots:
         });
         QCOMPARE(exists, isTable);
         QCOMPARE(cleared, clears);
-        QVERIFY(TQDBHelper::shared()->queue()->inDatabase([&](TQDatabase &db) {
-            exists = helper->isExistsTable(db, TQDBSchema::kRecentList);
-        }));
+        QVERIFY(TQDBHelper::shared()->queue()->inDatabase(
+            [&](TQDatabase &db) { exists = helper->isExistsTable(db, TQDBSchema::kRecentList); }));
         QVERIFY(exists);
     }
 
@@ -213,7 +216,8 @@ private slots:
                 QVERIFY(db.executeUpdate("insert into SearchHistoryDB (history) values(?)", {QStringLiteral("kept")}));
             });
         }
-        const QString schemaBefore = rawQueryText(path, "select sql from sqlite_master where type='table' order by name");
+        const QString schemaBefore = rawQueryText(path,
+                                                  "select sql from sqlite_master where type='table' order by name");
         TQDBHelper second(path);
         QString text;
         second.queue()->inDatabase([&](TQDatabase &db) {
@@ -388,7 +392,8 @@ private slots:
         constexpr int kRows = 20000;
         QVERIFY(queue->inTransaction([](TQDatabase &db) {
             for (int i = 0; i < kRows; ++i)
-                if (!db.executeUpdate("insert into SearchHistoryDB (history) values(?)", {QString(200, QChar('a' + i % 26))}))
+                if (!db.executeUpdate("insert into SearchHistoryDB (history) values(?)",
+                                      {QString(200, QChar('a' + i % 26))}))
                     return false;
             return true;
         }));
@@ -492,11 +497,12 @@ private slots:
 
         // The child may run as another user, who cannot always enter the build folder (a clone in
         // a 0700 folder): it runs a copy of this program in the home opened up above.
-        const QString program = home + QStringLiteral("/bin/") + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+        const QString program = home + QStringLiteral("/bin/")
+                                + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
         QVERIFY(QDir().mkpath(home + QStringLiteral("/bin")));
         QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), program));
         const QFile::Permissions openToAll = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-                                           | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+                                             | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
         QVERIFY(QFile::setPermissions(home + QStringLiteral("/bin"), openToAll));
         QVERIFY(QFile::setPermissions(program, openToAll));
 
@@ -509,8 +515,9 @@ private slots:
         }
         dbtest::startChild(child, {QStringLiteral("operations")}, home, program);
         if (!child.waitForStarted(60000) && geteuid() == 0)
-            QSKIP(qPrintable(QStringLiteral("the unprivileged user cannot run a program under %1: ")
-                                 .arg(QDir::tempPath()) + child.errorString()));
+            QSKIP(
+                qPrintable(QStringLiteral("the unprivileged user cannot run a program under %1: ").arg(QDir::tempPath())
+                           + child.errorString()));
         QVERIFY2(child.waitForFinished(60000), qPrintable(child.errorString()));
         if (child.exitCode() == 3)
             QSKIP("cannot drop the superuser's rights here, so the file cannot be made read-only");
@@ -599,8 +606,7 @@ private slots:
         TQDBHelper helper(dbtest::dbPathIn(home));
         helper.queue()->inDatabase([&](TQDatabase &db) {
             QVERIFY(db.executeUpdate("insert into SongMenuDB (name) values('keep')"));
-            QVERIFY(db.executeUpdate("insert into LocalHiresDB (title, image, url) values(?, ?, 'u')",
-                                     {value, value}));
+            QVERIFY(db.executeUpdate("insert into LocalHiresDB (title, image, url) values(?, ?, 'u')", {value, value}));
             bool ok = false;
             QVERIFY(TQDBHelper::isExistDB(db, "select * from LocalHiresDB where title=?", {value}, &ok));
             QVERIFY(ok);

@@ -15,7 +15,8 @@ namespace {
 
 // A scanned file: "album/track/artist/initial/folder".
 TQLocalMusicModelPtr file(const QString &url, const QString &album, const QString &track, const QString &artist,
-                          const QString &initials = QStringLiteral("A"), const QString &parent = QStringLiteral("file:///m"))
+                          const QString &initials = QStringLiteral("A"),
+                          const QString &parent = QStringLiteral("file:///m"))
 {
     auto m = std::make_shared<TQLocalMusicModel>();
     m->url = url;
@@ -48,8 +49,8 @@ int dbtest::childMain(const QStringList &args)
         return 2;
     QDir().mkpath(TQAppConfig::dataPath());
     for (int i = 0; i < args.value(1).toInt(); ++i)
-        if (!TQLocalHiresDB::SaveLocalHiresModel(file(QStringLiteral("file:///m/exit%1.flac").arg(i), "Al",
-                                                      QString::number(i + 1), "Ar")))
+        if (!TQLocalHiresDB::SaveLocalHiresModel(
+                file(QStringLiteral("file:///m/exit%1.flac").arg(i), "Al", QString::number(i + 1), "Ar")))
             return 4;
     return 0;
 }
@@ -148,12 +149,14 @@ private slots:
         QCOMPARE(bare.size(), full.size());
         for (int i = 0; i < full.size(); ++i) {
             const TQLocalMusicModel &a = *full.at(i), &b = *bare.at(i);
-            QCOMPARE(QStringList({b.url, b.artist, b.album, b.title, b.parentUrl, b.initials, b.bitrate, b.samplerate, b.track}),
-                     QStringList({a.url, a.artist, a.album, a.title, a.parentUrl, a.initials, a.bitrate, a.samplerate, a.track}));
+            QCOMPARE(QStringList({b.url, b.artist, b.album, b.title, b.parentUrl, b.initials, b.bitrate, b.samplerate,
+                                  b.track}),
+                     QStringList({a.url, a.artist, a.album, a.title, a.parentUrl, a.initials, a.bitrate, a.samplerate,
+                                  a.track}));
             QVERIFY(b.image.isNull());
             const QByteArray cover = TQLocalHiresDB::coverOfUrl(a.url);
             QCOMPARE(cover, read.at(i));
-            QVERIFY(!cover.isNull());   // a row without a cover: empty, not null
+            QVERIFY(!cover.isNull()); // a row without a cover: empty, not null
         }
         QVERIFY(TQLocalHiresDB::coverOfUrl(QStringLiteral("file:///m/none")).isNull());
     }
@@ -163,12 +166,14 @@ private slots:
     void readAgainKeepsUnchangedRecords_data()
     {
         QTest::addColumn<QString>("change");
-        QTest::addColumn<QStringList>("titles");   // of the second read, in table order
-        QTest::addColumn<QStringList>("kept");     // the titles whose record is the earlier one
+        QTest::addColumn<QStringList>("titles"); // of the second read, in table order
+        QTest::addColumn<QStringList>("kept");   // the titles whose record is the earlier one
         const QStringList all{"a", "b", "c", "d"};
         QTest::newRow("nothing") << "none" << all << all;
-        QTest::newRow("a title edited") << "retitle c" << QStringList{"a", "b", "c2", "d"} << QStringList{"a", "b", "d"};
-        QTest::newRow("a row gone in the middle") << "delete b" << QStringList{"a", "c", "d"} << QStringList{"a", "c", "d"};
+        QTest::newRow("a title edited") << "retitle c" << QStringList{"a", "b", "c2", "d"}
+                                        << QStringList{"a", "b", "d"};
+        QTest::newRow("a row gone in the middle")
+            << "delete b" << QStringList{"a", "c", "d"} << QStringList{"a", "c", "d"};
         QTest::newRow("the first row gone") << "delete a" << QStringList{"b", "c", "d"} << QStringList{"b", "c", "d"};
         QTest::newRow("a row added") << "add e" << QStringList{"a", "b", "c", "d", "e"} << all;
         QTest::newRow("a record changed after its read") << "touch d" << all << QStringList{"a", "b", "c"};
@@ -223,7 +228,7 @@ private slots:
     {
         // Each file as "name|album|track|artist", saved in this order.
         QTest::addColumn<QStringList>("files");
-        QTest::addColumn<QStringList>("albums");       // "album/artist: names in order"
+        QTest::addColumn<QStringList>("albums");        // "album/artist: names in order"
         QTest::addColumn<QStringList>("firstPerAlbum"); // GetAllLocalHireAlbums
 
         QTest::newRow("tracks by number, not as text")
@@ -260,9 +265,12 @@ private slots:
     void artistGroupsAndFolders()
     {
         const QList<TQLocalMusicModelPtr> files{
-            file("file:///m/1", "x", "1", "Bo", "B", "file:///f1"), file("file:///m/2", "x", "2", "Zed", "Z", "file:///f2"),
-            file("file:///m/3", "x", "3", "Ann", "A", "file:///f1"), file("file:///m/4", "x", "4", "Abe", "A", "file:///f3"),
-            file("file:///m/5", "x", "5", "Ann", "A", "file:///f2"), file("file:///m/6", "x", "6", "Bo", "B", "file:///f1"),
+            file("file:///m/1", "x", "1", "Bo", "B", "file:///f1"),
+            file("file:///m/2", "x", "2", "Zed", "Z", "file:///f2"),
+            file("file:///m/3", "x", "3", "Ann", "A", "file:///f1"),
+            file("file:///m/4", "x", "4", "Abe", "A", "file:///f3"),
+            file("file:///m/5", "x", "5", "Ann", "A", "file:///f2"),
+            file("file:///m/6", "x", "6", "Bo", "B", "file:///f1"),
         };
         for (const auto &f : files)
             QVERIFY(TQLocalHiresDB::SaveLocalHiresModel(f));
@@ -281,7 +289,8 @@ private slots:
     {
         QTest::addColumn<QVariantMap>("condition");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("album, in track order") << QVariantMap{{"album", "Q'uote \"d\""}} << QStringList{"q1", "q2", "q10"};
+        QTest::newRow("album, in track order")
+            << QVariantMap{{"album", "Q'uote \"d\""}} << QStringList{"q1", "q2", "q10"};
         QTest::newRow("artist") << QVariantMap{{"artist", "50%_off 🎧"}} << QStringList{"p1"};
         QTest::newRow("wildcards match only themselves") << QVariantMap{{"artist", "50%"}} << QStringList{};
         QTest::newRow("letter case counts") << QVariantMap{{"album", "q'uote \"d\""}} << QStringList{};
@@ -295,8 +304,9 @@ private slots:
     {
         QFETCH(QVariantMap, condition);
         QFETCH(QStringList, expected);
-        for (const auto &f : {file("file:///m/q10", "Q'uote \"d\"", "10", "A"), file("file:///m/q2", "Q'uote \"d\"", "2", "A"),
-                              file("file:///m/q1", "Q'uote \"d\"", "1", "A"), file("file:///m/p1", "P", "1", "50%_off 🎧")})
+        for (const auto &f :
+             {file("file:///m/q10", "Q'uote \"d\"", "10", "A"), file("file:///m/q2", "Q'uote \"d\"", "2", "A"),
+              file("file:///m/q1", "Q'uote \"d\"", "1", "A"), file("file:///m/p1", "P", "1", "50%_off 🎧")})
             QVERIFY(TQLocalHiresDB::SaveLocalHiresModel(f));
         dbtest::DbLogCounter log; // an unknown column is logged
         QCOMPARE(titles(TQLocalHiresDB::GetAllLocalHiresCondition(condition)), expected);
@@ -321,9 +331,9 @@ private slots:
         constexpr int kFiles = 400;
         auto scan = [] {
             for (int i = 0; i < kFiles; ++i)
-                TQLocalHiresDB::SaveLocalHiresModel(
-                    file(QStringLiteral("file:///m/%1.flac").arg(i), QStringLiteral("al%1").arg(i % 7),
-                         QString::number(i), QStringLiteral("ar")));
+                TQLocalHiresDB::SaveLocalHiresModel(file(QStringLiteral("file:///m/%1.flac").arg(i),
+                                                         QStringLiteral("al%1").arg(i % 7), QString::number(i),
+                                                         QStringLiteral("ar")));
         };
         std::thread first(scan);
         std::thread second(scan);
@@ -371,15 +381,24 @@ private slots:
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<bool>("less");
-        QTest::newRow("2 < 10") << "2" << "10" << true;
-        QTest::newRow("10 > 9") << "10" << "9" << false;
-        QTest::newRow("leading zeros") << "01" << "2" << true;
-        QTest::newRow("same number, then text") << "2a" << "2b" << true;
-        QTest::newRow("number of a total") << "3/12" << "11/12" << true;
-        QTest::newRow("numbered before unnumbered") << "99" << "A" << true;
-        QTest::newRow("unnumbered by text") << "A" << "B" << true;
-        QTest::newRow("equal") << "4" << "4" << false;
-        QTest::newRow("huge numbers do not overflow") << "99999999999999999999999" << "1" << false;
+        QTest::newRow("2 < 10") << "2"
+                                << "10" << true;
+        QTest::newRow("10 > 9") << "10"
+                                << "9" << false;
+        QTest::newRow("leading zeros") << "01"
+                                       << "2" << true;
+        QTest::newRow("same number, then text") << "2a"
+                                                << "2b" << true;
+        QTest::newRow("number of a total") << "3/12"
+                                           << "11/12" << true;
+        QTest::newRow("numbered before unnumbered") << "99"
+                                                    << "A" << true;
+        QTest::newRow("unnumbered by text") << "A"
+                                            << "B" << true;
+        QTest::newRow("equal") << "4"
+                               << "4" << false;
+        QTest::newRow("huge numbers do not overflow") << "99999999999999999999999"
+                                                      << "1" << false;
     }
 
     void trackOrder()

@@ -120,12 +120,14 @@ private slots:
         QTest::newRow("index-only track twice: one row")
             << QList<Save>{{0, 51, {}, "one", "a"}, {0, 51, {}, "again", "a"}} << QStringList{"one|0|51|-"};
         QTest::newRow("queue order; starting a track again does not move it")
-            << QList<Save>{{1, 0, {}, "a", ""}, {2, 0, {}, "b", ""}, {0, 0, "file:///c", "c", ""}, {2, 0, {}, "b", ""},
+            << QList<Save>{{1, 0, {}, "a", ""},
+                           {2, 0, {}, "b", ""},
+                           {0, 0, "file:///c", "c", ""},
+                           {2, 0, {}, "b", ""},
                            {0, 0, "file:///c", "c", ""}}
             << QStringList{"a|1|0|-", "b|2|0|-", "c|0|0|file:///c"};
-        QTest::newRow("ids beyond 32 bits")
-            << QList<Save>{{5000000000LL, 9000000000123LL, {}, "big", ""}}
-            << QStringList{"big|5000000000|9000000000123|-"};
+        QTest::newRow("ids beyond 32 bits") << QList<Save>{{5000000000LL, 9000000000123LL, {}, "big", ""}}
+                                            << QStringList{"big|5000000000|9000000000123|-"};
         QTest::newRow("nothing to identify it: not stored") << QList<Save>{{0, 0, {}, "ghost", ""}} << QStringList{};
         QTest::newRow("texts stored exactly")
             << QList<Save>{{0, 0, "file:///m/it's \"50%\"_a 🎵.flac", "it's \"50%\"_x 🎵", ""},
@@ -225,8 +227,7 @@ private slots:
         for (int round = 0; round < 6; ++round) {
             QProcess child;
             QByteArray output;
-            connect(&child, &QProcess::readyReadStandardOutput, this,
-                    [&] { output += child.readAllStandardOutput(); });
+            connect(&child, &QProcess::readyReadStandardOutput, this, [&] { output += child.readAllStandardOutput(); });
             dbtest::startChild(child, {QStringLiteral("replace-loop")}, cwtest::testHome());
             QVERIFY(child.waitForStarted());
             // Let it commit a few generations, then kill it in the middle of the next one.
@@ -309,9 +310,9 @@ private slots:
     void recentSaves()
     {
         QVERIFY(TQRecentListDB::SaveRecentPlayName("A", "x", 5000000001LL, QString(), "http://i/a.jpg", QByteArray(),
-                                                  7000000002LL));
+                                                   7000000002LL));
         QVERIFY(TQRecentListDB::SaveRecentPlayName("L", "y", 0, "file:///l.flac", QString(),
-                                                  QByteArray("\x89PNG\x00\x01", 6), 0));
+                                                   QByteArray("\x89PNG\x00\x01", 6), 0));
         QVERIFY(TQRecentListDB::SaveRecentPlayName("I", "z", 0, QString(), "http://i/i.jpg", QByteArray(), 3, 77));
         QVERIFY(TQRecentListDB::SaveRecentPlayName("I2", "z", 0, QString(), "http://i/i2.jpg", QByteArray(), 3, 78));
         // Saved again: only the time stamp moves; the first values stay.

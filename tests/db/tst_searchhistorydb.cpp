@@ -8,7 +8,10 @@
 #include <QDir>
 #include <QTest>
 
-int dbtest::childMain(const QStringList &) { return 2; }
+int dbtest::childMain(const QStringList &)
+{
+    return 2;
+}
 
 class TestSearchHistoryDB : public QObject
 {
@@ -26,8 +29,7 @@ private slots:
         QTest::newRow("newest first") << QStringList{"+a", "+b", "+c"} << QStringList{"c", "b", "a"};
         QTest::newRow("repeat keeps its first place") << QStringList{"+a", "+b", "+a"} << QStringList{"b", "a"};
         QTest::newRow("letter case makes two entries") << QStringList{"+Abc", "+abc"} << QStringList{"abc", "Abc"};
-        QTest::newRow("apostrophe saved and deleted")
-            << QStringList{"+it's", "+x", "-it's"} << QStringList{"x"};
+        QTest::newRow("apostrophe saved and deleted") << QStringList{"+it's", "+x", "-it's"} << QStringList{"x"};
         QTest::newRow("quotes, wildcards and emoji exact")
             << QStringList{"+\"q\" 100%_ok 🎶", "+100%", "+_", "-%", "-1_0%"}
             << QStringList{"_", "100%", "\"q\" 100%_ok 🎶"};

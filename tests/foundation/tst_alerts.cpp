@@ -84,7 +84,8 @@ private slots:
             alertStillUp = TQAlertPresenter::current() != nullptr;
         };
         if (deviceForm)
-            TQTool::showDeviceFullAlertWithMsg("目前只支持三台设备终端同时在线，请确保您目前在线的设备数量。", callback);
+            TQTool::showDeviceFullAlertWithMsg("目前只支持三台设备终端同时在线，请确保您目前在线的设备数量。",
+                                               callback);
         else
             TQTool::showAlertWithMsg("确定要删除吗？", callback);
         QCOMPARE(ran, callbackRuns);

@@ -26,8 +26,10 @@ private slots:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("with slash") << "http://127.0.0.1:4000/api/" << "http://127.0.0.1:4000/api/";
-        QTest::newRow("without slash") << "http://127.0.0.1:4000/api" << "http://127.0.0.1:4000/api/";
+        QTest::newRow("with slash") << "http://127.0.0.1:4000/api/"
+                                    << "http://127.0.0.1:4000/api/";
+        QTest::newRow("without slash") << "http://127.0.0.1:4000/api"
+                                       << "http://127.0.0.1:4000/api/";
     }
     void userDefaultsOverride()
     {

@@ -23,7 +23,10 @@ void writeFile(const QString &path, qint64 bytes, int minutesAgo)
     QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutesAgo), QFileDevice::FileModificationTime));
 }
 
-QString trackFolder(const QString &name) { return TQAppConfig::streamCachePath() + QLatin1Char('/') + name; }
+QString trackFolder(const QString &name)
+{
+    return TQAppConfig::streamCachePath() + QLatin1Char('/') + name;
+}
 
 QStringList tracksLeft()
 {

@@ -139,14 +139,14 @@ void TestExtensions::ninePart()
     QCOMPARE(out.size(), QSize(20, 15));
     for (int x = 0; x < 3; ++x)
         for (int y = 0; y < 3; ++y) {
-            QCOMPARE(out.pixel(x, y), src.pixel(x, y));               // top-left corner
+            QCOMPARE(out.pixel(x, y), src.pixel(x, y));                   // top-left corner
             QCOMPARE(out.pixel(17 + x, 12 + y), src.pixel(6 + x, 6 + y)); // bottom-right corner
         }
     for (int x = 3; x < 17; ++x)
         for (int y = 3; y < 12; ++y)
             QCOMPARE(out.pixel(x, y), src.pixel(4, 4)); // the centre fills its part
-    QCOMPARE(out.pixel(10, 0), src.pixel(4, 0));         // the top edge
-    QCOMPARE(out.pixel(0, 7), src.pixel(0, 4));          // the left edge
+    QCOMPARE(out.pixel(10, 0), src.pixel(4, 0));        // the top edge
+    QCOMPARE(out.pixel(0, 7), src.pixel(0, 4));         // the left edge
 }
 
 void TestExtensions::highlight_data()
@@ -154,18 +154,40 @@ void TestExtensions::highlight_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("coloured"); // 'x' under every accent-coloured character
-    QTest::newRow("two hits") << "Sym <em>No</em>. 5 <em>in</em> C" << "SYM NO. 5 IN C" << "    xx    xx  ";
-    QTest::newRow("no markup") << "plain name" << "PLAIN NAME" << "          ";
-    QTest::newRow("unclosed") << "ab<em>cd" << "ABCD" << "  xx";
-    QTest::newRow("lone close") << "ab</em>cd" << "ABCD" << "    ";
-    QTest::newRow("nested") << "x<em>a<em>b</em>" << "XAB" << "   ";
-    QTest::newRow("every occurrence") << "<em>ab</em> cab" << "AB CAB" << "xx  xx";
-    QTest::newRow("case-sensitive before upper-casing") << "x <em>Ab</em> ab" << "X AB AB" << "  xx   ";
-    QTest::newRow("empty pair") << "a<em></em>b" << "AB" << "  ";
+    QTest::newRow("two hits") << "Sym <em>No</em>. 5 <em>in</em> C"
+                              << "SYM NO. 5 IN C"
+                              << "    xx    xx  ";
+    QTest::newRow("no markup") << "plain name"
+                               << "PLAIN NAME"
+                               << "          ";
+    QTest::newRow("unclosed") << "ab<em>cd"
+                              << "ABCD"
+                              << "  xx";
+    QTest::newRow("lone close") << "ab</em>cd"
+                                << "ABCD"
+                                << "    ";
+    QTest::newRow("nested") << "x<em>a<em>b</em>"
+                            << "XAB"
+                            << "   ";
+    QTest::newRow("every occurrence") << "<em>ab</em> cab"
+                                      << "AB CAB"
+                                      << "xx  xx";
+    QTest::newRow("case-sensitive before upper-casing") << "x <em>Ab</em> ab"
+                                                        << "X AB AB"
+                                                        << "  xx   ";
+    QTest::newRow("empty pair") << "a<em></em>b"
+                                << "AB"
+                                << "  ";
     // Upper-casing lengthens "ß" to "SS": the colour stays on the hit word.
-    QTest::newRow("sharp s before the hit") << "straße <em>ab</em>" << "STRASSE AB" << "        xx";
-    QTest::newRow("sharp s in the hit") << "<em>groß</em> x" << "GROSS X" << "xxxxx  ";
-    QTest::newRow("sharp s at the end") << "a <em>ß</em>" << "A SS" << "  xx";
+    QTest::newRow("sharp s before the hit") << "straße <em>ab</em>"
+                                            << "STRASSE AB"
+                                            << "        xx";
+    QTest::newRow("sharp s in the hit") << "<em>groß</em> x"
+                                        << "GROSS X"
+                                        << "xxxxx  ";
+    QTest::newRow("sharp s at the end") << "a <em>ß</em>"
+                                        << "A SS"
+                                        << "  xx";
 }
 
 void TestExtensions::highlight()

@@ -34,8 +34,7 @@ private slots:
 
 private:
     QStringList titles(int n) const;
-    void show(int rows, QSize size, int selected = 0, bool isHigh = false,
-              TQBubbleView::CallBack cb = {});
+    void show(int rows, QSize size, int selected = 0, bool isHigh = false, TQBubbleView::CallBack cb = {});
     TQBubbleView *list() const;
     QWidget *frame() const { return TQPopoverManager::shared()->popover()->frameView(); }
     QPoint inFrame(QWidget *w, QPoint p) const { return w->mapTo(frame(), p); }
@@ -140,7 +139,8 @@ void TestListPopover::rowsBelowTheHeightCanBeReached()
     QApplication::sendEvent(table->viewport(), &wheel);
     QCOMPARE(table->verticalScrollBar()->value(), table->verticalScrollBar()->maximum());
     QWidget *last = table->viewAtRow(4);
-    const QRect visible = QRect(last->mapTo(table->viewport(), QPoint()), last->size()).intersected(table->viewport()->rect());
+    const QRect visible =
+        QRect(last->mapTo(table->viewport(), QPoint()), last->size()).intersected(table->viewport()->rect());
     QCOMPARE(visible.height(), 33);
     QTest::mouseClick(frame()->windowHandle(), Qt::LeftButton, {}, inFrame(last, QPoint(30, 16)));
     QCOMPARE(picks, QList<int>{4});

@@ -144,10 +144,18 @@ void TestPopoverManager::placement()
     const QRect a(view->mapToGlobal(QPoint(0, 0)), view->size());
     const QRect f = p->frameView()->frameGeometry();
     switch (side) {
-    case NSPopover::Side::Below: QVERIFY(f.top() > a.bottom()); break;
-    case NSPopover::Side::Above: QVERIFY(f.bottom() < a.top()); break;
-    case NSPopover::Side::Left: QVERIFY(f.right() < a.left()); break;
-    case NSPopover::Side::Right: QVERIFY(f.left() > a.right()); break;
+    case NSPopover::Side::Below:
+        QVERIFY(f.top() > a.bottom());
+        break;
+    case NSPopover::Side::Above:
+        QVERIFY(f.bottom() < a.top());
+        break;
+    case NSPopover::Side::Left:
+        QVERIFY(f.right() < a.left());
+        break;
+    case NSPopover::Side::Right:
+        QVERIFY(f.left() > a.right());
+        break;
     }
     manager()->hidePopover();
     view->setGeometry(before);

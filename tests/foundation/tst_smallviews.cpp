@@ -1,8 +1,8 @@
 // The small base views other pages build on: gradient, loading indicator.
 #include "TestHome.h"
+#include "foundation/ViewLayer.h"
 #include "foundation/idle/TQGradientView.h"
 #include "foundation/idle/TQIndicatorView.h"
-#include "foundation/ViewLayer.h"
 #include "platform/NSImage.h"
 
 class TestSmallViews : public QObject

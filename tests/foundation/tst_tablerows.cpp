@@ -186,8 +186,8 @@ void TestTableRows::rowsInSightOnlyHaveViews()
         QCOMPARE(shown.size() <= screenful, fewViews);
         // Every row drawn in the viewport has its view, at its frame.
         const int top = table->verticalScrollBar()->value();
-        for (int r = table->rowAt(QPoint(0, top)); r >= 0 && table->rectOfRow(r).top() < top + table->viewport()->height();
-             ++r) {
+        for (int r = table->rowAt(QPoint(0, top));
+             r >= 0 && table->rectOfRow(r).top() < top + table->viewport()->height(); ++r) {
             QWidget *drawn = table->documentView()->childAt(table->rectOfRow(r).center());
             QVERIFY2(drawn, qPrintable(QStringLiteral("row %1 has no view").arg(r)));
             QCOMPARE(qobject_cast<QLabel *>(drawn)->text(), QStringLiteral("row %1").arg(r));

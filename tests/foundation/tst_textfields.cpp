@@ -1,8 +1,8 @@
 // Labels and the search field: missing texts, Return / Enter, hover underline, sticky focus.
 #include "TestHome.h"
 #include "foundation/TQBaseTextField.h"
-#include "foundation/idle/TQKeyDownTextField.h"
 #include "foundation/TQLineTextField.h"
+#include "foundation/idle/TQKeyDownTextField.h"
 #include <QLineEdit>
 
 namespace {

@@ -57,7 +57,7 @@ private slots:
     void toastIsAsWideAsItsText_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("whole");   // else cut at its end, as wide as the area allows
+        QTest::addColumn<bool>("whole"); // else cut at its end, as wide as the area allows
         QTest::newRow("short") << "已清除缓存" << true;
         QTest::newRow("wider than 120") << "专辑暂无可播放的歌曲" << true;
         QTest::newRow("wider than the area") << QString("这是一条非常长的提示文字").repeated(12) << false;
@@ -141,7 +141,8 @@ private slots:
         TQTool::showProgressHUD();
         auto *page = new QWidget(content());
         page->show();
-        QTRY_COMPARE(content()->children().last(), static_cast<QObject *>(TQProgressHUD::HUDsForView(content()).first()));
+        QTRY_COMPARE(content()->children().last(),
+                     static_cast<QObject *>(TQProgressHUD::HUDsForView(content()).first()));
         delete page;
     }
 

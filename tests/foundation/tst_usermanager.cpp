@@ -38,7 +38,12 @@ private slots:
 
     void storedUserNeverHoldsSecrets()
     {
-        const QJsonObject reply = QJsonDocument::fromJson("{ \"id\": 12345, \"coraWaveId\": \"cw-1\", \"userName\": \"张三\", \"userIcon\": \"http://127.0.0.1/a.png\", \"password\": \"hunter2\", \"emailtoken\": \"tok\", \"email\": \"a@b.c\", \"nickName\": \"extra\", \"valid\": true, \"emailverified\": 1, \"phoneNo\": null }").object();
+        const QJsonObject reply = QJsonDocument::fromJson(
+                                      "{ \"id\": 12345, \"coraWaveId\": \"cw-1\", \"userName\": \"张三\", "
+                                      "\"userIcon\": \"http://127.0.0.1/a.png\", \"password\": \"hunter2\", "
+                                      "\"emailtoken\": \"tok\", \"email\": \"a@b.c\", \"nickName\": \"extra\", "
+                                      "\"valid\": true, \"emailverified\": 1, \"phoneNo\": null }")
+                                      .object();
         TQUserManager::shared()->saveUserInfo(reply);
 
         const QJsonObject user = storedFile().value("user").toObject();
@@ -94,7 +99,11 @@ private slots:
 
     void membershipWithNestedEndDate()
     {
-        const QJsonObject content = QJsonDocument::fromJson("{ \"grade\": 200, \"gradeName\": \"PLUS会员\", \"remainingDays\": 12, \"isOverdue\": false, \"isWarningRemainingDays\": true, \"endDate\": {\"year\": 2027, \"month\": 3, \"day\": 9}, \"other\": 1 }").object();
+        const QJsonObject content = QJsonDocument::fromJson(
+                                        "{ \"grade\": 200, \"gradeName\": \"PLUS会员\", \"remainingDays\": 12, "
+                                        "\"isOverdue\": false, \"isWarningRemainingDays\": true, \"endDate\": "
+                                        "{\"year\": 2027, \"month\": 3, \"day\": 9}, \"other\": 1 }")
+                                        .object();
         TQUserManager::shared()->saveUserMembership(content);
         const auto m = TQUserManager::shared()->getUserMembership();
         QVERIFY(m);

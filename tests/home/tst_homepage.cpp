@@ -31,8 +31,10 @@ QJsonArray banners(int n, const QString &type = QStringLiteral("album"))
 {
     QJsonArray a;
     for (int i = 0; i < n; ++i)
-        a.append(QJsonObject{{"icon", QStringLiteral("http://127.0.0.1:1/b%1.png").arg(i)}, {"type", type},
-                             {"contentId", 100 + i}, {"content", ""}});
+        a.append(QJsonObject{{"icon", QStringLiteral("http://127.0.0.1:1/b%1.png").arg(i)},
+                             {"type", type},
+                             {"contentId", 100 + i},
+                             {"content", ""}});
     return a;
 }
 } // namespace
@@ -208,22 +210,26 @@ void TestHomePage::joinedNames()
 
 void TestHomePage::copiedFields()
 {
-    const TQHomePageData page = TQHomePageData::fromReply(reply(QJsonObject{
-        {"layout", QJsonArray{"commonColumn2"}},
-        {"commonColumn2", items(QJsonArray{QJsonObject{{"name", "a"}, {"title", "own"}}, QJsonObject{{"name", "b"}}},
-                                {{"title", "编辑推荐"}})},
-        {"hotDayMusic", items(QJsonArray{QJsonObject{{"categoryName", "no tracks"}}})}}));
+    const TQHomePageData page = TQHomePageData::fromReply(
+        reply(QJsonObject{{"layout", QJsonArray{"commonColumn2"}},
+                          {"commonColumn2",
+                           items(QJsonArray{QJsonObject{{"name", "a"}, {"title", "own"}}, QJsonObject{{"name", "b"}}},
+                                 {{"title", "编辑推荐"}})},
+                          {"hotDayMusic", items(QJsonArray{QJsonObject{{"categoryName", "no tracks"}}})}}));
     const auto tiles = page.recommendData.value("commonColumn2").list<TQCommerColumnModelPtr>();
     QCOMPARE(tiles.size(), 2);
     QCOMPARE(tiles.at(0)->title, QStringLiteral("编辑推荐"));
     QCOMPARE(tiles.at(1)->title, QStringLiteral("编辑推荐"));
     const auto cats = std::get<QList<TQSingleMusicCategoryModelPtr>>(
-        TQHomePageData::modelsOf(reply(QJsonObject{{"hotDayMusic", items(QJsonArray{QJsonObject{{"categoryName", "x"}}})}})
-                                     .value("content").toObject())
+        TQHomePageData::modelsOf(
+            reply(QJsonObject{{"hotDayMusic", items(QJsonArray{QJsonObject{{"categoryName", "x"}}})}})
+                .value("content")
+                .toObject())
             .value("hotDayMusic"));
     QVERIFY(!cats.first()->musiclists.has_value());
     // Extra keys of a track do not reach the model.
-    const auto t = TQSingleMusicModel::SingleMusicModelWithDict(QVariantMap{{"name", "n"}, {"artist", "a"}, {"title", "T"}});
+    const auto t = TQSingleMusicModel::SingleMusicModelWithDict(
+        QVariantMap{{"name", "n"}, {"artist", "a"}, {"title", "T"}});
     QCOMPARE(t->title, QStringLiteral("T"));
     QVERIFY(t->subTitle.isNull());
     QVERIFY(TQSingleMusicModel::SingleMusicModelsWithDict(QVariant()).isEmpty());
@@ -244,13 +250,12 @@ void TestHomePage::serviceLayouts_data()
     QTest::addColumn<QString>("variant");
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QList<Kind>>("kinds");
-    QTest::newRow("every row kind") << "full"
-                                    << QStringList{"topBanners", "recommendedMusiclist", kSingles, "middleBanners1", kAlbums,
-                                                   "commonColumn1", "middleBanners2", "commonColumn2", "liveConcerts",
-                                                   "middleBanners3"}
-                                    << QList<Kind>{Kind::Carousel, Kind::SongSheet, Kind::Singles, Kind::MiddleBanners,
-                                                   Kind::Albums, Kind::Common, Kind::MiddleBanners, Kind::Common,
-                                                   Kind::MiddleBanners, Kind::MiddleBanners};
+    QTest::newRow("every row kind")
+        << "full"
+        << QStringList{"topBanners",    "recommendedMusiclist", kSingles,        "middleBanners1", kAlbums,
+                       "commonColumn1", "middleBanners2",       "commonColumn2", "liveConcerts",   "middleBanners3"}
+        << QList<Kind>{Kind::Carousel, Kind::SongSheet,     Kind::Singles, Kind::MiddleBanners, Kind::Albums,
+                       Kind::Common,   Kind::MiddleBanners, Kind::Common,  Kind::MiddleBanners, Kind::MiddleBanners};
     QTest::newRow("empty layout") << "emptyLayout" << QStringList{"topBanners"} << QList<Kind>{Kind::Carousel};
     QTest::newRow("no content") << "noContent" << QStringList{"topBanners"} << QList<Kind>{Kind::Carousel};
 }
@@ -271,12 +276,24 @@ void TestHomePage::serviceLayouts()
         QWidget *row = table->viewAtRow(i);
         const char *expected = nullptr;
         switch (kinds.at(i)) {
-        case Kind::Carousel: expected = "TQCarouselCell"; break;
-        case Kind::SongSheet: expected = "TQSongSheetCell"; break;
-        case Kind::Singles: expected = "TQSingleSongCell"; break;
-        case Kind::Albums: expected = "TQAlbumCell"; break;
-        case Kind::MiddleBanners: expected = "TQThreeBannerCell"; break;
-        case Kind::Common: expected = "TQCommonCell"; break;
+        case Kind::Carousel:
+            expected = "TQCarouselCell";
+            break;
+        case Kind::SongSheet:
+            expected = "TQSongSheetCell";
+            break;
+        case Kind::Singles:
+            expected = "TQSingleSongCell";
+            break;
+        case Kind::Albums:
+            expected = "TQAlbumCell";
+            break;
+        case Kind::MiddleBanners:
+            expected = "TQThreeBannerCell";
+            break;
+        case Kind::Common:
+            expected = "TQCommonCell";
+            break;
         }
         QCOMPARE(row->metaObject()->className(), expected);
         QCOMPARE(table->rectOfRow(i).height(), int(TQRecommendBaseCell::cellHeight(names.at(i), false)));

@@ -6,6 +6,7 @@
 #include "TestHome.h"
 #include "helper_HomeFixture.h"
 
+#include "LocalServiceStack.h"
 #include "controls/TQButton.h"
 #include "db/TQPlayListDB.h"
 #include "foundation/TQBaseTextField.h"
@@ -23,7 +24,6 @@
 #include "platform/audio/NullAudioQueue.h"
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlayerVC.h"
-#include "LocalServiceStack.h"
 #include "slices/SliceServer.h"
 
 #include <QApplication>
@@ -252,12 +252,22 @@ void TestHomePlay::playReplacesQueue_data()
     QTest::addColumn<QString>("artist");
     QTest::addColumn<qint64>("musicId");
     QTest::addColumn<qint64>("indexId");
-    QTest::newRow("home single") << "single" << "Aria" << "artist of Aria" << kAria << 0LL;
-    QTest::newRow("chart track") << "rank" << "Blue" << "Harbour" << kBlueTrain << 0LL;
-    QTest::newRow("album track") << "disc" << "Variatio" << "Lin" << 3000000002LL << 0LL;
+    QTest::newRow("home single") << "single"
+                                 << "Aria"
+                                 << "artist of Aria" << kAria << 0LL;
+    QTest::newRow("chart track") << "rank"
+                                 << "Blue"
+                                 << "Harbour" << kBlueTrain << 0LL;
+    QTest::newRow("album track") << "disc"
+                                 << "Variatio"
+                                 << "Lin" << 3000000002LL << 0LL;
     // A hit's indexId is its track's id.
-    QTest::newRow("search hit") << "search" << "Hit" << "Searcher" << kBlueTrain << 0LL;
-    QTest::newRow("chart row of the singles") << "chartRow" << "Moment" << "artist of Moment" << 3000000022LL << 0LL;
+    QTest::newRow("search hit") << "search"
+                                << "Hit"
+                                << "Searcher" << kBlueTrain << 0LL;
+    QTest::newRow("chart row of the singles") << "chartRow"
+                                              << "Moment"
+                                              << "artist of Moment" << 3000000022LL << 0LL;
 }
 
 void TestHomePlay::playReplacesQueue()
@@ -267,8 +277,8 @@ void TestHomePlay::playReplacesQueue()
     QFETCH(QString, artist);
     QFETCH(qint64, musicId);
     QFETCH(qint64, indexId);
-    TQPlayListInstance::sharedInstance()->addSongs({localFile("/tmp/a.flac", "old1"), localFile("/tmp/b.flac", "old2")}, 0,
-                                                   false);
+    TQPlayListInstance::sharedInstance()->addSongs({localFile("/tmp/a.flac", "old1"), localFile("/tmp/b.flac", "old2")},
+                                                   0, false);
     if (kind == "chartRow") {
         TQSingleRankItem row;
         row.setRankMusicModel(single(musicId, title));
@@ -315,8 +325,9 @@ void TestHomePlay::playNext()
     row.setSingleModel(single(kAria, "Aria"));
     row.menuOperation(0); // empty queue: appended
     QCOMPARE(queueTitles(), QStringList{"Aria"});
-    TQPlayListInstance::sharedInstance()->addSongs(
-        {TQHomePlay::streamedRecord("one", "", 1), TQHomePlay::streamedRecord("two", "", 2)}, 0, false);
+    TQPlayListInstance::sharedInstance()->addSongs({TQHomePlay::streamedRecord("one", "", 1),
+                                                    TQHomePlay::streamedRecord("two", "", 2)},
+                                                   0, false);
     row.menuOperation(0);
     QCOMPARE(queueTitles(), (QStringList{"one", "Aria", "two"}));
     row.menuOperation(0); // queued already: nothing
@@ -473,8 +484,8 @@ void TestHomePlay::songListPlayAll_data()
     QTest::addColumn<QStringList>("titles");
     QTest::newRow("home list, 64-bit id") << "home" << 6000000001LL << QStringList{"Aria", "Variatio 1", "Variatio 2"};
     QTest::newRow("song-list card") << "card" << 6000000002LL << QStringList{"Blue Train", "Moment's Notice"};
-    QTest::newRow("search hit by index id") << "search" << 6000000003LL
-                                            << QStringList{"夜空中最亮的星", "一万次悲伤", "Blue Train"};
+    QTest::newRow("search hit by index id")
+        << "search" << 6000000003LL << QStringList{"夜空中最亮的星", "一万次悲伤", "Blue Train"};
 }
 
 void TestHomePlay::songListPlayAll()

@@ -7,9 +7,9 @@
 #include "controls/TQButton.h"
 #include "controls/TQTapTextFeild.h"
 #include "foundation/TQBaseTextField.h"
+#include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQLineTextField.h"
 #include "foundation/TQPopoverManager.h"
-#include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQWindowMetrics.h"
 #include "home/TQAlbumCell.h"
 #include "home/TQAlbumItem.h"
@@ -403,8 +403,7 @@ void TestHomeRows::albumTabsAndNewData()
 {
     auto cell = makeCell<TQAlbumCell>(928, 518);
     cell->setNewestModels(latest(25), recommended(30));
-    QCOMPARE(cell->sectionHeader()->columns(),
-             (QStringList{"最新发布(上次更新:2024-03-01)", "推荐专辑"}));
+    QCOMPARE(cell->sectionHeader()->columns(), (QStringList{"最新发布(上次更新:2024-03-01)", "推荐专辑"}));
     cell->songSheetPrevious(false);
     cell->songSheetPrevious(false);
     QCOMPARE(cell->currentPage(), qint64(2));
@@ -663,18 +662,28 @@ void TestHomeRows::bannerClicks_data()
     QTest::addColumn<QString>("openedUrl");
     QTest::addColumn<qint64>("album");
     QTest::addColumn<qint64>("songMenu");
-    QTest::newRow("top: album, 64-bit id") << true << "album" << "" << 5000000001LL << "" << 5000000001LL << -1LL;
-    QTest::newRow("top: song list 0 still opens") << true << "musiclist" << "" << 0LL << "" << -1LL << 0LL;
-    QTest::newRow("top: web link") << true << "other" << "https://site/event" << 0LL << "https://site/event" << -1LL << -1LL;
-    QTest::newRow("top: script link refused") << true << "other" << "javascript:alert('http')" << 0LL << "" << -1LL << -1LL;
-    QTest::newRow("top: no http") << true << "other" << "ftp://site/x" << 0LL << "" << -1LL << -1LL;
-    QTest::newRow("top: unknown type") << true << "video" << "http://x/y" << 1LL << "" << -1LL << -1LL;
-    QTest::newRow("top: case matters") << true << "Album" << "" << 1LL << "" << -1LL << -1LL;
-    QTest::newRow("mid: album") << false << "album" << "" << 4294967296LL << "" << 4294967296LL << -1LL;
-    QTest::newRow("mid: web link") << false << "other" << "http://site/mid" << 0LL << "http://site/mid" << -1LL << -1LL;
-    QTest::newRow("mid: link without a scheme check is refused") << false << "other" << "javascript:x" << 0LL << ""
-                                                                 << -1LL << -1LL;
-    QTest::newRow("mid: song list does nothing") << false << "musiclist" << "" << 3LL << "" << -1LL << -1LL;
+    QTest::newRow("top: album, 64-bit id") << true << "album"
+                                           << "" << 5000000001LL << "" << 5000000001LL << -1LL;
+    QTest::newRow("top: song list 0 still opens") << true << "musiclist"
+                                                  << "" << 0LL << "" << -1LL << 0LL;
+    QTest::newRow("top: web link") << true << "other"
+                                   << "https://site/event" << 0LL << "https://site/event" << -1LL << -1LL;
+    QTest::newRow("top: script link refused") << true << "other"
+                                              << "javascript:alert('http')" << 0LL << "" << -1LL << -1LL;
+    QTest::newRow("top: no http") << true << "other"
+                                  << "ftp://site/x" << 0LL << "" << -1LL << -1LL;
+    QTest::newRow("top: unknown type") << true << "video"
+                                       << "http://x/y" << 1LL << "" << -1LL << -1LL;
+    QTest::newRow("top: case matters") << true << "Album"
+                                       << "" << 1LL << "" << -1LL << -1LL;
+    QTest::newRow("mid: album") << false << "album"
+                                << "" << 4294967296LL << "" << 4294967296LL << -1LL;
+    QTest::newRow("mid: web link") << false << "other"
+                                   << "http://site/mid" << 0LL << "http://site/mid" << -1LL << -1LL;
+    QTest::newRow("mid: link without a scheme check is refused") << false << "other"
+                                                                 << "javascript:x" << 0LL << "" << -1LL << -1LL;
+    QTest::newRow("mid: song list does nothing") << false << "musiclist"
+                                                 << "" << 3LL << "" << -1LL << -1LL;
 }
 
 void TestHomeRows::bannerClicks()
@@ -872,8 +881,9 @@ void TestHomeRows::greyBoxesAreDrawn()
     }
     host->show();
     QVERIFY(QTest::qWaitForWindowExposed(host.get()));
-    QWidget *shown = box == "promotionTag" ? host->findChild<QWidget *>(box)
-                                            : static_cast<TQSingleSongCell *>(host.get())->sectionHeader()->categoryBox();
+    QWidget *shown = box == "promotionTag"
+                         ? host->findChild<QWidget *>(box)
+                         : static_cast<TQSingleSongCell *>(host.get())->sectionHeader()->categoryBox();
     QVERIFY(shown && shown->isVisible());
     QCOMPARE(shown->size(), size);
     const QColor in = drawnAt(shown, inside);
@@ -888,7 +898,8 @@ void TestHomeRows::categoryNameStopsBeforeTheArrow()
 {
     auto cell = makeCell<TQSingleSongCell>(928, 486);
     QVERIFY(QTest::qWaitForWindowExposed(cell.get()));
-    cell->setSingleSongs({song(1, "a")}, {chart({"日榜·古典音乐与爵士乐"}, 100), chart({"周"}, 200), chart({"月"}, 300)});
+    cell->setSingleSongs({song(1, "a")},
+                         {chart({"日榜·古典音乐与爵士乐"}, 100), chart({"周"}, 200), chart({"月"}, 300)});
     cwtest::clickCentre(cell->sectionHeader()->tabBar()->filteBtns().at(1));
     TQCollectionHeader *header = cell->sectionHeader();
     QCOMPARE(header->cateTitle()->stringValue(), QStringLiteral("日榜·古典音乐与爵士乐"));

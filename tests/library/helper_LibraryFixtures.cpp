@@ -31,18 +31,22 @@ bool make(Library &lib)
     lib.other = dir.path() + QStringLiteral("/Other");
     QDir d;
     bool ok = d.mkpath(root + "/Alpha") && d.mkpath(root + "/Sigma") && d.mkpath(root + "/Mpeg")
-        && d.mkpath(root + "/.hidden") && d.mkpath(lib.other);
+              && d.mkpath(root + "/.hidden") && d.mkpath(lib.other);
 
     // FLAC 24/96 with a cover; an album artist that must not replace the artist.
-    for (const auto &[file, track] : QList<QPair<QString, QString>>{{"01.flac", "1/3"}, {"02.flac", "2/3"}, {"10.flac", "10"}}) {
+    for (const auto &[file, track] :
+         QList<QPair<QString, QString>>{{"01.flac", "1/3"}, {"02.flac", "2/3"}, {"10.flac", "10"}}) {
         fixtures::Spec s;
         s.sampleRate = 96000;
         s.bits = 24;
         s.frames = 9600;
         s.signal = fixtures::sweep(s.frames, 96000);
         s.cover = fixtures::pngCover();
-        s.tags = {{"TITLE", "Alpha " + track.section('/', 0, 0)}, {"ARTIST", "周杰伦"}, {"ALBUMARTIST", "Various"},
-                  {"ALBUM", "Alpha"}, {"TRACKNUMBER", track}};
+        s.tags = {{"TITLE", "Alpha " + track.section('/', 0, 0)},
+                  {"ARTIST", "周杰伦"},
+                  {"ALBUMARTIST", "Various"},
+                  {"ALBUM", "Alpha"},
+                  {"TRACKNUMBER", track}};
         const QString path = root + "/Alpha/" + file;
         ok = ok && fixtures::writeAudio(path, s);
         lib.tagged << path;
@@ -50,7 +54,9 @@ bool make(Library &lib)
     // DSF with ID3 tags.
     for (const QString &n : {QStringLiteral("1"), QStringLiteral("2")}) {
         const QString path = root + "/Sigma/0" + n + ".dsf";
-        ok = ok && fixtures::writeDsf(path, 0.2, {{"TIT2", "Sigma " + n}, {"TPE1", "Émile"}, {"TALB", "Sigma"}, {"TRCK", n}});
+        ok = ok
+             && fixtures::writeDsf(path, 0.2,
+                                   {{"TIT2", "Sigma " + n}, {"TPE1", "Émile"}, {"TALB", "Sigma"}, {"TRCK", n}});
         lib.tagged << path;
     }
     // MP3 with ID3 tags.
@@ -81,7 +87,9 @@ bool make(Library &lib)
     // A link back to the top: the walk must not go round.
     ok = ok && ::symlink(QFile::encodeName(root).constData(), QFile::encodeName(root + "/loop").constData()) == 0;
 
-    ok = ok && writeFlac(lib.other + "/e1.flac", {{"TITLE", "E1"}, {"ARTIST", "1987"}, {"ALBUM", "Elsewhere"}, {"TRACKNUMBER", "1"}});
+    ok = ok
+         && writeFlac(lib.other + "/e1.flac",
+                      {{"TITLE", "E1"}, {"ARTIST", "1987"}, {"ALBUM", "Elsewhere"}, {"TRACKNUMBER", "1"}});
     return ok;
 }
 
@@ -146,12 +154,14 @@ bool writePlainLibrary(const QString &root, int count, QString *error, bool soun
             return false;
         }
         const bool isMp3 = i % 4 == 3;
-        const QByteArray bytes = isMp3
-            ? fixtures::id3v2({{"TIT2", title}, {"TPE1", artist}, {"TALB", album}, {"TRCK", track}}) + mp3
-            : fixtures::withVorbisComments(flac, {"TITLE=" + title.toUtf8(), "ARTIST=" + artist.toUtf8(),
-                                                  "ALBUM=" + album.toUtf8(), "TRACKNUMBER=" + track.toUtf8()});
-        QFile out(QStringLiteral("%1/%2 %3.%4").arg(folder).arg(i % 12 + 1, 2, 10, QLatin1Char('0')).arg(title,
-                                                                                                         isMp3 ? "mp3" : "flac"));
+        const QByteArray bytes =
+            isMp3 ? fixtures::id3v2({{"TIT2", title}, {"TPE1", artist}, {"TALB", album}, {"TRCK", track}}) + mp3
+                  : fixtures::withVorbisComments(flac, {"TITLE=" + title.toUtf8(), "ARTIST=" + artist.toUtf8(),
+                                                        "ALBUM=" + album.toUtf8(), "TRACKNUMBER=" + track.toUtf8()});
+        QFile out(QStringLiteral("%1/%2 %3.%4")
+                      .arg(folder)
+                      .arg(i % 12 + 1, 2, 10, QLatin1Char('0'))
+                      .arg(title, isMp3 ? "mp3" : "flac"));
         if (bytes.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
             if (error)
                 *error = QStringLiteral("cannot write ") + out.fileName();

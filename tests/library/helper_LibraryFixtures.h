@@ -8,13 +8,14 @@
 
 namespace libfixtures {
 
-struct Library {
-    QString root;            // the folder to sync
-    QString other;           // a second folder with one album of its own
-    QStringList tagged;      // paths of the files that carry a title, in no order
-    QString flacAlbum = QStringLiteral("Alpha");   // 24/96 FLAC, cover, artist 周杰伦, tracks 1, 2, 10
-    QString dsfAlbum = QStringLiteral("Sigma");    // DSF, artist Émile, tracks 1, 2
-    QString mp3Album = QStringLiteral("Mpeg");     // MP3, artist beatles, tracks 1, 2
+struct Library
+{
+    QString root;                                // the folder to sync
+    QString other;                               // a second folder with one album of its own
+    QStringList tagged;                          // paths of the files that carry a title, in no order
+    QString flacAlbum = QStringLiteral("Alpha"); // 24/96 FLAC, cover, artist 周杰伦, tracks 1, 2, 10
+    QString dsfAlbum = QStringLiteral("Sigma");  // DSF, artist Émile, tracks 1, 2
+    QString mp3Album = QStringLiteral("Mpeg");   // MP3, artist beatles, tracks 1, 2
     QString otherAlbum = QStringLiteral("Elsewhere");
 };
 

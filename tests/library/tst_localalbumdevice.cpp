@@ -1,7 +1,7 @@
 #include "DeviceSkip.h"
 #include "TestHome.h"
-#include "helper_LibraryFixtures.h"
 #include "helper_DeviceRecording.h"
+#include "helper_LibraryFixtures.h"
 
 #include "db/TQLocalHiresDB.h"
 #include "foundation/TQAppConfig.h"
@@ -12,10 +12,10 @@
 #include "library/TQLocalHiresView.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioQueue.h"
-#include "player/engine/QXAudioEngine.h"
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlayerStatus.h"
 #include "player/TQPlayerVC.h"
+#include "player/engine/QXAudioEngine.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -71,7 +71,7 @@ bool writeAlbum(const QString &dir, const QString &kind, const QList<qint64> &fr
 struct Span
 {
     qint64 first = -1, last = -1;
-    QList<qint64> gaps;   // lengths in frames
+    QList<qint64> gaps; // lengths in frames
     qint64 sounding() const
     {
         qint64 n = first < 0 ? 0 : last - first + 1;

@@ -5,18 +5,18 @@
 #include "db/TQDBHelper.h"
 #include "db/TQDatabaseQueue.h"
 #include "db/TQLocalHiresDB.h"
+#include "db/TQResultSet.h"
 #include "foundation/TQAppConfig.h"
 #include "library/TQLocalHiresManager.h"
 #include "library/TQLocalHiresScanQueue.h"
 #include "library/TQPinyinInitial.h"
 #include "library/TQStoredCover.h"
-#include "db/TQResultSet.h"
 #include "platform/TQFilePath.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QImage>
 #include <QFile>
+#include <QImage>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -52,9 +52,13 @@ struct SyncRun
         QList<QUrl> urls;
         for (const QString &f : folders)
             urls << QUrl::fromLocalFile(f);
-        TQLocalHiresManager::Sycn(urls, [this] { ++reports; }, [this] { finished = true; });
+        TQLocalHiresManager::Sycn(
+            urls, [this] { ++reports; }, [this] { finished = true; });
     }
-    bool wait() { return QTest::qWaitFor([this] { return finished; }, 60000); }
+    bool wait()
+    {
+        return QTest::qWaitFor([this] { return finished; }, 60000);
+    }
 };
 
 TQLocalMusicModelPtr rowOf(const QString &path)
@@ -103,18 +107,30 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("initial");
-        QTest::newRow("unknown") << "未知" << "W";
-        QTest::newRow("han") << "周杰伦" << "Z";
-        QTest::newRow("han after latin rule") << "陈奕迅" << "C";
-        QTest::newRow("accented latin") << "émile" << "E";
-        QTest::newRow("lower-case latin") << "beatles" << "B";
-        QTest::newRow("upper-case latin") << "ABBA" << "A";
-        QTest::newRow("digit") << "1987" << "1";
-        QTest::newRow("bracket") << "(band)" << "(";
-        QTest::newRow("blank") << " lead" << " ";
-        QTest::newRow("kana unchanged") << "かな" << "か";
-        QTest::newRow("cyrillic upper-cased") << "кино" << "К";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("unknown") << "未知"
+                                 << "W";
+        QTest::newRow("han") << "周杰伦"
+                             << "Z";
+        QTest::newRow("han after latin rule") << "陈奕迅"
+                                              << "C";
+        QTest::newRow("accented latin") << "émile"
+                                        << "E";
+        QTest::newRow("lower-case latin") << "beatles"
+                                          << "B";
+        QTest::newRow("upper-case latin") << "ABBA"
+                                          << "A";
+        QTest::newRow("digit") << "1987"
+                               << "1";
+        QTest::newRow("bracket") << "(band)"
+                                 << "(";
+        QTest::newRow("blank") << " lead"
+                               << " ";
+        QTest::newRow("kana unchanged") << "かな"
+                                        << "か";
+        QTest::newRow("cyrillic upper-cased") << "кино"
+                                              << "К";
+        QTest::newRow("empty") << ""
+                               << "";
         QTest::newRow("absent") << QString() << "";
     }
     void initials()
@@ -144,7 +160,8 @@ private slots:
         QTemporaryDir dir;
         const QString r = dir.path();
         QDir().mkpath(r + "/b/sub");
-        for (const char *f : {"01.FLAC", "02.flac.txt", ".03.flac", "04.dsf", "b/x.mp3", "b/sub/y.Mp3", "c.flac", "noext"}) {
+        for (const char *f :
+             {"01.FLAC", "02.flac.txt", ".03.flac", "04.dsf", "b/x.mp3", "b/sub/y.Mp3", "c.flac", "noext"}) {
             QFile file(r + "/" + f);
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
@@ -165,8 +182,10 @@ private slots:
     {
         QTest::addColumn<QStringList>("made");
         QTest::addColumn<QStringList>("walked");
-        QTest::newRow("numbered parts") << QStringList{"02 part b.flac", "04 part d.flac", "01 part a.flac", "03 part c.flac"}
-                                        << QStringList{"01 part a.flac", "02 part b.flac", "03 part c.flac", "04 part d.flac"};
+        QTest::newRow("numbered parts") << QStringList{"02 part b.flac", "04 part d.flac", "01 part a.flac",
+                                                       "03 part c.flac"}
+                                        << QStringList{"01 part a.flac", "02 part b.flac", "03 part c.flac",
+                                                       "04 part d.flac"};
         QTest::newRow("numbers by their value")
             << QStringList{"10.flac", "2.flac", "1.flac", "9.flac", "11.flac", "20.flac", "3.flac"}
             << QStringList{"1.flac", "2.flac", "3.flac", "9.flac", "10.flac", "11.flac", "20.flac"};
@@ -176,8 +195,8 @@ private slots:
         QTest::newRow("sub-folders at their names' places")
             << QStringList{"z.flac", "m/2.flac", "a.flac", "m/1.flac", "b/x.flac", "n.flac"}
             << QStringList{"a.flac", "b/x.flac", "m/1.flac", "m/2.flac", "n.flac", "z.flac"};
-        QTest::newRow("han and latin names") << QStringList{"晴天.flac", "b.flac", "a.flac"}
-                                             << QStringList{"a.flac", "b.flac", "晴天.flac"};
+        QTest::newRow("han and latin names")
+            << QStringList{"晴天.flac", "b.flac", "a.flac"} << QStringList{"a.flac", "b.flac", "晴天.flac"};
     }
     void walkFollowsNames()
     {
@@ -229,7 +248,9 @@ private slots:
             QFile f(deep + "/z.dsf");
             QVERIFY(f.open(QIODevice::WriteOnly));
         } else if (kind == "filelink")
-            QCOMPARE(::symlink(QFile::encodeName(r + "/a.flac").constData(), QFile::encodeName(r + "/b.flac").constData()), 0);
+            QCOMPARE(::symlink(QFile::encodeName(r + "/a.flac").constData(),
+                               QFile::encodeName(r + "/b.flac").constData()),
+                     0);
         QList<QUrl> urls;
         TQLocalHiresManager::doAddFolderTask(QUrl::fromLocalFile(r), urls);
         QCOMPARE(urls.size(), files);
@@ -247,14 +268,38 @@ private slots:
         QTest::addColumn<QString>("samplerate");
         QTest::addColumn<QString>("bitrate");
         QTest::addColumn<bool>("cover");
-        QTest::newRow("flac 24/96, track 1/3, album artist apart")
-            << "Alpha/01.flac" << "Alpha 1" << "周杰伦" << "Alpha" << "1" << "Z" << "96.0" << "24" << true;
-        QTest::newRow("flac track 10") << "Alpha/10.flac" << "Alpha 10" << "周杰伦" << "Alpha" << "10" << "Z" << "96.0"
+        QTest::newRow("flac 24/96, track 1/3, album artist apart") << "Alpha/01.flac"
+                                                                   << "Alpha 1"
+                                                                   << "周杰伦"
+                                                                   << "Alpha"
+                                                                   << "1"
+                                                                   << "Z"
+                                                                   << "96.0"
+                                                                   << "24" << true;
+        QTest::newRow("flac track 10") << "Alpha/10.flac"
+                                       << "Alpha 10"
+                                       << "周杰伦"
+                                       << "Alpha"
+                                       << "10"
+                                       << "Z"
+                                       << "96.0"
                                        << "24" << true;
-        QTest::newRow("dsf id3") << "Sigma/02.dsf" << "Sigma 2" << "Émile" << "Sigma" << "2" << "E" << "352.8" << "0"
-                                 << false;
-        QTest::newRow("mp3 id3") << "Mpeg/01.mp3" << "Mpeg 1" << "beatles" << "Mpeg" << "1" << "B" << "44.1" << "0"
-                                 << false;
+        QTest::newRow("dsf id3") << "Sigma/02.dsf"
+                                 << "Sigma 2"
+                                 << "Émile"
+                                 << "Sigma"
+                                 << "2"
+                                 << "E"
+                                 << "352.8"
+                                 << "0" << false;
+        QTest::newRow("mp3 id3") << "Mpeg/01.mp3"
+                                 << "Mpeg 1"
+                                 << "beatles"
+                                 << "Mpeg"
+                                 << "1"
+                                 << "B"
+                                 << "44.1"
+                                 << "0" << false;
     }
     void storedRows()
     {
@@ -308,7 +353,7 @@ private slots:
         QCOMPARE(d->initials, QStringLiteral("W"));
 
         // Grouping of what was stored.
-        QCOMPARE(TQLocalHiresDB::GetAllLocalHireAlbums().size(), 4);   // Alpha, Sigma, Mpeg, 未知
+        QCOMPARE(TQLocalHiresDB::GetAllLocalHireAlbums().size(), 4); // Alpha, Sigma, Mpeg, 未知
         QStringList initials;
         for (const auto &g : TQLocalHiresDB::GetAllLocalHireArtistGroups())
             initials << g.constFirst()->initials;
@@ -387,7 +432,11 @@ private slots:
         QVERIFY(buffer.open(QIODevice::WriteOnly) && noise.save(&buffer, "PNG"));
         QVERIFY(heavy.size() > TQStoredCover::kKeptBytes);
         const QByteArray light = fixtures::pngCover();
-        struct Track { QString name, album; QByteArray cover; };
+        struct Track
+        {
+            QString name, album;
+            QByteArray cover;
+        };
         const QList<Track> tracks{{"a1", "Heavy", heavy}, {"a2", "Heavy", heavy}, {"a3", "Heavy", heavy},
                                   {"b1", "Light", light}, {"b2", "Light", light}, {"c1", "Bare", {}}};
         for (const Track &t : tracks) {

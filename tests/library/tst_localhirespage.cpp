@@ -1,16 +1,18 @@
-#include "TestHome.h"
 #include "Painted.h"
+#include "TestHome.h"
 #include "helper_LibraryFixtures.h"
 
-#include "controls/TQButton.h"
 #include "MainThreadWatch.h"
+#include "controls/TQButton.h"
 #include "controls/TQOutlineView.h"
 #include "db/TQDBHelper.h"
-#include "db/TQPlayListDB.h"
 #include "db/TQLocalHiresDB.h"
+#include "db/TQPlayListDB.h"
 #include "foundation/TQAppConfig.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQInterfaceSkipManager.h"
+#include "foundation/TQTableView.h"
+#include "foundation/ViewLayer.h"
 #include "home/TQCollectionGrid.h"
 #include "home/TQSingleSongItem.h"
 #include "library/TQArtistDetailVC.h"
@@ -30,21 +32,19 @@
 #include "library/TQLocalSingleView.h"
 #include "library/TQLocalSongsModel.h"
 #include "library/idle/TQSingleMusicViewCell.h"
-#include "foundation/TQTableView.h"
-#include "foundation/ViewLayer.h"
 #include "platform/NSUserDefaults.h"
 #include "player/TQPlayListInstance.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QWheelEvent>
-#include <QListWidget>
 #include <QSignalSpy>
 #include <QSpontaneKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <atomic>
 #include <thread>
@@ -175,8 +175,7 @@ private slots:
         QCOMPARE(QSet<QString>(names.begin(), names.end()),
                  (QSet<QString>{"Alpha", "Sigma", "Mpeg", "未知", "Elsewhere"}));
         QCOMPARE(albums->album()->model()->rowCount(), 5);
-        QCOMPARE(albums->numText()->stringValue(),
-                 QStringLiteral("共”%1首“单曲").arg(library().tagged.size() + 1));
+        QCOMPARE(albums->numText()->stringValue(), QStringLiteral("共”%1首“单曲").arg(library().tagged.size() + 1));
 
         // Artists: one section per initial, digits first, one tile per artist.
         QStringList initials;
@@ -189,7 +188,7 @@ private slots:
         QCOMPARE(initials, (QStringList{"1", "B", "E", "W", "Z"}));
         QCOMPARE(artists, (QStringList{"1987", "beatles", "Émile", "未知", "周杰伦"}));
         TQLocalArtistsModel *am = page->localArtistView()->artistModel();
-        QCOMPARE(am->rowCount(), 10);   // five headers, five artists
+        QCOMPARE(am->rowCount(), 10); // five headers, five artists
         QVERIFY(am->isHeader(0));
         QCOMPARE(am->data(am->index(0), Qt::DisplayRole).toString(), QStringLiteral("1"));
 
@@ -207,7 +206,8 @@ private slots:
         for (int r = songs->albumIndex(alpha).row() + 1; r < songs->rowCount() && songs->trackAt(songs->index(r)); ++r)
             tracks << songs->index(r).data(TQLocalRecordListModel::TrackRole).toString();
         QCOMPARE(tracks, (QStringList{"1", "2", "10"}));
-        QCOMPARE(songs->albumIndex(alpha).data(TQLocalRecordListModel::ArtistRole).toString(), QStringLiteral("周杰伦"));
+        QCOMPARE(songs->albumIndex(alpha).data(TQLocalRecordListModel::ArtistRole).toString(),
+                 QStringLiteral("周杰伦"));
 
         // The page's folder list comes from the stored rows while no list was ever kept.
         NSUserDefaults::standardUserDefaults()->removeObjectForKey(TQFilePathView::kFoldersKey);
@@ -220,9 +220,15 @@ private slots:
         page->show();
         page->sycn();
         QCOMPARE(page->frontView(), page->localAlbumView());
-        const struct { qint64 tab; QWidget *front; bool playAll; } cases[] = {
-            {1, page->localArtistView(), false}, {2, page->localSingleView(), true},
-            {0, page->localAlbumView(), true}, {1, page->localArtistView(), false}};
+        const struct
+        {
+            qint64 tab;
+            QWidget *front;
+            bool playAll;
+        } cases[] = {{1, page->localArtistView(), false},
+                     {2, page->localSingleView(), true},
+                     {0, page->localAlbumView(), true},
+                     {1, page->localArtistView(), false}};
         for (const auto &c : cases) {
             page->optionalView()->clickOptionalIndex(c.tab);
             QCOMPARE(page->currentIndex(), c.tab);
@@ -293,7 +299,7 @@ private slots:
             const QRect row = outline->visualRect(songs->albumIndex(a));
             cover = QPoint(row.left() + TQLocalSingleCell::kIndent + 32 + 25, row.center().y());
         }
-        const QColor picture(215, 171, 114);   // the fixture's cover
+        const QColor picture(215, 171, 114); // the fixture's cover
         const auto shown = [&] { return viewport->grab().toImage().pixelColor(cover); };
         if (pictured) {
             QTRY_COMPARE(shown().rgb(), picture.rgb());
@@ -457,13 +463,14 @@ private slots:
         TQFilePathView *panel = page->pathView();
         const QString extra = QDir::tempPath();
         QStringList chosen{extra};
-        TQLocalHiresManager::setFinder([&] { return chosen.isEmpty() ? QUrl() : QUrl::fromLocalFile(chosen.takeFirst()); });
+        TQLocalHiresManager::setFinder(
+            [&] { return chosen.isEmpty() ? QUrl() : QUrl::fromLocalFile(chosen.takeFirst()); });
         panel->addFile();
-        panel->addFile();   // cancelled
+        panel->addFile(); // cancelled
         TQLocalHiresManager::setFinder({});
         QCOMPARE(panel->files().size(), 3);
         QCOMPARE(panel->files().last(), TQLocalHiresManager::urlText(extra));
-        QCOMPARE(panel->filePathView()->count(), 4);   // the add row first
+        QCOMPARE(panel->filePathView()->count(), 4); // the add row first
 
         // Removing the first and then the last leaves the middle one, in a new panel too.
         const QString middle = panel->files().at(1);
@@ -478,9 +485,8 @@ private slots:
         // Sync what is listed; the tabs never go empty on the way.
         QCOMPARE(middle, TQLocalHiresManager::urlText(library().other));
         int emptyReads = 0;
-        connect(page.get(), &TQLocalHiresView::dataApplied, this, [&] {
-            emptyReads += page->localAlbumView()->unDataView()->isHidden() ? 0 : 1;
-        });
+        connect(page.get(), &TQLocalHiresView::dataApplied, this,
+                [&] { emptyReads += page->localAlbumView()->unDataView()->isHidden() ? 0 : 1; });
         QSignalSpy finished(panel, &TQFilePathView::syncFinished);
         panel->sycn();
         QVERIFY(finished.wait(60000));
@@ -527,13 +533,34 @@ private slots:
         QTest::addColumn<QString>("bitrate");
         QTest::addColumn<QString>("line");
         QTest::addColumn<bool>("mark");
-        QTest::newRow("flac 24") << "file:///m/a.flac" << "96.0" << "24" << "FLAC|96.0khz/24bit" << true;
-        QTest::newRow("flac 16") << "file:///m/a.flac" << "44.1" << "16" << "FLAC|44.1khz/16bit" << false;
-        QTest::newRow("dsf 64") << "file:///m/a.dsf" << "352.8" << "0" << "DSD|2.8Mhz/1bit" << false;
-        QTest::newRow("dsf 128") << "file:///m/a.dsf" << "705.6" << "0" << "DSD|5.6Mhz/1bit" << false;
-        QTest::newRow("upper-case FLAC") << "file:///M/A.FLAC" << "44.1" << "16" << "FLAC|44.1khz/16bit" << false;
-        QTest::newRow("mp3 in a flac folder") << "file:///flac/a.mp3" << "44.1" << "0" << "" << false;
-        QTest::newRow("flac folder, dsf file") << "file:///flac/a.DSF" << "352.8" << "1" << "DSD|2.8Mhz/1bit" << false;
+        QTest::newRow("flac 24") << "file:///m/a.flac"
+                                 << "96.0"
+                                 << "24"
+                                 << "FLAC|96.0khz/24bit" << true;
+        QTest::newRow("flac 16") << "file:///m/a.flac"
+                                 << "44.1"
+                                 << "16"
+                                 << "FLAC|44.1khz/16bit" << false;
+        QTest::newRow("dsf 64") << "file:///m/a.dsf"
+                                << "352.8"
+                                << "0"
+                                << "DSD|2.8Mhz/1bit" << false;
+        QTest::newRow("dsf 128") << "file:///m/a.dsf"
+                                 << "705.6"
+                                 << "0"
+                                 << "DSD|5.6Mhz/1bit" << false;
+        QTest::newRow("upper-case FLAC") << "file:///M/A.FLAC"
+                                         << "44.1"
+                                         << "16"
+                                         << "FLAC|44.1khz/16bit" << false;
+        QTest::newRow("mp3 in a flac folder") << "file:///flac/a.mp3"
+                                              << "44.1"
+                                              << "0"
+                                              << "" << false;
+        QTest::newRow("flac folder, dsf file") << "file:///flac/a.DSF"
+                                               << "352.8"
+                                               << "1"
+                                               << "DSD|2.8Mhz/1bit" << false;
     }
     void formatLine()
     {
@@ -568,7 +595,7 @@ private slots:
         QScrollBar *bar = root->findChild<QScrollArea *>()->verticalScrollBar();
         QTRY_COMPARE(detail->albumDetailView()->itemCount(), 3);
         QTRY_VERIFY(bar->maximum() > 0);
-        QCoreApplication::processEvents();   // a scroller is shown or hidden by a posted call
+        QCoreApplication::processEvents(); // a scroller is shown or hidden by a posted call
         QVERIFY(!bar->isVisible());
         QCOMPARE(detail->detailTop()->albumName()->stringValue(), QStringLiteral("Alpha"));
         QCOMPARE(detail->detailTop()->albumRate()->stringValue(), QStringLiteral("FLAC|96.0khz/24bit"));
@@ -596,7 +623,8 @@ private slots:
         for (int a = 0; a < 2; ++a)
             for (int t = 1; t <= 3; ++t)
                 QVERIFY(libfixtures::writeFlac(dir.path() + QStringLiteral("/%1-%2.flac").arg(a).arg(t),
-                                               {{"TITLE", QStringLiteral("T%1").arg(t)}, {"ARTIST", "Solo"},
+                                               {{"TITLE", QStringLiteral("T%1").arg(t)},
+                                                {"ARTIST", "Solo"},
                                                 {"ALBUM", QStringLiteral("Album %1").arg(a)},
                                                 {"TRACKNUMBER", QString::number(t)}}));
         QVERIFY(syncNow({dir.path(), library().other}));
@@ -672,7 +700,7 @@ private slots:
             QAbstractScrollArea *view = views.at(tab);
             QCOMPARE(page.frontView(), tabs.at(tab));
             QTRY_VERIFY2(view->verticalScrollBar()->maximum() > 0, qPrintable(QString::number(tab)));
-            QCoreApplication::processEvents();   // a scroller is shown or hidden by a posted call
+            QCoreApplication::processEvents(); // a scroller is shown or hidden by a posted call
             QVERIFY2(!view->verticalScrollBar()->isVisible(), qPrintable(QString::number(tab)));
             // The page's right edge is the view's: nothing stands beside it.
             QCOMPARE(view->viewport()->mapTo(&page, QPoint(view->viewport()->width(), 0)).x(), page.width());
@@ -692,8 +720,8 @@ private slots:
     {
         TQLocalHiresDB::DeleteAllLocalHires();
         for (int a = 0; a < 16; ++a)
-            QVERIFY(TQLocalHiresDB::StoreLocalHiresModel(track(QStringLiteral("Album %1").arg(a, 2, 10, QLatin1Char('0')),
-                                                               QStringLiteral("Solo"), a + 1)));
+            QVERIFY(TQLocalHiresDB::StoreLocalHiresModel(
+                track(QStringLiteral("Album %1").arg(a, 2, 10, QLatin1Char('0')), QStringLiteral("Solo"), a + 1)));
         auto page = loadedPage();
         QVERIFY(page);
         page->show();
@@ -721,7 +749,7 @@ private slots:
         QTRY_COMPARE(cellOrigin(grid, 0, root), QPoint(32, 250));
         QCOMPARE(grid->cellRect(0).size(), QSize(140, 200));
         QCOMPARE(cellOrigin(grid, 1, root), QPoint(32 + 150, 250));
-        QCOMPARE(cellOrigin(grid, 6, root), QPoint(32, 250 + 210));   // six to a line in 951
+        QCOMPARE(cellOrigin(grid, 6, root), QPoint(32, 250 + 210)); // six to a line in 951
 
         // The wheel over the tiles moves header and tiles together; no scroller shows.
         QVERIFY(!scroll->verticalScrollBar()->isVisible());
@@ -758,8 +786,9 @@ private slots:
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         QWidget *button = syncButton ? static_cast<QWidget *>(panel.sycnBtn())
-                                     : qobject_cast<TQAddFileCell *>(panel.filePathView()->itemWidget(
-                                           panel.filePathView()->item(0)))->addBtn();
+                                     : qobject_cast<TQAddFileCell *>(
+                                           panel.filePathView()->itemWidget(panel.filePathView()->item(0)))
+                                           ->addBtn();
         QCOMPARE(ViewLayer::borderWidth(button), width);
         const QImage shown = button->grab().toImage();
         const int mid = shown.height() / 2;
@@ -862,7 +891,7 @@ private slots:
     // A folder already listed is refused, however the chooser names it; another one is added.
     void sameFolderIsListedOnce_data()
     {
-        QTest::addColumn<QString>("chosen");   // relative to the listed folder's parent
+        QTest::addColumn<QString>("chosen"); // relative to the listed folder's parent
         QTest::addColumn<bool>("added");
         QTest::newRow("the same path") << "music" << false;
         QTest::newRow("with a trailing slash") << "music/" << false;
@@ -885,7 +914,8 @@ private slots:
         QStringList picks{tmp.filePath("music"), tmp.path() + QLatin1Char('/') + chosen};
         TQLocalHiresManager::setFinder([&] { return QUrl::fromLocalFile(picks.takeFirst()); });
         for (int i = 0; i < 2; ++i) {
-            auto *addRow = qobject_cast<TQAddFileCell *>(panel.filePathView()->itemWidget(panel.filePathView()->item(0)));
+            auto *addRow = qobject_cast<TQAddFileCell *>(
+                panel.filePathView()->itemWidget(panel.filePathView()->item(0)));
             QTest::mouseClick(addRow->addBtn(), Qt::LeftButton);
         }
         TQLocalHiresManager::setFinder({});

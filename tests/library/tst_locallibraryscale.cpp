@@ -8,6 +8,7 @@
 #include "TestHome.h"
 #include "helper_LibraryFixtures.h"
 
+#include "controls/TQOutlineView.h"
 #include "db/TQDBHelper.h"
 #include "db/TQLocalHiresDB.h"
 #include "foundation/TQAppConfig.h"
@@ -19,15 +20,14 @@
 #include "library/TQLocalAlbumDetailVC.h"
 #include "library/TQLocalAlbumView.h"
 #include "library/TQLocalArtistView.h"
-#include "library/TQLocalCoverLoader.h"
 #include "library/TQLocalArtistsModel.h"
+#include "library/TQLocalCoverLoader.h"
 #include "library/TQLocalGridView.h"
 #include "library/TQLocalHiresManager.h"
 #include "library/TQLocalHiresView.h"
 #include "library/TQLocalRecordListModel.h"
 #include "library/TQLocalSingleView.h"
 #include "library/TQLocalSongsModel.h"
-#include "controls/TQOutlineView.h"
 #include "platform/NSUserDefaults.h"
 
 #include <QAbstractItemView>
@@ -194,11 +194,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         QTRY_VERIFY(page.readCount() > 0);
         QSignalSpy finished(page.pathView(), &TQFilePathView::syncFinished);
-        const int albums = (kFiles + 11) / 12;   // twelve tracks to an album
-        const HoldFigures f = measureHold(
-            [&page] { page.pathView()->sycn(); },
-            settled([&] { return !finished.isEmpty() && page.localAlbumView()->album()->model()->rowCount() == albums; }),
-            240000);
+        const int albums = (kFiles + 11) / 12; // twelve tracks to an album
+        const HoldFigures f = measureHold([&page] { page.pathView()->sycn(); }, settled([&] {
+                                              return !finished.isEmpty()
+                                                     && page.localAlbumView()->album()->model()->rowCount() == albums;
+                                          }),
+                                          240000);
         NSUserDefaults::standardUserDefaults()->removeObjectForKey(TQFilePathView::kFoldersKey);
         report("sync", f);
         QVERIFY(f.done);
@@ -237,10 +238,10 @@ private slots:
 
         std::unique_ptr<TQLocalHiresView> page;
         std::unique_ptr<TQFilePathView> panel;
-        QWidget *scrolled = nullptr;    // what the wheel moves, with its scroll bar
+        QWidget *scrolled = nullptr; // what the wheel moves, with its scroll bar
         std::function<void()> open;
-        std::function<int()> count;     // the view's rows, tiles or folders
-        std::function<int()> live = [] { return 0; };   // row widgets that exist (none: painted rows)
+        std::function<int()> count;                   // the view's rows, tiles or folders
+        std::function<int()> live = [] { return 0; }; // row widgets that exist (none: painted rows)
         int expected = 0;
         const auto pageReady = [&] {
             page = std::make_unique<TQLocalHiresView>();
@@ -291,7 +292,8 @@ private slots:
                 root->show();
             };
             live = [] {
-                auto album = std::dynamic_pointer_cast<TQLocalAlbumDetailVC>(TQInterfaceSkipManager::shared()->upVcs().last());
+                auto album = std::dynamic_pointer_cast<TQLocalAlbumDetailVC>(
+                    TQInterfaceSkipManager::shared()->upVcs().last());
                 return album ? album->albumDetailView()->liveItemCount() : 0;
             };
             count = [view] {

@@ -190,10 +190,13 @@ private slots:
         QTRY_VERIFY(view->viewport()->underMouse());
         QImage icon(32, 32, QImage::Format_RGB32);
         icon.fill(QColor(100, 100, 100));
-        QPainter(&icon).drawPixmap(0, 0, NSImage::imageNamed(QStringLiteral("icn_button_list_play_normal"), QSize(32, 32)));
+        QPainter(&icon).drawPixmap(0, 0,
+                                   NSImage::imageNamed(QStringLiteral("icn_button_list_play_normal"), QSize(32, 32)));
         const int top = row.top() + (row.height() - 32) / 2;
         int left = -1;
-        QTRY_VERIFY((left = findDrawn(view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32), icon, top)) >= 0);
+        QTRY_VERIFY(
+            (left = findDrawn(view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32), icon, top))
+            >= 0);
 
         QSignalSpy played(cell, &TQLocalSingleCell::playClicked);
         const QPoint at(left + 16 + dx, top + 16);
@@ -254,7 +257,8 @@ private slots:
         std::sort(steps.begin(), steps.end());
         std::sort(wall.begin(), wall.end());
         const qint64 p95 = steps.at(steps.size() * 95 / 100);
-        qInfo("scroll step, main thread's CPU: median %lld us, 95th %lld us, worst %lld us (wall: median %lld us, 95th %lld us)",
+        qInfo("scroll step, main thread's CPU: median %lld us, 95th %lld us, worst %lld us (wall: median %lld us, 95th "
+              "%lld us)",
               steps.at(steps.size() / 2), p95, steps.last(), wall.at(wall.size() / 2), wall.at(wall.size() * 95 / 100));
         QVERIFY2(p95 < 16000, qPrintable(QStringLiteral("%1 us").arg(p95)));
         // The last rows are the last album's tracks.

@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QVariant>
 #include <QTest>
+#include <QVariant>
 #include <functional>
 
 using FieldProbe = std::function<QVariant()>;

@@ -74,21 +74,36 @@ private slots:
 void TestModelMapping::readers_data()
 {
     addProbeColumns();
-    auto i64 = [](const char *t) { return FieldProbe([=] { return fieldValue(ModelMapping::readInt64(jsonValue(t)).value_or(-1)); }); };
-    auto i32 = [](const char *t) { return FieldProbe([=] { return fieldValue(ModelMapping::readInt32(jsonValue(t)).value_or(-1)); }); };
-    auto txt = [](const char *t) { return FieldProbe([=] { return fieldValue(ModelMapping::readText(jsonValue(t)).value_or("<none>")); }); };
-    auto dbl = [](const char *t) { return FieldProbe([=] { return fieldValue(ModelMapping::readDouble(jsonValue(t)).value_or(-1.0)); }); };
+    auto i64 = [](const char *t) {
+        return FieldProbe([=] { return fieldValue(ModelMapping::readInt64(jsonValue(t)).value_or(-1)); });
+    };
+    auto i32 = [](const char *t) {
+        return FieldProbe([=] { return fieldValue(ModelMapping::readInt32(jsonValue(t)).value_or(-1)); });
+    };
+    auto txt = [](const char *t) {
+        return FieldProbe([=] { return fieldValue(ModelMapping::readText(jsonValue(t)).value_or("<none>")); });
+    };
+    auto dbl = [](const char *t) {
+        return FieldProbe([=] { return fieldValue(ModelMapping::readDouble(jsonValue(t)).value_or(-1.0)); });
+    };
     auto bln = [](const char *t) {
         return FieldProbe([=] {
             const auto b = ModelMapping::readBool(jsonValue(t));
             return fieldValue(QString(b ? (*b ? "true" : "false") : "<none>"));
         });
     };
-    auto url = [](const char *t) { return FieldProbe([=] { return fieldValue(ModelMapping::readUrl(jsonValue(t)).value_or(QUrl("none:")).toString()); }); };
-    auto lst = [](const char *t) { return FieldProbe([=] { return fieldValue(ModelMapping::readTextList(jsonValue(t)).value_or(QStringList{"<none>"})); }); };
+    auto url = [](const char *t) {
+        return FieldProbe(
+            [=] { return fieldValue(ModelMapping::readUrl(jsonValue(t)).value_or(QUrl("none:")).toString()); });
+    };
+    auto lst = [](const char *t) {
+        return FieldProbe(
+            [=] { return fieldValue(ModelMapping::readTextList(jsonValue(t)).value_or(QStringList{"<none>"})); });
+    };
 
     QTest::newRow("int64 keeps ids above 32 bits") << i64("3000000000") << fieldValue(qint64(3000000000LL));
-    QTest::newRow("int64 keeps ids above 2^53 exactly") << i64("9007199254740993") << fieldValue(qint64(9007199254740993LL));
+    QTest::newRow("int64 keeps ids above 2^53 exactly")
+        << i64("9007199254740993") << fieldValue(qint64(9007199254740993LL));
     QTest::newRow("int64 negative") << i64("-5") << fieldValue(qint64(-5));
     QTest::newRow("int64 whole double") << i64("42.0") << fieldValue(qint64(42));
     QTest::newRow("int64 fraction is wrong type") << i64("1.5") << fieldValue(qint64(-1));
@@ -121,24 +136,38 @@ void TestModelMapping::readers_data()
 void TestModelMapping::keyValueFilling_data()
 {
     addProbeColumns();
-    QVariantMap dict{{"name", "Ann"},        {"id", qint64(12345)},    {"small", 7},
-                     {"ratio", "wrong"},     {"valid", true},          {"blob", QByteArray("\x01\x02", 2)},
-                     {"names", QVariantList{"x", "y"}}, {"nickName", "extra"}, {"Name", "case counts"}};
+    QVariantMap dict{{"name", "Ann"},
+                     {"id", qint64(12345)},
+                     {"small", 7},
+                     {"ratio", "wrong"},
+                     {"valid", true},
+                     {"blob", QByteArray("\x01\x02", 2)},
+                     {"names", QVariantList{"x", "y"}},
+                     {"nickName", "extra"},
+                     {"Name", "case counts"}};
     auto m = NSBaseModel::modelWithDict<SampleModel>(dict);
     auto nulls = NSBaseModel::modelWithDict<SampleModel>(
         QJsonDocument::fromJson(R"({"name": null, "userId": null, "valid": null, "small": "9"})").object());
 
     QTest::newRow("field by its name") << FieldProbe([=] { return fieldValue(m->name); }) << fieldValue(QString("Ann"));
-    QTest::newRow("renamed key through the undefined-key rule") << FieldProbe([=] { return fieldValue(m->userId); }) << fieldValue(qint64(12345));
-    QTest::newRow("wrong type keeps the initial value") << FieldProbe([=] { return fieldValue(m->ratio); }) << fieldValue(0.0);
+    QTest::newRow("renamed key through the undefined-key rule")
+        << FieldProbe([=] { return fieldValue(m->userId); }) << fieldValue(qint64(12345));
+    QTest::newRow("wrong type keeps the initial value")
+        << FieldProbe([=] { return fieldValue(m->ratio); }) << fieldValue(0.0);
     QTest::newRow("bytes") << FieldProbe([=] { return fieldValue(m->blob); }) << fieldValue(QByteArray("\x01\x02", 2));
-    QTest::newRow("keys without a field reach the undefined-key rule")
-        << FieldProbe([=] { auto k = m->undefinedKeys; k.sort(); return fieldValue(k); })
-        << fieldValue(QStringList{"Name", "id", "nickName"});
-    QTest::newRow("null text stays absent") << FieldProbe([=] { return fieldValue(nulls->name.isNull()); }) << fieldValue(true);
-    QTest::newRow("null number stays 0") << FieldProbe([=] { return fieldValue(nulls->userId); }) << fieldValue(qint64(0));
-    QTest::newRow("null boolean stays false") << FieldProbe([=] { return fieldValue(nulls->valid); }) << fieldValue(false);
-    QTest::newRow("text in a number field stays 0") << FieldProbe([=] { return fieldValue(nulls->small); }) << fieldValue(qint32(0));
+    QTest::newRow("keys without a field reach the undefined-key rule") << FieldProbe([=] {
+        auto k = m->undefinedKeys;
+        k.sort();
+        return fieldValue(k);
+    }) << fieldValue(QStringList{"Name", "id", "nickName"});
+    QTest::newRow("null text stays absent")
+        << FieldProbe([=] { return fieldValue(nulls->name.isNull()); }) << fieldValue(true);
+    QTest::newRow("null number stays 0") << FieldProbe([=] { return fieldValue(nulls->userId); })
+                                         << fieldValue(qint64(0));
+    QTest::newRow("null boolean stays false")
+        << FieldProbe([=] { return fieldValue(nulls->valid); }) << fieldValue(false);
+    QTest::newRow("text in a number field stays 0")
+        << FieldProbe([=] { return fieldValue(nulls->small); }) << fieldValue(qint32(0));
 }
 
 void TestModelMapping::emptyOrMissingDictionary()

@@ -59,7 +59,8 @@ void TestSliceInfo::pathsAndUrls()
     QVERIFY(folder.startsWith(cwtest::testHome() + "/.cache/" CW_BUNDLE_IDENTIFIER "/"));
     QCOMPARE(s->sliceFilePaths(), (QStringList{folder + "/0000.flac", folder + "/0001.flac", folder + "/0002.flac"}));
     QCOMPARE(s->sliceDownloadList(),
-             (QStringList{"https://cdn.example/slices/a.flac", "https://cdn.example/slices/b.flac", "https://cdn.example/slices/c.flac"}));
+             (QStringList{"https://cdn.example/slices/a.flac", "https://cdn.example/slices/b.flac",
+                          "https://cdn.example/slices/c.flac"}));
     QVERIFY(QFileInfo(folder).isDir());
 
     // Joined as they are: no slash added between base URL and name.
@@ -93,7 +94,8 @@ void TestSliceInfo::foldersKeyedByTrackAndQuality_data()
     QTest::addColumn<qint64>("indexB");
     QTest::newRow("two qualities of one track") << qint64(42) << qint64(1) << qint64(42) << qint64(2);
     QTest::newRow("two tracks") << qint64(42) << qint64(1) << qint64(43) << qint64(1);
-    QTest::newRow("ids above 32 bits") << qint64(3000000000LL) << qint64(4000000001LL) << qint64(3000000000LL) << qint64(4000000002LL);
+    QTest::newRow("ids above 32 bits") << qint64(3000000000LL) << qint64(4000000001LL) << qint64(3000000000LL)
+                                       << qint64(4000000002LL);
 }
 
 void TestSliceInfo::foldersKeyedByTrackAndQuality()
@@ -134,21 +136,30 @@ void TestSliceInfo::invalidIndexes_data()
     QTest::addColumn<QJsonValue>("value");
     QTest::addColumn<qint64>("indexId");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("no names") << QString("names") << QJsonValue() << qint64(5) << QString("slice index has no slice names");
-    QTest::newRow("empty names") << QString("names") << QJsonValue(QJsonArray{}) << qint64(5) << QString("slice index has no slice names");
-    QTest::newRow("names with a number") << QString("names") << QJsonValue(QJsonArray{"a", 2}) << qint64(5) << QString("slice index has no slice names");
+    QTest::newRow("no names") << QString("names") << QJsonValue() << qint64(5)
+                              << QString("slice index has no slice names");
+    QTest::newRow("empty names") << QString("names") << QJsonValue(QJsonArray{}) << qint64(5)
+                                 << QString("slice index has no slice names");
+    QTest::newRow("names with a number") << QString("names") << QJsonValue(QJsonArray{"a", 2}) << qint64(5)
+                                         << QString("slice index has no slice names");
     QJsonArray tooMany;
     for (qsizetype i = 0; i <= SliceInfoModel::kMaxSlices; ++i)
         tooMany.append(QString::number(i));
-    QTest::newRow("more names than any track has") << QString("names") << QJsonValue(tooMany) << qint64(5)
-                                                   << QString("slice index names %1 slices, more than %2").arg(tooMany.size()).arg(SliceInfoModel::kMaxSlices);
-    QTest::newRow("sample rate 0") << QString("sampleRate") << QJsonValue(0) << qint64(5) << QString("slice index has sample rate 0");
-    QTest::newRow("no sample rate") << QString("sampleRate") << QJsonValue() << qint64(5) << QString("slice index has sample rate 0");
+    QTest::newRow("more names than any track has")
+        << QString("names") << QJsonValue(tooMany) << qint64(5)
+        << QString("slice index names %1 slices, more than %2").arg(tooMany.size()).arg(SliceInfoModel::kMaxSlices);
+    QTest::newRow("sample rate 0") << QString("sampleRate") << QJsonValue(0) << qint64(5)
+                                   << QString("slice index has sample rate 0");
+    QTest::newRow("no sample rate") << QString("sampleRate") << QJsonValue() << qint64(5)
+                                    << QString("slice index has sample rate 0");
     QTest::newRow("no slice length") << QString("segmentSize") << QJsonValue(0) << qint64(5)
                                      << QString("slice index has no slice length (segmentSize 0, frameSize 4096)");
-    QTest::newRow("music id 0") << QString("musicId") << QJsonValue(0) << qint64(5) << QString("slice index has no music id");
-    QTest::newRow("no music id") << QString("musicId") << QJsonValue() << qint64(5) << QString("slice index has no music id");
-    QTest::newRow("no index id") << QString("extra") << QJsonValue(1) << qint64(0) << QString("slice index has no index id");
+    QTest::newRow("music id 0") << QString("musicId") << QJsonValue(0) << qint64(5)
+                                << QString("slice index has no music id");
+    QTest::newRow("no music id") << QString("musicId") << QJsonValue() << qint64(5)
+                                 << QString("slice index has no music id");
+    QTest::newRow("no index id") << QString("extra") << QJsonValue(1) << qint64(0)
+                                 << QString("slice index has no index id");
 }
 
 void TestSliceInfo::invalidIndexes()
@@ -185,7 +196,8 @@ void TestSliceInfo::timing_data()
     QTest::addColumn<int>("frameSize");
     QTest::addColumn<double>("duration");
     QTest::addColumn<float>("slice");
-    QTest::newRow("10 s at 44.1 kHz, 10 x 4096 frames") << 441000 << 44100 << 10 << 4096 << 10.0 << float(40960.0f / 44100.0f);
+    QTest::newRow("10 s at 44.1 kHz, 10 x 4096 frames")
+        << 441000 << 44100 << 10 << 4096 << 10.0 << float(40960.0f / 44100.0f);
     QTest::newRow("96 kHz") << 9600000 << 96000 << 20 << 4096 << 100.0 << float(81920.0f / 96000.0f);
     QTest::newRow("large slice product does not overflow") << 1 << 1 << 65536 << 65536 << 1.0 << 4294967296.0f;
     QTest::newRow("sample rate 0") << 441000 << 0 << 10 << 4096 << 0.0 << 0.0f;

@@ -19,8 +19,8 @@ bool startService(LocalService &service)
 
 void logIn(const QString &coraWaveId)
 {
-    TQUserManager::shared()->saveUserInfo(
-        QVariantMap{{QStringLiteral("coraWaveId"), coraWaveId}, {QStringLiteral("userName"), QStringLiteral("tester")}});
+    TQUserManager::shared()->saveUserInfo(QVariantMap{{QStringLiteral("coraWaveId"), coraWaveId},
+                                                      {QStringLiteral("userName"), QStringLiteral("tester")}});
 }
 
 void logOut()

@@ -24,7 +24,10 @@ struct Answer
     QByteArray body;
     QJsonObject json() const { return QJsonDocument::fromJson(body).object(); }
     QJsonObject content() const { return json().value(QStringLiteral("content")).toObject(); }
-    QString code() const { return json().value(QStringLiteral("result")).toObject().value(QStringLiteral("code")).toString(); }
+    QString code() const
+    {
+        return json().value(QStringLiteral("result")).toObject().value(QStringLiteral("code")).toString();
+    }
 };
 
 // Every text of a reply that names an image (a .jpg or .png link).
@@ -112,7 +115,8 @@ Answer TestLocalService::wait(QNetworkReply *reply)
 Answer TestLocalService::post(const QString &endpoint, const QJsonObject &content, const QString &user,
                               const QString &imei, bool withContent)
 {
-    QJsonObject env{{QStringLiteral("header"), QJsonObject{{QStringLiteral("coraWaveId"), user}, {QStringLiteral("imei"), imei}}}};
+    QJsonObject env{
+        {QStringLiteral("header"), QJsonObject{{QStringLiteral("coraWaveId"), user}, {QStringLiteral("imei"), imei}}}};
     if (withContent)
         env.insert(QStringLiteral("content"), content);
     QNetworkRequest req(QUrl(m_service.baseUrl() + endpoint + QStringLiteral("/v1/mac")));
@@ -158,7 +162,12 @@ void TestLocalService::unknownPathIsClearError()
     QFETCH(QString, path);
     const Answer a = get(path);
     QCOMPARE(a.status, 404);
-    QVERIFY(a.json().value(QStringLiteral("result")).toObject().value(QStringLiteral("message")).toString().contains(QLatin1String("unknown path")));
+    QVERIFY(a.json()
+                .value(QStringLiteral("result"))
+                .toObject()
+                .value(QStringLiteral("message"))
+                .toString()
+                .contains(QLatin1String("unknown path")));
 }
 
 void TestLocalService::faults_data()
@@ -168,11 +177,15 @@ void TestLocalService::faults_data()
     QTest::addColumn<QByteArray>("contentType");
     QTest::addColumn<QString>("code");
     QTest::addColumn<bool>("dropped");
-    QTest::newRow("500") << ServiceFault::status(500) << 500 << QByteArray("application/json") << QStringLiteral("500") << false;
-    QTest::newRow("html") << ServiceFault::html() << 200 << QByteArray("text/html; charset=utf-8") << QString() << false;
+    QTest::newRow("500") << ServiceFault::status(500) << 500 << QByteArray("application/json") << QStringLiteral("500")
+                         << false;
+    QTest::newRow("html") << ServiceFault::html() << 200 << QByteArray("text/html; charset=utf-8") << QString()
+                          << false;
     QTest::newRow("xml") << ServiceFault::xml() << 200 << QByteArray("application/xml") << QStringLiteral("1") << false;
-    QTest::newRow("code") << ServiceFault::code(QStringLiteral("1301")) << 200 << QByteArray("application/json") << QStringLiteral("1301") << false;
-    QTest::newRow("delay") << ServiceFault::delay(150) << 200 << QByteArray("application/json") << QStringLiteral("1") << false;
+    QTest::newRow("code") << ServiceFault::code(QStringLiteral("1301")) << 200 << QByteArray("application/json")
+                          << QStringLiteral("1301") << false;
+    QTest::newRow("delay") << ServiceFault::delay(150) << 200 << QByteArray("application/json") << QStringLiteral("1")
+                           << false;
     QTest::newRow("close") << ServiceFault::dropConnection() << 0 << QByteArray() << QString() << true;
 }
 
@@ -186,7 +199,8 @@ void TestLocalService::faults()
     m_service.setFault(QStringLiteral("streaming/home/get"), fault);
     QElapsedTimer timer;
     timer.start();
-    const Answer a = post(QStringLiteral("streaming/home/get"), {}, QStringLiteral("u1"), QStringLiteral("IMEI-1"), false);
+    const Answer a = post(QStringLiteral("streaming/home/get"), {}, QStringLiteral("u1"), QStringLiteral("IMEI-1"),
+                          false);
     if (dropped) {
         QCOMPARE(a.error, QNetworkReply::RemoteHostClosedError);
     } else {
@@ -203,72 +217,139 @@ void TestLocalService::faults()
 void TestLocalService::followsChangeDetails()
 {
     const QJsonObject albumArg{{QStringLiteral("albumId"), QStringLiteral("5000000001")}};
-    QCOMPARE(post(QStringLiteral("streaming/album/get_detail"), albumArg).content().value(QStringLiteral("isFollow")).toBool(), false);
-    QCOMPARE(post(QStringLiteral("streaming/album/follow"), {{QStringLiteral("albumId"), 5000000001LL}, {QStringLiteral("isFollow"), true}}).code(),
+    QCOMPARE(post(QStringLiteral("streaming/album/get_detail"), albumArg)
+                 .content()
+                 .value(QStringLiteral("isFollow"))
+                 .toBool(),
+             false);
+    QCOMPARE(post(QStringLiteral("streaming/album/follow"),
+                  {{QStringLiteral("albumId"), 5000000001LL}, {QStringLiteral("isFollow"), true}})
+                 .code(),
              QStringLiteral("1"));
-    QCOMPARE(post(QStringLiteral("streaming/music/follow"), {{QStringLiteral("musicId"), 3000000002LL}, {QStringLiteral("isFollow"), true}}).code(),
+    QCOMPARE(post(QStringLiteral("streaming/music/follow"),
+                  {{QStringLiteral("musicId"), 3000000002LL}, {QStringLiteral("isFollow"), true}})
+                 .code(),
              QStringLiteral("1"));
     const QJsonObject detail = post(QStringLiteral("streaming/album/get_detail"), albumArg).content();
     QCOMPARE(detail.value(QStringLiteral("isFollow")).toBool(), true);
-    const QJsonArray tracks = detail.value(QStringLiteral("cdList")).toArray().at(0).toObject().value(QStringLiteral("musiclist")).toArray();
+    const QJsonArray tracks =
+        detail.value(QStringLiteral("cdList")).toArray().at(0).toObject().value(QStringLiteral("musiclist")).toArray();
     QCOMPARE(tracks.at(0).toObject().value(QStringLiteral("isfollow")).toBool(), false);
     QCOMPARE(tracks.at(1).toObject().value(QStringLiteral("isfollow")).toBool(), true);
     // Another user sees none of it.
-    QCOMPARE(post(QStringLiteral("streaming/album/get_detail"), albumArg, QStringLiteral("u2")).content().value(QStringLiteral("isFollow")).toBool(), false);
-    const QJsonArray favs = post(QStringLiteral("streaming/music/find_follow"),
-                                 {{QStringLiteral("categoryId"), 0}, {QStringLiteral("grade"), 0}, {QStringLiteral("pageNo"), 0}, {QStringLiteral("pageSize"), 999}})
-                                .content().value(QStringLiteral("list")).toArray();
+    QCOMPARE(post(QStringLiteral("streaming/album/get_detail"), albumArg, QStringLiteral("u2"))
+                 .content()
+                 .value(QStringLiteral("isFollow"))
+                 .toBool(),
+             false);
+    const QJsonArray favs = post(QStringLiteral("streaming/music/find_follow"), {{QStringLiteral("categoryId"), 0},
+                                                                                 {QStringLiteral("grade"), 0},
+                                                                                 {QStringLiteral("pageNo"), 0},
+                                                                                 {QStringLiteral("pageSize"), 999}})
+                                .content()
+                                .value(QStringLiteral("list"))
+                                .toArray();
     QCOMPARE(favs.size(), 1);
     QCOMPARE(favs.at(0).toObject().value(QStringLiteral("musicId")).toInteger(), 3000000002LL);
     // A follow flag that is not a boolean is refused.
-    QCOMPARE(post(QStringLiteral("streaming/album/follow"), {{QStringLiteral("albumId"), 5000000001LL}, {QStringLiteral("isFollow"), 0}}).code(),
+    QCOMPARE(post(QStringLiteral("streaming/album/follow"),
+                  {{QStringLiteral("albumId"), 5000000001LL}, {QStringLiteral("isFollow"), 0}})
+                 .code(),
              QStringLiteral("400"));
 }
 
 void TestLocalService::ownSongLists()
 {
     const Answer created = post(QStringLiteral("streaming/play/saveUserPlaylist"),
-                                {{QStringLiteral("name"), QStringLiteral("晨跑")}, {QStringLiteral("playlistId"), 0}, {QStringLiteral("musicIds"), QStringLiteral("")}});
+                                {{QStringLiteral("name"), QStringLiteral("晨跑")},
+                                 {QStringLiteral("playlistId"), 0},
+                                 {QStringLiteral("musicIds"), QStringLiteral("")}});
     const QString id = created.content().value(QStringLiteral("playlistId")).toString();
     QVERIFY(!id.isEmpty());
     post(QStringLiteral("streaming/play/saveUserPlaylist"),
-         {{QStringLiteral("name"), QStringLiteral("晨跑")}, {QStringLiteral("playlistId"), id.toLongLong()}, {QStringLiteral("musicIds"), QStringLiteral("3000000001,3000000011")}});
-    const QJsonArray lists = post(QStringLiteral("streaming/play/findUserPlaylist"), {}, QStringLiteral("u1"), QStringLiteral("IMEI-1"), false)
-                                 .content().value(QStringLiteral("list")).toArray();
+         {{QStringLiteral("name"), QStringLiteral("晨跑")},
+          {QStringLiteral("playlistId"), id.toLongLong()},
+          {QStringLiteral("musicIds"), QStringLiteral("3000000001,3000000011")}});
+    const QJsonArray lists = post(QStringLiteral("streaming/play/findUserPlaylist"), {}, QStringLiteral("u1"),
+                                  QStringLiteral("IMEI-1"), false)
+                                 .content()
+                                 .value(QStringLiteral("list"))
+                                 .toArray();
     QCOMPARE(lists.size(), 1);
     QCOMPARE(lists.at(0).toObject().value(QStringLiteral("name")).toString(), QStringLiteral("晨跑"));
     QCOMPARE(lists.at(0).toObject().value(QStringLiteral("count")).toInt(), 2);
-    const QJsonArray tracks = post(QStringLiteral("streaming/play/findUserPlaylistDetail"), {{QStringLiteral("playlistId"), id}})
-                                  .content().value(QStringLiteral("list")).toArray();
+    const QJsonArray tracks = post(QStringLiteral("streaming/play/findUserPlaylistDetail"),
+                                   {{QStringLiteral("playlistId"), id}})
+                                  .content()
+                                  .value(QStringLiteral("list"))
+                                  .toArray();
     QCOMPARE(tracks.size(), 2);
     QCOMPARE(tracks.at(1).toObject().value(QStringLiteral("musicId")).toInteger(), 3000000011LL);
     QVERIFY(tracks.at(0).toObject().value(QStringLiteral("ratelist")).isArray());
     // The delete takes a list; a single text is refused.
-    QCOMPARE(post(QStringLiteral("streaming/play/deleteUserPlaylist"), {{QStringLiteral("playlistIdList"), id}}).code(), QStringLiteral("400"));
-    QCOMPARE(post(QStringLiteral("streaming/play/deleteUserPlaylist"), {{QStringLiteral("playlistIdList"), QJsonArray{id}}}).code(), QStringLiteral("1"));
-    QCOMPARE(post(QStringLiteral("streaming/play/findUserPlaylist"), {}, QStringLiteral("u1"), QStringLiteral("IMEI-1"), false)
-                 .content().value(QStringLiteral("list")).toArray().size(), 0);
+    QCOMPARE(post(QStringLiteral("streaming/play/deleteUserPlaylist"), {{QStringLiteral("playlistIdList"), id}}).code(),
+             QStringLiteral("400"));
+    QCOMPARE(post(QStringLiteral("streaming/play/deleteUserPlaylist"),
+                  {{QStringLiteral("playlistIdList"), QJsonArray{id}}})
+                 .code(),
+             QStringLiteral("1"));
+    QCOMPARE(post(QStringLiteral("streaming/play/findUserPlaylist"), {}, QStringLiteral("u1"), QStringLiteral("IMEI-1"),
+                  false)
+                 .content()
+                 .value(QStringLiteral("list"))
+                 .toArray()
+                 .size(),
+             0);
 }
 
 void TestLocalService::couponsAndMembership()
 {
-    QCOMPARE(post(QStringLiteral("streaming/member/get_basic_info"), {}, QStringLiteral("u1"), QStringLiteral("IMEI-1"), false)
-                 .content().value(QStringLiteral("grade")).toInt(), 100);
-    QCOMPARE(post(QStringLiteral("streaming/member/exchange_coupon"), {{QStringLiteral("couponCode"), QStringLiteral("nope")}})
-                 .content().value(QStringLiteral("error")).toString(), QStringLiteral("兑换码无效"));
-    QCOMPARE(post(QStringLiteral("streaming/member/exchange_coupon"), {{QStringLiteral("couponCode"), QStringLiteral("CW-2026-PLUS")}})
-                 .content().value(QStringLiteral("error")).toString(), QString());
-    QVERIFY(!post(QStringLiteral("streaming/member/exchange_coupon"), {{QStringLiteral("couponCode"), QStringLiteral("CW-2026-PLUS")}})
-                 .content().value(QStringLiteral("error")).toString().isEmpty());
-    const QJsonArray experience = post(QStringLiteral("streaming/member/get_user_available_experience_coupons"), {}, QStringLiteral("u1"),
-                                       QStringLiteral("IMEI-1"), false).content().value(QStringLiteral("items")).toArray();
+    QCOMPARE(post(QStringLiteral("streaming/member/get_basic_info"), {}, QStringLiteral("u1"), QStringLiteral("IMEI-1"),
+                  false)
+                 .content()
+                 .value(QStringLiteral("grade"))
+                 .toInt(),
+             100);
+    QCOMPARE(post(QStringLiteral("streaming/member/exchange_coupon"),
+                  {{QStringLiteral("couponCode"), QStringLiteral("nope")}})
+                 .content()
+                 .value(QStringLiteral("error"))
+                 .toString(),
+             QStringLiteral("兑换码无效"));
+    QCOMPARE(post(QStringLiteral("streaming/member/exchange_coupon"),
+                  {{QStringLiteral("couponCode"), QStringLiteral("CW-2026-PLUS")}})
+                 .content()
+                 .value(QStringLiteral("error"))
+                 .toString(),
+             QString());
+    QVERIFY(!post(QStringLiteral("streaming/member/exchange_coupon"),
+                  {{QStringLiteral("couponCode"), QStringLiteral("CW-2026-PLUS")}})
+                 .content()
+                 .value(QStringLiteral("error"))
+                 .toString()
+                 .isEmpty());
+    const QJsonArray experience = post(QStringLiteral("streaming/member/get_user_available_experience_coupons"), {},
+                                       QStringLiteral("u1"), QStringLiteral("IMEI-1"), false)
+                                      .content()
+                                      .value(QStringLiteral("items"))
+                                      .toArray();
     QCOMPARE(experience.size(), 2);
     const QString couponId = QString::number(experience.at(1).toObject().value(QStringLiteral("couponId")).toInteger());
-    QCOMPARE(post(QStringLiteral("streaming/member/activate_experience_coupon"), {{QStringLiteral("couponId"), couponId}})
-                 .content().value(QStringLiteral("isSuccessful")).toBool(), true);
-    QCOMPARE(post(QStringLiteral("streaming/member/activate_experience_coupon"), {{QStringLiteral("couponId"), couponId}})
-                 .content().value(QStringLiteral("isSuccessful")).toBool(), false);
-    const QJsonObject member = post(QStringLiteral("streaming/member/get_basic_info"), {}, QStringLiteral("u1"), QStringLiteral("IMEI-1"), false).content();
+    QCOMPARE(post(QStringLiteral("streaming/member/activate_experience_coupon"),
+                  {{QStringLiteral("couponId"), couponId}})
+                 .content()
+                 .value(QStringLiteral("isSuccessful"))
+                 .toBool(),
+             true);
+    QCOMPARE(post(QStringLiteral("streaming/member/activate_experience_coupon"),
+                  {{QStringLiteral("couponId"), couponId}})
+                 .content()
+                 .value(QStringLiteral("isSuccessful"))
+                 .toBool(),
+             false);
+    const QJsonObject member = post(QStringLiteral("streaming/member/get_basic_info"), {}, QStringLiteral("u1"),
+                                    QStringLiteral("IMEI-1"), false)
+                                   .content();
     QCOMPARE(member.value(QStringLiteral("grade")).toInt(), 200);
     QCOMPARE(member.value(QStringLiteral("remainingDays")).toInt(), 3);
     QVERIFY(member.value(QStringLiteral("endDate")).toObject().contains(QStringLiteral("year")));
@@ -277,14 +358,21 @@ void TestLocalService::couponsAndMembership()
 void TestLocalService::messagesDelete()
 {
     auto count = [this] {
-        return post(QStringLiteral("streaming/internal_message/find"), {}, QStringLiteral("u1"), QStringLiteral("IMEI-1"), false)
-            .content().value(QStringLiteral("list")).toArray().size();
+        return post(QStringLiteral("streaming/internal_message/find"), {}, QStringLiteral("u1"),
+                    QStringLiteral("IMEI-1"), false)
+            .content()
+            .value(QStringLiteral("list"))
+            .toArray()
+            .size();
     };
     const qsizetype before = count();
     QVERIFY(before > 0);
-    QCOMPARE(post(QStringLiteral("streaming/internal_message/delete"), {{QStringLiteral("messageId"), 2000000001LL}}).code(), QStringLiteral("1"));
+    QCOMPARE(
+        post(QStringLiteral("streaming/internal_message/delete"), {{QStringLiteral("messageId"), 2000000001LL}}).code(),
+        QStringLiteral("1"));
     QCOMPARE(count(), before - 1);
-    QCOMPARE(post(QStringLiteral("streaming/internal_message/delete"), {{QStringLiteral("messageId"), 1}}).code(), QStringLiteral("404"));
+    QCOMPARE(post(QStringLiteral("streaming/internal_message/delete"), {{QStringLiteral("messageId"), 1}}).code(),
+             QStringLiteral("404"));
 }
 
 void TestLocalService::deviceLimit()
@@ -308,24 +396,36 @@ void TestLocalService::deviceLimit()
 void TestLocalService::searchMarksMatches()
 {
     const QJsonObject content = post(QStringLiteral("streaming/es/search"),
-                                     {{QStringLiteral("type"), QStringLiteral("track")}, {QStringLiteral("keyword"), QStringLiteral("blue")},
-                                      {QStringLiteral("pageNo"), 0}, {QStringLiteral("pageSize"), 999}}).content();
+                                     {{QStringLiteral("type"), QStringLiteral("track")},
+                                      {QStringLiteral("keyword"), QStringLiteral("blue")},
+                                      {QStringLiteral("pageNo"), 0},
+                                      {QStringLiteral("pageSize"), 999}})
+                                    .content();
     QVERIFY(!content.contains(QStringLiteral("album")));
-    const QJsonArray hits = content.value(QStringLiteral("track")).toObject().value(QStringLiteral("content")).toArray();
+    const QJsonArray hits =
+        content.value(QStringLiteral("track")).toObject().value(QStringLiteral("content")).toArray();
     QCOMPARE(hits.size(), 1);
-    QCOMPARE(hits.at(0).toObject().value(QStringLiteral("namelight")).toString(), QStringLiteral("<em>Blue</em> Train"));
+    QCOMPARE(hits.at(0).toObject().value(QStringLiteral("namelight")).toString(),
+             QStringLiteral("<em>Blue</em> Train"));
     QCOMPARE(hits.at(0).toObject().value(QStringLiteral("indexId")).toInteger(), 3000000021LL);
 
-    const QJsonArray suggest = post(QStringLiteral("streaming/es/suggest"), {{QStringLiteral("keyword"), QStringLiteral("夜空")}, {QStringLiteral("size"), QStringLiteral("10")}})
-                                   .content().value(QStringLiteral("suggest")).toArray();
+    const QJsonArray suggest = post(QStringLiteral("streaming/es/suggest"),
+                                    {{QStringLiteral("keyword"), QStringLiteral("夜空")},
+                                     {QStringLiteral("size"), QStringLiteral("10")}})
+                                   .content()
+                                   .value(QStringLiteral("suggest"))
+                                   .toArray();
     QVERIFY(suggest.contains(QStringLiteral("夜空中最亮的星")));
 
     // A later page of a smaller size holds the same hits as that stretch of the whole list.
     auto trackPage = [this](qint64 pageNo, qint64 pageSize) {
-        return post(QStringLiteral("streaming/es/search"),
-                    {{QStringLiteral("type"), QStringLiteral("track")}, {QStringLiteral("keyword"), QStringLiteral("a")},
-                     {QStringLiteral("pageNo"), pageNo}, {QStringLiteral("pageSize"), pageSize}})
-            .content().value(QStringLiteral("track")).toObject();
+        return post(QStringLiteral("streaming/es/search"), {{QStringLiteral("type"), QStringLiteral("track")},
+                                                            {QStringLiteral("keyword"), QStringLiteral("a")},
+                                                            {QStringLiteral("pageNo"), pageNo},
+                                                            {QStringLiteral("pageSize"), pageSize}})
+            .content()
+            .value(QStringLiteral("track"))
+            .toObject();
     };
     const QJsonArray whole = trackPage(0, 999).value(QStringLiteral("content")).toArray();
     QVERIFY(whole.size() > 4);
@@ -355,14 +455,17 @@ void TestLocalService::imageLinksPointAtTheServiceItself_data()
     QTest::addColumn<QJsonObject>("content");
     QTest::newRow("home") << "streaming/home/get" << QJsonObject{};
     QTest::newRow("album") << "streaming/album/get_detail" << QJsonObject{{"albumId", "5000000001"}};
-    QTest::newRow("category search")
-        << "streaming/category/search"
-        << QJsonObject{{"pId", 0}, {"subId", 0}, {"grade", 0}, {"pageNo", 0}, {"pageSize", 500}, {"orderby", "DS"}};
+    QTest::newRow("category search") << "streaming/category/search"
+                                     << QJsonObject{{"pId", 0},    {"subId", 0},      {"grade", 0},
+                                                    {"pageNo", 0}, {"pageSize", 500}, {"orderby", "DS"}};
     QTest::newRow("charts") << "streaming/music/find_hot_snapshoot" << QJsonObject{{"type", "D"}};
     QTest::newRow("song lists") << "streaming/musiclist/find_by_category"
                                 << QJsonObject{{"categoryId", 0}, {"pageNo", 0}, {"pageSize", 30}};
     QTest::newRow("artist search") << "streaming/es/search"
-                                   << QJsonObject{{"type", "artist"}, {"keyword", "Lin"}, {"pageNo", 0}, {"pageSize", 30}};
+                                   << QJsonObject{{"type", "artist"},
+                                                  {"keyword", "Lin"},
+                                                  {"pageNo", 0},
+                                                  {"pageSize", 30}};
 }
 
 // The port is the service's own, chosen at start: a link without it reaches nothing.
@@ -398,7 +501,8 @@ void TestLocalService::extraRoutes()
 
 void TestLocalService::refusesAnonymousWrites()
 {
-    const Answer a = post(QStringLiteral("streaming/music/follow"), {{QStringLiteral("musicId"), 3000000001LL}, {QStringLiteral("isFollow"), true}}, QString());
+    const Answer a = post(QStringLiteral("streaming/music/follow"),
+                          {{QStringLiteral("musicId"), 3000000001LL}, {QStringLiteral("isFollow"), true}}, QString());
     QCOMPARE(a.code(), QStringLiteral("401"));
     // A wrong method on a known endpoint says so.
     QCOMPARE(get(QStringLiteral("streaming/music/follow/v1/mac")).status, 405);

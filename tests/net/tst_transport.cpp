@@ -1,7 +1,7 @@
 // How the transport reports failures, places callbacks and spinners, and downloads files.
 #include "NetworkWatch.h"
-#include "TestHome.h"
 #include "QuietLines.h"
+#include "TestHome.h"
 #include "TraceCapture.h"
 #include "helper_NetFixture.h"
 
@@ -58,12 +58,10 @@ void TestTransport::initTestCase()
 {
     QVERIFY2(nettest::startService(m_service), qPrintable(m_service.lastError()));
     QVERIFY2(m_elsewhere.start(0), qPrintable(m_elsewhere.lastError()));
-    m_service.addEndpoint("POST", "test/array", [](const ServiceRequest &) {
-        return ServiceReply::raw(200, "application/json", "[1,2,3]");
-    });
-    m_service.addEndpoint("POST", "test/empty", [](const ServiceRequest &) {
-        return ServiceReply::raw(200, "application/json", "");
-    });
+    m_service.addEndpoint("POST", "test/array",
+                          [](const ServiceRequest &) { return ServiceReply::raw(200, "application/json", "[1,2,3]"); });
+    m_service.addEndpoint("POST", "test/empty",
+                          [](const ServiceRequest &) { return ServiceReply::raw(200, "application/json", ""); });
     m_file.resize(256 * 1024);
     for (int i = 0; i < m_file.size(); ++i)
         m_file[i] = char(i * 7);
@@ -99,8 +97,10 @@ void TestTransport::failures_data()
 
     const QString home = QStringLiteral("streaming/home/get");
     const QString homeUrl = T::httpToolUrl(home);
-    QTest::newRow("500 with JSON body") << homeUrl << home << ServiceFault::status(500) << 5000 << HTTPError::HttpStatus;
-    QTest::newRow("dropped connection") << homeUrl << home << ServiceFault::dropConnection() << 5000 << HTTPError::Network;
+    QTest::newRow("500 with JSON body") << homeUrl << home << ServiceFault::status(500) << 5000
+                                        << HTTPError::HttpStatus;
+    QTest::newRow("dropped connection") << homeUrl << home << ServiceFault::dropConnection() << 5000
+                                        << HTTPError::Network;
     QTest::newRow("time-out") << homeUrl << home << ServiceFault::delay(3000) << 300 << HTTPError::Timeout;
     QTest::newRow("HTML body") << homeUrl << home << ServiceFault::html() << 5000 << HTTPError::Parse;
     QTest::newRow("XML content type") << homeUrl << home << ServiceFault::xml() << 5000 << HTTPError::ContentType;
@@ -110,9 +110,10 @@ void TestTransport::failures_data()
                                 << ServiceFault() << 5000 << HTTPError::Parse;
     const qint64 cap = HTTPTransfer().maxReplyBytes;
     // Tens of megabytes take the service seconds on a loaded machine: the time-out must not come first.
-    QTest::newRow("reply past the size cap") << homeUrl << home << ServiceFault::padded(cap + 1) << 30000 << HTTPError::TooLarge;
-    QTest::newRow("reply far past the size cap") << homeUrl << home << ServiceFault::padded(2 * cap) << 30000
-                                                 << HTTPError::TooLarge;
+    QTest::newRow("reply past the size cap")
+        << homeUrl << home << ServiceFault::padded(cap + 1) << 30000 << HTTPError::TooLarge;
+    QTest::newRow("reply far past the size cap")
+        << homeUrl << home << ServiceFault::padded(2 * cap) << 30000 << HTTPError::TooLarge;
     // A loopback port that was free a moment ago: nothing listens there.
     QTcpServer closed;
     QVERIFY(closed.listen(QHostAddress::LocalHost));
@@ -146,10 +147,10 @@ void TestTransport::redirects()
     nettest::Recorder rec;
     HTTPTool::POST(T::httpToolUrl(path), QJsonObject{}, false, rec.success(), rec.failure());
     QTRY_COMPARE(rec.outcome->calls(), 1);
-    QVERIFY2(rec.outcome->failures == (followed ? 0 : 1),
-             qPrintable(QStringLiteral("%1 (network error %2, status %3)")
-                            .arg(rec.outcome->error.description).arg(rec.outcome->error.networkError)
-                            .arg(rec.outcome->error.httpStatus)));
+    QVERIFY2(rec.outcome->failures == (followed ? 0 : 1), qPrintable(QStringLiteral("%1 (network error %2, status %3)")
+                                                                         .arg(rec.outcome->error.description)
+                                                                         .arg(rec.outcome->error.networkError)
+                                                                         .arg(rec.outcome->error.httpStatus)));
     // Sent once: Qt's own following of the 307 sometimes sent it twice and failed the followed one.
     QCOMPARE(m_service.requests(path).size(), 1);
     QCOMPARE(m_service.requests("streaming/internal_message/find").size(), messages + (followed ? 1 : 0));
@@ -274,8 +275,8 @@ void TestTransport::downloadWritesWholeFile()
     qint64 lastProgress = 0;
     bool failed = false;
     HTTPTool::downloadWithurl(
-        m_service.baseUrl() + QStringLiteral("files/slice.bin"), target,
-        [&done](const QString &path) { done = path; }, [&failed](const HTTPError &) { failed = true; },
+        m_service.baseUrl() + QStringLiteral("files/slice.bin"), target, [&done](const QString &path) { done = path; },
+        [&failed](const HTTPError &) { failed = true; },
         [&lastProgress](qint64 received, qint64) { lastProgress = received; });
     QTRY_VERIFY(!done.isEmpty() || failed);
     QVERIFY(!failed);
@@ -297,11 +298,12 @@ void TestTransport::failedDownloadLeavesNoFile()
     bool succeeded = false;
     QString why;
     const QString url = m_service.baseUrl() + QStringLiteral("files/slice.bin");
-    HTTPTool::downloadWithurl(url, target, [&succeeded](const QString &) { succeeded = true; },
-                              [&failures, &why](const HTTPError &e) {
-                                  ++failures;
-                                  why = e.description;
-                              });
+    HTTPTool::downloadWithurl(
+        url, target, [&succeeded](const QString &) { succeeded = true; },
+        [&failures, &why](const HTTPError &e) {
+            ++failures;
+            why = e.description;
+        });
     QTRY_COMPARE(failures, 1);
     QVERIFY(!succeeded);
     QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());

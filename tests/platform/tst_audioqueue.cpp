@@ -45,7 +45,8 @@ public:
     }
 
 private:
-    struct Data {
+    struct Data
+    {
         std::mutex m;
         QList<AudioQueueBuffer *> returned;
         QList<bool> running;
@@ -147,8 +148,8 @@ private slots:
         q.enqueueBuffer(filled(q, 100, 100));
         QTRY_VERIFY(q.caughtUp()); // the woken render thread held
         QCOMPARE(l.back().size(), 1);
-        QCOMPARE(played(q), 100.0);   // the clock holds while paused
-        QVERIFY(q.isRunning());       // paused is still running
+        QCOMPARE(played(q), 100.0); // the clock holds while paused
+        QVERIFY(q.isRunning());     // paused is still running
         q.start();
         QTRY_COMPARE(l.back().size(), 2);
         QCOMPARE(played(q), 200.0);
@@ -290,7 +291,7 @@ private slots:
         AudioQueue::setFactory({});
         q = AudioQueue::create(pcm(0));
         QVERIFY(dynamic_cast<cwaudio::QtAudioQueue *>(q.get()));
-        QVERIFY(!q->isValid());   // no rate, no device
+        QVERIFY(!q->isValid()); // no rate, no device
     }
 
     void nominalRate()
@@ -389,8 +390,8 @@ private slots:
             }
         }
         QVERIFY(firstPast >= watched);
-        QVERIFY2(firstPast - watched < frames / 2,
-                 qPrintable(QStringLiteral("told %1 ms after the watched frame").arg((firstPast - watched) * 1000 / qint64(rate))));
+        QVERIFY2(firstPast - watched < frames / 2, qPrintable(QStringLiteral("told %1 ms after the watched frame")
+                                                                  .arg((firstPast - watched) * 1000 / qint64(rate))));
         // A second and a half of audio: a few looks a second (a part of the buffer each, the
         // watch, the end), where a poll every few milliseconds takes well over a hundred.
         qInfo("%llu looks over the second half, told %lld ms after the watched frame", looks,

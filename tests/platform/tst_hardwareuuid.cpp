@@ -31,7 +31,8 @@ private slots:
         QVERIFY2(TQHardwareUUID::isPlatformUUID(uuid), qPrintable(uuid));
         // Stable, and not the machine id itself.
         QCOMPARE(TQHardwareUUID::uuidForMachineId(machineId), uuid);
-        QVERIFY(!QString(uuid).remove(QChar(0x2d)).contains(QString::fromLatin1(machineId.trimmed()), Qt::CaseInsensitive));
+        QVERIFY(
+            !QString(uuid).remove(QChar(0x2d)).contains(QString::fromLatin1(machineId.trimmed()), Qt::CaseInsensitive));
     }
 
     void differentMachinesGetDifferentIds()

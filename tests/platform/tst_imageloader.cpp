@@ -60,12 +60,12 @@ QByteArray gzipBomb(qint64 bytes)
             count -= 8;
         }
     };
-    put(1, 1);      // the last block
-    put(1, 2);      // of fixed codes
-    put(0x0c, 8);   // literal 0
+    put(1, 1);    // the last block
+    put(1, 2);    // of fixed codes
+    put(0x0c, 8); // literal 0
     while (out.size() < bytes)
-        put(0xa3, 13);   // length 258, then distance code 0 (one back)
-    put(0, 7);      // end of block
+        put(0xa3, 13); // length 258, then distance code 0 (one back)
+    put(0, 7);         // end of block
     put(0, 7);
     out.append(QByteArray(8, '\0'));
     return out;
@@ -157,7 +157,8 @@ private slots:
         ImageLoader::shared()->setImage(&label, slow);
         ImageLoader::shared()->setImage(&label, fast);
         QTRY_COMPARE(centre(label), QColor(Qt::blue));
-        QTRY_VERIFY(std::any_of(fetched.begin(), fetched.end(), [&](const QList<QVariant> &a) { return a[0].toUrl() == slow; }));
+        QTRY_VERIFY(std::any_of(fetched.begin(), fetched.end(),
+                                [&](const QList<QVariant> &a) { return a[0].toUrl() == slow; }));
         QCOMPARE(centre(label), QColor(Qt::blue));
     }
 
@@ -222,7 +223,8 @@ private slots:
         QObject other;
         const QUrl after(m_service.baseUrl() + "images/blue-after-unusable.png");
         ImageLoader::shared()->loadImage(&other, after, [](const QPixmap &) {});
-        QTRY_VERIFY(std::any_of(fetched.begin(), fetched.end(), [&](const QList<QVariant> &a) { return a[0].toUrl() == after; }));
+        QTRY_VERIFY(std::any_of(fetched.begin(), fetched.end(),
+                                [&](const QList<QVariant> &a) { return a[0].toUrl() == after; }));
         QCOMPARE(fetched.size(), 1);
         QCOMPARE(applied, 0);
         QCOMPARE(m_service.requestCount(), before + 1);
@@ -259,7 +261,8 @@ private slots:
         if (shown) {
             QCOMPARE(centre(*label), QColor(200, 120, 40));
             const QSize decoded = label->pixmap().size();
-            QVERIFY2(decoded.width() <= 128 * label->devicePixelRatio() && decoded.height() <= 128 * label->devicePixelRatio(),
+            QVERIFY2(decoded.width() <= 128 * label->devicePixelRatio()
+                         && decoded.height() <= 128 * label->devicePixelRatio(),
                      qPrintable(QStringLiteral("%1 x %2").arg(decoded.width()).arg(decoded.height())));
         } else {
             QCOMPARE(centre(*label), QColor(Qt::green));

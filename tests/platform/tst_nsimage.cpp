@@ -70,14 +70,17 @@ private slots:
                     QVERIFY2(atBuild.isNull(), qPrintable(name));
                     continue;
                 }
-                QVERIFY2(atBuild == drawnFromSvg(renderer, logical * ratio), qPrintable(QStringLiteral("%1 @%2x").arg(name).arg(ratio)));
+                QVERIFY2(atBuild == drawnFromSvg(renderer, logical * ratio),
+                         qPrintable(QStringLiteral("%1 @%2x").arg(name).arg(ratio)));
                 ++drawn;
             }
             // What the screen (ratio 1) is given, at the icon's own size or asked for by it.
             const QImage expected = drawnFromSvg(renderer, logical);
-            QVERIFY2(NSImage::imageNamed(name).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied) == expected,
+            QVERIFY2(NSImage::imageNamed(name).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                         == expected,
                      qPrintable(name));
-            QVERIFY2(NSImage::imageNamed(name, logical).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied) == expected,
+            QVERIFY2(NSImage::imageNamed(name, logical).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                         == expected,
                      qPrintable(name));
         }
         QVERIFY(drawn > 100);

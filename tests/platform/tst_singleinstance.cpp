@@ -7,10 +7,10 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QSignalSpy>
-#include <QStandardPaths>
 #include <QScopeGuard>
 #include <QSemaphore>
+#include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -34,7 +34,8 @@ QString uniqueName()
 
 int mode(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
 }
 
@@ -49,14 +50,15 @@ struct RuntimeDirGuard
 // A blocking connection to the channel's socket that reads only when asked to.
 TQDescriptor::Owned rawConnection(const QString &path)
 {
-    sockaddr_un address {};
+    sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const QByteArray encoded = QFile::encodeName(path);
     if (size_t(encoded.size()) >= sizeof(address.sun_path))
         return {};
     std::memcpy(address.sun_path, encoded.constData(), size_t(encoded.size()));
     TQDescriptor::Owned socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (!socket.isValid() || ::connect(socket.get(), reinterpret_cast<const sockaddr *>(&address), sizeof(address)) != 0)
+    if (!socket.isValid()
+        || ::connect(socket.get(), reinterpret_cast<const sockaddr *>(&address), sizeof(address)) != 0)
         return {};
     return socket;
 }
@@ -89,19 +91,24 @@ struct HolderThread
         thread.start();
         inHolder.moveToThread(&thread);
         bool primary = false;
-        QMetaObject::invokeMethod(&inHolder, [&] {
-            holder = new TQSingleInstanceChannel(name);
-            primary = holder->becomePrimary(when);
-            QObject::connect(holder, &TQSingleInstanceChannel::reopenRequested, holder, [this] { reopened.fetch_add(1); });
-            if (then)
-                then(holder);
-        }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            &inHolder,
+            [&] {
+                holder = new TQSingleInstanceChannel(name);
+                primary = holder->becomePrimary(when);
+                QObject::connect(holder, &TQSingleInstanceChannel::reopenRequested, holder,
+                                 [this] { reopened.fetch_add(1); });
+                if (then)
+                    then(holder);
+            },
+            Qt::BlockingQueuedConnection);
         return primary;
     }
     ~HolderThread()
     {
         if (thread.isRunning()) {
-            QMetaObject::invokeMethod(&inHolder, [this] { delete holder; }, Qt::BlockingQueuedConnection);
+            QMetaObject::invokeMethod(
+                &inHolder, [this] { delete holder; }, Qt::BlockingQueuedConnection);
             thread.quit();
             thread.wait();
         }
@@ -180,8 +187,10 @@ private slots:
         QFETCH(int, reopens);
         // The program does not have Qt's sockets turn the signal off: an answer to a launch
         // that has gone must not end the instance.
-        struct sigaction previous {};
-        struct sigaction byDefault {};
+        struct sigaction previous
+        {};
+        struct sigaction byDefault
+        {};
         byDefault.sa_handler = SIG_DFL;
         QVERIFY(::sigaction(SIGPIPE, &byDefault, &previous) == 0);
         const auto restore = qScopeGuard([&] { ::sigaction(SIGPIPE, &previous, nullptr); });
@@ -284,7 +293,8 @@ private slots:
         if (underRuntime)
             QCOMPARE(folder, dir);
         else
-            QCOMPARE(folder, QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/" CW_BUNDLE_IDENTIFIER);
+            QCOMPARE(folder,
+                     QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/" CW_BUNDLE_IDENTIFIER);
         QCOMPARE(mode(folder), 0700);
 
         // The channel works there.
@@ -354,7 +364,8 @@ private slots:
         QVERIFY(h->start(name, TQSingleInstanceChannel::Listen::Now));
         QSemaphore busy;
         const auto freed = qScopeGuard([&] { busy.release(); }); // before the holder stops, however the case ends
-        QMetaObject::invokeMethod(&h->inHolder, [&] { busy.acquire(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &h->inHolder, [&] { busy.acquire(); }, Qt::QueuedConnection);
 
         TQSingleInstanceChannel launch(name);
         QVERIFY(!launch.becomePrimary());
@@ -401,7 +412,9 @@ private slots:
 
     void namesDifferPerHome()
     {
-        QVERIFY(QFileInfo(TQSingleInstanceChannel::defaultName()).fileName().startsWith(QStringLiteral(CW_BUNDLE_IDENTIFIER)));
+        QVERIFY(QFileInfo(TQSingleInstanceChannel::defaultName())
+                    .fileName()
+                    .startsWith(QStringLiteral(CW_BUNDLE_IDENTIFIER)));
         const QString here = TQSingleInstanceChannel::defaultName();
         const QByteArray oldHome = qgetenv("HOME");
         qputenv("HOME", "/somewhere/else");

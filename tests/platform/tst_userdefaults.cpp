@@ -42,7 +42,8 @@ private slots:
         auto *d = NSUserDefaults::standardUserDefaults();
         d->setObject(true, "Mute");
         d->setObject(0.3f, "PlayerVolumn");
-        d->setObject(QVariantMap{{"coraWaveId", "abc"}, {"id", 12345}, {"nested", QVariantMap{{"year", 2026}}}}, "user");
+        d->setObject(QVariantMap{{"coraWaveId", "abc"}, {"id", 12345}, {"nested", QVariantMap{{"year", 2026}}}},
+                     "user");
         QVERIFY(d->synchronize());
 
         const QJsonObject file = fileContents();
@@ -79,7 +80,8 @@ private slots:
     void nullsOfAReplyAreDroppedNotStored()
     {
         auto *d = NSUserDefaults::standardUserDefaults();
-        const QJsonObject reply = QJsonDocument::fromJson(R"({"name":"x","icon":null,"inner":{"a":null,"b":1}})").object();
+        const QJsonObject reply =
+            QJsonDocument::fromJson(R"({"name":"x","icon":null,"inner":{"a":null,"b":1}})").object();
         d->setObject(reply.toVariantMap(), "withNulls");
         QVERIFY(d->synchronize());
         const QVariantMap back = d->dictionaryForKey("withNulls");

@@ -20,7 +20,8 @@ constexpr char kChildArgument[] = "--as-player";
 
 int mode(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    {};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 

@@ -29,7 +29,8 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 int mode(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
 }
 
@@ -53,7 +54,8 @@ private slots:
         QByteArray broken = kStored;
         broken.insert(broken.size() - 1, ",");
         writeFile(path, broken);
-        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        QVERIFY(
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
         m_firstBroken = broken;
     }
 

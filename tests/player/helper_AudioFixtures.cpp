@@ -42,7 +42,8 @@ Signal sweep(qint64 frames, int rate)
 
 namespace {
 
-struct Fail {
+struct Fail
+{
     QString *error;
     bool operator()(const QString &m) const
     {
@@ -59,7 +60,8 @@ bool writeAudio(const QString &path, const Spec &spec, QString *error)
     Fail fail{error};
     const QByteArray p = path.toUtf8();
     AVFormatContext *oc = nullptr;
-    avformat_alloc_output_context2(&oc, nullptr, spec.container.isEmpty() ? nullptr : spec.container.toUtf8().constData(),
+    avformat_alloc_output_context2(&oc, nullptr,
+                                   spec.container.isEmpty() ? nullptr : spec.container.toUtf8().constData(),
                                    p.constData());
     if (!oc)
         return fail(QStringLiteral("no muxer"));
@@ -73,14 +75,17 @@ bool writeAudio(const QString &path, const Spec &spec, QString *error)
         return fail(QStringLiteral("no encoder ") + spec.codec);
     AVStream *st = avformat_new_stream(oc, nullptr);
     AVCodecContext *cc = avcodec_alloc_context3(codec);
-    std::unique_ptr<AVCodecContext, void (*)(AVCodecContext *)> ccGuard(cc, [](AVCodecContext *c) { avcodec_free_context(&c); });
+    std::unique_ptr<AVCodecContext, void (*)(AVCodecContext *)> ccGuard(cc, [](AVCodecContext *c) {
+        avcodec_free_context(&c);
+    });
     cc->sample_rate = spec.sampleRate;
     av_channel_layout_default(&cc->ch_layout, spec.channels);
     // The first sample format the encoder offers at the wanted width.
     AVSampleFormat want = AV_SAMPLE_FMT_NONE;
     for (const AVSampleFormat *f = codec->sample_fmts; f && *f != AV_SAMPLE_FMT_NONE; ++f) {
         const int b = av_get_bytes_per_sample(*f);
-        if ((spec.bits == 16 && b == 2) || (spec.bits == 24 && b == 4 && !(*f == AV_SAMPLE_FMT_FLT || *f == AV_SAMPLE_FMT_FLTP))) {
+        if ((spec.bits == 16 && b == 2)
+            || (spec.bits == 24 && b == 4 && !(*f == AV_SAMPLE_FMT_FLT || *f == AV_SAMPLE_FMT_FLTP))) {
             want = *f;
             break;
         }
@@ -161,7 +166,7 @@ bool writeAudio(const QString &path, const Spec &spec, QString *error)
                     const qint16 s = qint16(v);
                     memcpy(dst, &s, 2);
                 } else {
-                    const qint32 s = v * 256;   // 24 bits in the top of 32
+                    const qint32 s = v * 256; // 24 bits in the top of 32
                     memcpy(dst, &s, 4);
                 }
             }
@@ -187,7 +192,7 @@ QByteArray withVorbisComments(const QByteArray &flac, const QList<QByteArray> &c
             b.append(char((v >> (8 * i)) & 0xff));
     };
     QByteArray block;
-    le32(block, 0);   // no vendor text
+    le32(block, 0); // no vendor text
     le32(block, quint32(comments.size()));
     for (const QByteArray &c : comments) {
         le32(block, quint32(c.size()));
@@ -208,12 +213,14 @@ QByteArray withVorbisComments(const QByteArray &flac, const QList<QByteArray> &c
             blocks.append({h[0] & 0x7f, flac.mid(at + 4, length)});
         at += 4 + length;
     }
-    blocks.insert(1, {4, block});   // after the stream information
+    blocks.insert(1, {4, block}); // after the stream information
     QByteArray out("fLaC");
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         const QByteArray &body = blocks.at(i).second;
         out.append(char(blocks.at(i).first | (i + 1 == blocks.size() ? 0x80 : 0)));
-        out.append(char((body.size() >> 16) & 0xff)).append(char((body.size() >> 8) & 0xff)).append(char(body.size() & 0xff));
+        out.append(char((body.size() >> 16) & 0xff))
+            .append(char((body.size() >> 8) & 0xff))
+            .append(char(body.size() & 0xff));
         out += body;
     }
     return out + flac.mid(at);
@@ -298,7 +305,7 @@ QByteArray id3v2(const QList<QPair<QString, QString>> &tags)
     QByteArray frames;
     for (const auto &t : tags) {
         QByteArray body;
-        body.append(char(3));   // UTF-8
+        body.append(char(3)); // UTF-8
         body.append(t.second.toUtf8());
         frames.append(t.first.toLatin1().left(4));
         putSyncsafe(frames, quint32(body.size()));
@@ -318,7 +325,8 @@ namespace {
 
 // A 1-bit first-order sigma-delta of `signal` (-1..1 at `t` seconds, per channel), `samples` long,
 // LSB first, one array per channel.
-QList<QByteArray> sigmaDelta(quint64 samples, int dsdRate, int channels, const std::function<double(double t, int ch)> &signal)
+QList<QByteArray> sigmaDelta(quint64 samples, int dsdRate, int channels,
+                             const std::function<double(double t, int ch)> &signal)
 {
     QList<QByteArray> chData;
     for (int ch = 0; ch < channels; ++ch) {
@@ -361,12 +369,12 @@ bool writeDsfBytes(const QString &path, const QList<QByteArray> &chData, quint64
     put64(out, tag.isEmpty() ? 0 : 28 + 52 + dataChunk);
     out.append("fmt ");
     put64(out, 52);
-    put32(out, 1);          // version
-    put32(out, 0);          // DSD raw
-    put32(out, channels == 1 ? 1 : 2);   // mono or stereo
+    put32(out, 1);                     // version
+    put32(out, 0);                     // DSD raw
+    put32(out, channels == 1 ? 1 : 2); // mono or stereo
     put32(out, quint32(channels));
     put32(out, quint32(dsdRate));
-    put32(out, 1);          // bits per sample: LSB first
+    put32(out, 1); // bits per sample: LSB first
     put64(out, samples);
     put32(out, block);
     put32(out, 0);
@@ -392,7 +400,8 @@ bool writeDsf(const QString &path, double seconds, const QList<QPair<QString, QS
     return writeDsfBytes(path, chData, samples, dsdRate, tags);
 }
 
-QStringList writeDsfAlbum(const QString &dir, const QString &stem, const QList<qint64> &partBytes, int dsdRate, int channels)
+QStringList writeDsfAlbum(const QString &dir, const QString &stem, const QList<qint64> &partBytes, int dsdRate,
+                          int channels)
 {
     qint64 bytes = 0;
     for (qint64 b : partBytes)
@@ -415,7 +424,8 @@ QStringList writeDsfAlbum(const QString &dir, const QString &stem, const QList<q
         for (const QByteArray &ch : whole)
             part << ch.mid(at, partBytes[i]);
         const QString p = QStringLiteral("%1/%2-%3.dsf").arg(dir, stem).arg(i + 1);
-        if (!writeDsfBytes(p, part, quint64(partBytes[i]) * 8, dsdRate, {{QStringLiteral("TIT2"), stem + QString::number(i + 1)}}))
+        if (!writeDsfBytes(p, part, quint64(partBytes[i]) * 8, dsdRate,
+                           {{QStringLiteral("TIT2"), stem + QString::number(i + 1)}}))
             return {};
         paths << p;
         at += partBytes[i];

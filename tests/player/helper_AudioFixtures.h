@@ -20,16 +20,17 @@ Signal sweep(qint64 frames, int rate);
 // The 16-bit counter value a decoder must give for frame n.
 qint16 counterValue(qint64 n, int ch);
 
-struct Spec {
-    QString codec = QStringLiteral("flac");   // encoder name
-    QString container;                        // empty: guessed from the file name
+struct Spec
+{
+    QString codec = QStringLiteral("flac"); // encoder name
+    QString container;                      // empty: guessed from the file name
     int sampleRate = 44100;
-    int bits = 16;                            // 16 or 24 (stored as s32)
+    int bits = 16; // 16 or 24 (stored as s32)
     int channels = 2;
     qint64 frames = 44100;
     Signal signal;
-    QList<QPair<QString, QString>> tags;      // in file order
-    QByteArray cover;                         // PNG bytes, attached picture
+    QList<QPair<QString, QString>> tags; // in file order
+    QByteArray cover;                    // PNG bytes, attached picture
 };
 
 // Writes the file; false with a message in *error.
@@ -60,13 +61,16 @@ bool writeDsf(const QString &path, double seconds, const QList<QPair<QString, QS
 
 // One continuous DSD chirp (LSB first) cut at byte boundaries into DSF files of `partBytes` bytes
 // per channel each: the first path is the whole stream as one file, the parts follow in order.
-QStringList writeDsfAlbum(const QString &dir, const QString &stem, const QList<qint64> &partBytes, int dsdRate = 2822400,
-                          int channels = 2);
+QStringList writeDsfAlbum(const QString &dir, const QString &stem, const QList<qint64> &partBytes,
+                          int dsdRate = 2822400, int channels = 2);
 
 // Cuts `signal` into FLAC slices of the given frame counts in `dir`; returns their paths.
 QStringList writeSlices(const QString &dir, const QString &stem, const Spec &base, const QList<qint64> &sliceFrames);
 
 // Interleaved 16-bit samples of a byte block.
-inline const qint16 *samples(const QByteArray &b) { return reinterpret_cast<const qint16 *>(b.constData()); }
+inline const qint16 *samples(const QByteArray &b)
+{
+    return reinterpret_cast<const qint16 *>(b.constData());
+}
 
 } // namespace fixtures

@@ -47,7 +47,8 @@ const Files &files()
     mp3.codec = QStringLiteral("libmp3lame");
     mp3.frames = 44100 * 2;
     mp3.signal = sweep(mp3.frames, 44100);
-    mp3.tags = {{QStringLiteral("title"), QStringLiteral("Lame")}, {QStringLiteral("artist"), QStringLiteral("Encoder")}};
+    mp3.tags = {{QStringLiteral("title"), QStringLiteral("Lame")},
+                {QStringLiteral("artist"), QStringLiteral("Encoder")}};
     out.mp3 = d + QStringLiteral("/a.mp3");
 
     Spec wav;
@@ -61,10 +62,13 @@ const Files &files()
     out.png = d + QStringLiteral("/cover.png");
 
     QString err;
-    bool ok = writeAudio(out.flac16, s16, &err) && writeAudio(out.flac24, s24, &err) && writeAudio(out.flacLong, sl, &err)
-        && writeAudio(out.mp3, mp3, &err) && writeAudio(out.wavPcm, wav, &err)
-        && writeDsf(out.dsf, 2.0, {{QStringLiteral("TIT2"), QStringLiteral("Bits")}, {QStringLiteral("TPE1"), QStringLiteral("Delta")},
-                                   {QStringLiteral("TALB"), QStringLiteral("Sigma")}});
+    bool ok = writeAudio(out.flac16, s16, &err) && writeAudio(out.flac24, s24, &err)
+              && writeAudio(out.flacLong, sl, &err) && writeAudio(out.mp3, mp3, &err)
+              && writeAudio(out.wavPcm, wav, &err)
+              && writeDsf(out.dsf, 2.0,
+                          {{QStringLiteral("TIT2"), QStringLiteral("Bits")},
+                           {QStringLiteral("TPE1"), QStringLiteral("Delta")},
+                           {QStringLiteral("TALB"), QStringLiteral("Sigma")}});
     QFile t(out.notAudio);
     ok = ok && t.open(QIODevice::WriteOnly) && t.write("not music at all\n") > 0;
     t.close();

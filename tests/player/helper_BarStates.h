@@ -10,9 +10,10 @@ class TQPlayerVC;
 
 namespace barstates {
 
-struct Drawn {
+struct Drawn
+{
     QString title;
-    qint64 index = -1;  // the queue's current entry as it was drawn
+    qint64 index = -1; // the queue's current entry as it was drawn
     QString time;
     bool playing = false;
 };
@@ -20,7 +21,8 @@ struct Drawn {
 // Every state `vc` draws from now on, while `context` lives.
 void record(TQPlayerVC *vc, QObject *context, QList<Drawn> *drawn);
 
-struct Reading {
+struct Reading
+{
     QString fault;          // empty when none; else the first state at fault, described
     int titles = 0;         // the titles drawn, each once
     bool lastMoved = false; // the last title's time moved on from 00:00

@@ -116,8 +116,8 @@ bool startDevicePlayback(LocalService &service, SliceServer &slices, const QStri
     cwaudio::AudioDevice::setNominalSampleRateOverride(0);
     // The device's first answer waits a second at most; a busy sound server answers later (or a
     // first connection fails and is tried again): the rate is asked for until the server has told it.
-    const bool known = QTest::qWaitFor(
-        [rate] { return (*rate = int(cwaudio::AudioDevice::defaultNominalSampleRate())) > 0; }, 20000);
+    const bool known =
+        QTest::qWaitFor([rate] { return (*rate = int(cwaudio::AudioDevice::defaultNominalSampleRate())) > 0; }, 20000);
     return known && startStreamedService(service, slices, dir);
 }
 

@@ -13,11 +13,12 @@ class SliceServer;
 
 namespace devicecases {
 
-struct Case {
+struct Case
+{
     QList<TQLocalMusicModelPtr> entries;
-    QByteArray reference;   // what the device should play, s16 stereo at its rate
-    QList<qint64> joins;    // reference frames where a slice or a track begins
-    QList<qint64> starts;   // reference frames where each entry begins
+    QByteArray reference; // what the device should play, s16 stereo at its rate
+    QList<qint64> joins;  // reference frames where a slice or a track begins
+    QList<qint64> starts; // reference frames where each entry begins
 };
 
 // The recording against the case's reference, followed across any silence or jump (no stretch

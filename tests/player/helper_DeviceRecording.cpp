@@ -12,16 +12,20 @@
 namespace devicerec {
 
 namespace {
-constexpr int kWindow = 16;   // frames that must match for a place to count as found
+constexpr int kWindow = 16; // frames that must match for a place to count as found
 
 QStringList recordArgs(int rate)
 {
-    return {QStringLiteral("--device=@DEFAULT_MONITOR@"), QStringLiteral("--format=s16le"),
-            QStringLiteral("--rate=%1").arg(rate), QStringLiteral("--channels=2"), QStringLiteral("--raw"),
+    return {QStringLiteral("--device=@DEFAULT_MONITOR@"),
+            QStringLiteral("--format=s16le"),
+            QStringLiteral("--rate=%1").arg(rate),
+            QStringLiteral("--channels=2"),
+            QStringLiteral("--raw"),
             QStringLiteral("--latency-msec=20")};
 }
 
-struct Frames {
+struct Frames
+{
     explicit Frames(const QByteArray &b) : p(reinterpret_cast<const quint32 *>(b.constData())), n(b.size() / 4) {}
     const quint32 *p;
     qint64 n;
@@ -54,13 +58,16 @@ bool sameWindow(const quint32 *a, const quint32 *b)
 QString unavailableReason()
 {
     if (qEnvironmentVariableIsEmpty("CW_PULSE_NULL_SINK") || qEnvironmentVariableIsEmpty("PULSE_SERVER"))
-        return QStringLiteral("no PulseAudio null sink (scripts/test starts one; by hand: source scripts/pulse-null; cw_pulse_start)");
+        return QStringLiteral(
+            "no PulseAudio null sink (scripts/test starts one; by hand: source scripts/pulse-null; cw_pulse_start)");
     if (QStandardPaths::findExecutable(QStringLiteral("parec")).isEmpty())
         return QStringLiteral("parec is not installed (Debian package pulseaudio-utils)");
     return {};
 }
 
-MonitorRecorder::MonitorRecorder(int rate, const QString &server) : rate_(rate), server_(server) {}
+MonitorRecorder::MonitorRecorder(int rate, const QString &server) : rate_(rate), server_(server)
+{
+}
 
 MonitorRecorder::~MonitorRecorder()
 {
@@ -89,7 +96,7 @@ bool MonitorRecorder::start(int timeoutMs)
     if (!proc_->waitForStarted(timeoutMs))
         return false;
     return QTest::qWaitFor([this] { return !data_.isEmpty() || proc_->state() == QProcess::NotRunning; }, timeoutMs)
-        && proc_->state() == QProcess::Running;
+           && proc_->state() == QProcess::Running;
 }
 
 qint64 MonitorRecorder::framesSoFar() const
@@ -155,7 +162,8 @@ QList<Break> Comparison::elsewhere(const QList<qint64> &joins, qint64 radius) co
 {
     QList<Break> out;
     for (const Break &b : breaks) {
-        const bool near = std::any_of(joins.begin(), joins.end(), [&](qint64 j) { return qAbs(b.refFrame - j) <= radius; });
+        const bool near = std::any_of(joins.begin(), joins.end(),
+                                      [&](qint64 j) { return qAbs(b.refFrame - j) <= radius; });
         if (!near)
             out << b;
     }
@@ -170,10 +178,15 @@ QString Comparison::describe(const QList<qint64> &joins, qint64 radius) const
     parts << QStringLiteral("lost at start %1").arg(lostAtStart);
     for (qint64 j : joins) {
         const Break b = at(j, radius);
-        parts << QStringLiteral("join @%1: lost %2, silence %3, stray %4").arg(j).arg(b.lost).arg(b.silence).arg(b.stray);
+        parts
+            << QStringLiteral("join @%1: lost %2, silence %3, stray %4").arg(j).arg(b.lost).arg(b.silence).arg(b.stray);
     }
     for (const Break &b : elsewhere(joins, radius))
-        parts << QStringLiteral("break @%1: lost %2, silence %3, stray %4").arg(b.refFrame).arg(b.lost).arg(b.silence).arg(b.stray);
+        parts << QStringLiteral("break @%1: lost %2, silence %3, stray %4")
+                     .arg(b.refFrame)
+                     .arg(b.lost)
+                     .arg(b.silence)
+                     .arg(b.stray);
     parts << QStringLiteral("lost at end %1").arg(lostAtEnd) << QStringLiteral("heard %1").arg(heard);
     return parts.join(QStringLiteral("; "));
 }
@@ -269,9 +282,9 @@ Yardstick pacatYardstick(const QByteArray &reference, int rate)
     if (!rec.start())
         return y;
     QProcess play;
-    play.start(QStringLiteral("pacat"), {QStringLiteral("--playback"), QStringLiteral("--format=s16le"),
-                                         QStringLiteral("--rate=%1").arg(rate), QStringLiteral("--channels=2"),
-                                         QStringLiteral("--raw"), path});
+    play.start(QStringLiteral("pacat"),
+               {QStringLiteral("--playback"), QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(rate),
+                QStringLiteral("--channels=2"), QStringLiteral("--raw"), path});
     const qint64 ms = reference.size() / 4 * 1000 / rate;
     if (!play.waitForStarted(5000))
         return y;

@@ -43,25 +43,28 @@ private:
 };
 
 // One place where the recording leaves the reference and comes back to it.
-struct Break {
-    qint64 refFrame = 0;   // reference frame where it happened
-    qint64 lost = 0;       // reference frames never heard (negative: heard twice)
-    qint64 silence = 0;    // frames of silence in between
-    qint64 stray = 0;      // frames in between that are neither silence nor the reference
+struct Break
+{
+    qint64 refFrame = 0; // reference frame where it happened
+    qint64 lost = 0;     // reference frames never heard (negative: heard twice)
+    qint64 silence = 0;  // frames of silence in between
+    qint64 stray = 0;    // frames in between that are neither silence nor the reference
 };
 
 // A stretch of the recording that is the reference, frame for frame.
-struct Run {
+struct Run
+{
     qint64 recFrame = 0;
     qint64 refFrame = 0;
     qint64 frames = 0;
 };
 
-struct Comparison {
-    bool found = false;        // the reference start was found in the recording
-    qint64 lostAtStart = 0;    // leading reference frames never heard (its own leading silence aside)
-    qint64 lostAtEnd = 0;      // trailing reference frames never heard
-    qint64 heard = 0;          // reference frames heard in order
+struct Comparison
+{
+    bool found = false;     // the reference start was found in the recording
+    qint64 lostAtStart = 0; // leading reference frames never heard (its own leading silence aside)
+    qint64 lostAtEnd = 0;   // trailing reference frames never heard
+    qint64 heard = 0;       // reference frames heard in order
     QList<Break> breaks;
     QList<Run> runs;
     // Reference frames heard by the end of recording frame `recFrame` (-1 before the first).
@@ -79,7 +82,8 @@ Comparison compare(const QByteArray &recording, const QByteArray &reference, qin
 
 // Frames the sound server itself loses at the start and end: `reference` played with pacat to
 // the same sink and compared. -1 in both when pacat cannot run.
-struct Yardstick {
+struct Yardstick
+{
     qint64 lostAtStart = -1;
     qint64 lostAtEnd = -1;
 };

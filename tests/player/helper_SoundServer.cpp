@@ -61,16 +61,20 @@ bool SoundServer::start()
     env.remove(QStringLiteral("PULSE_SERVER"));
     daemon_->setProcessEnvironment(env);
     daemon_->start(QStringLiteral("pulseaudio"),
-                   {QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--disallow-exit"),
-                    QStringLiteral("-n"),
+                   {QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+                    QStringLiteral("--disallow-exit"), QStringLiteral("-n"),
                     QStringLiteral("--load=module-native-protocol-unix socket=%1/recorder auth-anonymous=1").arg(dir_),
                     QStringLiteral("--load=module-null-sink sink_name=cw_null"),
                     QStringLiteral("--load=module-always-sink")});
     if (!daemon_->waitForStarted(kAnswerMs))
         return false;
-    return QTest::qWaitFor([this] { return !isRunning() || (QFileInfo::exists(dir_ + QStringLiteral("/recorder")) && pactl({QStringLiteral("info")})); },
-                           kAnswerMs)
-        && isRunning();
+    return QTest::qWaitFor(
+               [this] {
+                   return !isRunning()
+                          || (QFileInfo::exists(dir_ + QStringLiteral("/recorder")) && pactl({QStringLiteral("info")}));
+               },
+               kAnswerMs)
+           && isRunning();
 }
 
 bool SoundServer::open()

@@ -18,7 +18,8 @@ constexpr int kSliceFrames = 4096 * 10;
 // returns the folder to start the service with (empty on failure).
 QString shortSliceFixtures(const QString &dir);
 
-struct Case {
+struct Case
+{
     QList<TQLocalMusicModelPtr> entries;
     QByteArray reference;   // what the device should play, s16 stereo at 44.1 kHz
     QList<qint64> joins;    // reference frames where a slice or the second track begins

@@ -12,10 +12,22 @@ extern "C" {
 namespace pbtest {
 
 namespace {
-struct FmtDel { void operator()(AVFormatContext *f) const { avformat_close_input(&f); } };
-struct CtxDel { void operator()(AVCodecContext *c) const { avcodec_free_context(&c); } };
-struct PktDel { void operator()(AVPacket *p) const { av_packet_free(&p); } };
-struct FrmDel { void operator()(AVFrame *f) const { av_frame_free(&f); } };
+struct FmtDel
+{
+    void operator()(AVFormatContext *f) const { avformat_close_input(&f); }
+};
+struct CtxDel
+{
+    void operator()(AVCodecContext *c) const { avcodec_free_context(&c); }
+};
+struct PktDel
+{
+    void operator()(AVPacket *p) const { av_packet_free(&p); }
+};
+struct FrmDel
+{
+    void operator()(AVFrame *f) const { av_frame_free(&f); }
+};
 } // namespace
 
 QByteArray decodeFlacFile(const QString &path, int *sampleRate, int *channels)

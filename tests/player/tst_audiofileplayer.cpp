@@ -165,7 +165,7 @@ private slots:
         bool found = false;
         for (qint64 i = 0; i < rec.size() / 4 && !found; ++i)
             found = s[2 * i] == counterValue(target, 0) && s[2 * i + 1] == counterValue(target, 1)
-                && (i == 0 || s[2 * i - 2] != counterValue(target - 1, 0));
+                    && (i == 0 || s[2 * i - 2] != counterValue(target - 1, 0));
         QVERIFY(found);
     }
 

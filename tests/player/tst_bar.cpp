@@ -3,9 +3,9 @@
 #include "controls/TQButton.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQLineTextField.h"
+#include "foundation/TQPopoverManager.h"
 #include "helper_AudioTestFiles.h"
 #include "player/TQPlayerVC.h"
-#include "foundation/TQPopoverManager.h"
 #include "player/bar/TQPlayerBarView.h"
 #include "player/bar/TQSongSlider.h"
 #include "player/bar/TQTimeVC.h"
@@ -16,15 +16,15 @@
 #include "platform/audio/NullAudioQueue.h"
 
 #include <QDir>
-#include <climits>
 #include <QElapsedTimer>
-#include <future>
-#include <thread>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <climits>
+#include <future>
+#include <thread>
 
 namespace {
 QRect inBar(QWidget *w, QWidget *bar)
@@ -60,7 +60,8 @@ void drainEvents()
 {
     bool done = false;
     QObject marker;
-    QMetaObject::invokeMethod(&marker, [&] { done = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &marker, [&] { done = true; }, Qt::QueuedConnection);
     QTRY_VERIFY(done);
 }
 
@@ -266,7 +267,8 @@ private slots:
             QTRY_COMPARE(slider->timeVC()->timeString(), TQSongSlider::timeStrFromDuration(seconds));
             QVERIFY(slider->popover()->isShown());
             const QRect tip = slider->popover()->frameView()->frameGeometry();
-            QVERIFY2(qAbs(tip.center().x() - at.x()) <= 1, qPrintable(QStringLiteral("%1 for %2").arg(tip.center().x()).arg(at.x())));
+            QVERIFY2(qAbs(tip.center().x() - at.x()) <= 1,
+                     qPrintable(QStringLiteral("%1 for %2").arg(tip.center().x()).arg(at.x())));
             QVERIFY2(tip.bottom() < at.y(), qPrintable(QString::number(tip.bottom())));
         }
         QVERIFY(cwtest::pointerOnScreen(bar->mapToGlobal(QPoint(2, 2))));
@@ -340,12 +342,16 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(vc.bar().currentTime, QStringLiteral("00:01"), 5000);
         painted.region = QRegion();
         QTRY_COMPARE_WITH_TIMEOUT(vc.bar().currentTime, QStringLiteral("00:03"), 5000);
-        const QRegion moved = QRegion(QRect(bar->songCurrentTimeTF()->mapTo(&window, QPoint(0, 0)), bar->songCurrentTimeTF()->size()))
+        const QRegion moved =
+            QRegion(QRect(bar->songCurrentTimeTF()->mapTo(&window, QPoint(0, 0)), bar->songCurrentTimeTF()->size()))
             + QRegion(QRect(bar->songSlider()->mapTo(&window, QPoint(0, 0)), bar->songSlider()->size()));
         QVERIFY(!painted.region.isEmpty());
         const QRect beyond = (painted.region - moved).boundingRect();
         QVERIFY2(beyond.isEmpty(), qPrintable(QStringLiteral("drawn beyond the time and the line: %1,%2 %3x%4")
-                                                  .arg(beyond.x()).arg(beyond.y()).arg(beyond.width()).arg(beyond.height())));
+                                                  .arg(beyond.x())
+                                                  .arg(beyond.y())
+                                                  .arg(beyond.width())
+                                                  .arg(beyond.height())));
         vc.stopPlayNow();
     }
 
@@ -355,8 +361,14 @@ private slots:
         TQPlayerVC *got[2] = {nullptr, nullptr};
         std::promise<void> go;
         std::shared_future<void> start = go.get_future().share();
-        std::thread a([&] { start.wait(); got[0] = TQPlayerVC::shared(); });
-        std::thread b([&] { start.wait(); got[1] = TQPlayerVC::shared(); });
+        std::thread a([&] {
+            start.wait();
+            got[0] = TQPlayerVC::shared();
+        });
+        std::thread b([&] {
+            start.wait();
+            got[1] = TQPlayerVC::shared();
+        });
         go.set_value();
         a.join();
         b.join();

@@ -1,26 +1,26 @@
 // The player bar's buttons driven through the real controller against the local service.
-#include "RenderedText.h"
-#include "NetworkWatch.h"
-#include "TestHome.h"
-#include "helper_BarStates.h"
 #include "HomeEndpoints.h"
 #include "LocalService.h"
+#include "NetworkWatch.h"
+#include "RenderedText.h"
 #include "ServiceContext.h"
+#include "TestHome.h"
 #include "controls/TQButton.h"
 #include "controls/TQPageRoutes.h"
 #include "foundation/NSWindow.h"
 #include "foundation/TQBaseTextField.h"
-#include "foundation/TQWindowMetrics.h"
 #include "foundation/TQBubbleVC.h"
 #include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQLineTextField.h"
 #include "foundation/TQPopoverManager.h"
 #include "foundation/TQUserManager.h"
+#include "foundation/TQWindowMetrics.h"
 #include "helper_AudioFixtures.h"
 #include "helper_AudioTestFiles.h"
+#include "helper_BarStates.h"
 #include "helper_LocalPlayback.h"
-#include "net/TQHttpTool.h"
 #include "models/TQSongMenuModel.h"
+#include "net/TQHttpTool.h"
 #include "platform/ImageLoader.h"
 #include "platform/NSImage.h"
 #include "platform/NSNotificationCenter.h"
@@ -39,13 +39,13 @@
 #include <QEnterEvent>
 #include <QMenu>
 #include <QPainter>
-#include <QTextDocument>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 
 #include <memory>
 
@@ -438,9 +438,12 @@ void TestBarActions::addToSongListActsOnTrackNowPlaying_data()
     using F = ServiceUserState::PlaylistIdForm;
     QTest::newRow("added") << ServiceFault() << true << QStringLiteral("已添加到歌单") << int(F::DecimalText);
     QTest::newRow("added, number ids") << ServiceFault() << true << QStringLiteral("已添加到歌单") << int(F::Number);
-    QTest::newRow("added, non-decimal ids") << ServiceFault() << true << QStringLiteral("已添加到歌单") << int(F::PrefixedText);
-    QTest::newRow("refused") << ServiceFault::code(QStringLiteral("0")) << false << QStringLiteral("添加到歌单失败") << int(F::DecimalText);
-    QTest::newRow("failed") << ServiceFault::status(500) << false << QStringLiteral("添加到歌单失败") << int(F::DecimalText);
+    QTest::newRow("added, non-decimal ids")
+        << ServiceFault() << true << QStringLiteral("已添加到歌单") << int(F::PrefixedText);
+    QTest::newRow("refused") << ServiceFault::code(QStringLiteral("0")) << false << QStringLiteral("添加到歌单失败")
+                             << int(F::DecimalText);
+    QTest::newRow("failed") << ServiceFault::status(500) << false << QStringLiteral("添加到歌单失败")
+                            << int(F::DecimalText);
 }
 
 void TestBarActions::addToSongListActsOnTrackNowPlaying()
@@ -449,7 +452,8 @@ void TestBarActions::addToSongListActsOnTrackNowPlaying()
     QFETCH(bool, added);
     QFETCH(QString, message);
     QFETCH(int, idForm);
-    service.withContext([idForm](ServiceContext &ctx) { ctx.state.setPlaylistIdForm(ServiceUserState::PlaylistIdForm(idForm)); });
+    service.withContext(
+        [idForm](ServiceContext &ctx) { ctx.state.setPlaylistIdForm(ServiceUserState::PlaylistIdForm(idForm)); });
     setSongLists({{9001, QStringLiteral("通勤")}, {9002, QStringLiteral("夜读")}});
 
     // The queue entry is one track; then another is played without touching the queue.
@@ -498,7 +502,8 @@ void TestBarActions::addToSongListActsOnTrackNowPlaying()
                 inList = p.musicIds.contains(kBlueTrain);
     });
     QVERIFY(inList);
-    service.withContext([](ServiceContext &ctx) { ctx.state.setPlaylistIdForm(ServiceUserState::PlaylistIdForm::DecimalText); });
+    service.withContext(
+        [](ServiceContext &ctx) { ctx.state.setPlaylistIdForm(ServiceUserState::PlaylistIdForm::DecimalText); });
 }
 
 using cwtest::rendered;
@@ -750,8 +755,8 @@ void TestBarActions::coverShowsWhatPlays_data()
 {
     QTest::addColumn<bool>("streamed");
     QTest::addColumn<qint64>("musicId");
-    QTest::addColumn<QColor>("picture");      // a local entry's cover bytes (invalid: none)
-    QTest::addColumn<QColor>("filePicture");  // the picture in the local file (invalid: none)
+    QTest::addColumn<QColor>("picture");       // a local entry's cover bytes (invalid: none)
+    QTest::addColumn<QColor>("filePicture");   // the picture in the local file (invalid: none)
     QTest::addColumn<QString>("refusedImage"); // a picture the service refuses
     QTest::addColumn<Cover>("expected");
     QTest::newRow("streamed track: its cover from the service")
@@ -759,8 +764,8 @@ void TestBarActions::coverShowsWhatPlays_data()
     QTest::newRow("streamed track whose cover is refused: the placeholder")
         << true << qint64(3000000012) << QColor() << QColor() << QStringLiteral("img/album-5000000002.jpg")
         << Cover::Placeholder;
-    QTest::newRow("local file with a picture") << false << qint64(0) << QColor(200, 30, 40) << QColor() << QString()
-                                               << Cover::FromFile;
+    QTest::newRow("local file with a picture")
+        << false << qint64(0) << QColor(200, 30, 40) << QColor() << QString() << Cover::FromFile;
     // A track of the library's lists carries no cover bytes: the file has them.
     QTest::newRow("local entry without cover bytes: the file's own picture")
         << false << qint64(0) << QColor() << QColor(40, 60, 200) << QString() << Cover::FromFile;
@@ -812,9 +817,11 @@ void TestBarActions::coverShowsWhatPlays()
     startByPlayButton(entry);
     switch (expected) {
     case Cover::FromService: {
-        QTRY_VERIFY(vc->musicModel() && vc->localMusicModel() == entry && vc->bar().songName == vc->musicModel()->musicName);
+        QTRY_VERIFY(vc->musicModel() && vc->localMusicModel() == entry
+                    && vc->bar().songName == vc->musicModel()->musicName);
         const QString icon = vc->musicModel()->icon;
-        const QImage served = QImage::fromData(HomeEndpoints::coverPng(icon.mid(icon.lastIndexOf(QLatin1String("img/")) + 4)));
+        const QImage served = QImage::fromData(
+            HomeEndpoints::coverPng(icon.mid(icon.lastIndexOf(QLatin1String("img/")) + 4)));
         QVERIFY(!served.isNull());
         QTRY_VERIFY(shows(drawnCover(bar), served));
         break;
@@ -856,12 +863,18 @@ void TestBarActions::localFilesFollowInOneOutput()
     // Held on the engine's thread once the second file is taken, before the bar hears of it.
     QSemaphore taken, checked;
     QObject context;
-    connect(engine->localFileRoad(), &TQRoadSignals::nextHeard, &context, [&] { taken.release(); checked.acquire(); },
-            Qt::DirectConnection);
+    connect(
+        engine->localFileRoad(), &TQRoadSignals::nextHeard, &context,
+        [&] {
+            taken.release();
+            checked.acquire();
+        },
+        Qt::DirectConnection);
     const auto go = qScopeGuard([&] { checked.release(); });
     // Queued after the bar's own handler of the same request, so it runs once the bar has answered.
     bool answered = false;
-    connect(engine, &QXAudioEngine::nextWanted, &context, [&] { answered = true; }, Qt::QueuedConnection);
+    connect(
+        engine, &QXAudioEngine::nextWanted, &context, [&] { answered = true; }, Qt::QueuedConnection);
     TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
     // Every state the bar draws.
     QList<barstates::Drawn> drawn;
@@ -915,7 +928,7 @@ void TestBarActions::localFilesFollowInOneOutput()
 // asked for) before the device reaches it, so the next comes after it, not after the current.
 void TestBarActions::shortLocalFilesFollowInOrder_data()
 {
-    QTest::addColumn<QList<int>>("lengths");   // ms
+    QTest::addColumn<QList<int>>("lengths"); // ms
     QTest::newRow("three short files") << QList<int>{300, 300, 300};
     QTest::newRow("a very short one between") << QList<int>{600, 40, 600};
 }
@@ -962,8 +975,9 @@ void TestBarActions::shortLocalFilesFollowInOrder()
     // (the very short file) would both read the second's entry.
     QList<qint64> current;
     QObject context;
-    connect(engine, &QXAudioEngine::nextHeard, &context,
-            [&] { current << queue->currentPlayingIndex(); }, Qt::DirectConnection);
+    connect(
+        engine, &QXAudioEngine::nextHeard, &context, [&] { current << queue->currentPlayingIndex(); },
+        Qt::DirectConnection);
     // The engine's own output (the streamed road may have made one since).
     auto output = [engine] {
         const auto q = engine->localFileRoad()->ffmpegQueue();

@@ -14,11 +14,11 @@
 #include "foundation/TQAppConfig.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQLineTextField.h"
-#include "player/engine/QXAudioEngine.h"
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlayerVC.h"
 #include "player/bar/TQPlayerBarView.h"
 #include "player/bar/TQSongSlider.h"
+#include "player/engine/QXAudioEngine.h"
 #include "slices/SliceServer.h"
 
 #include <QDir>
@@ -45,15 +45,16 @@ enum Action { JustPlay, SeekToMiddle, SlowSlice };
 constexpr int kLateSlice = 2;
 
 // One drawn state of the bar and where the recording stood.
-struct Shown {
-    qint64 recFrame;     // the recorder's clock while playing, its frame once the recording is whole
+struct Shown
+{
+    qint64 recFrame; // the recorder's clock while playing, its frame once the recording is whole
     QString title;
-    QString label;       // the time label
+    QString label;        // the time label
     double sliderSeconds; // where the seek bar's fill ends, in seconds of its duration
-    bool settled;        // the duration drawn is the engine's (not the moment a chain is told of)
-    bool pauseLook;      // the play button shows the pause images: it says it plays
-    qint64 index;        // the queue's current entry
-    quint64 status = 0;  // the engine's as the bar was drawn
+    bool settled;         // the duration drawn is the engine's (not the moment a chain is told of)
+    bool pauseLook;       // the play button shows the pause images: it says it plays
+    qint64 index;         // the queue's current entry
+    quint64 status = 0;   // the engine's as the bar was drawn
 };
 
 qint64 labelSeconds(const QString &t)
@@ -159,8 +160,7 @@ bool TestDeviceBar::play(const Case &c, int action, QList<Shown> *shown, QByteAr
     TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
     // Connected after the view: what is noted is what the view has just drawn.
     const QMetaObject::Connection seen = connect(vc, &TQPlayerVC::barChanged, this, [&] {
-        shown->append(Shown{rec.clockNs(), bar_->songNameTF()->stringValue(),
-                            bar_->songCurrentTimeTF()->stringValue(),
+        shown->append(Shown{rec.clockNs(), bar_->songNameTF()->stringValue(), bar_->songCurrentTimeTF()->stringValue(),
                             double(bar_->songSlider()->floatValue()) * engine->duration(),
                             bar_->songDurationTF()->stringValue() == TQPlayerVC::GetTime(qint64(engine->duration())),
                             bar_->playBtn()->shownImageName() == QLatin1String("icn_player_pause_normal"),
@@ -232,8 +232,10 @@ void TestDeviceBar::barMovesWhenTheNextTrackIsHeard()
     // Where the device stood in the second track at that moment (negative: still in the first).
     const double into = secondsInto(c, r, s.recFrame, 1);
     qInfo("%s: the bar named the next track %.3f s into it as the device had it", QTest::currentDataTag(), into);
-    QVERIFY2(into >= -kEarlyS, qPrintable(QStringLiteral("the bar named the next track %1 s before it was heard").arg(-into)));
-    QVERIFY2(into <= kLateS, qPrintable(QStringLiteral("the bar named the next track %1 s after it was heard").arg(into)));
+    QVERIFY2(into >= -kEarlyS,
+             qPrintable(QStringLiteral("the bar named the next track %1 s before it was heard").arg(-into)));
+    QVERIFY2(into <= kLateS,
+             qPrintable(QStringLiteral("the bar named the next track %1 s after it was heard").arg(into)));
     QCOMPARE(s.index, qint64(1));
     QCOMPARE(s.label, QStringLiteral("00:00"));
     // Until then the old track kept its own entry, and its time went on.
@@ -388,7 +390,8 @@ void TestDeviceBar::lateSliceShowsAsWaiting()
     QVERIFY(resumed > waiting);
     const double resumedAt = seconds(shown.at(resumed).recFrame - quietTo);
     qInfo("the waiting look came %.3f s after the sound stopped, the playing look %.3f s after it came back "
-          "(%.3f s of silence)", waitingAt, resumedAt, seconds(quietTo - quietFrom));
+          "(%.3f s of silence)",
+          waitingAt, resumedAt, seconds(quietTo - quietFrom));
     QVERIFY2(waitingAt >= -kEarlyS && waitingAt <= kLateS,
              qPrintable(QStringLiteral("the waiting look came %1 s after the sound stopped").arg(waitingAt)));
     QVERIFY2(resumedAt >= -kEarlyS && resumedAt <= kLateS,

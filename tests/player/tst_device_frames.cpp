@@ -19,8 +19,8 @@
 #include "platform/audio/FFmpegLibrary.h"
 #include "player/TQFFmpeg.h"
 #include "player/TQPlayListInstance.h"
-#include "player/engine/QXAudioEngine.h"
 #include "player/TQPlayerVC.h"
+#include "player/engine/QXAudioEngine.h"
 #include "slices/SliceServer.h"
 
 #include <QDir>
@@ -119,7 +119,8 @@ QString residuals(const QByteArray &recorded, const Case &c, const devicerec::Co
     const auto diff = [&](qint64 n, qint64 offset) {
         if (n + offset < 0 || n + offset >= recFrames)
             return 0;
-        return std::max(std::abs(rec[2 * (n + offset)] - ref[2 * n]), std::abs(rec[2 * (n + offset) + 1] - ref[2 * n + 1]));
+        return std::max(std::abs(rec[2 * (n + offset)] - ref[2 * n]),
+                        std::abs(rec[2 * (n + offset) + 1] - ref[2 * n + 1]));
     };
     QList<qint64> bounds{0};
     bounds << c.joins << refFrames;
@@ -155,7 +156,9 @@ QString residuals(const QByteArray &recorded, const Case &c, const devicerec::Co
     QStringList joins;
     for (int d : atJoins)
         joins << QString::number(d / 32768.0, 'f', 3);
-    return QStringLiteral("residual at the joins %1, elsewhere %2").arg(joins.join(QStringLiteral(", "))).arg(elsewhere / 32768.0, 0, 'f', 3);
+    return QStringLiteral("residual at the joins %1, elsewhere %2")
+        .arg(joins.join(QStringLiteral(", ")))
+        .arg(elsewhere / 32768.0, 0, 'f', 3);
 }
 } // namespace
 
@@ -245,11 +248,11 @@ void TestDeviceFrames::everyFrameIsHeard()
             service_.setFault(QLatin1String(endpoint), ServiceFault::delay(apiDelayMs));
     // Slower than real time: the link, not the player, decides the silence at the joins.
     const bool slowLink = sliceDelayMs * 44100 > streamedlinks::kSliceFrames * 1000;
-    const Case c = kind == Streamed ? streamedCase(slices_)
-                 : kind == LocalCut ? localCutCase(dir_.path(), rate_)
-                 : kind == Resampled ? resampledCase(dir_.path(), rate_)
-                 : kind == DsdAlbum  ? dsdAlbumCase(dir_.path(), rate_)
-                                     : localFileCase(dir_.path(), rate_);
+    const Case c = kind == Streamed    ? streamedCase(slices_)
+                   : kind == LocalCut  ? localCutCase(dir_.path(), rate_)
+                   : kind == Resampled ? resampledCase(dir_.path(), rate_)
+                   : kind == DsdAlbum  ? dsdAlbumCase(dir_.path(), rate_)
+                                       : localFileCase(dir_.path(), rate_);
     QVERIFY(!c.reference.isEmpty());
     const qint64 ms = c.reference.size() / 4 * 1000 / rate_;
 
@@ -295,8 +298,9 @@ void TestDeviceFrames::everyFrameIsHeard()
 
     const devicerec::Comparison r = compareHeard(recorded, c);
     const QString report = r.describe(c.joins, kJoinRadius)
-                         + QStringLiteral("; our output gave %1 frames of audio and %2 of silence between them")
-                               .arg(ourAudio).arg(ourGaps);
+                           + QStringLiteral("; our output gave %1 frames of audio and %2 of silence between them")
+                                 .arg(ourAudio)
+                                 .arg(ourGaps);
     qInfo("%s: %s", QTest::currentDataTag(), qPrintable(report));
     if (kind == DsdAlbum)
         qInfo("%s: %s", QTest::currentDataTag(), qPrintable(residuals(recorded, c, r, 8)));
@@ -357,9 +361,9 @@ void TestDeviceFrames::everyFrameIsHeard()
         const devicerec::Break &b = other.at(i);
         QVERIFY2(b.stray == 0 && b.lost >= 0 && (b.silence == 0 || ourGaps <= joinSilence), qPrintable(report));
         qInfo("%s: the break @%lld (lost %lld, silence %lld) is the sound server's or the recorder's: our output gave "
-              "all %lld frames, with silence between them at joins only (%lld frames)", QTest::currentDataTag(),
-              static_cast<long long>(b.refFrame), static_cast<long long>(b.lost), static_cast<long long>(b.silence),
-              static_cast<long long>(ourAudio), static_cast<long long>(ourGaps));
+              "all %lld frames, with silence between them at joins only (%lld frames)",
+              QTest::currentDataTag(), static_cast<long long>(b.refFrame), static_cast<long long>(b.lost),
+              static_cast<long long>(b.silence), static_cast<long long>(ourAudio), static_cast<long long>(ourGaps));
         theirs += b.lost;
     }
     if (action != SeekTo60Percent)
@@ -394,11 +398,12 @@ void TestDeviceFrames::barTimeFollowsTheDevice()
     QDir(TQAppConfig::streamCachePath()).removeRecursively();
     QDir().mkpath(TQAppConfig::streamCachePath());
     slices_.setSliceDelayMs(0);
-    struct Shown {
-        qint64 recFrame;   // the recorder's clock when the bar changed, then the frame captured then
+    struct Shown
+    {
+        qint64 recFrame; // the recorder's clock when the bar changed, then the frame captured then
         QString title;
         qint64 seconds;
-        bool playing;      // the pause image: the bar says it plays
+        bool playing; // the pause image: the bar says it plays
     };
     QList<Shown> shown;
     devicerec::MonitorRecorder rec(rate_);
@@ -453,7 +458,9 @@ void TestDeviceFrames::barTimeFollowsTheDevice()
         QVERIFY(track < c.starts.size());
         const qint64 heard = qMax<qint64>(0, r.heardBy(s.recFrame) - c.starts.at(track));
         const QString at = QStringLiteral("track %1 shows %2 s with %3 s of it heard")
-                               .arg(track + 1).arg(s.seconds).arg(double(heard) / rate_, 0, 'f', 2);
+                               .arg(track + 1)
+                               .arg(s.seconds)
+                               .arg(double(heard) / rate_, 0, 'f', 2);
         QVERIFY2(s.seconds * rate_ <= heard + slack, qPrintable(at + QStringLiteral(": ahead of the device")));
         if (s.seconds != before) {
             mostAhead = qMax(mostAhead, s.seconds * rate_ - heard);
@@ -465,7 +472,8 @@ void TestDeviceFrames::barTimeFollowsTheDevice()
         QVERIFY2(s.seconds >= before, qPrintable(at + QStringLiteral(": went back from %1 s").arg(before)));
         before = s.seconds;
         QVERIFY2(s.recFrame <= lastHeard + slack,
-                 qPrintable(at + QStringLiteral(", %1 ms after the last frame").arg((s.recFrame - lastHeard) * 1000 / rate_)));
+                 qPrintable(
+                     at + QStringLiteral(", %1 ms after the last frame").arg((s.recFrame - lastHeard) * 1000 / rate_)));
     }
     QCOMPARE(track + 1, c.starts.size());
     // The stopped state: the play image and 00:00, soon after the end was heard.
@@ -477,10 +485,11 @@ void TestDeviceFrames::barTimeFollowsTheDevice()
         }
     QVERIFY(stoppedAt >= 0);
     qInfo("%s: the time moved on at most %lld ms ahead of the device and %lld ms behind it; stopped %lld ms after "
-          "the last frame", QTest::currentDataTag(), mostAhead * 1000 / rate_, mostBehind * 1000 / rate_,
+          "the last frame",
+          QTest::currentDataTag(), mostAhead * 1000 / rate_, mostBehind * 1000 / rate_,
           (stoppedAt - lastHeard) * 1000 / rate_);
-    QVERIFY2(stoppedAt - lastHeard <= rate_ / 2,
-             qPrintable(QStringLiteral("stopped state %1 ms after the last frame").arg((stoppedAt - lastHeard) * 1000 / rate_)));
+    QVERIFY2(stoppedAt - lastHeard <= rate_ / 2, qPrintable(QStringLiteral("stopped state %1 ms after the last frame")
+                                                                .arg((stoppedAt - lastHeard) * 1000 / rate_)));
 }
 
 // Both tracks through one link a little slower or faster than the stream: below its rate the
@@ -536,8 +545,9 @@ void TestDeviceFrames::aLinkBelowTheStreamsRateWaitsThenPlays()
     int silent = 0;
     for (qint64 j : c.joins)
         silent += r.at(j, kJoinRadius).silence > 0 ? 1 : 0;
-    const QString report = r.describe(c.joins, kJoinRadius)
-                         + QStringLiteral("; %1 of %2 joins silent, %3 waits shown").arg(silent).arg(c.joins.size()).arg(waits);
+    const QString report =
+        r.describe(c.joins, kJoinRadius)
+        + QStringLiteral("; %1 of %2 joins silent, %3 waits shown").arg(silent).arg(c.joins.size()).arg(waits);
     qInfo("%s: %s", QTest::currentDataTag(), qPrintable(report));
     QVERIFY2(r.found && r.lostAtStart == 0 && r.lostAtEnd == 0, qPrintable(report));
     QCOMPARE(ourAudio, frames);

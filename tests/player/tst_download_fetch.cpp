@@ -1,18 +1,18 @@
 // One slice fetch against the local service's slice server: whole files only; what the service
 // refuses is tried a few times, what the network or the disk keeps from us until it comes.
 #include "TestHome.h"
-#include "platform/TQQueuedCall.h"
 #include "helper_playback_pcm.h"
+#include "platform/TQQueuedCall.h"
 #include "player/TQSliceFetch.h"
 #include "slices/SliceService.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QNetworkAccessManager>
-#include <QSignalSpy>
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -55,10 +55,7 @@ private slots:
     void silentReplyIsAskedAgainInTime();
 
 private:
-    QString urlOf(const SliceStream &s, int slice)
-    {
-        return service.slices().baseUrl(s.indexId) + s.sliceName(slice);
-    }
+    QString urlOf(const SliceStream &s, int slice) { return service.slices().baseUrl(s.indexId) + s.sliceName(slice); }
     SliceService service;
     QNetworkAccessManager nam;
     QTemporaryDir dir;
@@ -424,9 +421,9 @@ void TestDownloadFetch::silentReplyIsAskedAgainInTime()
     });
     QSignalSpy done(&fetch, &TQSliceFetch::finished);
     QSignalSpy failed(&fetch, &TQSliceFetch::failed);
-    QTest::ignoreMessage(QtInfoMsg,
-                         QRegularExpression(QStringLiteral("nothing came for %1 ms: the connection is taken for dead")
-                                                .arg(givenUpAfterMs)));
+    QTest::ignoreMessage(
+        QtInfoMsg, QRegularExpression(
+                       QStringLiteral("nothing came for %1 ms: the connection is taken for dead").arg(givenUpAfterMs)));
     fetch.start();
     QTRY_VERIFY_WITH_TIMEOUT(!done.isEmpty() || !failed.isEmpty(), 20000);
     QCOMPARE(done.count(), 1);

@@ -156,12 +156,13 @@ void TestDownloadQueue::slicesOnlyFromTheWeb()
         f.write(service.slices().sliceBytes(*s, i));
     }
     service.setIndexBaseUrl(s->indexId, base.replace(QStringLiteral("{local}"), local.path()));
-    const std::optional<QJsonObject> reply = service.reply(
-        QStringLiteral("streaming/play/get_segment_index"), QJsonObject{{"content", QJsonObject{{"indexId", s->indexId}}}});
+    const std::optional<QJsonObject> reply = service.reply(QStringLiteral("streaming/play/get_segment_index"),
+                                                           QJsonObject{
+                                                               {"content", QJsonObject{{"indexId", s->indexId}}}});
     service.setIndexBaseUrl(s->indexId, QString());
     QVERIFY(reply);
-    const SliceInfoModelPtr song =
-        SliceInfoModel::modelWithDict(reply->value(QStringLiteral("content")).toObject(), s->indexId);
+    const SliceInfoModelPtr song = SliceInfoModel::modelWithDict(reply->value(QStringLiteral("content")).toObject(),
+                                                                 s->indexId);
     QVERIFY(song && song->createSliceFilePaths());
 
     TQGlobalDownloadQueue *downloads = TQGlobalDownloadQueue::sharedInstance();

@@ -1,10 +1,10 @@
 #include "TestHome.h"
+#include "TraceCapture.h"
 #include "helper_AudioTestFiles.h"
 #include "platform/audio/AudioDecoder.h"
 #include "platform/audio/AudioDevice.h"
 #include "player/TQFFmpeg.h"
 #include "player/TQFileWrapper.h"
-#include "TraceCapture.h"
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -16,15 +16,17 @@ namespace {
 QString fileNamed(const QString &name)
 {
     const Files &f = files();
-    const QHash<QString, QString> map{{"flac16", f.flac16}, {"flac24", f.flac24}, {"flacLong", f.flacLong},
-                                      {"mp3", f.mp3},       {"dsf", f.dsf},       {"wavPcm", f.wavPcm},
-                                      {"notAudio", f.notAudio}, {"png", f.png},   {"missing", f.dir + "/nothing.flac"}};
+    const QHash<QString, QString> map{
+        {"flac16", f.flac16},     {"flac24", f.flac24}, {"flacLong", f.flacLong},
+        {"mp3", f.mp3},           {"dsf", f.dsf},       {"wavPcm", f.wavPcm},
+        {"notAudio", f.notAudio}, {"png", f.png},       {"missing", f.dir + "/nothing.flac"}};
     return map.value(name);
 }
 
 // MP3s of each MPEG version's rate table, one with a cover, one under a FLAC name, and a
 // DSD128 file: the header shapes the tag reader reads rate and bits from.
-struct MoreFiles {
+struct MoreFiles
+{
     QString mp3At48, mp3At22, mp3At8, mp3Cover, mp3AsFlac, dsd128, flacAfterId3;
 };
 
@@ -92,7 +94,7 @@ QString mp3Tagged(const QString &dir, const QString &kind, const QString &key, c
         file = audio + tag;
     } else {
         const bool v22 = kind == QLatin1String("id3v2.2");
-        const QByteArray id = key == QLatin1String("title") ? (v22 ? "TT2" : "TIT2")
+        const QByteArray id = key == QLatin1String("title")    ? (v22 ? "TT2" : "TIT2")
                               : key == QLatin1String("artist") ? (v22 ? "TP1" : "TPE1")
                                                                : (v22 ? "TAL" : "TALB");
         const QByteArray body = char(encoding) + text;
@@ -104,9 +106,11 @@ QString mp3Tagged(const QString &dir, const QString &kind, const QString &key, c
         frame += body;
         const qint64 n = frame.size();
         file = QByteArray("ID3") + char(v22 ? 2 : 3) + QByteArray(2, '\0') + char((n >> 21) & 0x7f)
-            + char((n >> 14) & 0x7f) + char((n >> 7) & 0x7f) + char(n & 0x7f) + frame + audio;
+               + char((n >> 14) & 0x7f) + char((n >> 7) & 0x7f) + char(n & 0x7f) + frame + audio;
     }
-    const QString path = dir + QStringLiteral("/%1.mp3").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
+    const QString path = dir
+                         + QStringLiteral("/%1.mp3").arg(
+                             QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size())
         return {};
@@ -151,15 +155,24 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("label");
-        QTest::newRow("flac 16/44.1") << "flac16" << "FLAC|44.1khz/16bit";
-        QTest::newRow("flac 24/96") << "flac24" << "FLAC|96.0khz/24bit";
-        QTest::newRow("flac 8k mono") << "flacLong" << "FLAC|8.0khz/16bit";
-        QTest::newRow("mp3 has no raw bits") << "mp3" << "MP3|44.1khz/0bit";
-        QTest::newRow("dsd 2.8") << "dsf" << "DSD|2.8Mhz/1bit";
-        QTest::newRow("pcm wav has no label") << "wavPcm" << "";
-        QTest::newRow("not audio") << "notAudio" << "";
-        QTest::newRow("image only") << "png" << "";
-        QTest::newRow("missing") << "missing" << "";
+        QTest::newRow("flac 16/44.1") << "flac16"
+                                      << "FLAC|44.1khz/16bit";
+        QTest::newRow("flac 24/96") << "flac24"
+                                    << "FLAC|96.0khz/24bit";
+        QTest::newRow("flac 8k mono") << "flacLong"
+                                      << "FLAC|8.0khz/16bit";
+        QTest::newRow("mp3 has no raw bits") << "mp3"
+                                             << "MP3|44.1khz/0bit";
+        QTest::newRow("dsd 2.8") << "dsf"
+                                 << "DSD|2.8Mhz/1bit";
+        QTest::newRow("pcm wav has no label") << "wavPcm"
+                                              << "";
+        QTest::newRow("not audio") << "notAudio"
+                                   << "";
+        QTest::newRow("image only") << "png"
+                                    << "";
+        QTest::newRow("missing") << "missing"
+                                 << "";
     }
     void labels()
     {
@@ -196,21 +209,51 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
-        QTest::newRow("flac title utf-8") << "flac16" << "title" << "计数";
-        QTest::newRow("artist is the artist tag alone") << "flac16" << "artist" << "First";
-        QTest::newRow("album artist under its own key") << "flac16" << "album_artist" << "Second";
-        QTest::newRow("flac album") << "flac16" << "album" << "Fixtures";
-        QTest::newRow("flac samplerate") << "flac16" << "samplerate" << "44.1";
-        QTest::newRow("flac bitrate") << "flac16" << "bitrate" << "16";
-        QTest::newRow("24/96 samplerate") << "flac24" << "samplerate" << "96.0";
-        QTest::newRow("24/96 bitrate") << "flac24" << "bitrate" << "24";
-        QTest::newRow("mp3 id3 title") << "mp3" << "title" << "Lame";
-        QTest::newRow("mp3 id3 artist") << "mp3" << "artist" << "Encoder";
-        QTest::newRow("mp3 bitrate") << "mp3" << "bitrate" << "0";
-        QTest::newRow("dsf id3 title") << "dsf" << "title" << "Bits";
-        QTest::newRow("dsf id3 artist") << "dsf" << "artist" << "Delta";
-        QTest::newRow("dsf id3 album") << "dsf" << "album" << "Sigma";
-        QTest::newRow("dsf samplerate") << "dsf" << "samplerate" << "352.8";
+        QTest::newRow("flac title utf-8") << "flac16"
+                                          << "title"
+                                          << "计数";
+        QTest::newRow("artist is the artist tag alone") << "flac16"
+                                                        << "artist"
+                                                        << "First";
+        QTest::newRow("album artist under its own key") << "flac16"
+                                                        << "album_artist"
+                                                        << "Second";
+        QTest::newRow("flac album") << "flac16"
+                                    << "album"
+                                    << "Fixtures";
+        QTest::newRow("flac samplerate") << "flac16"
+                                         << "samplerate"
+                                         << "44.1";
+        QTest::newRow("flac bitrate") << "flac16"
+                                      << "bitrate"
+                                      << "16";
+        QTest::newRow("24/96 samplerate") << "flac24"
+                                          << "samplerate"
+                                          << "96.0";
+        QTest::newRow("24/96 bitrate") << "flac24"
+                                       << "bitrate"
+                                       << "24";
+        QTest::newRow("mp3 id3 title") << "mp3"
+                                       << "title"
+                                       << "Lame";
+        QTest::newRow("mp3 id3 artist") << "mp3"
+                                        << "artist"
+                                        << "Encoder";
+        QTest::newRow("mp3 bitrate") << "mp3"
+                                     << "bitrate"
+                                     << "0";
+        QTest::newRow("dsf id3 title") << "dsf"
+                                       << "title"
+                                       << "Bits";
+        QTest::newRow("dsf id3 artist") << "dsf"
+                                        << "artist"
+                                        << "Delta";
+        QTest::newRow("dsf id3 album") << "dsf"
+                                       << "album"
+                                       << "Sigma";
+        QTest::newRow("dsf samplerate") << "dsf"
+                                        << "samplerate"
+                                        << "352.8";
     }
     void tags()
     {
@@ -232,23 +275,51 @@ private slots:
         QTest::addColumn<int>("encoding");
         QTest::addColumn<QString>("value");
         const QByteArray spring = gbk("M10 春江花月夜");
-        QTest::newRow("v2.3 gbk title") << "id3v2.3" << "title" << spring << 0 << "M10 春江花月夜";
-        QTest::newRow("v2.3 gbk artist") << "id3v2.3" << "artist" << gbk("周杰伦") << 0 << "周杰伦";
-        QTest::newRow("v2.3 gbk album") << "id3v2.3" << "album" << gbk("GBK专辑") << 0 << "GBK专辑";
-        QTest::newRow("v2.3 one gbk character") << "id3v2.3" << "album" << gbk("GBK版") << 0 << "GBK版";
-        QTest::newRow("v2.2 gbk title") << "id3v2.2" << "title" << spring << 0 << "M10 春江花月夜";
-        QTest::newRow("v1 gbk title") << "id3v1" << "title" << gbk("M11 春江花月夜") << 0 << "M11 春江花月夜";
-        QTest::newRow("v1 gbk artist") << "id3v1" << "artist" << gbk("周杰伦") << 0 << "周杰伦";
-        QTest::newRow("v2.3 latin-1 umlaut") << "id3v2.3" << "title" << QByteArray("Caf\xe9 M\xfc" "ller") << 0 << "Café Müller";
-        QTest::newRow("v2.3 latin-1 tilde") << "id3v2.3" << "title" << QByteArray("Ma\xf1" "ana") << 0 << "Mañana";
-        QTest::newRow("v2.3 latin-1 letters in a row") << "id3v2.3" << "title" << QByteArray("A\xe7\xf5" "es") << 0 << "Ações";
-        QTest::newRow("v2.2 latin-1 sign") << "id3v2.2" << "title" << QByteArray("Op. 2 \xbd") << 0 << "Op. 2 ½";
-        QTest::newRow("v1 latin-1") << "id3v1" << "title" << QByteArray("Caf\xe9 M\xfc" "ller") << 0 << "Café Müller";
-        QTest::newRow("v1 ascii") << "id3v1" << "title" << QByteArray("Plain") << 0 << "Plain";
-        QTest::newRow("v1 utf-8 as before") << "id3v1" << "title" << QString("春江").toUtf8() << 0 << "春江";
-        QTest::newRow("v2.3 not gbk stays latin-1") << "id3v2.3" << "title" << QByteArray("\xe9\xe9\xe9") << 0 << "ééé";
+        QTest::newRow("v2.3 gbk title") << "id3v2.3"
+                                        << "title" << spring << 0 << "M10 春江花月夜";
+        QTest::newRow("v2.3 gbk artist") << "id3v2.3"
+                                         << "artist" << gbk("周杰伦") << 0 << "周杰伦";
+        QTest::newRow("v2.3 gbk album") << "id3v2.3"
+                                        << "album" << gbk("GBK专辑") << 0 << "GBK专辑";
+        QTest::newRow("v2.3 one gbk character") << "id3v2.3"
+                                                << "album" << gbk("GBK版") << 0 << "GBK版";
+        QTest::newRow("v2.2 gbk title") << "id3v2.2"
+                                        << "title" << spring << 0 << "M10 春江花月夜";
+        QTest::newRow("v1 gbk title") << "id3v1"
+                                      << "title" << gbk("M11 春江花月夜") << 0 << "M11 春江花月夜";
+        QTest::newRow("v1 gbk artist") << "id3v1"
+                                       << "artist" << gbk("周杰伦") << 0 << "周杰伦";
+        QTest::newRow("v2.3 latin-1 umlaut") << "id3v2.3"
+                                             << "title"
+                                             << QByteArray("Caf\xe9 M\xfc"
+                                                           "ller")
+                                             << 0 << "Café Müller";
+        QTest::newRow("v2.3 latin-1 tilde") << "id3v2.3"
+                                            << "title"
+                                            << QByteArray("Ma\xf1"
+                                                          "ana")
+                                            << 0 << "Mañana";
+        QTest::newRow("v2.3 latin-1 letters in a row") << "id3v2.3"
+                                                       << "title"
+                                                       << QByteArray("A\xe7\xf5"
+                                                                     "es")
+                                                       << 0 << "Ações";
+        QTest::newRow("v2.2 latin-1 sign") << "id3v2.2"
+                                           << "title" << QByteArray("Op. 2 \xbd") << 0 << "Op. 2 ½";
+        QTest::newRow("v1 latin-1") << "id3v1"
+                                    << "title"
+                                    << QByteArray("Caf\xe9 M\xfc"
+                                                  "ller")
+                                    << 0 << "Café Müller";
+        QTest::newRow("v1 ascii") << "id3v1"
+                                  << "title" << QByteArray("Plain") << 0 << "Plain";
+        QTest::newRow("v1 utf-8 as before") << "id3v1"
+                                            << "title" << QString("春江").toUtf8() << 0 << "春江";
+        QTest::newRow("v2.3 not gbk stays latin-1") << "id3v2.3"
+                                                    << "title" << QByteArray("\xe9\xe9\xe9") << 0 << "ééé";
         const QByteArray utf16 = QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char *>(u"春江"), 4);
-        QTest::newRow("v2.3 utf-16 untouched") << "id3v2.3" << "title" << utf16 << 1 << "春江";
+        QTest::newRow("v2.3 utf-16 untouched") << "id3v2.3"
+                                               << "title" << utf16 << 1 << "春江";
     }
     void latin1MarkedTags()
     {

@@ -66,10 +66,11 @@ private slots:
         QTest::newRow("the current track's slices") << QList<qint64>{0, 1, 2, 3} << QList<quint64>{} << qint64(1);
         QTest::newRow("its last slice is not yet the next track") << QList<qint64>{3} << QList<quint64>{} << qint64(1);
         QTest::newRow("the chained track's first slice") << QList<qint64>{3, 4} << QList<quint64>{11} << qint64(2);
-        QTest::newRow("its later slices reach nothing more") << QList<qint64>{4, 5, 6} << QList<quint64>{11} << qint64(2);
+        QTest::newRow("its later slices reach nothing more")
+            << QList<qint64>{4, 5, 6} << QList<quint64>{11} << qint64(2);
         QTest::newRow("a one-slice track at once") << QList<qint64>{4, 7} << QList<quint64>{11, 12} << qint64(3);
-        QTest::newRow("past two chains in one report, in order") << QList<qint64>{7} << QList<quint64>{11, 12}
-                                                                  << qint64(3);
+        QTest::newRow("past two chains in one report, in order")
+            << QList<qint64>{7} << QList<quint64>{11, 12} << qint64(3);
         QTest::newRow("a report from before the chain") << QList<qint64>{5, 2} << QList<quint64>{11} << qint64(2);
     }
     void reachMovesOnlyAtAChainedTracksFirstSlice()

@@ -8,8 +8,8 @@
 #include "platform/TQFilePath.h"
 #include "platform/audio/AudioDecoder.h"
 #include "platform/audio/AudioDevice.h"
-#include "platform/audio/NullAudioQueue.h"
 #include "platform/audio/FFmpegLibrary.h"
+#include "platform/audio/NullAudioQueue.h"
 #include "player/TQFFmpeg.h"
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlayerStatus.h"
@@ -29,12 +29,12 @@ namespace {
 
 struct DsfHeader
 {
-    quint32 channelType = 2;   // stereo
+    quint32 channelType = 2; // stereo
     quint32 channels = 2;
-    quint32 rate = 2822400;    // DSD64
+    quint32 rate = 2822400; // DSD64
     quint32 bits = 1;
     quint32 blockPerChannel = 4096;
-    int dataBytes = 139;       // 92 + 139: the 231 bytes of the file that was found
+    int dataBytes = 139; // 92 + 139: the 231 bytes of the file that was found
 };
 
 void putLe(QByteArray &b, quint64 v, int bytes)
@@ -49,7 +49,7 @@ QByteArray dsfFile(const DsfHeader &h)
     QByteArray b("DSD ");
     putLe(b, 28, 8);
     putLe(b, 92 + quint64(h.dataBytes), 8);
-    putLe(b, 0, 8);   // no metadata
+    putLe(b, 0, 8); // no metadata
     b.append("fmt ");
     putLe(b, 52, 8);
     for (quint32 v : {1u, 0u, h.channelType, h.channels, h.rate, h.bits})
@@ -127,9 +127,15 @@ private slots:
         QTest::newRow("DSD1024") << dsf([](DsfHeader &h) { h.rate = 45158400; }) << false;
         // With a channel type the format leaves open (0), FFmpeg takes the count as written, up to
         // the 512 channels its decoder allows.
-        QTest::newRow("9 channels") << dsf([](DsfHeader &h) { h.channelType = 0; h.channels = 9; }) << false;
-        QTest::newRow("512 channels") << dsf([](DsfHeader &h) { h.channelType = 0; h.channels = 512; h.blockPerChannel = 1; })
-                                      << false;
+        QTest::newRow("9 channels") << dsf([](DsfHeader &h) {
+            h.channelType = 0;
+            h.channels = 9;
+        }) << false;
+        QTest::newRow("512 channels") << dsf([](DsfHeader &h) {
+            h.channelType = 0;
+            h.channels = 512;
+            h.blockPerChannel = 1;
+        }) << false;
         QTest::newRow("block of 1 MiB") << dsf([](DsfHeader &h) { h.blockPerChannel = 1 << 20; }) << false;
         // FLAC STREAMINFO: 20 bits of rate from byte 18 of the file; WAV: the rate at byte 24.
         const QString flac = fixtures::files().flac16;
@@ -167,7 +173,8 @@ private slots:
         decoder.close();
         // The scan's tag reader opens it too, within the same bounds.
         TQFFmpeg::ReadMusicInfo(QFile::encodeName(path).constData());
-        const qint64 ownMs = clock.elapsed() - qint64(cwtest::detail::ReadyWait::msBetween(readyBefore, ready.nanoseconds()));
+        const qint64 ownMs = clock.elapsed()
+                             - qint64(cwtest::detail::ReadyWait::msBetween(readyBefore, ready.nanoseconds()));
         QVERIFY2(ownMs < 1000, qPrintable(QStringLiteral("%1 ms").arg(ownMs)));
         QVERIFY2(watch.peakGrowthMb() < 8, qPrintable(QStringLiteral("%1 MB").arg(watch.peakGrowthMb())));
     }
@@ -192,7 +199,7 @@ private slots:
             QVERIFY(QFile::copy(fixtures::files().flac16, path));
         else
             QVERIFY(fixtures::writeFlacWithComments(path, seconds, {QByteArrayLiteral("TITLE=计数")}));
-        QVERIFY(QFile::resize(path, qint64(2) << 30));   // sparse: no disk is used
+        QVERIFY(QFile::resize(path, qint64(2) << 30)); // sparse: no disk is used
         cwtest::MainThreadWatch watch;
         TQFFmpeg decoder;
         QVERIFY(decoder.initWithDSDFileName(QFile::encodeName(path).constData(), 44100));
@@ -244,7 +251,7 @@ private slots:
             QCOMPARE(QFileInfo(bad).size(), 231);
         } else if (kind == "zeros") {
             QVERIFY(QFile::copy(fixtures::files().flac16, bad));
-            QVERIFY(QFile::resize(bad, qint64(2) << 30));   // sparse: no disk is used
+            QVERIFY(QFile::resize(bad, qint64(2) << 30)); // sparse: no disk is used
         } else if (kind != "missing") {
             QCOMPARE(::symlink(kind == "zero" ? "/dev/zero" : "/dev/urandom", native.constData()), 0);
         }
@@ -256,9 +263,9 @@ private slots:
         const TQLocalMusicModelPtr second = entryOf(QUrl::fromLocalFile(good).toString(), QStringLiteral("good"));
         cwtest::MainThreadWatch watch;
         TQPlayListInstance::sharedInstance()->addSongs({first, second}, 0, true);
-        QVERIFY2(QTest::qWaitFor([&] {
-                     return vc.localMusicModel() == second && vc.player()->status() == TQPlayerStatusPlaying;
-                 }, 10000),
+        QVERIFY2(QTest::qWaitFor(
+                     [&] { return vc.localMusicModel() == second && vc.player()->status() == TQPlayerStatusPlaying; },
+                     10000),
                  "the good file did not start");
         QCOMPARE(vc.bar().songName, QStringLiteral("good"));
         // A bad file read or opened on the main thread holds it for seconds (a FIFO for good); the
@@ -279,9 +286,11 @@ private slots:
         QTemporaryDir dir;
         const QByteArray path = QFile::encodeName(dir.path()) + "/caf\xe9 \xd2\xf4.flac";
         QVERIFY(QFile::copy(fixtures::files().flac16, dir.filePath(QStringLiteral("plain.flac"))));
-        QCOMPARE(::rename(QFile::encodeName(dir.filePath(QStringLiteral("plain.flac"))).constData(), path.constData()), 0);
+        QCOMPARE(::rename(QFile::encodeName(dir.filePath(QStringLiteral("plain.flac"))).constData(), path.constData()),
+                 0);
         TQPlayerVC vc;
-        const TQLocalMusicModelPtr entry = entryOf(QStringLiteral("file://") + TQFilePath::fromNative(path), QStringLiteral("odd"));
+        const TQLocalMusicModelPtr entry = entryOf(QStringLiteral("file://") + TQFilePath::fromNative(path),
+                                                   QStringLiteral("odd"));
         TQPlayListInstance::sharedInstance()->addSongs({entry}, 0, true);
         QVERIFY(QTest::qWaitFor([&] { return vc.player()->status() == TQPlayerStatusPlaying; }, 10000));
         QCOMPARE(vc.localMusicModel(), entry);

@@ -1,7 +1,7 @@
 #include "TestHome.h"
+#include "player/bar/TQTimeVC.h"
 #include "player/idle/TQSlider.h"
 #include "player/idle/TQSliderCell.h"
-#include "player/bar/TQTimeVC.h"
 
 #include <QMouseEvent>
 #include <QPainter>

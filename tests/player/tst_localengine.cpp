@@ -4,13 +4,13 @@
 #include "helper_AudioTestFiles.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/NullAudioQueue.h"
-#include "player/TQLocalFileRoad.h"
 #include "player/TQFFmpeg.h"
+#include "player/TQLocalFileRoad.h"
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QSignalSpy>
 #include <QScopeGuard>
 #include <QSemaphore>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -51,7 +51,8 @@ void drainEvents()
 {
     bool done = false;
     QObject marker;
-    QMetaObject::invokeMethod(&marker, [&] { done = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &marker, [&] { done = true; }, Qt::QueuedConnection);
     QTRY_VERIFY(done);
 }
 
@@ -78,7 +79,8 @@ QList<quint64> statuses(const cwtest::QueuedSpy &spy)
 }
 
 // An engine with spies on its two signals (the worker emits them from its own thread).
-struct Run {
+struct Run
+{
     TQLocalFileRoad engine;
     cwtest::QueuedSpy next{&engine, &TQLocalFileRoad::trackEnded};
     cwtest::QueuedSpy status{&engine, &TQLocalFileRoad::statusChanged};
@@ -102,7 +104,10 @@ struct Run {
 // Short files that say in every frame which file and which frame they are:
 // left is the counter from 0, right the file's mark.
 constexpr qint64 kMarkedFrames = 22050;
-qint16 markOf(int id) { return qint16(1000 * (id + 1)); }
+qint16 markOf(int id)
+{
+    return qint16(1000 * (id + 1));
+}
 QStringList markedFiles(const QString &dir, int count)
 {
     QStringList out;
@@ -119,7 +124,8 @@ QStringList markedFiles(const QString &dir, int count)
     return out;
 }
 
-struct Stretch {
+struct Stretch
+{
     int id = -1;
     qint64 frames = 0;
     bool fromStart = true;
@@ -171,7 +177,7 @@ private slots:
     // and fill fewer buffers than the output has: it must still start the output.
     void playsFileToTheEnd_data()
     {
-        QTest::addColumn<qint64>("frames");   // 0: the three-second fixture
+        QTest::addColumn<qint64>("frames"); // 0: the three-second fixture
         QTest::addColumn<double>("duration");
         QTest::newRow("three seconds") << qint64(0) << 3.0;
         // Four of the encoder's 4608-frame packets: one whole read.
@@ -213,16 +219,19 @@ private slots:
     {
         Run r;
         bool stopAtEnd = true;
-        connect(&r.engine, &TQLocalFileRoad::statusChanged, &r.engine, [&](quint64 s) {
-            if (s == TQPlayerStatusStopped && std::exchange(stopAtEnd, false))
-                r.engine.stop();   // on the worker, between its end and the report of it
-        }, Qt::DirectConnection);
+        connect(
+            &r.engine, &TQLocalFileRoad::statusChanged, &r.engine,
+            [&](quint64 s) {
+                if (s == TQPlayerStatusStopped && std::exchange(stopAtEnd, false))
+                    r.engine.stop(); // on the worker, between its end and the report of it
+            },
+            Qt::DirectConnection);
         r.play(files().wavPcm);
         QTRY_VERIFY_WITH_TIMEOUT(statuses(r.status).contains(TQPlayerStatusStopped), 10000);
         // The next start joins the first worker, so its report (if any) is queued before this run's.
         r.play(files().wavPcm);
         QVERIFY(r.nextRequested(1, 10000));
-        QCOMPARE(statuses(r.status).count(TQPlayerStatusStopped), 2);   // the first end was the second file's
+        QCOMPARE(statuses(r.status).count(TQPlayerStatusStopped), 2); // the first end was the second file's
         QCOMPARE(r.next.count(), 1);
     }
 
@@ -234,11 +243,13 @@ private slots:
         Run r;
         r.play(files().flac16);
         auto pullUntil = [](auto done) {
-            return QTest::qWaitFor([&] {
-                if (NullAudioQueue *q = NullAudioQueue::last())
-                    q->step(4410);
-                return done();
-            }, 10000);
+            return QTest::qWaitFor(
+                [&] {
+                    if (NullAudioQueue *q = NullAudioQueue::last())
+                        q->step(4410);
+                    return done();
+                },
+                10000);
         };
         QVERIFY(pullUntil([&] {
             return r.engine.status() == TQPlayerStatusPlaying && NullAudioQueue::last()->recorded().size() > 44100 * 4;
@@ -266,7 +277,7 @@ private slots:
         Run r;
         r.play(files().flac16);
         QTRY_VERIFY_WITH_TIMEOUT(NullAudioQueue::last() && NullAudioQueue::last()->recorded().size() > 4 * 4410, 5000);
-        r.engine.seek(2.0 / 3.0);    // 2 s of the 3 s duration
+        r.engine.seek(2.0 / 3.0); // 2 s of the 3 s duration
         QCOMPARE(r.engine.progress(), 2.0);
         QVERIFY(r.nextRequested(1, 10000));
         QVERIFY(statuses(r.status).count(TQPlayerStatusWaiting) >= 2);
@@ -286,7 +297,7 @@ private slots:
         QVERIFY(r.reaches(TQPlayerStatusPlaying));
         QElapsedTimer sinceSeek;
         sinceSeek.start();
-        r.engine.seek(0.5);   // 1.5 s of the 3 s duration
+        r.engine.seek(0.5); // 1.5 s of the 3 s duration
         QTRY_COMPARE(r.engine.status(), quint64(TQPlayerStatusPlaying));
         // The clock moves on from the seek target, never faster than the time that passed.
         QTRY_VERIFY(r.engine.progress() > 1.7);
@@ -302,13 +313,16 @@ private slots:
         QStringList queue{files().wavPcm, files().flac16};
         int handled = 0;
         // The engine is the context: a call still queued when it goes is dropped with it.
-        connect(&r.engine, &TQLocalFileRoad::trackEnded, &r.engine, [&] {
-            ++handled;
-            if (queue.isEmpty())
-                return;
-            r.engine.playStop();
-            r.play(queue.takeFirst());
-        }, Qt::QueuedConnection);
+        connect(
+            &r.engine, &TQLocalFileRoad::trackEnded, &r.engine,
+            [&] {
+                ++handled;
+                if (queue.isEmpty())
+                    return;
+                r.engine.playStop();
+                r.play(queue.takeFirst());
+            },
+            Qt::QueuedConnection);
         r.play(files().flac24);
         QTRY_COMPARE_WITH_TIMEOUT(handled, 3, 20000);
         QCOMPARE(r.next.count(), 3);
@@ -340,12 +354,16 @@ private slots:
         const QStringList order{files().flac16, files().mp3, files().dsf, files().flac24};
         QStringList queue = order.mid(1);
         QList<quint64> tokens;
-        connect(&r.engine, &TQLocalFileRoad::nextWanted, &r.engine, [&](quint64 token) {
-            tokens << token;
-            if (rateChanges)
-                cwaudio::AudioDevice::setNominalSampleRateOverride(48000);
-            r.engine.putNext(TQRoadTrack{nullptr, answers && !queue.isEmpty() ? queue.takeFirst() : QString()}, token);
-        }, Qt::QueuedConnection);
+        connect(
+            &r.engine, &TQLocalFileRoad::nextWanted, &r.engine,
+            [&](quint64 token) {
+                tokens << token;
+                if (rateChanges)
+                    cwaudio::AudioDevice::setNominalSampleRateOverride(48000);
+                r.engine.putNext(TQRoadTrack{nullptr, answers && !queue.isEmpty() ? queue.takeFirst() : QString()},
+                                 token);
+            },
+            Qt::QueuedConnection);
         r.play(order.first());
         QVERIFY(r.nextRequested(1, 20000));
         QVERIFY(r.reaches(TQPlayerStatusStopped));
@@ -398,9 +416,12 @@ private slots:
         QVERIFY(!order.contains(QString()));
         Run r;
         QStringList queue = order.mid(1);
-        connect(&r.engine, &TQLocalFileRoad::nextWanted, &r.engine, [&](quint64 token) {
-            r.engine.putNext(TQRoadTrack{nullptr, queue.isEmpty() ? QString() : queue.takeFirst()}, token);
-        }, Qt::QueuedConnection);
+        connect(
+            &r.engine, &TQLocalFileRoad::nextWanted, &r.engine,
+            [&](quint64 token) {
+                r.engine.putNext(TQRoadTrack{nullptr, queue.isEmpty() ? QString() : queue.takeFirst()}, token);
+            },
+            Qt::QueuedConnection);
         r.play(order.first());
         QVERIFY(r.nextRequested(1, 30000));
         QVERIFY(r.reaches(TQPlayerStatusStopped));
@@ -451,11 +472,13 @@ private slots:
                 // is let run until it reports, or until nothing runs or waits to start (a start
                 // taken in by the stop before it may leave nothing to report).
                 const int reports = r.status.count();
-                QVERIFY(QTest::qWaitFor([&] {
-                    return r.status.count() > reports
-                           || (!r.engine.started() && r.engine.workerDone() && !r.engine.opensLater()
-                               && r.engine.status() == TQPlayerStatusStopped);
-                }, 5000));
+                QVERIFY(QTest::qWaitFor(
+                    [&] {
+                        return r.status.count() > reports
+                               || (!r.engine.started() && r.engine.workerDone() && !r.engine.opensLater()
+                                   && r.engine.status() == TQPlayerStatusStopped);
+                    },
+                    5000));
             }
         }
         const auto lastHeardWhole = [&] {
@@ -521,7 +544,7 @@ private slots:
         Run r;
         r.play(files().wavPcm);
         QVERIFY(r.reaches(TQPlayerStatusFlushing));
-        r.engine.pause();   // refused while flushing
+        r.engine.pause(); // refused while flushing
         r.engine.playStop();
         QVERIFY(r.reaches(TQPlayerStatusStopped));
         // The drain's end, had it not been stopped, asks for the next file: the worker's last
@@ -534,7 +557,8 @@ private slots:
     void failureIsClearedByTheNextFile()
     {
         // No output can be made: the file fails and ends without asking for the next one.
-        cwaudio::AudioQueue::setFactory([](const cwaudio::PcmFormat &) { return std::unique_ptr<cwaudio::AudioQueue>(); });
+        cwaudio::AudioQueue::setFactory(
+            [](const cwaudio::PcmFormat &) { return std::unique_ptr<cwaudio::AudioQueue>(); });
         Run r;
         r.play(files().wavPcm);
         QTRY_VERIFY(r.engine.failed());
@@ -576,7 +600,7 @@ private slots:
         r.play(files().flac16);
         QVERIFY(r.reaches(TQPlayerStatusPlaying));
         r.engine.playStop();
-        r.play(files().wavPcm);   // playDSD does nothing yet
+        r.play(files().wavPcm); // playDSD does nothing yet
         QCOMPARE(r.engine.duration(), 1.0);
         QVERIFY(r.nextRequested(1, 6000));
         QCOMPARE(r.next.count(), 1);
@@ -596,11 +620,14 @@ private slots:
         std::atomic<int> asked{0};
         Run r;
         const auto letGo = qScopeGuard([&] { go.release(); });
-        connect(&r.engine, &TQLocalFileRoad::nextWanted, &r.engine, [&](quint64 token) {
-            if (asked.fetch_add(1) == 0)
-                go.acquire();
-            r.engine.putNext(TQRoadTrack{nullptr, QString()}, token);
-        }, Qt::DirectConnection);
+        connect(
+            &r.engine, &TQLocalFileRoad::nextWanted, &r.engine,
+            [&](quint64 token) {
+                if (asked.fetch_add(1) == 0)
+                    go.acquire();
+                r.engine.putNext(TQRoadTrack{nullptr, QString()}, token);
+            },
+            Qt::DirectConnection);
         r.play(files().flac16);
         r.play(files().flacLong);
         QVERIFY(r.engine.opensLater());
@@ -629,7 +656,7 @@ private slots:
         Run r;
         r.play(files().flac16);
         QVERIFY(r.reaches(TQPlayerStatusPlaying));
-        r.play(files().wavPcm);   // the worker runs: this one waits
+        r.play(files().wavPcm); // the worker runs: this one waits
         r.engine.playStop();
         QVERIFY(r.reaches(TQPlayerStatusStopped));
         QTRY_VERIFY(!r.engine.started());
@@ -659,7 +686,8 @@ private slots:
     // Through the real audio sink into the PulseAudio null sink the test script starts.
     void playsThroughTheRealSink()
     {
-        CW_SKIP_WITHOUT_DEVICE(qEnvironmentVariableIsEmpty("CW_PULSE_NULL_SINK") || qEnvironmentVariableIsEmpty("PULSE_SERVER")
+        CW_SKIP_WITHOUT_DEVICE(qEnvironmentVariableIsEmpty("CW_PULSE_NULL_SINK")
+                                       || qEnvironmentVariableIsEmpty("PULSE_SERVER")
                                    ? QStringLiteral("no PulseAudio null sink (scripts/test starts one)")
                                    : QString());
         cwaudio::AudioQueue::setFactory({});
@@ -667,12 +695,14 @@ private slots:
         const double rate = TQLocalFileRoad::fetchSampleRate();
         QVERIFY(rate > 0);
         Run r;
-        r.play(files().wavPcm);   // 1 s
+        r.play(files().wavPcm); // 1 s
         // Playing, or draining already: the whole second fits in what the output holds ahead.
-        QVERIFY(QTest::qWaitFor([&] {
-            const quint64 s = r.engine.status();
-            return s == TQPlayerStatusPlaying || s == TQPlayerStatusFlushing;
-        }, 5000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const quint64 s = r.engine.status();
+                return s == TQPlayerStatusPlaying || s == TQPlayerStatusFlushing;
+            },
+            5000));
         QTRY_VERIFY_WITH_TIMEOUT(r.engine.progress() > 0.2, 5000);
         QVERIFY(r.nextRequested(1, 10000));
         QCOMPARE(r.engine.status(), quint64(TQPlayerStatusStopped));

@@ -1,6 +1,6 @@
+#include "LocalService.h"
 #include "Painted.h"
 #include "TestHome.h"
-#include "LocalService.h"
 #include "controls/TQButton.h"
 #include "controls/TQOptionalButton.h"
 #include "foundation/ModelMapping.h"
@@ -11,8 +11,8 @@
 #include "net/TQHttpTool.h"
 #include "platform/ImageLoader.h"
 #include "platform/NSUserDefaults.h"
-#include "player/nowplaying/TQAlbumDetailIntroView.h"
 #include "player/idle/TQSingleDetailController.h"
+#include "player/nowplaying/TQAlbumDetailIntroView.h"
 #include "player/nowplaying/TQSingleDetailItem.h"
 #include "player/nowplaying/TQSingleDetailView.h"
 #include "player/nowplaying/TQSingleOtherView.h"
@@ -25,12 +25,12 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
-#include <QTest>
 
 namespace {
 
@@ -95,8 +95,8 @@ struct Window
     bool buttonsHidden() const
     {
         return window.standardWindowButton(NSWindow::CloseButton)->isHidden()
-            && window.standardWindowButton(NSWindow::MiniaturizeButton)->isHidden()
-            && window.standardWindowButton(NSWindow::ZoomButton)->isHidden();
+               && window.standardWindowButton(NSWindow::MiniaturizeButton)->isHidden()
+               && window.standardWindowButton(NSWindow::ZoomButton)->isHidden();
     }
     NSWindow window;
 };
@@ -140,9 +140,8 @@ private:
 void TestNowPlaying::initTestCase()
 {
     QVERIFY(service.start(0));
-    service.addPrefixRoute("GET", "redimg/", [](const ServiceRequest &) {
-        return ServiceReply::raw(200, "image/png", png(Qt::red));
-    });
+    service.addPrefixRoute("GET", "redimg/",
+                           [](const ServiceRequest &) { return ServiceReply::raw(200, "image/png", png(Qt::red)); });
     NSUserDefaults::standardUserDefaults()->setObject(service.baseUrl(), QStringLiteral("APIBaseURL"));
     TQSingleDetailView::setResizeFlagHandler([this](bool on) {
         resizeFlag = on;
@@ -183,8 +182,12 @@ void TestNowPlaying::fillsFromRecord_data()
     QTest::addColumn<QString>("singer");
     QTest::addColumn<QString>("conductor");
     QTest::addColumn<QString>("des");
-    QTest::newRow("every credit") << "Vivaldi" << "Giuliano Carmignola" << "Andrea Marcon" << "Four concertos.";
-    QTest::newRow("no conductor") << "Vivaldi" << "Giuliano Carmignola" << QString() << "Four concertos.";
+    QTest::newRow("every credit") << "Vivaldi"
+                                  << "Giuliano Carmignola"
+                                  << "Andrea Marcon"
+                                  << "Four concertos.";
+    QTest::newRow("no conductor") << "Vivaldi"
+                                  << "Giuliano Carmignola" << QString() << "Four concertos.";
     QTest::newRow("no description") << "Vivaldi" << QString() << QString() << QString();
 }
 
@@ -201,7 +204,7 @@ void TestNowPlaying::fillsFromRecord()
     QCOMPARE(v.introView()->introduction(), des.isNull() ? QString("") : des);
     // Album, release date (none), composer, performer, conductor, company (none).
     const QStringList expected{QStringLiteral("Le quattro stagioni"), "", composer, singer.isNull() ? "" : singer,
-                               conductor.isNull() ? "" : conductor, ""};
+                               conductor.isNull() ? "" : conductor,   ""};
     QCOMPARE(values(v.otherView()), expected);
     QCOMPARE(v.otherView()->itemAtIndex(4)->leftName()->stringValue(), QStringLiteral("指挥者 "));
     QCOMPARE(v.otherView()->itemAtIndex(5)->leftName()->stringValue(), QStringLiteral("公司"));
@@ -419,11 +422,16 @@ void TestNowPlaying::progressTicks_data()
     QTest::addColumn<QString>("left");
     QTest::addColumn<QString>("right");
     QTest::addColumn<double>("slider");
-    QTest::newRow("mid track") << 75.4 << 200.0 << "01:15" << "03:20" << 0.377;
-    QTest::newRow("start") << 0.0 << 61.0 << "00:00" << "01:01" << 0.0;
-    QTest::newRow("duration unknown") << 12.0 << 0.0 << "00:12" << "00:00" << 0.0;
-    QTest::newRow("position NaN") << qQNaN() << 90.0 << "00:00" << "01:30" << 0.0;
-    QTest::newRow("over an hour") << 3725.0 << 7200.0 << "62:05" << "120:00" << 0.517;
+    QTest::newRow("mid track") << 75.4 << 200.0 << "01:15"
+                               << "03:20" << 0.377;
+    QTest::newRow("start") << 0.0 << 61.0 << "00:00"
+                           << "01:01" << 0.0;
+    QTest::newRow("duration unknown") << 12.0 << 0.0 << "00:12"
+                                      << "00:00" << 0.0;
+    QTest::newRow("position NaN") << qQNaN() << 90.0 << "00:00"
+                                  << "01:30" << 0.0;
+    QTest::newRow("over an hour") << 3725.0 << 7200.0 << "62:05"
+                                  << "120:00" << 0.517;
 }
 
 void TestNowPlaying::progressTicks()
@@ -463,7 +471,8 @@ void TestNowPlaying::otherRows_data()
     QTest::addColumn<QStringList>("shown");
     QTest::newRow("six") << QStringList{"a", "b", "c", "d", "e", "f"} << QStringList{"a", "b", "c", "d", "e", "f"};
     QTest::newRow("fewer") << QStringList{"a", "b", "c"} << QStringList{"a", "b", "c", "", "", ""};
-    QTest::newRow("more") << QStringList{"a", "b", "c", "d", "e", "f", "g"} << QStringList{"a", "b", "c", "d", "e", "f"};
+    QTest::newRow("more") << QStringList{"a", "b", "c", "d", "e", "f", "g"}
+                          << QStringList{"a", "b", "c", "d", "e", "f"};
     QTest::newRow("none") << QStringList{} << QStringList(6, QString(""));
 }
 
@@ -505,8 +514,9 @@ void TestNowPlaying::introText()
 void TestNowPlaying::detailWindow()
 {
     // One instance, however many threads ask first.
-    const QList<TQSingleDetailController *> got = QtConcurrent::blockingMapped(
-        QList<int>{0, 1, 2, 3}, [](int) { return TQSingleDetailController::shared(); });
+    const QList<TQSingleDetailController *> got = QtConcurrent::blockingMapped(QList<int>{0, 1, 2, 3}, [](int) {
+        return TQSingleDetailController::shared();
+    });
     for (TQSingleDetailController *c : got)
         QCOMPARE(c, TQSingleDetailController::shared());
     TQSingleDetailController *c = TQSingleDetailController::shared();

@@ -9,9 +9,9 @@
 #include "player/idle/TQPlayingsongs.h"
 
 #include <QPointer>
+#include <QTest>
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
-#include <QTest>
 
 class TestNowPlayingAux : public QObject
 {
@@ -61,7 +61,8 @@ void drainEvents()
 {
     bool done = false;
     QObject marker;
-    QMetaObject::invokeMethod(&marker, [&] { done = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &marker, [&] { done = true; }, Qt::QueuedConnection);
     QTRY_VERIFY(done);
 }
 } // namespace
@@ -187,8 +188,9 @@ void TestNowPlayingAux::gateKeepsAnEarlySignal()
 
 void TestNowPlayingAux::playingSongsIsOne()
 {
-    const QList<TQPlayingsongs *> got = QtConcurrent::blockingMapped(
-        QList<int>{0, 1, 2, 3, 4, 5, 6, 7}, [](int) { return TQPlayingsongs::sharedInstance(); });
+    const QList<TQPlayingsongs *> got = QtConcurrent::blockingMapped(QList<int>{0, 1, 2, 3, 4, 5, 6, 7}, [](int) {
+        return TQPlayingsongs::sharedInstance();
+    });
     for (TQPlayingsongs *p : got)
         QCOMPARE(p, TQPlayingsongs::sharedInstance());
     QVERIFY(TQPlayingsongs::sharedInstance()->playList().isEmpty());
@@ -203,8 +205,10 @@ void TestNowPlayingAux::playingSongsIsOne()
 void TestNowPlayingAux::blockTimers()
 {
     int once = 0, repeated = 0;
-    QPointer<QTimer> single = NSTimerBlocksSupport::bs_scheduledTimerWithTimeInterval(0.01, [&] { ++once; }, false);
-    QPointer<QTimer> repeating = NSTimerBlocksSupport::bs_scheduledTimerWithTimeInterval(0.01, [&] { ++repeated; }, true);
+    QPointer<QTimer> single = NSTimerBlocksSupport::bs_scheduledTimerWithTimeInterval(
+        0.01, [&] { ++once; }, false);
+    QPointer<QTimer> repeating = NSTimerBlocksSupport::bs_scheduledTimerWithTimeInterval(
+        0.01, [&] { ++repeated; }, true);
     QTRY_VERIFY(repeated >= 3);
     // A one-shot timer fires once and goes away.
     QTRY_VERIFY(!single);

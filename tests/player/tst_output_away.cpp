@@ -14,11 +14,11 @@
 #include "platform/NSUserDefaults.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/NullAudioQueue.h"
-#include "player/TQLocalFileRoad.h"
-#include "player/engine/QXAudioEngine.h"
 #include "player/TQFFmpeg.h"
+#include "player/TQLocalFileRoad.h"
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlayerVC.h"
+#include "player/engine/QXAudioEngine.h"
 #include "slices/SliceServer.h"
 
 #include <QDir>
@@ -33,7 +33,7 @@ using cwaudio::NullAudioQueue;
 Q_DECLARE_METATYPE(quint64)
 
 namespace {
-constexpr qint64 kAria = 3000000001;   // 4 slices of 286720 frames at 96 kHz
+constexpr qint64 kAria = 3000000001; // 4 slices of 286720 frames at 96 kHz
 constexpr qint64 kAriaSeed = 700001;
 constexpr qint64 kSliceFrames = 70 * 4096;
 const QLatin1String kPauseImage("icn_player_pause_normal");
@@ -131,7 +131,8 @@ void TestOutputAway::streamedTrackWaitsForTheDevice()
     // Every slice fetched meanwhile, and what the player was given all waiting at the output: a
     // road that started its player again and again would have done so many times by now.
     const QStringList files = engine->streamedRoad()->playlist();
-    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(files.cbegin(), files.cend(), [](const QString &f) { return QFile::exists(f); }),
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(files.cbegin(), files.cend(),
+                                         [](const QString &f) { return QFile::exists(f); }),
                              20000);
     QTRY_VERIFY(NullAudioQueue::last() && NullAudioQueue::last()->caughtUp());
     QCOMPARE(engine->status(), quint64(TQPlayerStatusWaiting));

@@ -97,7 +97,10 @@ void TestPlaylistQueue::choice()
     QFETCH(qint64, next);
     QFETCH(qint64, previous);
     int draws = 0;
-    auto random = [&draws] { ++draws; return quint32(7); };
+    auto random = [&draws] {
+        ++draws;
+        return quint32(7);
+    };
     QCOMPARE(TQPlayQueueChoice::next(mode, current, count, random), next);
     QCOMPARE(TQPlayQueueChoice::previous(mode, current, count, random), previous);
     QCOMPARE(draws, 0); // only shuffle draws, and not on an empty queue
@@ -154,7 +157,8 @@ void TestPlaylistQueue::batchAddDropsQueued()
 {
     TQPlayListInstance *q = TQPlayListInstance::sharedInstance();
     q->addSongs({streamed(1, "one"), streamed(2, "two")}, 0, false);
-    QList<TQLocalMusicModelPtr> mine{streamed(2, "two"), streamed(7, "seven"), streamed(1, "one"), streamed(8, "eight")};
+    QList<TQLocalMusicModelPtr> mine{streamed(2, "two"), streamed(7, "seven"), streamed(1, "one"),
+                                     streamed(8, "eight")};
     q->addSongsToPlayList(mine);
     QCOMPARE(titles(mine), QStringList({"seven", "eight"}));
     QCOMPARE(titles(q->songsArr()), QStringList({"one", "two", "seven", "eight"}));
@@ -168,26 +172,27 @@ void TestPlaylistQueue::storedQueueFollowsEdits_data()
     // Keys a–h are streamed by music id, x by index id only, L and M are local files.
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("play next after the current entry") << QStringList{"play a b c @0", "next d", "next e"}
-                                                       << QStringList{"a", "e", "d", "b", "c"};
-    QTest::newRow("play next from the middle") << QStringList{"play a b c @1", "next d", "at 3", "next e"}
-                                               << QStringList{"a", "b", "d", "c", "e"};
-    QTest::newRow("play next of a queued track changes nothing") << QStringList{"play a b @0", "next b", "next a"}
-                                                                 << QStringList{"a", "b"};
+    QTest::newRow("play next after the current entry")
+        << QStringList{"play a b c @0", "next d", "next e"} << QStringList{"a", "e", "d", "b", "c"};
+    QTest::newRow("play next from the middle")
+        << QStringList{"play a b c @1", "next d", "at 3", "next e"} << QStringList{"a", "b", "d", "c", "e"};
+    QTest::newRow("play next of a queued track changes nothing")
+        << QStringList{"play a b @0", "next b", "next a"} << QStringList{"a", "b"};
     QTest::newRow("add then play next") << QStringList{"play a b @0", "add c", "add c", "next d"}
                                         << QStringList{"a", "d", "b", "c"};
-    QTest::newRow("delete keeps the rest in order") << QStringList{"play a b c d @0", "next e", "del b", "del d"}
-                                                    << QStringList{"a", "e", "c"};
-    QTest::newRow("starting entries adds no rows") << QStringList{"play a x L @0", "start a", "start x", "start L", "next b", "start b"}
-                                                   << QStringList{"a", "b", "x", "L"};
-    QTest::newRow("a deleted entry that starts late stays gone") << QStringList{"play a b c @0", "del b", "start b"}
-                                                                 << QStringList{"a", "c"};
-    QTest::newRow("batch add, local files, play next") << QStringList{"play L a @0", "batch b a c", "next M", "add L"}
-                                                       << QStringList{"L", "M", "a", "b", "c"};
-    QTest::newRow("a new queue replaces everything") << QStringList{"play a b @0", "next c", "play d e @1", "next f"}
-                                                     << QStringList{"d", "e", "f"};
-    QTest::newRow("everything deleted, then play next") << QStringList{"play a b @0", "del a", "del b", "next c"}
-                                                        << QStringList{"c"};
+    QTest::newRow("delete keeps the rest in order")
+        << QStringList{"play a b c d @0", "next e", "del b", "del d"} << QStringList{"a", "e", "c"};
+    QTest::newRow("starting entries adds no rows")
+        << QStringList{"play a x L @0", "start a", "start x", "start L", "next b", "start b"}
+        << QStringList{"a", "b", "x", "L"};
+    QTest::newRow("a deleted entry that starts late stays gone")
+        << QStringList{"play a b c @0", "del b", "start b"} << QStringList{"a", "c"};
+    QTest::newRow("batch add, local files, play next")
+        << QStringList{"play L a @0", "batch b a c", "next M", "add L"} << QStringList{"L", "M", "a", "b", "c"};
+    QTest::newRow("a new queue replaces everything")
+        << QStringList{"play a b @0", "next c", "play d e @1", "next f"} << QStringList{"d", "e", "f"};
+    QTest::newRow("everything deleted, then play next")
+        << QStringList{"play a b @0", "del a", "del b", "next c"} << QStringList{"c"};
 }
 
 void TestPlaylistQueue::storedQueueFollowsEdits()

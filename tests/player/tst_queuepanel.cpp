@@ -81,14 +81,16 @@ struct ShownPanel
 {
     QWidget host;
     TQPlayListView *panel;
-    ShownPanel()
-        : panel(new TQPlayListView(nullptr, &host))
+    ShownPanel() : panel(new TQPlayListView(nullptr, &host))
     {
         host.resize(1000, 600);
         panel->setGeometry(host.rect());
         host.show();
     }
-    bool exposed() { return QTest::qWaitForWindowExposed(&host) && cwtest::waitPainted(panel->musicList()->viewport()); }
+    bool exposed()
+    {
+        return QTest::qWaitForWindowExposed(&host) && cwtest::waitPainted(panel->musicList()->viewport());
+    }
     // Runs `change` and waits until the list has repainted each of `rows` by itself (nothing
     // here asks it to); whether it did.
     bool repaints(const std::function<void()> &change, const QList<int> &rows)
@@ -209,7 +211,8 @@ private slots:
         QSignalSpy stopped(&panel, &TQPlayListView::playbackStopped);
         auto *clear = panel.findChild<QWidget *>(QStringLiteral("clearButton"));
         QVERIFY(clear);
-        QTest::mouseClick(shown.host.windowHandle(), Qt::LeftButton, {}, clear->mapTo(&shown.host, clear->rect().center()));
+        QTest::mouseClick(shown.host.windowHandle(), Qt::LeftButton, {},
+                          clear->mapTo(&shown.host, clear->rect().center()));
         QVERIFY(ins->songsArr().isEmpty());
         QCOMPARE(ins->currentPlayingIndex(), qint64(0));
         QCOMPARE(panel.rowCount(), 0);

@@ -37,10 +37,10 @@
 #include <thread>
 
 namespace {
-constexpr qint64 kMoments = 3000000022;    // stream 700022: 3 slices of 40,960 frames, 44.1 kHz
-constexpr qint64 kBlueTrain = 3000000021;  // stream 700021: 5 such slices
-constexpr qint64 kVariatio = 3000000002;   // stream 700003: 3 slices at 96 kHz
-constexpr qint64 kVariatio2 = 3000000003;  // stream 4000000004
+constexpr qint64 kMoments = 3000000022;   // stream 700022: 3 slices of 40,960 frames, 44.1 kHz
+constexpr qint64 kBlueTrain = 3000000021; // stream 700021: 5 such slices
+constexpr qint64 kVariatio = 3000000002;  // stream 700003: 3 slices at 96 kHz
+constexpr qint64 kVariatio2 = 3000000003; // stream 4000000004
 constexpr qint64 kSlice = streamedlinks::kSliceFrames;
 // A device pull: a hundredth of a second.
 constexpr qint64 kPull = 441;
@@ -81,28 +81,30 @@ qint64 heardFrames()
 // a second at a time (at most up to `frames`) and letting the events of each pull through.
 bool playUntil(qint64 frames, int timeoutMs = 10000)
 {
-    return QTest::qWaitFor([frames] {
-        if (cwaudio::NullAudioQueue *q = output())
-            q->step(std::min<qint64>(10 * kPull, std::max<qint64>(1, frames - heardFrames())));
-        return heardFrames() >= frames;
-    }, timeoutMs);
+    return QTest::qWaitFor(
+        [frames] {
+            if (cwaudio::NullAudioQueue *q = output())
+                q->step(std::min<qint64>(10 * kPull, std::max<qint64>(1, frames - heardFrames())));
+            return heardFrames() >= frames;
+        },
+        timeoutMs);
 }
 
 // The device goes on pulling while the test waits for `done`.
-template <typename Done>
-bool pullUntil(Done done, int timeoutMs = 10000)
+template <typename Done> bool pullUntil(Done done, int timeoutMs = 10000)
 {
-    return QTest::qWaitFor([&done] {
-        if (cwaudio::NullAudioQueue *q = output())
-            q->step(kPull);
-        return done();
-    }, timeoutMs);
+    return QTest::qWaitFor(
+        [&done] {
+            if (cwaudio::NullAudioQueue *q = output())
+                q->step(kPull);
+            return done();
+        },
+        timeoutMs);
 }
 
 // The same on the calling thread without taking its events, as a device goes on while the main
 // thread is held; until `done` or ten seconds.
-template <typename Done>
-void playWhileHeld(Done done)
+template <typename Done> void playWhileHeld(Done done)
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!done() && std::chrono::steady_clock::now() < until) {
@@ -167,7 +169,8 @@ private:
             return false;
         bool done = false;
         QObject marker;
-        QMetaObject::invokeMethod(&marker, [&] { done = true; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &marker, [&] { done = true; }, Qt::QueuedConnection);
         return QTest::qWaitFor([&] { return done; }, 5000);
     }
     qint64 heardMusicId() const
@@ -313,7 +316,8 @@ void TestSession::aGivenUpTrackLetsTheHeardOnePlayOut()
     QVERIFY(playUntil(3 * kSlice - 5 * 16384));
     QTRY_VERIFY_WITH_TIMEOUT(slices.timesAsked(4000000004, 0) >= 1, 10000);
     QVERIFY(watch->waitAllDelivered());
-    QVERIFY2(playUntil(3 * kSlice), qPrintable(QStringLiteral("%1 of %2 frames heard").arg(heardFrames()).arg(3 * kSlice)));
+    QVERIFY2(playUntil(3 * kSlice),
+             qPrintable(QStringLiteral("%1 of %2 frames heard").arg(heardFrames()).arg(3 * kSlice)));
     QTRY_COMPARE_WITH_TIMEOUT(session->engine()->status(), quint64(TQPlayerStatusStopped), 10000);
     QCOMPARE(heardFrames(), 3 * kSlice);
     QCOMPARE(pbtest::firstMismatch(recorded(), 700022, 0), qint64(-1));
@@ -411,7 +415,8 @@ void TestSession::theServiceUnreachableAcrossATracksEnd()
     QVERIFY(pullUntil([&] { return !told.isEmpty(); }));
     // Still trying, and told once.
     const int tries = service.requests(QStringLiteral("streaming/music/get_detail")).size();
-    QVERIFY(pullUntil([&] { return service.requests(QStringLiteral("streaming/music/get_detail")).size() > tries + 2; }));
+    QVERIFY(
+        pullUntil([&] { return service.requests(QStringLiteral("streaming/music/get_detail")).size() > tries + 2; }));
     QCOMPARE(told.size(), 1);
     QCOMPARE(session->engine()->status(), quint64(TQPlayerStatusStopped));
     service.clearFaults();
@@ -439,17 +444,20 @@ void TestSession::recentlyPlayedHoldsEveryTrackWhenReportsComeLate()
     // As the worker starts, the main thread is taken: it takes no event from the time the track
     // sounds until it waits for its slice. The worker goes on only once it is taken, so the
     // first report (waiting) is the last one the main thread can read in time.
-    connect(&road, &TQRoadSignals::statusChanged, &context, [&](quint64 s) {
-        if (s != TQPlayerStatusWaiting || !armed.exchange(false))
-            return;
-        TQQueuedCall::post(&context, [&] {
-            holding = true;
-            playWhileHeld([&road] { return heardFrames() >= kSlice && road.status() == TQPlayerStatusWaiting; });
-        });
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!holding && std::chrono::steady_clock::now() < until)
-            std::this_thread::yield();
-    }, Qt::DirectConnection);
+    connect(
+        &road, &TQRoadSignals::statusChanged, &context,
+        [&](quint64 s) {
+            if (s != TQPlayerStatusWaiting || !armed.exchange(false))
+                return;
+            TQQueuedCall::post(&context, [&] {
+                holding = true;
+                playWhileHeld([&road] { return heardFrames() >= kSlice && road.status() == TQPlayerStatusWaiting; });
+            });
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!holding && std::chrono::steady_clock::now() < until)
+                std::this_thread::yield();
+        },
+        Qt::DirectConnection);
     TQPlayListInstance *queue = TQPlayListInstance::sharedInstance();
     queue->addSongs({entry(kMoments), entry(kBlueTrain)}, 0, true);
     QTRY_VERIFY_WITH_TIMEOUT(!armed && heardFrames() >= kSlice && road.status() == TQPlayerStatusWaiting, 10000);

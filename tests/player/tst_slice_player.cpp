@@ -85,7 +85,8 @@ void TestSlicePlayer::cleanup()
 
 SliceInfoModelPtr TestSlicePlayer::downloadedTrack(const QList<int> &missing)
 {
-    const QJsonObject content = service.catalogue().segmentIndexContent(*stream, service.slices().baseUrl(stream->indexId));
+    const QJsonObject content = service.catalogue().segmentIndexContent(*stream,
+                                                                        service.slices().baseUrl(stream->indexId));
     SliceInfoModelPtr song = SliceInfoModel::modelWithDict(content, stream->indexId);
     if (!song || !song->createSliceFilePaths())
         return nullptr;

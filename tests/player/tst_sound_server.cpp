@@ -14,9 +14,9 @@
 #include "platform/audio/AudioFilePlayer.h"
 #include "platform/audio/AudioQueue.h"
 #include "platform/audio/QtAudioQueue.h"
-#include "player/engine/QXAudioEngine.h"
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlayerVC.h"
+#include "player/engine/QXAudioEngine.h"
 #include "slices/SliceServer.h"
 
 #include <QDir>
@@ -32,7 +32,8 @@ constexpr int kRate = 44100; // the daemon's null sink
 const QLatin1String kPauseImage("icn_player_pause_normal");
 
 // Log lines of any thread that contain one of a few texts, counted.
-struct LogCount {
+struct LogCount
+{
     std::atomic<int> noServer{0}, gone{0}, back{0}, playerStates{0};
 };
 LogCount g_log;
@@ -141,7 +142,8 @@ void TestSoundServer::playPressedWithNoServer()
     // The whole first track fetched meanwhile: a road that starts its player again and again would
     // have done so thousands of times by now.
     const QStringList sliceFiles = vc_->player()->streamedRoad()->playlist();
-    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(sliceFiles.cbegin(), sliceFiles.cend(), [](const QString &f) { return QFile::exists(f); }),
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(sliceFiles.cbegin(), sliceFiles.cend(),
+                                         [](const QString &f) { return QFile::exists(f); }),
                              20000);
     QCOMPARE(vc_->player()->status(), quint64(TQPlayerStatusWaiting));
     QVERIFY2(g_log.playerStates.load() <= 2, qPrintable(QString::number(g_log.playerStates.load())));
@@ -210,7 +212,8 @@ void TestSoundServer::serverGoesAndComesBack()
     QCOMPARE(g_log.back.load(), backBefore + 1);
 
     const devicerec::Comparison a = compareHeard(first, c), b = compareHeard(second, c);
-    const QString report = QStringLiteral("before: %1\nafter: %2").arg(a.describe(c.joins, 64), b.describe(c.joins, 64));
+    const QString report =
+        QStringLiteral("before: %1\nafter: %2").arg(a.describe(c.joins, 64), b.describe(c.joins, 64));
     qInfo("%s", qPrintable(report));
     QVERIFY2(a.found && b.found && !a.runs.isEmpty() && !b.runs.isEmpty(), qPrintable(report));
     const qint64 stopped = a.runs.last().refFrame + a.runs.last().frames;

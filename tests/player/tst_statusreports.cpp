@@ -23,7 +23,8 @@ private:
     {
         bool done = false;
         QObject marker;
-        QMetaObject::invokeMethod(&marker, [&] { done = true; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &marker, [&] { done = true; }, Qt::QueuedConnection);
         QTRY_VERIFY(done);
     }
     static QList<quint64> statuses(const cwtest::QueuedSpy &spy)
@@ -79,7 +80,7 @@ void TestStatusReports::changesFromTwoThreadsArriveInOrder()
 void TestStatusReports::aMainThreadChangeFollowsAWorkersChange()
 {
     QXAudioEngine engine;
-    engine.prepareToPlaySong(nullptr);   // the streamed road is the current one
+    engine.prepareToPlaySong(nullptr); // the streamed road is the current one
     QVERIFY(engine.isStreamedRoad());
     cwtest::QueuedSpy spy(&engine, &QXAudioEngine::statusChanged);
     TQStreamedRoad &road = *engine.streamedRoad();

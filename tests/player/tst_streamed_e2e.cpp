@@ -23,17 +23,17 @@
 #include "player/TQSliceFetch.h"
 #include "slices/SliceServer.h"
 
+#include "platform/TQQueuedCall.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QThread>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
-#include "platform/TQQueuedCall.h"
+#include <QThread>
 #include <atomic>
 
 namespace {
@@ -51,7 +51,8 @@ void countGivenUp(QtMsgType type, const QMessageLogContext &context, const QStri
         ++g_diskFull;
     if (message.startsWith(QLatin1String("slice cache: there is room on the disk again")))
         ++g_diskRoom;
-    if ((type == QtWarningMsg || type == QtCriticalMsg) && context.category && qstrncmp(context.category, "cw.", 3) == 0)
+    if ((type == QtWarningMsg || type == QtCriticalMsg) && context.category
+        && qstrncmp(context.category, "cw.", 3) == 0)
         ++g_warnings;
     g_previousHandler(type, context, message);
 }
@@ -149,7 +150,11 @@ private:
         if (cwaudio::NullAudioQueue *q = cwaudio::NullAudioQueue::last())
             q->clearRecorded();
     }
-    void clearCache() { QDir(TQAppConfig::streamCachePath()).removeRecursively(); QDir().mkpath(TQAppConfig::streamCachePath()); }
+    void clearCache()
+    {
+        QDir(TQAppConfig::streamCachePath()).removeRecursively();
+        QDir().mkpath(TQAppConfig::streamCachePath());
+    }
 
     LocalService service;
     SliceServer slices{nullptr};
@@ -362,7 +367,7 @@ void TestStreamedE2E::indexIdEntryAsksSliceIndexFirst()
     QTRY_VERIFY_WITH_TIMEOUT(ours().size() >= 2, 10000);
     // The details are asked for by the track id the slice index names, not by the index id.
     QCOMPARE(ours().mid(0, 2), QStringList({QStringLiteral("streaming/play/get_segment_index 700003"),
-                                                 QStringLiteral("streaming/music/get_detail %1").arg(kVariatio)}));
+                                            QStringLiteral("streaming/music/get_detail %1").arg(kVariatio)}));
     QTRY_VERIFY_WITH_TIMEOUT(recorded().size() / 4 >= 3 * kSliceFrames, 20000);
     QCOMPARE(pbtest::firstMismatch(recorded(), 700003, 0), qint64(-1));
 }
@@ -512,7 +517,7 @@ void TestStreamedE2E::deviceLimitAlertPostsLogin()
     int posts = 0;
     QObject observer;
     NSNotificationCenter::defaultCenter()->addObserver(&observer, QStringLiteral("DeviceFullLogin"),
-                                                      [&posts](const NSNotification &) { ++posts; });
+                                                       [&posts](const NSNotification &) { ++posts; });
     answer = QStringLiteral("登陆");
     TQPlayListInstance::sharedInstance()->addSongs({entry(kAria)}, 0, true);
     QTRY_VERIFY_WITH_TIMEOUT(!alerts.isEmpty(), 10000);
@@ -729,14 +734,17 @@ void TestStreamedE2E::stopWhileSeekChangesStatus()
     TQStreamedRoad &road = *vc->player()->streamedRoad();
     std::atomic<bool> armed{false}, stopped{false}, playedAfterStop{false};
     QObject context;
-    connect(&road, &TQSliceWorker::statusChanged, &context, [&](quint64 status) {
-        if (stopped && status == TQPlayerStatusPlaying)
-            playedAfterStop = true;
-        if (status != TQPlayerStatusPaused || QThread::currentThread() == qApp->thread() || !armed.exchange(false))
-            return;
-        TQQueuedCall::block(vc.get(), [this] { vc->stopPlayNow(); });
-        stopped = true;
-    }, Qt::DirectConnection);
+    connect(
+        &road, &TQSliceWorker::statusChanged, &context,
+        [&](quint64 status) {
+            if (stopped && status == TQPlayerStatusPlaying)
+                playedAfterStop = true;
+            if (status != TQPlayerStatusPaused || QThread::currentThread() == qApp->thread() || !armed.exchange(false))
+                return;
+            TQQueuedCall::block(vc.get(), [this] { vc->stopPlayNow(); });
+            stopped = true;
+        },
+        Qt::DirectConnection);
     TQPlayListInstance::sharedInstance()->addSongs({entry(kVariatio)}, 0, true);
     QTRY_COMPARE_WITH_TIMEOUT(vc->player()->status(), quint64(TQPlayerStatusWaiting), 10000);
     const quint64 runsEnded = road.runsEnded();

@@ -15,8 +15,7 @@ namespace {
 void pressAtHeight(QWidget *bar, double above)
 {
     const QPointF p(3, bar->height() - above);
-    QMouseEvent ev(QEvent::MouseButtonPress, p, bar->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
-                   Qt::NoModifier);
+    QMouseEvent ev(QEvent::MouseButtonPress, p, bar->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(bar, &ev);
 }
 } // namespace
@@ -86,9 +85,10 @@ private slots:
         vc.view();
         QObject observer;
         QList<bool> storedAtPost;
-        NSNotificationCenter::defaultCenter()->addObserver(
-            &observer, QStringLiteral("SetPlayerMute"),
-            [&](const NSNotification &) { storedAtPost << TQUserManager::shared()->getMuted(); });
+        NSNotificationCenter::defaultCenter()->addObserver(&observer, QStringLiteral("SetPlayerMute"),
+                                                           [&](const NSNotification &) {
+                                                               storedAtPost << TQUserManager::shared()->getMuted();
+                                                           });
         vc.mutePlayer();
         QCOMPARE(vc.volumn()->shownImageName(), QStringLiteral("icn_player_volume_off_normal"));
         vc.mutePlayer();

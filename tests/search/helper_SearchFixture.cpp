@@ -1,5 +1,6 @@
 #include "helper_SearchFixture.h"
 
+#include "LocalServiceStack.h"
 #include "controls/TQRequestFeedback.h"
 #include "foundation/TQAppConfig.h"
 #include "foundation/TQUserManager.h"
@@ -7,12 +8,11 @@
 #include "platform/TQAlertPresenter.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/NullAudioQueue.h"
-#include "LocalServiceStack.h"
 
-#include <QPushButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QJsonObject>
+#include <QPushButton>
 
 bool searchfixture::start(LocalService &service, SliceServer &slices, QStringList *alerts)
 {

@@ -1,6 +1,6 @@
-#include "platform/ImageLoader.h"
 #include "helper_SearchWindow.h"
 #include "Painted.h"
+#include "platform/ImageLoader.h"
 
 #include "controls/TQOptionalView.h"
 #include "foundation/TQInterfaceSkipManager.h"

@@ -17,8 +17,8 @@
 #include "controls/TQOptionalView.h"
 #include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQMainViewController.h"
-#include "platform/TQProgressHUD.h"
 #include "home/TQCollectionGrid.h"
+#include "platform/TQProgressHUD.h"
 #include "search/TQSearchAlbumVC.h"
 #include "search/TQSearchAritsVC.h"
 #include "search/TQSearchMainViewController.h"
@@ -148,8 +148,8 @@ void TestLargeReplies::searchPageOfManyHits()
     if (tab != 0)
         page->optionView()->clickOptionalIndex(tab);
     QVERIFY(gridOf()->itemCount() == 0);
-    const cwtest::HoldFigures f = cwtest::measureHold(
-        [] {}, settled([&] { return gridOf()->itemCount() == hits; }), 60000);
+    const cwtest::HoldFigures f = cwtest::measureHold([] {}, settled([&] { return gridOf()->itemCount() == hits; }),
+                                                      60000);
     report(QTest::currentDataTag(), f);
     QVERIFY(f.done);
     QVERIFY2(f.longestOwnHoldMs < kHoldBoundMs, qPrintable(QString::number(f.longestOwnHoldMs)));
@@ -160,9 +160,9 @@ void TestLargeReplies::searchPageOfManyHits()
 
     // Scrolled to the end, the last hit is there and the grid still holds a screenful.
     QScrollArea *scroll = resultsOf()->scrollView();
-    const cwtest::HoldFigures end = cwtest::measureHold(
-        [scroll] { scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum()); },
-        settled([] { return true; }, 100));
+    const cwtest::HoldFigures end =
+        cwtest::measureHold([scroll] { scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum()); },
+                            settled([] { return true; }, 100));
     report("scrolled to the end", end);
     QVERIFY2(end.longestOwnHoldMs < kHoldBoundMs, qPrintable(QString::number(end.longestOwnHoldMs)));
     QVERIFY(grid->liveItemCount() <= kMostLive);
@@ -201,8 +201,8 @@ void TestLargeReplies::albumOfTwentyThousandTracks()
 
     // To the end of the page: the second disc's last rows come into sight, the first's go.
     QScrollBar *bar = album->scrollView()->verticalScrollBar();
-    const cwtest::HoldFigures end =
-        cwtest::measureHold([bar] { bar->setValue(bar->maximum()); }, settled([] { return true; }, 100));
+    const cwtest::HoldFigures end = cwtest::measureHold([bar] { bar->setValue(bar->maximum()); },
+                                                        settled([] { return true; }, 100));
     report("album scrolled to the end", end);
     QVERIFY2(end.longestOwnHoldMs < kHoldBoundMs, qPrintable(QString::number(end.longestOwnHoldMs)));
     QCOMPARE(first->rows()->liveItemCount(), 0);

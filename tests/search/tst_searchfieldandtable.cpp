@@ -7,8 +7,8 @@
 #include "foundation/TQMainViewController.h"
 #include "platform/NSNotificationCenter.h"
 #include "search/TQSearchAlbumVC.h"
-#include "search/idle/TQSearchField.h"
 #include "search/TQSearchMainViewController.h"
+#include "search/idle/TQSearchField.h"
 #include "search/idle/TQSearchPopoverVC.h"
 
 #include <QPushButton>

@@ -3,9 +3,9 @@
 #include "TestHome.h"
 
 #include "foundation/TQBaseTextField.h"
+#include "foundation/TQLineTextField.h"
 #include "home/TQAlbumItem.h"
 #include "home/TQSingleSongItem.h"
-#include "foundation/TQLineTextField.h"
 
 #include <QTest>
 #include <QTextBlock>
@@ -60,17 +60,30 @@ void TestSearchHighlight::hostileNamesShowAsText_data()
     QTest::addColumn<QString>("namelight");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("coloured");
-    QTest::newRow("plain hit") << QStringLiteral("<em>Blue</em> Train") << QStringLiteral("BLUE TRAIN") << QStringLiteral("xxxx      ");
-    QTest::newRow("bold tag stays text") << QStringLiteral("<b>x</b> <em>y</em>") << QStringLiteral("<B>X</B> Y") << QStringLiteral("         x");
-    QTest::newRow("image tag stays text") << QStringLiteral("<img src=\"http://127.0.0.1:1/a.png\"><em>a</em>") << QStringLiteral("<IMG SRC=\"HTTP://127.0.0.1:1/A.PNG\">A") << QStringLiteral("                             x      x");
-    QTest::newRow("link and script") << QStringLiteral("<a href=\"http://x\">k</a><script>1</script>") << QStringLiteral("<A HREF=\"HTTP://X\">K</A><SCRIPT>1</SCRIPT>") << QStringLiteral("                                          ");
-    QTest::newRow("entities stay as typed") << QStringLiteral("&lt;em&gt;&amp; <em>&amp;</em>") << QStringLiteral("&LT;EM&GT;&AMP; &AMP;") << QStringLiteral("          xxxxx xxxxx");
+    QTest::newRow("plain hit") << QStringLiteral("<em>Blue</em> Train") << QStringLiteral("BLUE TRAIN")
+                               << QStringLiteral("xxxx      ");
+    QTest::newRow("bold tag stays text") << QStringLiteral("<b>x</b> <em>y</em>") << QStringLiteral("<B>X</B> Y")
+                                         << QStringLiteral("         x");
+    QTest::newRow("image tag stays text") << QStringLiteral("<img src=\"http://127.0.0.1:1/a.png\"><em>a</em>")
+                                          << QStringLiteral("<IMG SRC=\"HTTP://127.0.0.1:1/A.PNG\">A")
+                                          << QStringLiteral("                             x      x");
+    QTest::newRow("link and script") << QStringLiteral("<a href=\"http://x\">k</a><script>1</script>")
+                                     << QStringLiteral("<A HREF=\"HTTP://X\">K</A><SCRIPT>1</SCRIPT>")
+                                     << QStringLiteral("                                          ");
+    QTest::newRow("entities stay as typed")
+        << QStringLiteral("&lt;em&gt;&amp; <em>&amp;</em>") << QStringLiteral("&LT;EM&GT;&AMP; &AMP;")
+        << QStringLiteral("          xxxxx xxxxx");
     QTest::newRow("unclosed mark") << QStringLiteral("<em>open") << QStringLiteral("OPEN") << QStringLiteral("xxxx");
     QTest::newRow("close before open") << QStringLiteral("</em>a<em>b") << QStringLiteral("AB") << QStringLiteral(" x");
-    QTest::newRow("nested marks") << QStringLiteral("<em><em>n</em></em>") << QStringLiteral("N") << QStringLiteral(" ");
-    QTest::newRow("style in a hit") << QStringLiteral("<em><span style=\"color:red\">r</span></em>") << QStringLiteral("<SPAN STYLE=\"COLOR:RED\">R</SPAN>") << QStringLiteral("xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx");
-    QTest::newRow("tab and spaces") << QStringLiteral("a\t<em>b</em>  c") << QStringLiteral("A\tB  C") << QStringLiteral("  x   ");
-    QTest::newRow("upper-casing lengthens") << QStringLiteral("ß<em>ok</em>") << QStringLiteral("SSOK") << QStringLiteral("  xx");
+    QTest::newRow("nested marks") << QStringLiteral("<em><em>n</em></em>") << QStringLiteral("N")
+                                  << QStringLiteral(" ");
+    QTest::newRow("style in a hit") << QStringLiteral("<em><span style=\"color:red\">r</span></em>")
+                                    << QStringLiteral("<SPAN STYLE=\"COLOR:RED\">R</SPAN>")
+                                    << QStringLiteral("xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx");
+    QTest::newRow("tab and spaces") << QStringLiteral("a\t<em>b</em>  c") << QStringLiteral("A\tB  C")
+                                    << QStringLiteral("  x   ");
+    QTest::newRow("upper-casing lengthens")
+        << QStringLiteral("ß<em>ok</em>") << QStringLiteral("SSOK") << QStringLiteral("  xx");
 }
 
 void TestSearchHighlight::hostileNamesShowAsText()

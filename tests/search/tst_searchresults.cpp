@@ -1,34 +1,34 @@
 // The result page and its four tabs against the local service: the four searches, the tabs,
 // filters (the latest one wins), opening an album, playing a track, song lists and artists.
 #include "NetworkWatch.h"
-#include "TestHome.h"
 #include "QuietLines.h"
+#include "TestHome.h"
 #include "TraceCapture.h"
 #include "helper_SearchFixture.h"
 
 #include "album/TQAlbumDetailVC.h"
 #include "catalogue/TQFilterAndSortVC.h"
 #include "controls/TQOptionalView.h"
+#include "controls/TQPageRoutes.h"
 #include "db/TQPlayListDB.h"
-#include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQBaseTextField.h"
+#include "foundation/TQInterfaceSkipManager.h"
 #include "home/TQAlbumItem.h"
 #include "home/TQCollectionGrid.h"
 #include "home/TQSingleSongItem.h"
-#include "player/engine/QXAudioEngine.h"
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlayerStatus.h"
 #include "player/TQPlayerVC.h"
+#include "player/engine/QXAudioEngine.h"
 #include "search/TQSearchAlbumVC.h"
 #include "search/TQSearchAritsVC.h"
 #include "search/TQSearchArtistAlbumsView.h"
 #include "search/TQSearchArtistItem.h"
 #include "search/TQSearchMainViewController.h"
 #include "search/TQSearchResultGrid.h"
-#include "controls/TQPageRoutes.h"
-#include "songlists/TQSongMenuDetailVC.h"
 #include "search/TQSearchSingleSongVC.h"
 #include "search/TQSearchSonglistVC.h"
+#include "songlists/TQSongMenuDetailVC.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -161,8 +161,8 @@ void TestSearchResults::filterSearchesAndTheLatestWins()
     auto p = page(QStringLiteral("i"));
     // The page's own four searches are all in before the count starts afresh.
     QTRY_COMPARE(searches().size(), 4);
-    for (TQSearchTabVC *tab : {static_cast<TQSearchTabVC *>(p->searchAlbumVC()),
-                               static_cast<TQSearchTabVC *>(p->singleSongVC())}) {
+    for (TQSearchTabVC *tab :
+         {static_cast<TQSearchTabVC *>(p->searchAlbumVC()), static_cast<TQSearchTabVC *>(p->singleSongVC())}) {
         QTRY_VERIFY(!p->searchAlbumVC()->newestModels().isEmpty());
         service.clearRequests();
         cwtest::TraceCapture log(true);
@@ -294,7 +294,12 @@ void TestSearchResults::songListTabOpensTheClickedList()
     QVERIFY(topPage<TQSongMenuDetailVC>());
     QCOMPARE(TQInterfaceSkipManager::shared()->upVcs().size(), pagesBefore + 1);
     QTRY_COMPARE(service.requests("streaming/musiclist/get_detail").size(), 1);
-    QCOMPARE(service.requests("streaming/musiclist/get_detail").first().content().value("musiclistId").toVariant().toLongLong(),
+    QCOMPARE(service.requests("streaming/musiclist/get_detail")
+                 .first()
+                 .content()
+                 .value("musiclistId")
+                 .toVariant()
+                 .toLongLong(),
              6000000001LL);
     tab->musicSheet()->click(0);
     QCOMPARE(TQInterfaceSkipManager::shared()->upVcs().size(), pagesBefore + 1);

@@ -15,16 +15,16 @@
 #include "catalogue/TQFilterAndSortVC.h"
 #include "catalogue/TQFilterSectionView.h"
 #include "catalogue/TQFilterView.h"
-#include "foundation/TQBaseTextField.h"
 #include "controls/TQButton.h"
+#include "foundation/TQBaseTextField.h"
 #include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQUserManager.h"
 #include "home/TQCollectionGrid.h"
 #include "home/TQSingleSongItem.h"
 #include "player/TQPlayListInstance.h"
-#include "player/engine/QXAudioEngine.h"
 #include "player/TQPlayerStatus.h"
 #include "player/TQPlayerVC.h"
+#include "player/engine/QXAudioEngine.h"
 #include "search/TQSearchAlbumVC.h"
 #include "search/TQSearchMainViewController.h"
 #include "search/TQSearchPopVC.h"
@@ -198,7 +198,7 @@ void TestSearchWindow::rowControlsBesideTheFilterStrip()
         row->popupMenu()->close();
     } else {
         QVERIFY(shot(QString::fromLatin1(besideTheTab ? "search-singles-hover-beside-filter-tab.png"
-                                                       : "search-singles-hover-first-row.png")));
+                                                      : "search-singles-hover-first-row.png")));
         bool played = false;
         QObject recording;
         connect(TQPlayerVC::shared()->player(), &QXAudioEngine::statusChanged, &recording,
@@ -262,7 +262,8 @@ void TestSearchWindow::filterGroupTitlesShowWhole()
     TQBaseTextField *label = header->title();
     QCOMPARE(label->stringValue(), title);
     QVERIFY2(label->fontMetrics().horizontalAdvance(title) <= label->contentsRect().width(),
-             qPrintable(QStringLiteral("%1 of %2").arg(label->contentsRect().width())
+             qPrintable(QStringLiteral("%1 of %2")
+                            .arg(label->contentsRect().width())
                             .arg(label->fontMetrics().horizontalAdvance(title))));
     QVERIFY(header->rect().contains(label->geometry()));
     QVERIFY(label->geometry().right() < header->selectedBtn()->geometry().left());

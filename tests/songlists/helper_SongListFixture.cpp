@@ -11,10 +11,10 @@
 #include "platform/TQProgressHUD.h"
 #include "player/TQPlayListInstance.h"
 
-#include <QPushButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QJsonObject>
+#include <QPushButton>
 
 bool songlistfixture::startService(LocalService &service)
 {

@@ -7,12 +7,12 @@
 #include "album/TQAlbumDetailVC.h"
 #include "controls/TQButton.h"
 #include "controls/TQOptionalView.h"
+#include "controls/TQPageRoutes.h"
 #include "db/TQPlayListDB.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQTool.h"
 #include "home/TQCollectionGrid.h"
-#include "controls/TQPageRoutes.h"
 #include "player/TQPlayListInstance.h"
 #include "songlists/TQCollectionAlbumView.h"
 #include "songlists/TQCollectionSingCell.h"
@@ -188,9 +188,8 @@ void TestFavourites::emptyReplyEmptiesOnlyItsTab()
     QTRY_COMPARE(v->singleView()->singleArray().size(), 1);
     QTRY_COMPARE(v->songMenuView()->songMenus().size(), 1);
     QTRY_COMPARE(v->albumView()->albums().size(), 1);
-    service.withContext([](ServiceContext &ctx) {
-        ctx.state.user(QString::fromLatin1(kUser), ctx.catalogue).followedMusic.clear();
-    });
+    service.withContext(
+        [](ServiceContext &ctx) { ctx.state.user(QString::fromLatin1(kUser), ctx.catalogue).followedMusic.clear(); });
     QSignalSpy arrived(page, &TQCollectionVC::listArrived);
     page->setData();
     QTRY_COMPARE(arrived.size(), 3);
@@ -339,7 +338,12 @@ void TestFavourites::gridClicksOpenPages()
     QCOMPARE(stack.size(), 1);
     QVERIFY(std::dynamic_pointer_cast<TQSongMenuDetailVC>(stack.last()));
     QTRY_COMPARE(service.requests("streaming/musiclist/get_detail").size(), 1);
-    QCOMPARE(service.requests("streaming/musiclist/get_detail").first().content().value("musiclistId").toVariant().toLongLong(),
+    QCOMPARE(service.requests("streaming/musiclist/get_detail")
+                 .first()
+                 .content()
+                 .value("musiclistId")
+                 .toVariant()
+                 .toLongLong(),
              kList);
     TQInterfaceSkipManager::shared()->removeAboverVC();
     QCOMPARE(v->frontView(), static_cast<QWidget *>(v->songMenuView())); // the tab is still in front

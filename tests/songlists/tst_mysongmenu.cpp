@@ -5,6 +5,7 @@
 #include "helper_SongListFixture.h"
 
 #include "catalogue/TQRankDetailSingleItem.h"
+#include "controls/TQPageRoutes.h"
 #include "controls/TQTapTextFeild.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQInterfaceSkipManager.h"
@@ -12,7 +13,6 @@
 #include "songlists/TQCollectionSingCell.h"
 #include "songlists/TQHeaderListView.h"
 #include "songlists/TQMySongMenuVC.h"
-#include "controls/TQPageRoutes.h"
 
 #include <QSignalSpy>
 
@@ -66,7 +66,8 @@ void TestMySongMenu::init()
 void TestMySongMenu::ownList(const QList<qint64> &musicIds)
 {
     service.withContext([&](ServiceContext &ctx) {
-        ctx.state.user(QString::fromLatin1(kUser), ctx.catalogue).playlists = {OwnPlaylist{kListId, "我的歌单", musicIds}};
+        ctx.state.user(QString::fromLatin1(kUser), ctx.catalogue).playlists = {
+            OwnPlaylist{kListId, "我的歌单", musicIds}};
     });
 }
 

@@ -4,6 +4,7 @@
 #include "TestHome.h"
 #include "helper_SongListFixture.h"
 
+#include "LocalServiceStack.h"
 #include "controls/TQButton.h"
 #include "db/TQPlayListDB.h"
 #include "db/TQRecentListDB.h"
@@ -15,7 +16,6 @@
 #include "platform/audio/NullAudioQueue.h"
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlayerVC.h"
-#include "LocalServiceStack.h"
 #include "slices/SliceServer.h"
 #include "songlists/TQCollectionSingCell.h"
 #include "songlists/TQRecentPlayVC.h"

@@ -1,16 +1,17 @@
 // The song-list pages in the real main window, against the local service with a logged-in user,
 // reached as a user reaches them: the discover page's "歌单" tab, a category pick and a list's page
 // (play all, favourite and back), the sidebar's own list, favourites and recently played. With CW_SHOT_DIR set, the window is saved as PNG at each stop.
-#include "platform/ImageLoader.h"
 #include "NetworkWatch.h"
 #include "TestHome.h"
 #include "WindowPointer.h"
 #include "helper_SongListFixture.h"
+#include "platform/ImageLoader.h"
 
+#include "LocalServiceStack.h"
 #include "controls/TQButton.h"
 #include "controls/TQOptionalView.h"
-#include "db/TQRecentListDB.h"
 #include "controls/TQTapTextFeild.h"
+#include "db/TQRecentListDB.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQPopoverManager.h"
@@ -20,18 +21,17 @@
 #include "platform/audio/NullAudioQueue.h"
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlayerVC.h"
-#include "LocalServiceStack.h"
 #include "slices/SliceServer.h"
 #include "songlists/TQCollectionSingleView.h"
 #include "songlists/TQCollectionVC.h"
 #include "songlists/TQMyCollectionView.h"
 #include "songlists/TQMySongMenuVC.h"
-#include "songlists/TQSongMenuDetailVC.h"
-#include "songlists/TQSongMenuDetailView.h"
-#include "songlists/TQSongMenuHeader.h"
 #include "songlists/TQRecentPlayVC.h"
 #include "songlists/TQSongMenuCateVC.h"
 #include "songlists/TQSongMenuController.h"
+#include "songlists/TQSongMenuDetailVC.h"
+#include "songlists/TQSongMenuDetailView.h"
+#include "songlists/TQSongMenuHeader.h"
 #include "songlists/TQSongMenuTopView.h"
 #include "window/TQFirstMenuController.h"
 #include "window/TQMainMenuView.h"
@@ -152,8 +152,8 @@ void TestSongListsWindow::categoryPopoverOpensUnderItsButton()
     QTRY_VERIFY(popover && popover->isShown());
     const QRect shown = popover->frameView()->frameGeometry();
     QCOMPARE(shown.size(), QSize(603, 300));
-    QVERIFY2(shown.top() > button.bottom(), qPrintable(QStringLiteral("popover top %1, button bottom %2")
-                                                           .arg(shown.top()).arg(button.bottom())));
+    QVERIFY2(shown.top() > button.bottom(),
+             qPrintable(QStringLiteral("popover top %1, button bottom %2").arg(shown.top()).arg(button.bottom())));
     QVERIFY(shown.top() > window->mapToGlobal(QPoint(0, 72)).y());
     QVERIFY(top->arrowBtn()->selected());
     TQPopoverManager::shared()->hidePopover();

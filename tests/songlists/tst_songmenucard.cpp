@@ -26,20 +26,21 @@ void TestSongMenuCard::card_data()
     QTest::addColumn<qint64>("musiclistId");
     QTest::addColumn<qint64>("isHot");
     QTest::addColumn<QString>("introduction");
-    QTest::newRow("all six keys")
-        << QByteArray(R"({"count":12,"icon":"http://x/c.jpg","name":"Jazz","musiclistId":7000000001,"isHot":1,"description":"late night"})")
-        << 12LL << "http://x/c.jpg" << "Jazz" << 7000000001LL << 1LL << "late night";
-    QTest::newRow("extra keys ignored")
-        << QByteArray(R"({"name":"A","musiclistId":5,"creator":{"id":1},"tags":[1,2],"createTime":"x"})")
-        << 0LL << QString() << "A" << 5LL << 0LL << QString();
-    QTest::newRow("no description, no id") << QByteArray(R"({"name":"B"})") << 0LL << QString() << "B" << 0LL << 0LL
-                                           << QString();
+    QTest::newRow("all six keys") << QByteArray(
+        R"({"count":12,"icon":"http://x/c.jpg","name":"Jazz","musiclistId":7000000001,"isHot":1,"description":"late night"})")
+                                  << 12LL << "http://x/c.jpg"
+                                  << "Jazz" << 7000000001LL << 1LL << "late night";
+    QTest::newRow("extra keys ignored") << QByteArray(
+        R"({"name":"A","musiclistId":5,"creator":{"id":1},"tags":[1,2],"createTime":"x"})")
+                                        << 0LL << QString() << "A" << 5LL << 0LL << QString();
+    QTest::newRow("no description, no id")
+        << QByteArray(R"({"name":"B"})") << 0LL << QString() << "B" << 0LL << 0LL << QString();
     QTest::newRow("id as text") << QByteArray(R"({"musiclistId":"7000000002"})") << 0LL << QString() << QString()
                                 << 7000000002LL << 0LL << QString();
-    QTest::newRow("id not a number keeps 0") << QByteArray(R"({"musiclistId":"abc","count":null})") << 0LL
-                                             << QString() << QString() << 0LL << 0LL << QString();
-    QTest::newRow("description of wrong type") << QByteArray(R"({"description":5})") << 0LL << QString() << QString()
-                                               << 0LL << 0LL << QString();
+    QTest::newRow("id not a number keeps 0") << QByteArray(R"({"musiclistId":"abc","count":null})") << 0LL << QString()
+                                             << QString() << 0LL << 0LL << QString();
+    QTest::newRow("description of wrong type")
+        << QByteArray(R"({"description":5})") << 0LL << QString() << QString() << 0LL << 0LL << QString();
 }
 
 void TestSongMenuCard::card()

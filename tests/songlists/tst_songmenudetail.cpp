@@ -5,8 +5,8 @@
 #include "TestHome.h"
 #include "helper_SongListFixture.h"
 
-#include "album/TQAlbumMultVC.h"
 #include "album/TQAlbumCommentList.h"
+#include "album/TQAlbumMultVC.h"
 #include "album/TQAlbumPostCommentItem.h"
 #include "controls/TQOptionalView.h"
 #include "controls/TQTapTextFeild.h"
@@ -18,8 +18,8 @@
 #include "songlists/TQSongMenuDetailView.h"
 #include "songlists/TQSongMenuHeader.h"
 
-#include <QSignalSpy>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 
 using namespace songlistfixture;
 Q_DECLARE_METATYPE(ServiceFault)
@@ -268,7 +268,7 @@ void TestSongMenuDetail::favouriteRoundTrip()
     QSignalSpy done(header, &TQSongMenuHeader::followFinished);
     header->collectionAlbum();
     QCOMPARE(header->tile(1)->stringValue(), QStringLiteral("取消收藏")); // at once
-    QVERIFY(cwtest::toastTexts().isEmpty()); // success is told only when it is one
+    QVERIFY(cwtest::toastTexts().isEmpty());                              // success is told only when it is one
     QVERIFY(done.wait(5000));
     QCOMPARE(cwtest::toastTexts(), QStringList{"收藏成功"});
     QVERIFY(listFollowed(kJazz));

@@ -4,6 +4,8 @@
 #include "TestHome.h"
 #include "helper_SongListFixture.h"
 
+#include "catalogue/TQCateTopTwoCell.h"
+#include "catalogue/idle/TQCateTopThreeCell.h"
 #include "controls/TQButton.h"
 #include "foundation/TQBaseTextField.h"
 #include "foundation/TQInterfaceSkipManager.h"
@@ -11,15 +13,13 @@
 #include "home/TQCollectionGrid.h"
 #include "home/TQSongSheetItem.h"
 #include "platform/NSNotificationCenter.h"
-#include "catalogue/idle/TQCateTopThreeCell.h"
-#include "catalogue/TQCateTopTwoCell.h"
 #include "songlists/TQSongMenuCateVC.h"
-#include "songlists/idle/TQSongMenuCateView.h"
 #include "songlists/TQSongMenuController.h"
 #include "songlists/TQSongMenuDetailVC.h"
 #include "songlists/TQSongMenuTagItem.h"
 #include "songlists/TQSongMenuTagSectionView.h"
 #include "songlists/TQSongMenuTopView.h"
+#include "songlists/idle/TQSongMenuCateView.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -260,7 +260,12 @@ void TestSongMenuTab::tileClickOpensDetail()
     QCOMPARE(stack.size(), 1);
     QVERIFY(std::dynamic_pointer_cast<TQSongMenuDetailVC>(stack.last()));
     QTRY_COMPARE(service.requests("streaming/musiclist/get_detail").size(), 1);
-    QCOMPARE(service.requests("streaming/musiclist/get_detail").first().content().value("musiclistId").toVariant().toLongLong(),
+    QCOMPARE(service.requests("streaming/musiclist/get_detail")
+                 .first()
+                 .content()
+                 .value("musiclistId")
+                 .toVariant()
+                 .toLongLong(),
              6000000002LL);
 }
 

@@ -4,12 +4,12 @@
 // machine, and a skipped test would count as passed.
 #include <QTest>
 
-#define CW_SKIP_WITHOUT_DEVICE(reason)                                                       \
-    do {                                                                                     \
-        const QString cwWhy_ = (reason);                                                     \
-        if (!cwWhy_.isEmpty()) {                                                             \
-            if (!qEnvironmentVariableIsEmpty("CI"))                                          \
+#define CW_SKIP_WITHOUT_DEVICE(reason)                                                            \
+    do {                                                                                          \
+        const QString cwWhy_ = (reason);                                                          \
+        if (!cwWhy_.isEmpty()) {                                                                  \
+            if (!qEnvironmentVariableIsEmpty("CI"))                                               \
                 QFAIL(qPrintable(cwWhy_ + QStringLiteral(" (CI is set: the device is needed)"))); \
-            QSKIP(qPrintable(cwWhy_));                                                       \
-        }                                                                                    \
+            QSKIP(qPrintable(cwWhy_));                                                            \
+        }                                                                                         \
     } while (false)

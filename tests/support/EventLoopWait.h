@@ -34,13 +34,13 @@ bool waitUntil(Predicate predicate, int timeoutMs = 30000, int lookMs = 5, Qt::T
 } // namespace cwtest
 
 // As QTRY_VERIFY_WITH_TIMEOUT and QTRY_COMPARE_WITH_TIMEOUT, waiting in an event loop.
-#define CW_TRY_VERIFY(expr, timeoutMs)                                                            \
-    do {                                                                                         \
-        cwtest::waitUntil([&] { return bool(expr); }, timeoutMs);                                \
-        QVERIFY(expr);                                                                           \
+#define CW_TRY_VERIFY(expr, timeoutMs)                            \
+    do {                                                          \
+        cwtest::waitUntil([&] { return bool(expr); }, timeoutMs); \
+        QVERIFY(expr);                                            \
     } while (false)
-#define CW_TRY_COMPARE(actual, expected, timeoutMs)                                               \
-    do {                                                                                         \
-        cwtest::waitUntil([&] { return (actual) == (expected); }, timeoutMs);                    \
-        QCOMPARE(actual, expected);                                                              \
+#define CW_TRY_COMPARE(actual, expected, timeoutMs)                           \
+    do {                                                                      \
+        cwtest::waitUntil([&] { return (actual) == (expected); }, timeoutMs); \
+        QCOMPARE(actual, expected);                                           \
     } while (false)

@@ -20,7 +20,8 @@ public:
     NetworkWatch()
     {
         HTTPWorker *worker = HTTPWorker::shared();
-        QObject::connect(worker, &HTTPWorker::submitted, &m_receiver, [this](const QUrl &url) { ++m_sent[endpointOf(url)]; });
+        QObject::connect(worker, &HTTPWorker::submitted, &m_receiver,
+                         [this](const QUrl &url) { ++m_sent[endpointOf(url)]; });
         QObject::connect(worker, &HTTPWorker::delivered, &m_receiver,
                          [this](const QUrl &url) { ++m_delivered[endpointOf(url)]; });
     }

@@ -118,7 +118,7 @@ inline PanelStep openQueuePanel(std::shared_ptr<ListPaints> paints)
             },
             [paints, paintsBefore, count] {
                 return queuePanelShown() && queuePanel()->rowCount() == count
-                    && queuePanel()->title()->stringValue() == queueHeader(count) && paints->count() > *paintsBefore;
+                       && queuePanel()->title()->stringValue() == queueHeader(count) && paints->count() > *paintsBefore;
             }};
 }
 

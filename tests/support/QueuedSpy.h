@@ -18,9 +18,10 @@ public:
     template <typename Sender, typename Owner, typename... Args>
     QueuedSpy(const Sender *sender, void (Owner::*signal)(Args...))
     {
-        connect(sender, signal, this, [this](Args... args) {
-            append(QList<QVariant>{QVariant::fromValue(std::decay_t<Args>(args))...});
-        }, Qt::QueuedConnection);
+        connect(
+            sender, signal, this,
+            [this](Args... args) { append(QList<QVariant>{QVariant::fromValue(std::decay_t<Args>(args))...}); },
+            Qt::QueuedConnection);
     }
 
     // Waits for one more emission than there is now.

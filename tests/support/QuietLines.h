@@ -12,7 +12,9 @@ class QuietLines
 {
 public:
     explicit QuietLines(QByteArrayList categories, bool on = true)
-        : m_names(std::move(categories)), m_on(on), m_outer(innermost())
+        : m_names(std::move(categories))
+        , m_on(on)
+        , m_outer(innermost())
     {
         innermost() = this;
         // Installing the filter applies it to every category made so far.

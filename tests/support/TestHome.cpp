@@ -56,7 +56,10 @@ QString prepareTestHome()
     return home;
 }
 
-QString testHome() { return homeDir()->path(); }
+QString testHome()
+{
+    return homeDir()->path();
+}
 
 // Qt Test's exit status counts failures only, so a run that skipped (no sound server, say) would
 // pass. Run without logging options of its own (as ctest runs it), the test also writes its
@@ -64,13 +67,14 @@ QString testHome() { return homeDir()->path(); }
 // which ctest reports as skipped (SKIP_RETURN_CODE, cw_tests).
 int runTests(QObject *testObject, int argc, char **argv)
 {
-    static const char *const logOptions[] = {"-o", "-txt", "-xml", "-lightxml", "-junitxml", "-csv", "-teamcity", "-tap"};
+    static const char *const logOptions[] = {"-o",        "-txt", "-xml",      "-lightxml",
+                                             "-junitxml", "-csv", "-teamcity", "-tap"};
     bool ownLog = false;
     for (int i = 1; i < argc; ++i)
         for (const char *o : logOptions)
             ownLog = ownLog || qstrcmp(argv[i], o) == 0;
     const QString totalsFile = (testHome().isEmpty() ? QDir::tempPath() : testHome())
-        + QStringLiteral("/qtest-totals-%1.txt").arg(QCoreApplication::applicationPid());
+                               + QStringLiteral("/qtest-totals-%1.txt").arg(QCoreApplication::applicationPid());
     const QByteArray totalsLogger = QFile::encodeName(totalsFile) + ",txt";
     std::vector<char *> args(argv, argv + argc);
     if (!ownLog) {
@@ -97,7 +101,8 @@ int runTests(QObject *testObject, int argc, char **argv)
         const int at = text.lastIndexOf("Totals: ");
         int passed = 0, failedToo = 0;
         if (at >= 0)
-            std::sscanf(text.constData() + at, "Totals: %d passed, %d failed, %d skipped", &passed, &failedToo, &skipped);
+            std::sscanf(text.constData() + at, "Totals: %d passed, %d failed, %d skipped", &passed, &failedToo,
+                        &skipped);
         totals.close();
         totals.remove();
     }

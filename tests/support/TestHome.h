@@ -29,13 +29,13 @@ int runTests(QObject *testObject, int argc, char **argv);
 
 // Like QTEST_MAIN, with a temporary HOME set up before the application exists, and the
 // application object made as the program makes it.
-#define CW_TEST_MAIN(TestObject)                                  \
-    int main(int argc, char *argv[])                              \
-    {                                                             \
-        cwtest::prepareTestHome();                                \
-        TQApplication app(argc, argv);                            \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                  \
-        TestObject tc;                                            \
-        QTEST_SET_MAIN_SOURCE_PATH                                \
-        return cwtest::runTests(&tc, argc, argv);                 \
+#define CW_TEST_MAIN(TestObject)                  \
+    int main(int argc, char *argv[])              \
+    {                                             \
+        cwtest::prepareTestHome();                \
+        TQApplication app(argc, argv);            \
+        app.setAttribute(Qt::AA_Use96Dpi, true);  \
+        TestObject tc;                            \
+        QTEST_SET_MAIN_SOURCE_PATH                \
+        return cwtest::runTests(&tc, argc, argv); \
     }

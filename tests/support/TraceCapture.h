@@ -17,7 +17,8 @@ public:
     explicit TraceCapture(bool traceOn) : m_trace({"cw.trace"}, traceOn)
     {
         lines().clear();
-        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) { lines() << m; });
+        m_previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &m) { lines() << m; });
     }
     ~TraceCapture() { qInstallMessageHandler(m_previous); }
     TraceCapture(const TraceCapture &) = delete;

@@ -1,19 +1,23 @@
 // The home tab in the main window, driven by the pointer at the places the rows draw their parts:
 // the page stays where the user left it while a row's menu comes and goes, the column rows show
 // the four tiles that fit, and the more-albums page scrolls with no scroller in sight.
-#include "TestHome.h"
 #include "Painted.h"
+#include "TestHome.h"
 #include "WindowPointer.h"
 
 #include "LocalService.h"
 #include "ServiceContext.h"
 #include "controls/TQButton.h"
 #include "controls/TQTapTextFeild.h"
+#include "foundation/TQBaseTextField.h"
+#include "foundation/TQBubbleCell.h"
 #include "foundation/TQBubbleVC.h"
 #include "foundation/TQBubbleView.h"
 #include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQPopoverManager.h"
+#include "foundation/TQTableView.h"
 #include "foundation/TQUserManager.h"
+#include "foundation/TQViewsInSight.h"
 #include "home/TQAlbumCell.h"
 #include "home/TQCarouselCell.h"
 #include "home/TQCollectionHeader.h"
@@ -22,27 +26,23 @@
 #include "home/TQRecommendMoreVC.h"
 #include "home/TQSingleSongCell.h"
 #include "home/TQSingleSongItem.h"
-#include "foundation/TQBubbleCell.h"
-#include "foundation/TQBaseTextField.h"
-#include "foundation/TQTableView.h"
-#include "foundation/TQViewsInSight.h"
 #include "net/TQHttpTool.h"
 #include "platform/ImageLoader.h"
-#include "platform/TQProgressHUD.h"
 #include "platform/NSNotificationCenter.h"
 #include "platform/NSUserDefaults.h"
 #include "platform/TQAlertPresenter.h"
+#include "platform/TQProgressHUD.h"
 #include "window/TQFirstMenuController.h"
 #include "window/TQMainWindowController.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QJsonArray>
-#include <QSignalSpy>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QImage>
 #include <QScrollBar>
+#include <QSignalSpy>
 
 namespace {
 TQRecommendView *homeView()
@@ -104,7 +104,7 @@ bool drawnWhole(const TQBaseTextField *label)
 {
     const QString text = label->stringValue();
     return label->shownText() == text && label->fontMetrics().horizontalAdvance(text) <= label->contentsRect().width()
-        && TQViewsInSight::rectInSight(label) == label->rect();
+           && TQViewsInSight::rectInSight(label) == label->rect();
 }
 
 QMenu *shownMenu()
@@ -269,8 +269,10 @@ private slots:
         QTRY_COMPARE(inRow(perLine - 1).top(), inRow(0).top());
         QVERIFY(inRow(perLine).top() > inRow(0).top());
         for (int i = 0; i < perLine; ++i)
-            QVERIFY2(inRow(i).right() < contentRight,
-                     qPrintable(QStringLiteral("song %1 ends at %2, the tiles at %3").arg(i).arg(inRow(i).right()).arg(contentRight)));
+            QVERIFY2(inRow(i).right() < contentRight, qPrintable(QStringLiteral("song %1 ends at %2, the tiles at %3")
+                                                                     .arg(i)
+                                                                     .arg(inRow(i).right())
+                                                                     .arg(contentRight)));
         QList<TQSingleExpView *> strips{singles->expView(), singles->expViewTwo()};
         for (int i = 0; i < strips.size(); ++i) {
             QCOMPARE(strips.at(i)->isVisible(), i < perLine);
@@ -320,7 +322,8 @@ private slots:
         for (int i = 0; i < names.size(); ++i) {
             cwtest::clickCentre(header->downButton());
             QTRY_VERIFY(TQPopoverManager::shared()->popover() && TQPopoverManager::shared()->popover()->isShown());
-            auto vc = std::dynamic_pointer_cast<TQBubbleVC>(TQPopoverManager::shared()->popover()->contentViewController());
+            auto vc = std::dynamic_pointer_cast<TQBubbleVC>(
+                TQPopoverManager::shared()->popover()->contentViewController());
             QVERIFY(vc);
             QWidget *entry = vc->bubbleView()->bubbleView()->viewAtRow(i);
             QVERIFY(entry);

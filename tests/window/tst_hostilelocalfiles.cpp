@@ -161,8 +161,8 @@ void TestHostileLocalFiles::arrangeTagsOfMegabytes(Step &step)
     const QByteArray artist = QByteArray("Artist ").repeated((1 << 20) / 7);
     const QString path = m_dir.filePath(QStringLiteral("tags.flac"));
     QVERIFY(fixtures::writeFlacWithComments(path, 8, {"TITLE=" + title, "ALBUM=" + album, "ARTIST=" + artist}));
-    const TQLocalMusicModelPtr scanned =
-        TQLocalHiresManager::recordOfFile(path, TQLocalHiresManager::urlText(m_dir.path()));
+    const TQLocalMusicModelPtr scanned = TQLocalHiresManager::recordOfFile(path,
+                                                                           TQLocalHiresManager::urlText(m_dir.path()));
     QVERIFY(scanned);
     QVERIFY(TQLocalHiresDB::SaveLocalHiresModel(scanned));
     page()->reloadHires();
@@ -218,8 +218,8 @@ void TestHostileLocalFiles::arrangeSlowOpen(Step &step)
     // Connected after the player: its answer is given when this runs.
     bool asked = false;
     QObject context;
-    connect(player()->player(), &QXAudioEngine::nextWanted, &context, [&] { asked = true; },
-            Qt::QueuedConnection);
+    connect(
+        player()->player(), &QXAudioEngine::nextWanted, &context, [&] { asked = true; }, Qt::QueuedConnection);
     TQPlayListInstance::sharedInstance()->addSongs({a, b, c}, 0, true);
     QVERIFY2(QTest::qWaitFor([&] { return asked; }, 10000), "the engine did not ask for the next file");
     QVERIFY(playing(a));
@@ -227,10 +227,13 @@ void TestHostileLocalFiles::arrangeSlowOpen(Step &step)
     // would still say it plays.
     auto started = std::make_shared<bool>(false);
     auto watch = std::make_shared<QObject>();
-    connect(player()->player(), &QXAudioEngine::statusChanged, watch.get(), [started](quint64 s) {
-        if (s == TQPlayerStatusWaiting)
-            *started = true;
-    }, Qt::QueuedConnection);
+    connect(
+        player()->player(), &QXAudioEngine::statusChanged, watch.get(),
+        [started](quint64 s) {
+            if (s == TQPlayerStatusWaiting)
+                *started = true;
+        },
+        Qt::QueuedConnection);
     TQButton *next = player()->view()->nextBtn();
     step.act = [next, started] {
         *started = false;

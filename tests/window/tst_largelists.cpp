@@ -127,15 +127,15 @@ void wheelAt(QPoint inWindow)
 struct ListCase
 {
     int entries = 0;
-    std::function<void()> reset;               // empties what an earlier opening left, before timing
-    std::function<void()> open;                // what the user does to see it
+    std::function<void()> reset; // empties what an earlier opening left, before timing
+    std::function<void()> open;  // what the user does to see it
     // Set once this opening's reply is in, where a list may show as many entries from before.
     std::shared_ptr<bool> arrived = std::make_shared<bool>(true);
     std::shared_ptr<QObject> connections = std::make_shared<QObject>();
-    std::function<int()> count;                // entries the list shows now
-    std::function<QScrollArea *()> scroll;     // what scrolls it
-    std::function<QWidget *()> rows;           // the widget its row views stand in
-    std::function<QWidget *(int)> viewOf;      // the view showing entry i
+    std::function<int()> count;            // entries the list shows now
+    std::function<QScrollArea *()> scroll; // what scrolls it
+    std::function<QWidget *()> rows;       // the widget its row views stand in
+    std::function<QWidget *(int)> viewOf;  // the view showing entry i
 };
 
 void report(const char *what, const char *step, const HoldFigures &f, int entries)
@@ -190,8 +190,8 @@ void TestLargeLists::fillService()
         const QList<qint64> tracks = LargeCatalogue::musicIds(bulk);
 
         QJsonArray lists = ctx.catalogue.songlists();
-        for (const QJsonValue &l : LargeCatalogue::songlists(kFirstPile, QStringLiteral("Pile"), kPiles, 211,
-                                                             tracks.mid(0, 3)))
+        for (const QJsonValue &l :
+             LargeCatalogue::songlists(kFirstPile, QStringLiteral("Pile"), kPiles, 211, tracks.mid(0, 3)))
             lists.append(l);
         lists.append(LargeCatalogue::songlists(kLongList, QStringLiteral("Long"), 1, 211, tracks).first());
         ctx.catalogue.setValue(QStringLiteral("songlists"), lists);
@@ -490,8 +490,8 @@ void TestLargeLists::listOpensAndScrolls_data()
     QTest::addColumn<QString>("list");
     for (const char *list :
          {"favourite albums", "favourite song lists", "favourite songs", "recently played", "own song list",
-          "song-list tracks", "song-list comments", "song lists tab", "category results", "charts tab",
-          "chart tracks", "chart comments", "album comments", "more albums", "home rows", "messages", "coupons"})
+          "song-list tracks", "song-list comments", "song lists tab", "category results", "charts tab", "chart tracks",
+          "chart comments", "album comments", "more albums", "home rows", "messages", "coupons"})
         QTest::newRow(list) << QString::fromLatin1(list);
 }
 
@@ -514,8 +514,8 @@ void TestLargeLists::listOpensAndScrolls()
         if (views > kMostLive)
             faults << QStringLiteral("%1: %2 row views").arg(QLatin1String(step)).arg(views);
     };
-    const HoldFigures opened =
-        measureHold(c.open, settled([&c] { return *c.arrived && c.count() == c.entries; }), 120000);
+    const HoldFigures opened = measureHold(c.open, settled([&c] { return *c.arrived && c.count() == c.entries; }),
+                                           120000);
     report(name, "opened", opened, c.entries);
     QVERIFY2(opened.done, qPrintable(QStringLiteral("shows %1 of %2").arg(c.count()).arg(c.entries)));
     heldWithin("opened", opened);
@@ -529,16 +529,15 @@ void TestLargeLists::listOpensAndScrolls()
     // One notch of the wheel over the rows moves them.
     QScrollBar *bar = scroll->verticalScrollBar();
     const int before = bar->value();
-    const QPoint over = inWindow(scroll->viewport(), QPoint(scroll->viewport()->width() / 2,
-                                                            scroll->viewport()->height() - 20));
+    const QPoint over = inWindow(scroll->viewport(),
+                                 QPoint(scroll->viewport()->width() / 2, scroll->viewport()->height() - 20));
     const HoldFigures step = measureHold([over] { wheelAt(over); }, settled([] { return true; }, 100));
     report(name, "one wheel notch", step, c.entries);
     QVERIFY(bar->value() > before);
     heldWithin("one wheel notch", step);
 
     // At the end the last entry is in sight, and still no more than a screenful has views.
-    const HoldFigures end =
-        measureHold([bar] { bar->setValue(bar->maximum()); }, settled([] { return true; }, 100));
+    const HoldFigures end = measureHold([bar] { bar->setValue(bar->maximum()); }, settled([] { return true; }, 100));
     report(name, "scrolled to the end", end, c.entries);
     heldWithin("scrolled to the end", end);
     fewViews("scrolled to the end");

@@ -19,8 +19,8 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/FFmpegLibrary.h"
 #include "platform/audio/NullAudioQueue.h"
-#include "player/engine/QXAudioEngine.h"
 #include "player/TQPlayerStatus.h"
+#include "player/engine/QXAudioEngine.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -133,7 +133,7 @@ void TestLargeQueue::windowKeepsAnswering()
         };
         s.reached = settled([this] {
             return queue()->songsArr().size() == kEntries - 1 && queuePanel()->rowCount() == kEntries - 1
-                && queuePanel()->title()->stringValue() == queueHeader(kEntries - 1);
+                   && queuePanel()->title()->stringValue() == queueHeader(kEntries - 1);
         });
         check = [this, gone] {
             QVERIFY(!queue()->songsArr().contains(gone));
@@ -150,7 +150,7 @@ void TestLargeQueue::windowKeepsAnswering()
         s.act = [] { pointerClick(queuePanel()->findChild<TQButton *>(QStringLiteral("clearButton"))); };
         s.reached = settled([this] {
             return queue()->songsArr().isEmpty() && queuePanel()->rowCount() == 0
-                && queuePanel()->title()->stringValue() == queueHeader(0);
+                   && queuePanel()->title()->stringValue() == queueHeader(0);
         });
     }
     if (QTest::currentTestFailed())
@@ -198,7 +198,7 @@ void TestLargeQueue::arrangeOpenPanel()
 bool TestLargeQueue::playing(int index) const
 {
     return player()->localMusicModel() == m_entries.at(index) && queue()->currentPlayingIndex() == index
-        && player()->player()->status() == TQPlayerStatusPlaying;
+           && player()->player()->status() == TQPlayerStatusPlaying;
 }
 
 QPoint TestLargeQueue::rowPoint(int row, int x) const

@@ -1,25 +1,25 @@
-#include "platform/ImageLoader.h"
 #include "TestHome.h"
+#include "platform/ImageLoader.h"
 
 #include "LocalService.h"
 #include "controls/TQButton.h"
 #include "controls/TQOptionalView.h"
+#include "controls/TQTapTextFeild.h"
 #include "db/TQLocalHiresDB.h"
 #include "foundation/TQAppConfig.h"
+#include "foundation/TQBaseTextField.h"
 #include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQMainViewController.h"
-#include "foundation/TQUserManager.h"
-#include "foundation/TQBaseTextField.h"
 #include "foundation/TQTool.h"
-#include "library/TQLocalAlbumDetailTopView.h"
-#include "controls/TQTapTextFeild.h"
+#include "foundation/TQUserManager.h"
+#include "home/TQCollectionGrid.h"
 #include "library/TQArtistDetailTopView.h"
 #include "library/TQArtistDetailVC.h"
 #include "library/TQArtistDetailView.h"
 #include "library/TQFilePathView.h"
+#include "library/TQLocalAlbumDetailTopView.h"
 #include "library/TQLocalAlbumDetailVC.h"
 #include "library/TQLocalAlbumView.h"
-#include "home/TQCollectionGrid.h"
 #include "library/TQLocalArtistView.h"
 #include "library/TQLocalGridView.h"
 #include "library/TQLocalHiresManager.h"
@@ -59,7 +59,12 @@ QByteArray coverPng(const QColor &a, const QColor &b)
 // A small stored library as a scan leaves it: four albums of three artists, covers on three.
 void storeLibrary()
 {
-    struct Album { const char *album, *artist; int tracks; QByteArray cover; };
+    struct Album
+    {
+        const char *album, *artist;
+        int tracks;
+        QByteArray cover;
+    };
     const Album albums[] = {
         {"Blue Hours", "Anna Berg", 4, coverPng(QColor(40, 70, 140), QColor(120, 170, 230))},
         {"晴天", "周杰伦", 3, coverPng(QColor(215, 171, 114), QColor(120, 60, 30))},
@@ -169,7 +174,8 @@ private slots:
         // A tile opens its album's page over the local page; back closes it.
         QListView *grid = page->localAlbumView()->album();
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
-        auto album = std::dynamic_pointer_cast<TQLocalAlbumDetailVC>(TQInterfaceSkipManager::shared()->upVcs().value(0));
+        auto album = std::dynamic_pointer_cast<TQLocalAlbumDetailVC>(
+            TQInterfaceSkipManager::shared()->upVcs().value(0));
         QVERIFY(album);
         QTRY_VERIFY(album->view()->isVisible());
         QCOMPARE(album->album(), QStringLiteral("Blue Hours"));
@@ -183,7 +189,7 @@ private slots:
         QCOMPARE(tabs.size(), 3);
         QTest::mouseClick(tabs.at(1)->button(), Qt::LeftButton);
         QCOMPARE(page->frontView(), page->localArtistView());
-        QCOMPARE(page->localArtistView()->artistGroups().size(), 3);   // A, E, Z
+        QCOMPARE(page->localArtistView()->artistGroups().size(), 3); // A, E, Z
         shot(window, QStringLiteral("local-artists.png"));
 
         // An artist's tile opens the artist's page over the local page.
@@ -192,8 +198,9 @@ private slots:
         auto artist = std::dynamic_pointer_cast<TQArtistDetailVC>(TQInterfaceSkipManager::shared()->upVcs().value(0));
         QVERIFY(artist);
         QTRY_VERIFY(artist->view()->isVisible());
-        QTRY_COMPARE(artist->artistDetailView()->detailTop()->albumArtist()->stringValue(), QStringLiteral("Anna Berg"));
-        QTRY_COMPARE(artist->artistDetailView()->artistDetail()->model()->rowCount(), 2);   // Blue Hours, Night Lines
+        QTRY_COMPARE(artist->artistDetailView()->detailTop()->albumArtist()->stringValue(),
+                     QStringLiteral("Anna Berg"));
+        QTRY_COMPARE(artist->artistDetailView()->artistDetail()->model()->rowCount(), 2); // Blue Hours, Night Lines
         shot(window, QStringLiteral("local-artist-page.png"));
         TQInterfaceSkipManager::shared()->removeAllAboverVC();
         QTRY_VERIFY(page->isVisible());
@@ -221,7 +228,8 @@ private slots:
         QTest::mouseClick(page->optionalView()->optionButtons().at(0)->button(), Qt::LeftButton);
         QListView *grid = page->localAlbumView()->album();
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
-        auto album = std::dynamic_pointer_cast<TQLocalAlbumDetailVC>(TQInterfaceSkipManager::shared()->upVcs().value(0));
+        auto album = std::dynamic_pointer_cast<TQLocalAlbumDetailVC>(
+            TQInterfaceSkipManager::shared()->upVcs().value(0));
         QVERIFY(album);
         TQLocalAlbumDetailTopView *top = album->detailTop();
         QVERIFY(top);

@@ -80,8 +80,8 @@ public:
     bool lockWhole()
     {
         m_whole = m_db
-            && sqlite3_exec(m_db, "pragma locking_mode=exclusive; begin exclusive", nullptr, nullptr, nullptr)
-                == SQLITE_OK;
+                  && sqlite3_exec(m_db, "pragma locking_mode=exclusive; begin exclusive", nullptr, nullptr, nullptr)
+                         == SQLITE_OK;
         return m_whole;
     }
     void release()
@@ -130,8 +130,8 @@ private:
     // The entry sounds, with the details asked for it (not those of the track before).
     bool playing(const TQLocalMusicModelPtr &entry, const TQStreamingMusicModelPtr &before) const
     {
-        return player()->localMusicModel() == entry && player()->musicModel()
-            && player()->musicModel() != before && player()->player()->status() == TQPlayerStatusPlaying;
+        return player()->localMusicModel() == entry && player()->musicModel() && player()->musicModel() != before
+               && player()->player()->status() == TQPlayerStatusPlaying;
     }
 
     LocalService m_service;
@@ -169,7 +169,8 @@ void TestLockedDatabase::cleanupTestCase()
 {
     player()->stopPlayNow();
     TQPlayListInstance::sharedInstance()->removeAllSongs();
-    QMetaObject::invokeMethod(&m_onSliceThread, [this] { delete m_slices; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        &m_onSliceThread, [this] { delete m_slices; }, Qt::BlockingQueuedConnection);
     m_sliceThread.quit();
     m_sliceThread.wait();
 }

@@ -5,42 +5,42 @@
 
 #include "LocalService.h"
 #include "ServiceContext.h"
+#include "account/TQNotiVC.h"
+#include "account/TQSetVC.h"
+#include "account/TQUserVC.h"
+#include "album/TQAlbumDetailVC.h"
+#include "controls/TQButton.h"
+#include "controls/TQPageRoutes.h"
+#include "foundation/TQBaseTextField.h"
 #include "foundation/TQInterfaceSkipManager.h"
 #include "foundation/TQMainViewController.h"
 #include "foundation/TQPopoverManager.h"
 #include "foundation/TQUserManager.h"
 #include "foundation/TQWindowMetrics.h"
 #include "library/TQLocalHiresVC.h"
+#include "models/TQLocalMusicModel.h"
 #include "platform/NSNotificationCenter.h"
 #include "platform/NSUserDefaults.h"
 #include "platform/TQAlertPresenter.h"
-#include "songlists/TQCollectionVC.h"
-#include "songlists/TQRecentPlayVC.h"
-#include "foundation/TQBaseTextField.h"
-#include "window/TQFindMusicView.h"
-#include "window/TQFirstMenuController.h"
-#include "window/TQLeftCell.h"
-#include "window/TQMenuController.h"
-#include "window/TQNavController.h"
-#include "window/TQLeftEditCell.h"
-#include "window/TQMainMenuView.h"
-#include "window/TQMenuSectionHeader.h"
-#include "window/TQUserAvatar.h"
-#include "window/TQMainTopView.h"
-#include "controls/TQButton.h"
-#include "controls/TQPageRoutes.h"
-#include "window/TQMainWindowController.h"
-#include "account/TQNotiVC.h"
-#include "songlists/TQSongMenuDetailVC.h"
-#include "account/TQSetVC.h"
-#include "account/TQUserVC.h"
-#include "search/TQSearchPopVC.h"
-#include "album/TQAlbumDetailVC.h"
-#include "models/TQLocalMusicModel.h"
 #include "player/TQPlayListInstance.h"
 #include "player/TQPlayerVC.h"
 #include "player/bar/TQPlayListView.h"
 #include "player/bar/TQPlayerBarView.h"
+#include "search/TQSearchPopVC.h"
+#include "songlists/TQCollectionVC.h"
+#include "songlists/TQRecentPlayVC.h"
+#include "songlists/TQSongMenuDetailVC.h"
+#include "window/TQFindMusicView.h"
+#include "window/TQFirstMenuController.h"
+#include "window/TQLeftCell.h"
+#include "window/TQLeftEditCell.h"
+#include "window/TQMainMenuView.h"
+#include "window/TQMainTopView.h"
+#include "window/TQMainWindowController.h"
+#include "window/TQMenuController.h"
+#include "window/TQMenuSectionHeader.h"
+#include "window/TQNavController.h"
+#include "window/TQUserAvatar.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -48,8 +48,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QScrollArea>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -130,8 +130,7 @@ private slots:
         caseRequests = std::make_unique<cwtest::NetworkWatch>();
         QVERIFY(svc.start(0));
         NSUserDefaults::standardUserDefaults()->setObject(svc.baseUrl(), QStringLiteral("APIBaseURL"));
-        TQUserManager::shared()->saveUserInfo(
-            QVariantMap{{"coraWaveId", "cw-window"}, {"userName", "窗口"}});
+        TQUserManager::shared()->saveUserInfo(QVariantMap{{"coraWaveId", "cw-window"}, {"userName", "窗口"}});
         TQAlertPresenter::setTestHook([this](TQAlertPresenter *a) {
             alerts << a->messageText();
             a->buttons().first()->click();
@@ -159,9 +158,12 @@ private slots:
     {
         // The hidden tabs and the hidden messages view are built after the first frame, with
         // nothing asking for them: their requests go out all the same.
-        const QStringList endpoints{"streaming/home/get", "streaming/musiclist/find_by_category",
-                                    "streaming/musiclist/get_categories", "streaming/album/get_allcategories",
-                                    "streaming/music/find_hot_snapshoot", "streaming/internal_message/find"};
+        const QStringList endpoints{"streaming/home/get",
+                                    "streaming/musiclist/find_by_category",
+                                    "streaming/musiclist/get_categories",
+                                    "streaming/album/get_allcategories",
+                                    "streaming/music/find_hot_snapshoot",
+                                    "streaming/internal_message/find"};
         for (const QString &e : endpoints)
             QTRY_VERIFY2(!svc.requests(e).isEmpty(), qPrintable(e));
         QCOMPARE(svc.requests("streaming/music/find_hot_snapshoot").first().content().value("type").toString(),
@@ -419,13 +421,27 @@ private slots:
         QTest::addColumn<QString>("gradeName");
         QTest::addColumn<QString>("previous");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("member") << qint64(100) << "年费会员" << "" << "Corawave会员";
-        QTest::newRow("plus") << qint64(200) << "PLUS" << "" << "CorawavePLUS会员";
-        QTest::newRow("trial plus by name") << qint64(200) << "体验PLUS会员" << "" << "体验PLUS会员";
-        QTest::newRow("trial by name, grade 100") << qint64(100) << "体验会员" << "x" << "体验会员";
-        QTest::newRow("trial name, grade 0") << qint64(0) << "体验会员" << "x" << "体验会员";
-        QTest::newRow("unknown grade keeps text") << qint64(0) << "其他" << "Corawave会员" << "Corawave会员";
-        QTest::newRow("unknown grade, empty") << qint64(0) << "其他" << "" << "";
+        QTest::newRow("member") << qint64(100) << "年费会员"
+                                << ""
+                                << "Corawave会员";
+        QTest::newRow("plus") << qint64(200) << "PLUS"
+                              << ""
+                              << "CorawavePLUS会员";
+        QTest::newRow("trial plus by name") << qint64(200) << "体验PLUS会员"
+                                            << ""
+                                            << "体验PLUS会员";
+        QTest::newRow("trial by name, grade 100") << qint64(100) << "体验会员"
+                                                  << "x"
+                                                  << "体验会员";
+        QTest::newRow("trial name, grade 0") << qint64(0) << "体验会员"
+                                             << "x"
+                                             << "体验会员";
+        QTest::newRow("unknown grade keeps text") << qint64(0) << "其他"
+                                                  << "Corawave会员"
+                                                  << "Corawave会员";
+        QTest::newRow("unknown grade, empty") << qint64(0) << "其他"
+                                              << ""
+                                              << "";
     }
     void membershipLabel()
     {
@@ -472,13 +488,13 @@ private slots:
     void songListAddRenameDelete()
     {
         QFETCH(int, form);
-        svc.withContext([form](ServiceContext &ctx) {
-            ctx.state.setPlaylistIdForm(ServiceUserState::PlaylistIdForm(form));
-        });
+        svc.withContext(
+            [form](ServiceContext &ctx) { ctx.state.setPlaylistIdForm(ServiceUserState::PlaylistIdForm(form)); });
         auto *menu = TQMainMenuView::shared();
         menu->getMySongMenu();
         QTRY_VERIFY(std::all_of(menu->menuBottomNames().begin(), menu->menuBottomNames().end(), [form](const auto &m) {
-            return (m->playlistId.typeId() == QMetaType::QString) != (form == int(ServiceUserState::PlaylistIdForm::Number));
+            return (m->playlistId.typeId() == QMetaType::QString)
+                   != (form == int(ServiceUserState::PlaylistIdForm::Number));
         }));
         const QStringList before = listNames();
         menu->addSongMenuName();
@@ -557,9 +573,8 @@ private slots:
         menu->deleteSongMenuName(noon);
         QTRY_VERIFY(!listNames().contains("午跑"));
         QCOMPARE(listNames(), before);
-        svc.withContext([](ServiceContext &ctx) {
-            ctx.state.setPlaylistIdForm(ServiceUserState::PlaylistIdForm::DecimalText);
-        });
+        svc.withContext(
+            [](ServiceContext &ctx) { ctx.state.setPlaylistIdForm(ServiceUserState::PlaylistIdForm::DecimalText); });
     }
 
     void refusedListReplyKeepsTheLists()
@@ -579,9 +594,7 @@ private slots:
         QVERIFY(net.waitDelivered("streaming/play/findUserPlaylist"));
         QCOMPARE(listNames(), before);
         svc.clearFault("streaming/play/findUserPlaylist");
-        svc.withContext([](ServiceContext &ctx) {
-            ctx.state.user("cw-window", ctx.catalogue).playlists.removeLast();
-        });
+        svc.withContext([](ServiceContext &ctx) { ctx.state.user("cw-window", ctx.catalogue).playlists.removeLast(); });
     }
 
     void navigation_data()
@@ -725,7 +738,8 @@ private slots:
         QVERIFY(!renamed->edit()->isVisible());
         QLabel *shown = renamed->menuName();
         QVERIFY(shown->isVisible());
-        QVERIFY2(shown->text().startsWith("Abcdefghij") && shown->text().endsWith(QChar(0x2026)), qPrintable(shown->text()));
+        QVERIFY2(shown->text().startsWith("Abcdefghij") && shown->text().endsWith(QChar(0x2026)),
+                 qPrintable(shown->text()));
         QVERIFY(shown->fontMetrics().horizontalAdvance(shown->text()) <= shown->contentsRect().width());
         QVERIFY(renamed->rect().contains(shown->geometry()));
         menu->deleteSongMenuName(renamed->songMenuModel());
@@ -737,8 +751,10 @@ private slots:
         QTest::addColumn<QString>("membership"); // the service's membership: a catalogue object or none
         QTest::addColumn<QString>("label");
         QTest::addColumn<bool>("badge");
-        QTest::newRow("PLUS, with the badge") << "plusMembership" << "CorawavePLUS会员" << true;
-        QTest::newRow("no grade name, no badge") << "" << "开通会员" << false;
+        QTest::newRow("PLUS, with the badge") << "plusMembership"
+                                              << "CorawavePLUS会员" << true;
+        QTest::newRow("no grade name, no badge") << ""
+                                                 << "开通会员" << false;
     }
     // The label reaches the sidebar's right edge, as the name above it does, with or without
     // the badge; its text shows whole, clear of that edge.
@@ -766,7 +782,8 @@ private slots:
         const int sidebarRight = menu->mapTo(window, QPoint(menu->width() - 1, 0)).x();
         QCOMPARE(shown->mapTo(window, QPoint(shown->width() - 1, 0)).x(), sidebarRight);
         QCOMPARE(menu->nameLb()->mapTo(window, QPoint(menu->nameLb()->width() - 1, 0)).x(), sidebarRight);
-        svc.withContext([&before](ServiceContext &ctx) { ctx.state.user("cw-window", ctx.catalogue).membership = before; });
+        svc.withContext(
+            [&before](ServiceContext &ctx) { ctx.state.user("cw-window", ctx.catalogue).membership = before; });
     }
 
     void logoutShowsTheLoggedOutLook()
@@ -805,8 +822,11 @@ private slots:
         QFETCH(bool, fromPopover);
         auto *users = TQUserManager::shared();
         users->saveUserInfo(QVariantMap{{"coraWaveId", "cw-out"}, {"userName", "leaving"}, {"id", 42}});
-        users->saveUserMembership(QVariantMap{{"grade", 200}, {"gradeName", "PLUS会员"}, {"remainingDays", 9},
-                                              {"isOverdue", false}, {"isWarningRemainingDays", true}});
+        users->saveUserMembership(QVariantMap{{"grade", 200},
+                                              {"gradeName", "PLUS会员"},
+                                              {"remainingDays", 9},
+                                              {"isOverdue", false},
+                                              {"isWarningRemainingDays", true}});
         if (fromPopover) {
             TQUserVC popover;
             popover.view();
@@ -818,8 +838,7 @@ private slots:
         QFile file(NSUserDefaults::standardUserDefaults()->filePath());
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QJsonObject stored = QJsonDocument::fromJson(file.readAll()).object();
-        QCOMPARE(stored.value("user").toObject(),
-                 QJsonObject({{"emailverified", 0}, {"userId", 0}, {"valid", 0}}));
+        QCOMPARE(stored.value("user").toObject(), QJsonObject({{"emailverified", 0}, {"userId", 0}, {"valid", 0}}));
         QCOMPARE(stored.value("Membership").toObject(),
                  QJsonObject({{"grade", 0}, {"isOverdue", 0}, {"isWarningRemainingDays", 0}, {"remainingDays", 0}}));
         QVERIFY(users->getUserInfo()->coraWaveId.isEmpty());

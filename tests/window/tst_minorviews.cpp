@@ -57,8 +57,8 @@ private slots:
         opt.minimum = view.slider()->minimum();
         opt.maximum = view.slider()->maximum();
         opt.sliderPosition = opt.sliderValue = view.slider()->value();
-        const QRect knob =
-            view.slider()->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, view.slider());
+        const QRect knob = view.slider()->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle,
+                                                                  view.slider());
         QTest::mousePress(view.slider(), Qt::LeftButton, {}, knob.center());
         QCOMPARE(moves.size(), 1);
         QCOMPARE(moves.first(), 0.25f);

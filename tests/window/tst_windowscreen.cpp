@@ -6,11 +6,11 @@
 
 #include "ScreenWindow.h"
 #include "WindowPointer.h"
+#include "controls/TQOptionalView.h"
 #include "foundation/NSPopover.h"
 #include "foundation/TQPopoverManager.h"
 #include "foundation/TQUserManager.h"
 #include "platform/NSNotificationCenter.h"
-#include "controls/TQOptionalView.h"
 #include "player/TQPlayerVC.h"
 #include "player/bar/TQPlayerBarView.h"
 #include "songlists/TQSongMenuController.h"
@@ -28,9 +28,15 @@ using namespace cwtest;
 static QString placed(const QRect &shown, const char *against, const QRect &other)
 {
     return QStringLiteral("popover %1,%2 %3x%4, %5 %6,%7 %8x%9")
-        .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
+        .arg(shown.x())
+        .arg(shown.y())
+        .arg(shown.width())
+        .arg(shown.height())
         .arg(QLatin1String(against))
-        .arg(other.x()).arg(other.y()).arg(other.width()).arg(other.height());
+        .arg(other.x())
+        .arg(other.y())
+        .arg(other.width())
+        .arg(other.height());
 }
 
 class WindowScreenTest : public QObject
@@ -67,9 +73,11 @@ private slots:
         QTest::mouseClick(enlarge, Qt::LeftButton);
         QTRY_COMPARE(w->size(), QSize(1800, 1000));
         const QRect screen = w->screen()->availableGeometry();
-        QTRY_VERIFY2(screen.contains(w->frameGeometry()),
-                     qPrintable(QStringLiteral("%1,%2 %3x%4").arg(w->frameGeometry().x()).arg(w->frameGeometry().y())
-                                    .arg(w->frameGeometry().width()).arg(w->frameGeometry().height())));
+        QTRY_VERIFY2(screen.contains(w->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                         .arg(w->frameGeometry().x())
+                                                                         .arg(w->frameGeometry().y())
+                                                                         .arg(w->frameGeometry().width())
+                                                                         .arg(w->frameGeometry().height())));
         if (!moves)
             QCOMPARE(w->frameGeometry().topLeft(), at);
         // Back to the small size it returns to the frame it had before, place included.

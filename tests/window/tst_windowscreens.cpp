@@ -1,8 +1,8 @@
 // Two screens, one narrower than the large window needs: the title bar's enlarge button grows
 // the window only on a screen wide enough for it, whichever of the two is the primary one; the
 // now-playing page's full screen fills the screen the window is on.
-#include "TestHome.h"
 #include "Painted.h"
+#include "TestHome.h"
 
 #include "ScreenWindow.h"
 

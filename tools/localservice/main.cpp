@@ -22,15 +22,20 @@ static bool applyCommand(SliceServer &slices, const QList<QByteArray> &w)
 {
     bool ok = false;
     if (w.size() == 2 && w[0] == "outage") {
-        if (w[1] == "none") slices.setOutage(SliceServer::Outage::None);
-        else if (w[1] == "refused") slices.setOutage(SliceServer::Outage::Refused);
-        else if (w[1] == "blackhole") slices.setOutage(SliceServer::Outage::BlackHole);
-        else return false;
+        if (w[1] == "none")
+            slices.setOutage(SliceServer::Outage::None);
+        else if (w[1] == "refused")
+            slices.setOutage(SliceServer::Outage::Refused);
+        else if (w[1] == "blackhole")
+            slices.setOutage(SliceServer::Outage::BlackHole);
+        else
+            return false;
         return true;
     }
     if (w.size() == 2 && w[0] == "link-rate") {
         const qint64 rate = w[1].toLongLong(&ok);
-        if (!ok || rate < 0) return false;
+        if (!ok || rate < 0)
+            return false;
         slices.setLinkRate(rate);
         return true;
     }
@@ -40,7 +45,8 @@ static bool applyCommand(SliceServer &slices, const QList<QByteArray> &w)
         const qint64 indexId = w[1].toLongLong(&idOk);
         const int slice = w[2].toInt(&sliceOk);
         fault.stallTimes = w[3].toInt(&ok);
-        if (!idOk || !sliceOk || !ok || fault.stallTimes < 0) return false;
+        if (!idOk || !sliceOk || !ok || fault.stallTimes < 0)
+            return false;
         slices.setFault(indexId, slice, fault);
         return true;
     }
@@ -64,7 +70,8 @@ int main(int argc, char *argv[])
                                            QStringLiteral("Start every slice reply this late."), QStringLiteral("MS"),
                                            QStringLiteral("0"));
     const QCommandLineOption sliceRateOpt(QStringLiteral("slice-rate"),
-                                          QStringLiteral("Send slices at most this fast, per connection (0 = no limit)."),
+                                          QStringLiteral(
+                                              "Send slices at most this fast, per connection (0 = no limit)."),
                                           QStringLiteral("BYTES_PER_S"), QStringLiteral("0"));
     const QCommandLineOption slicePortOpt(QStringLiteral("slice-port"),
                                           QStringLiteral("Port the slices are served on, which the API redirects "
@@ -76,7 +83,8 @@ int main(int argc, char *argv[])
     parser.addOption(delayOpt);
     parser.addOption(sliceDelayOpt);
     const QCommandLineOption linkRateOpt(QStringLiteral("link-rate"),
-                                         QStringLiteral("Send all slice replies together at most this fast (0 = no limit)."),
+                                         QStringLiteral(
+                                             "Send all slice replies together at most this fast (0 = no limit)."),
                                          QStringLiteral("BYTES_PER_S"), QStringLiteral("0"));
     parser.addOption(sliceRateOpt);
     parser.addOption(linkRateOpt);
@@ -105,7 +113,8 @@ int main(int argc, char *argv[])
     LocalService service;
     SliceServer slices(nullptr);
     QString error;
-    if (!LocalServiceStack::start(service, slices, quint16(port), parser.value(fixturesOpt), &error, quint16(slicePort))) {
+    if (!LocalServiceStack::start(service, slices, quint16(port), parser.value(fixturesOpt), &error,
+                                  quint16(slicePort))) {
         std::fprintf(stderr, "localservice: %s\n", qPrintable(error));
         return 1;
     }
@@ -125,7 +134,8 @@ int main(int argc, char *argv[])
         for (qsizetype nl; (nl = pending.indexOf('\n')) >= 0;) {
             const QByteArray line = pending.left(nl).simplified();
             pending.remove(0, nl + 1);
-            if (line.isEmpty()) continue;
+            if (line.isEmpty())
+                continue;
             const bool done = applyCommand(slices, line.split(' '));
             std::fprintf(stderr, "localservice: %s %s\n", done ? "applied" : "bad command", line.constData());
             std::fflush(stderr);

@@ -2,8 +2,7 @@
 
 #include "foundation/ViewLayer.h"
 
-TQAlbumDetailBaseView::TQAlbumDetailBaseView(QWidget *parent)
-    : QWidget(parent)
+TQAlbumDetailBaseView::TQAlbumDetailBaseView(QWidget *parent) : QWidget(parent)
 {
     ViewLayer::setBackgroundColor(this, Qt::white);
 }

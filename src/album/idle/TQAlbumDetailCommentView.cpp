@@ -10,8 +10,7 @@
 #include <QScrollArea>
 #include <QUrl>
 
-TQAlbumCommentCell::TQAlbumCommentCell(QWidget *parent)
-    : QWidget(parent)
+TQAlbumCommentCell::TQAlbumCommentCell(QWidget *parent) : QWidget(parent)
 {
     m_icon = new QLabel(this);
     m_icon->setScaledContents(true);
@@ -45,13 +44,12 @@ void TQAlbumCommentCell::resizeEvent(QResizeEvent *event)
     m_postContent->setGeometry(left, 63, w, qMax(0, height() - 63));
 }
 
-TQAlbumPostCommentCell::TQAlbumPostCommentCell(QWidget *parent)
-    : QWidget(parent)
+TQAlbumPostCommentCell::TQAlbumPostCommentCell(QWidget *parent) : QWidget(parent)
 {
     m_contentView = new QPlainTextEdit(this);
     m_wordView = TQTool::unBorderEditTextField(this);
     m_postBtn = TQTapTextFeild::TapTextFeildNormalColor(QColor(59, 59, 59), QColor(100, 100, 100),
-                                                       QColor(171, 171, 171), Qt::white);
+                                                        QColor(171, 171, 171), Qt::white);
     m_postBtn->setParent(this);
 }
 
@@ -64,8 +62,7 @@ void TQAlbumPostCommentCell::resizeEvent(QResizeEvent *event)
     m_postBtn->setGeometry(w - 32 - 100, 20, 100, 32);
 }
 
-TQAlbumDetailCommentView::TQAlbumDetailCommentView(QWidget *parent)
-    : TQAlbumDetailBaseView(parent)
+TQAlbumDetailCommentView::TQAlbumDetailCommentView(QWidget *parent) : TQAlbumDetailBaseView(parent)
 {
     m_scroll = TQTool::hiddenScrollerArea(this);
     m_commentTableView = new QWidget;

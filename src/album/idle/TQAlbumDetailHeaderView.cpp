@@ -7,8 +7,7 @@
 
 #include <QLabel>
 
-TQAlbumDetailHeaderView::TQAlbumDetailHeaderView(const QRect &frame, QWidget *parent)
-    : QWidget(parent)
+TQAlbumDetailHeaderView::TQAlbumDetailHeaderView(const QRect &frame, QWidget *parent) : QWidget(parent)
 {
     ViewLayer::setBackgroundColor(this, Qt::red);
     m_container = new QWidget(this);
@@ -18,8 +17,8 @@ TQAlbumDetailHeaderView::TQAlbumDetailHeaderView(const QRect &frame, QWidget *pa
     m_albumArtist = TQTool::unBorderEditTextField(m_container);
     m_albumMark = new QLabel(m_container);
     for (const char *title : {"播放全部", "收藏", "分享", "批量管理"}) {
-        TQButton *b = TQButton::buttonWithTitle(QString::fromUtf8(title), this,
-                                                [this](TQButton *sender) { topClick(sender); }, false);
+        TQButton *b = TQButton::buttonWithTitle(
+            QString::fromUtf8(title), this, [this](TQButton *sender) { topClick(sender); }, false);
         b->setParent(this);
         m_buttons.append(b);
     }

@@ -6,8 +6,7 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 
-TQAlbumDetailSingleView::TQAlbumDetailSingleView(QWidget *parent)
-    : TQAlbumDetailBaseView(parent)
+TQAlbumDetailSingleView::TQAlbumDetailSingleView(QWidget *parent) : TQAlbumDetailBaseView(parent)
 {
     m_scroll = TQTool::hiddenScrollerArea(this);
     m_musicList = new QWidget;

@@ -4,7 +4,8 @@
 
 TQCateTopThreeCell::TQCateTopThreeCell(QWidget *parent) : QWidget(parent)
 {
-    m_button = TQButton::buttonWithTitle(QStringLiteral("收起"), this, [this](TQButton *) { upDown(); }, true);
+    m_button = TQButton::buttonWithTitle(
+        QStringLiteral("收起"), this, [this](TQButton *) { upDown(); }, true);
     m_button->setParent(this);
 }
 

@@ -32,4 +32,3 @@ private:
     TQRetractCellDelegate *m_delegate = nullptr;
     TQButton *m_button = nullptr;
 };
-

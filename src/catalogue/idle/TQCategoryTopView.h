@@ -2,8 +2,8 @@
 #pragma once
 // A collapsible list of category groups (album or song-list groups), one group row each, closed
 // by a "收起" row; collapsing leaves only that row. No page of the catalogue places it.
-#include "catalogue/idle/TQCateTopThreeCell.h"
 #include "catalogue/TQCateTopTwoCell.h"
+#include "catalogue/idle/TQCateTopThreeCell.h"
 #include "foundation/TQBaseView.h"
 
 #include <variant>

@@ -18,8 +18,7 @@ TQTapTextFeild *actionTile(QWidget *parent, const QString &text)
 }
 } // namespace
 
-TQBatchView::TQBatchView(QWidget *parent)
-    : TQBaseView(parent)
+TQBatchView::TQBatchView(QWidget *parent) : TQBaseView(parent)
 {
     ViewLayer::setBackgroundColor(this, QColor(59, 59, 59));
 

@@ -8,8 +8,8 @@ namespace {
 const char kDotTag[] = "cwDotTag";
 }
 
-CustomPageControl::CustomPageControl(const QRect &frame, const QColor &normalColor, const QColor &currentImage,
-                                     qint64, QWidget *parent)
+CustomPageControl::CustomPageControl(const QRect &frame, const QColor &normalColor, const QColor &currentImage, qint64,
+                                     QWidget *parent)
     : QWidget(parent)
     , m_normalColor(normalColor)
     , m_currentColor(currentImage)

@@ -13,7 +13,11 @@ class AlertLayout : public QObject
 {
 public:
     AlertLayout(QWidget *content, QWidget *strip, QWidget *close, QWidget *message)
-        : QObject(content), m_content(content), m_strip(strip), m_close(close), m_message(message)
+        : QObject(content)
+        , m_content(content)
+        , m_strip(strip)
+        , m_close(close)
+        , m_message(message)
     {
         content->installEventFilter(this);
         apply();
@@ -52,7 +56,8 @@ TQAlert::TQAlert(const QString &title, const QString &message, const QStringList
     m_title->setAlignment(Qt::AlignCenter);
 
     const QString close = QStringLiteral("icn_button_titlebar_close_normal");
-    TQButton *button = TQButton::buttonWithNormalImage(close, close, close, this, [this](TQButton *) { closeTheWindow(); });
+    TQButton *button = TQButton::buttonWithNormalImage(close, close, close, this,
+                                                       [this](TQButton *) { closeTheWindow(); });
     button->setParent(m_title);
     m_close = button;
 

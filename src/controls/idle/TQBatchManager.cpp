@@ -11,8 +11,7 @@ namespace {
 class TopPin : public QObject
 {
 public:
-    TopPin(QWidget *bar, QWidget *area, int height)
-        : QObject(bar), m_bar(bar), m_area(area), m_height(height)
+    TopPin(QWidget *bar, QWidget *area, int height) : QObject(bar), m_bar(bar), m_area(area), m_height(height)
     {
         area->installEventFilter(this);
         apply();
@@ -44,8 +43,7 @@ TQBatchManager *TQBatchManager::shared()
     return manager;
 }
 
-TQBatchManager::TQBatchManager()
-    : m_batchVC(std::make_shared<TQBatchVC>())
+TQBatchManager::TQBatchManager() : m_batchVC(std::make_shared<TQBatchVC>())
 {
     m_batchVC->setDelegate(this);
     QWidget *area = TQMainViewController::shared()->view();

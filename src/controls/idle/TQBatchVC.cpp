@@ -2,8 +2,7 @@
 
 #include "foundation/ViewConstraints.h"
 
-TQBatchVC::TQBatchVC(QObject *parent)
-    : TQViewController(parent)
+TQBatchVC::TQBatchVC(QObject *parent) : TQViewController(parent)
 {
 }
 
@@ -34,7 +33,9 @@ void TQBatchVC::addBatchSongMenu(QWidget *)
 }
 
 // Next-play is not among what this host passes on.
-void TQBatchVC::nextBatchSongMenu(QWidget *) {}
+void TQBatchVC::nextBatchSongMenu(QWidget *)
+{
+}
 
 void TQBatchVC::wholeSelect()
 {

@@ -3,8 +3,7 @@
 #include "controls/TQHoverTracker.h"
 #include "controls/TQTapTextFeild.h"
 
-TQTapView::TQTapView(QWidget *parent)
-    : TQBaseView(parent)
+TQTapView::TQTapView(QWidget *parent) : TQBaseView(parent)
 {
 }
 

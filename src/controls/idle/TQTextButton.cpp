@@ -2,8 +2,7 @@
 
 #include <QMouseEvent>
 
-TQTextButton::TQTextButton(QWidget *parent)
-    : TQBaseTextField(parent)
+TQTextButton::TQTextButton(QWidget *parent) : TQBaseTextField(parent)
 {
     setBordered(false);
     setBackgroundColor(Qt::transparent);

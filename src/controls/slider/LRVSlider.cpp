@@ -8,8 +8,7 @@
 #include <QPainter>
 #include <QStyleOptionSlider>
 
-LRVSlider::LRVSlider(QWidget *parent)
-    : QSlider(Qt::Horizontal, parent)
+LRVSlider::LRVSlider(QWidget *parent) : QSlider(Qt::Horizontal, parent)
 {
     setCell(std::make_unique<NSSliderCell>());
     trackHover();
@@ -58,17 +57,17 @@ LRVSliderCell *LRVSlider::imageCell() const
     return dynamic_cast<LRVSliderCell *>(m_cell.get());
 }
 
-#define CW_SLIDER_IMAGE(getter, setter, field)            \
-    QPixmap LRVSlider::getter() const                     \
-    {                                                     \
+#define CW_SLIDER_IMAGE(getter, setter, field)               \
+    QPixmap LRVSlider::getter() const                        \
+    {                                                        \
         return imageCell() ? imageCell()->field : QPixmap(); \
-    }                                                     \
-    void LRVSlider::setter(const QPixmap &image)          \
-    {                                                     \
-        if (LRVSliderCell *c = imageCell()) {             \
-            c->field = image;                             \
-            update();                                     \
-        }                                                 \
+    }                                                        \
+    void LRVSlider::setter(const QPixmap &image)             \
+    {                                                        \
+        if (LRVSliderCell *c = imageCell()) {                \
+            c->field = image;                                \
+            update();                                        \
+        }                                                    \
     }
 CW_SLIDER_IMAGE(knobImage, setKnobImage, knobImage)
 CW_SLIDER_IMAGE(barFillImage, setBarFillImage, barFillImage)

@@ -15,8 +15,8 @@ class LRVSlider : public QSlider
 public:
     // With the standard cell; awakeFromNib() swaps in an image cell.
     explicit LRVSlider(QWidget *parent = nullptr);
-    LRVSlider(const QPixmap &knob, const QPixmap &barFill, const QPixmap &barFillBeforeKnob,
-              const QPixmap &barLeftAge, const QPixmap &barRightAge, QWidget *parent = nullptr);
+    LRVSlider(const QPixmap &knob, const QPixmap &barFill, const QPixmap &barFillBeforeKnob, const QPixmap &barLeftAge,
+              const QPixmap &barRightAge, QWidget *parent = nullptr);
     ~LRVSlider() override;
 
     // Replaces a cell that is not an image cell by a new one without images.

@@ -17,7 +17,10 @@ public:
 
     void moveTo(const QPointF &p) { m_elements.append(Element{MoveTo, {p, {}, {}}}); }
     void lineTo(const QPointF &p) { m_elements.append(Element{LineTo, {p, {}, {}}}); }
-    void curveTo(const QPointF &end, const QPointF &c1, const QPointF &c2) { m_elements.append(Element{CurveTo, {c1, c2, end}}); }
+    void curveTo(const QPointF &end, const QPointF &c1, const QPointF &c2)
+    {
+        m_elements.append(Element{CurveTo, {c1, c2, end}});
+    }
     void closePath() { m_elements.append(Element{ClosePath, {}}); }
 
     int elementCount() const { return int(m_elements.size()); }

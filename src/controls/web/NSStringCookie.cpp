@@ -59,8 +59,8 @@ QVariantMap cookieProperties(const QString &text)
             if (lastSpace > 0) {
                 const QString stamp = value.left(lastSpace);
                 const QString zone = value.mid(lastSpace + 1);
-                parsed = QLocale(QStringLiteral("en_US"))
-                             .toDateTime(stamp, QStringLiteral("ddd, dd-MMM-yyyy HH:mm:ss"));
+                parsed =
+                    QLocale(QStringLiteral("en_US")).toDateTime(stamp, QStringLiteral("ddd, dd-MMM-yyyy HH:mm:ss"));
                 if (parsed.isValid()) {
                     if (zone == QLatin1String("GMT") || zone == QLatin1String("UTC")) {
                         parsed.setTimeZone(QTimeZone::utc());
@@ -160,9 +160,8 @@ bool hostMaySetDomain(const QString &host, const QString &domain)
 
 QList<QNetworkCookie> cookiesFromMessage(const QString &text, const QUrl &page)
 {
-    static const QStringList attributes{QStringLiteral("domain"),  QStringLiteral("path"),
-                                        QStringLiteral("expires"), QStringLiteral("max-age"),
-                                        QStringLiteral("secure"),  QStringLiteral("httponly"),
+    static const QStringList attributes{QStringLiteral("domain"),  QStringLiteral("path"),   QStringLiteral("expires"),
+                                        QStringLiteral("max-age"), QStringLiteral("secure"), QStringLiteral("httponly"),
                                         QStringLiteral("samesite")};
     struct Pending
     {
@@ -208,8 +207,8 @@ QList<QNetworkCookie> cookiesFromMessage(const QString &text, const QUrl &page)
         const QMap<QString, QString> map = cookieMap(p.pair);
         if (map.size() != 1)
             continue; // "flag", "a=" and "=v" carry no cookie
-        const std::optional<QNetworkCookie> c =
-            cookie(line + QStringLiteral("; ORIGINURL=") + page.toString(QUrl::RemoveUserInfo));
+        const std::optional<QNetworkCookie> c = cookie(line + QStringLiteral("; ORIGINURL=")
+                                                       + page.toString(QUrl::RemoveUserInfo));
         if (c)
             out.append(*c);
     }

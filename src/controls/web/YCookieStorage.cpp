@@ -26,8 +26,7 @@ bool YCookieStorage::domainMatches(const QString &host, const QString &cookieDom
 
 bool YCookieStorage::sameIdentity(const QNetworkCookie &a, const QNetworkCookie &b)
 {
-    return a.name() == b.name() && a.domain().compare(b.domain(), Qt::CaseInsensitive) == 0
-           && a.path() == b.path();
+    return a.name() == b.name() && a.domain().compare(b.domain(), Qt::CaseInsensitive) == 0 && a.path() == b.path();
 }
 
 QList<QNetworkCookie> YCookieStorage::cookies() const
@@ -100,8 +99,7 @@ bool YCookieStorage::adoptAttributes(const QNetworkCookie &engineCookie)
             // A page cookie is stored for the page's host; the engine's may be for a parent domain.
             if (!domainMatches(bareDomain(c.domain()), engineHost))
                 continue;
-            if (c.isSecure() == engineCookie.isSecure()
-                && c.expirationDate() == engineCookie.expirationDate())
+            if (c.isSecure() == engineCookie.isSecure() && c.expirationDate() == engineCookie.expirationDate())
                 continue;
             c.setSecure(engineCookie.isSecure());
             c.setExpirationDate(engineCookie.expirationDate());

@@ -12,8 +12,7 @@ YEngineCookieWatcher *YEngineCookieWatcher::watch(QWebEngineProfile *profile)
     return new YEngineCookieWatcher(profile);
 }
 
-YEngineCookieWatcher::YEngineCookieWatcher(QWebEngineProfile *profile)
-    : QObject(profile)
+YEngineCookieWatcher::YEngineCookieWatcher(QWebEngineProfile *profile) : QObject(profile)
 {
     QWebEngineCookieStore *store = profile->cookieStore();
     connect(store, &QWebEngineCookieStore::cookieAdded, this, &YEngineCookieWatcher::onAdded);

@@ -138,8 +138,7 @@ const char kRelayBody[] = R"JS(
 
 } // namespace
 
-YUserContentController::YUserContentController(QObject *parent)
-    : QObject(parent)
+YUserContentController::YUserContentController(QObject *parent) : QObject(parent)
 {
 }
 
@@ -157,7 +156,8 @@ QWebEngineScript YUserContentController::shimScript() const
 {
     QWebEngineScript script;
     script.setName(QString::fromLatin1(kShimName));
-    script.setSourceCode(QString::fromLatin1(kShimBody).arg(namesJson(m_handlerOrder), namesJson(trustedOriginTexts())));
+    script.setSourceCode(
+        QString::fromLatin1(kShimBody).arg(namesJson(m_handlerOrder), namesJson(trustedOriginTexts())));
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setWorldId(QWebEngineScript::MainWorld);
     // Frames of other sites inside a page get no bridge.
@@ -170,7 +170,9 @@ QWebEngineScript YUserContentController::relayScript() const
     static const QString library = webChannelLibrary();
     QWebEngineScript script;
     script.setName(QString::fromLatin1(kRelayName));
-    script.setSourceCode(library + QStringLiteral("\n") + QString::fromLatin1(kRelayBody).arg(QString::fromLatin1(kBridgeObject), namesJson(trustedOriginTexts())));
+    script.setSourceCode(
+        library + QStringLiteral("\n")
+        + QString::fromLatin1(kRelayBody).arg(QString::fromLatin1(kBridgeObject), namesJson(trustedOriginTexts())));
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setWorldId(kRelayWorld);
     script.setRunsOnSubFrames(false);
@@ -317,8 +319,8 @@ void YUserContentController::refreshPages()
 void YUserContentController::defineHandlersInLoadedPages()
 {
     // The current document keeps its shim; tell it the new names.
-    const QString js = QStringLiteral("window.__cwWebkitShim && window.__cwWebkitShim.define(%1);")
-                           .arg(namesJson(m_handlerOrder));
+    const QString js =
+        QStringLiteral("window.__cwWebkitShim && window.__cwWebkitShim.define(%1);").arg(namesJson(m_handlerOrder));
     for (const Attached &a : std::as_const(m_pages)) {
         if (a.page)
             a.page->runJavaScript(js, QWebEngineScript::MainWorld);
@@ -360,7 +362,8 @@ bool YUserContentController::sendToPage(QWebEnginePage *page, const QJsonObject 
     Attached *a = find(page);
     if (!a || !a->up || !isTrusted(page->url()))
         return false;
-    const auto *bridge = a->channel ? a->channel->registeredObjects().value(QString::fromLatin1(kBridgeObject)) : nullptr;
+    const auto *bridge = a->channel ? a->channel->registeredObjects().value(QString::fromLatin1(kBridgeObject))
+                                    : nullptr;
     auto *b = qobject_cast<YScriptBridge *>(const_cast<QObject *>(bridge));
     if (!b)
         return false;

@@ -23,9 +23,7 @@ YWebJSBridge *YWebJSBridge::bridgeForWebView(YWebView *view)
     return new YWebJSBridge(view);
 }
 
-YWebJSBridge::YWebJSBridge(YWebView *view)
-    : QObject(view)
-    , m_view(view)
+YWebJSBridge::YWebJSBridge(YWebView *view) : QObject(view), m_view(view)
 {
     YUserContentController *controller = controllerOf(view);
     if (!controller)

@@ -2,8 +2,7 @@
 
 #include <QWebEngineSettings>
 
-YWebPage::YWebPage(QWebEngineProfile *profile, QObject *parent)
-    : QWebEnginePage(profile, parent)
+YWebPage::YWebPage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent)
 {
     // A page that fails to load stays blank: no engine error page in another language.
     settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);

@@ -14,13 +14,11 @@ namespace {
 const char kUpdateCookies[] = "y_updateCookies";
 }
 
-YWebView::YWebView(QWidget *parent)
-    : YWebView(QRect(), nullptr, parent)
+YWebView::YWebView(QWidget *parent) : YWebView(QRect(), nullptr, parent)
 {
 }
 
-YWebView::YWebView(const QRect &frame, QWidget *parent)
-    : YWebView(frame, nullptr, parent)
+YWebView::YWebView(const QRect &frame, QWidget *parent) : YWebView(frame, nullptr, parent)
 {
 }
 
@@ -91,7 +89,8 @@ static bool unsafeForScript(const QString &s)
 
 void YWebView::addCookieInScriptWithController(YUserContentController *controller)
 {
-    QString source = QStringLiteral("var cookieNames = document.cookie.split('; ').map(function(cookie) { return cookie.split('=')[0] } );\n");
+    QString source = QStringLiteral(
+        "var cookieNames = document.cookie.split('; ').map(function(cookie) { return cookie.split('=')[0] } );\n");
     for (const QNetworkCookie &c : YCookieStorage::sharedHTTPCookieStorage()->cookies()) {
         const QString name = QString::fromUtf8(c.name());
         if (unsafeForScript(name) || unsafeForScript(QString::fromUtf8(c.value())) || unsafeForScript(c.domain())

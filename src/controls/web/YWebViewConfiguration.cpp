@@ -4,8 +4,7 @@
 
 #include <QWebEngineProfile>
 
-YWebViewConfiguration::YWebViewConfiguration(QObject *parent)
-    : QObject(parent)
+YWebViewConfiguration::YWebViewConfiguration(QObject *parent) : QObject(parent)
 {
 }
 

@@ -4,7 +4,10 @@
 #include "db/TQDBSchema.h"
 
 namespace {
-const QString &table() { return TQDBSchema::kSongMenuDB; }
+const QString &table()
+{
+    return TQDBSchema::kSongMenuDB;
+}
 } // namespace
 
 bool TQSongMenuDB::isExistsDB(TQDatabase &db, qint64 id, bool *ok)
@@ -24,8 +27,7 @@ bool TQSongMenuDB::SaveSongMenuModel(const TQSongMenuModelPtr &model)
         if (exists)
             return db.executeUpdate(QStringLiteral("update %1 set name=? where id = ?").arg(table()),
                                     {model->songMenuName, model->songMenuId});
-        return db.executeUpdate(QStringLiteral("insert into %1 (name) values(?)").arg(table()),
-                                {model->songMenuName});
+        return db.executeUpdate(QStringLiteral("insert into %1 (name) values(?)").arg(table()), {model->songMenuName});
     });
 }
 

@@ -35,9 +35,9 @@ QList<QRect> nineParts(int w, int h, int t, int l, int b, int r)
 {
     const int cw = w - l - r;
     const int ch = h - t - b;
-    return {QRect(0, 0, l, t),          QRect(l, 0, cw, t),          QRect(w - r, 0, r, t),
-            QRect(0, t, l, ch),         QRect(l, t, cw, ch),         QRect(w - r, t, r, ch),
-            QRect(0, h - b, l, b),      QRect(l, h - b, cw, b),      QRect(w - r, h - b, r, b)};
+    return {QRect(0, 0, l, t),     QRect(l, 0, cw, t),     QRect(w - r, 0, r, t),
+            QRect(0, t, l, ch),    QRect(l, t, cw, ch),    QRect(w - r, t, r, ch),
+            QRect(0, h - b, l, b), QRect(l, h - b, cw, b), QRect(w - r, h - b, r, b)};
 }
 
 QPixmap asPixmap(const QImage &img, qreal dpr)

@@ -3,7 +3,9 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-TQGradientView::TQGradientView(bool isLeft, QWidget *parent) : QWidget(parent), m_isLeft(isLeft) {}
+TQGradientView::TQGradientView(bool isLeft, QWidget *parent) : QWidget(parent), m_isLeft(isLeft)
+{
+}
 
 void TQGradientView::paintEvent(QPaintEvent *event)
 {

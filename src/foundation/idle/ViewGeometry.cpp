@@ -15,14 +15,38 @@ void write(QWidget *view, double x, double y, double w, double h)
 
 namespace ViewGeometry {
 
-QPointF origin(const QWidget *view) { return view ? QPointF(view->geometry().topLeft()) : QPointF(); }
-QSizeF size(const QWidget *view) { return view ? QSizeF(view->geometry().size()) : QSizeF(); }
-double width(const QWidget *view) { return view ? view->geometry().width() : 0; }
-double height(const QWidget *view) { return view ? view->geometry().height() : 0; }
-double top(const QWidget *view) { return view ? view->geometry().y() : 0; }
-double left(const QWidget *view) { return view ? view->geometry().x() : 0; }
-double bottom(const QWidget *view) { return top(view) + height(view); }
-double right(const QWidget *view) { return left(view) + width(view); }
+QPointF origin(const QWidget *view)
+{
+    return view ? QPointF(view->geometry().topLeft()) : QPointF();
+}
+QSizeF size(const QWidget *view)
+{
+    return view ? QSizeF(view->geometry().size()) : QSizeF();
+}
+double width(const QWidget *view)
+{
+    return view ? view->geometry().width() : 0;
+}
+double height(const QWidget *view)
+{
+    return view ? view->geometry().height() : 0;
+}
+double top(const QWidget *view)
+{
+    return view ? view->geometry().y() : 0;
+}
+double left(const QWidget *view)
+{
+    return view ? view->geometry().x() : 0;
+}
+double bottom(const QWidget *view)
+{
+    return top(view) + height(view);
+}
+double right(const QWidget *view)
+{
+    return left(view) + width(view);
+}
 
 void setOrigin(QWidget *view, const QPointF &o)
 {

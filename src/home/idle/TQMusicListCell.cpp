@@ -7,7 +7,9 @@
 
 #include <QLabel>
 
-TQMusicListCell::TQMusicListCell(const QRect &frame) : TQRecommendBaseCell(frame) {}
+TQMusicListCell::TQMusicListCell(const QRect &frame) : TQRecommendBaseCell(frame)
+{
+}
 
 TQMusicListCell *TQMusicListCell::cellWithTableView(TQTableView *table)
 {

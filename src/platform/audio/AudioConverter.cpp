@@ -42,7 +42,10 @@ SourceFormat &SourceFormat::operator=(const SourceFormat &o)
     return *this;
 }
 
-SourceFormat::~SourceFormat() { uninitLayout(layout); }
+SourceFormat::~SourceFormat()
+{
+    uninitLayout(layout);
+}
 
 SourceFormat SourceFormat::ofFrame(const AVFrame *frame)
 {
@@ -63,7 +66,7 @@ SourceFormat SourceFormat::ofFrame(const AVFrame *frame)
 bool SourceFormat::operator==(const SourceFormat &o) const
 {
     return sampleRate == o.sampleRate && sampleFormat == o.sampleFormat
-        && ff::av_channel_layout_compare(&layout, &o.layout) == 0;
+           && ff::av_channel_layout_compare(&layout, &o.layout) == 0;
 }
 
 bool AudioConverter::configure(const SourceFormat &in, int outRate)
@@ -78,7 +81,9 @@ bool AudioConverter::configure(const SourceFormat &in, int outRate)
     ff::av_channel_layout_copy(&inLayout, &in.layout);
     SwrContext *raw = nullptr;
     if (ff::swr_alloc_set_opts2(&raw, &outLayout, AV_SAMPLE_FMT_S16, outRate, &inLayout,
-                            AVSampleFormat(in.sampleFormat), in.sampleRate, 0, nullptr) < 0 || !raw) {
+                                AVSampleFormat(in.sampleFormat), in.sampleRate, 0, nullptr)
+            < 0
+        || !raw) {
         ff::av_channel_layout_uninit(&inLayout);
         qCWarning(cwPlatform, "error: swr_alloc_set_opts()");
         ff::swr_free(&raw);

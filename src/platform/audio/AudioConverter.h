@@ -5,7 +5,8 @@
 namespace cwaudio {
 
 // What a decoded frame looks like; two equal formats can share one resampler.
-struct SourceFormat {
+struct SourceFormat
+{
     int sampleRate = 0;
     int sampleFormat = AV_SAMPLE_FMT_NONE;
     AVChannelLayout layout{};

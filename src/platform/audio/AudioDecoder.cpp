@@ -59,8 +59,8 @@ FormatContextPtr openInput(const char *path, InputKind kind, const OpenInterrupt
     // Only a regular file: a FIFO or a device named like music would block the open or the
     // reads for good. The name may come as a file url.
     const char *file = std::strncmp(path, "file://", 7) == 0 ? path + 7
-                       : std::strncmp(path, "file:", 5) == 0  ? path + 5
-                                                              : path;
+                       : std::strncmp(path, "file:", 5) == 0 ? path + 5
+                                                             : path;
     if (!TQFilePath::isRegularFile(QByteArray(file))) {
         qCWarning(cwPlatform, "error: not a regular file");
         return {};
@@ -121,7 +121,7 @@ namespace {
 bool isDsd(int codecId)
 {
     return codecId == AV_CODEC_ID_DSD_LSBF || codecId == AV_CODEC_ID_DSD_MSBF || codecId == AV_CODEC_ID_DSD_LSBF_PLANAR
-        || codecId == AV_CODEC_ID_DSD_MSBF_PLANAR;
+           || codecId == AV_CODEC_ID_DSD_MSBF_PLANAR;
 }
 
 // DSD rates count bytes a second a channel: DSD512 of the 48 kHz family is 24.576 MHz.
@@ -148,7 +148,7 @@ bool withinRealLimits(int codecId, int sampleRate, int channels, int blockAlign)
 bool withinRealLimits(const AVCodecParameters *par)
 {
     return !par || par->codec_type != AVMEDIA_TYPE_AUDIO
-        || withinRealLimits(par->codec_id, par->sample_rate, par->ch_layout.nb_channels, par->block_align);
+           || withinRealLimits(par->codec_id, par->sample_rate, par->ch_layout.nb_channels, par->block_align);
 }
 
 bool withinRealLimits(const AVFormatContext *fmt)
@@ -219,7 +219,8 @@ bool AudioDecoder::open(const QString &path, int outRate, bool keepConverter, QB
     // A stream without rate or channels has nothing to play (a text file named .flac opens so);
     // one beyond what real files hold would take memory and time without end.
     if (m_codec->sample_rate <= 0 || m_codec->ch_layout.nb_channels <= 0
-        || !withinRealLimits(par->codec_id, m_codec->sample_rate, m_codec->ch_layout.nb_channels, m_codec->block_align)) {
+        || !withinRealLimits(par->codec_id, m_codec->sample_rate, m_codec->ch_layout.nb_channels,
+                             m_codec->block_align)) {
         qCWarning(cwPlatform, "error: no audio in %s", local.constData());
         close();
         return false;
@@ -288,7 +289,7 @@ bool AudioDecoder::deliverFrames(QByteArray &out)
                 pts = m_frame->pts;
             if (pts != AV_NOPTS_VALUE) {
                 const int64_t first = ff::av_rescale_q(pts - (st->start_time != AV_NOPTS_VALUE ? st->start_time : 0),
-                                                   st->time_base, AVRational{1, m_frame->sample_rate});
+                                                       st->time_base, AVRational{1, m_frame->sample_rate});
                 const int64_t end = first + m_frame->nb_samples;
                 if (end <= m_skipUntil) {
                     ff::av_frame_unref(m_frame.get());
@@ -321,7 +322,7 @@ AudioDecoder::Status AudioDecoder::read(int maxPackets, QByteArray &out, bool dr
         // Once open, only the guard interrupts the reads.
         if (r == AVERROR_EXIT)
             qCWarning(cwPlatform, "error: no audio frame in %lld bytes; the rest of the file is given up as damaged",
-                    static_cast<long long>(kMaxBytesWithoutAudio));
+                      static_cast<long long>(kMaxBytesWithoutAudio));
         if (r < 0 && isDsd()) {
             // A DSD decoder gives each packet's audio at once: nothing to drain, and left as it is
             // the next file can go on with it (continueFrom).

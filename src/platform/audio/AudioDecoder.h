@@ -73,8 +73,8 @@ private:
     int m_outRate = 0;
     bool m_draining = false;
     bool m_ended = false;
-    int64_t m_skipUntil = -1;     // source sample to start at after a seek
-    OpenInterrupt m_readGuard;    // ends the reads of a file that yields no audio
+    int64_t m_skipUntil = -1;  // source sample to start at after a seek
+    OpenInterrupt m_readGuard; // ends the reads of a file that yields no audio
 };
 
 } // namespace cwaudio

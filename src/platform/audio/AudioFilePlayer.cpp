@@ -14,7 +14,7 @@ QString localPath(const QUrl &url)
         return url.toLocalFile();
     if (url.scheme().isEmpty())
         return url.toString();
-    return url.path();   // "file://localhost/..." and the like
+    return url.path(); // "file://localhost/..." and the like
 }
 } // namespace
 
@@ -144,7 +144,7 @@ bool AudioFilePlayer::waitsForDevice() const
 void AudioFilePlayer::startFile(const QUrl &url, quint64 run, double startSeconds)
 {
     if (run != m_run.load())
-        return;   // stopped or restarted since
+        return; // stopped or restarted since
     flushOutput();
     {
         // Where the flush lands, for what is heard meanwhile: else, until the file is open, the
@@ -199,7 +199,7 @@ void AudioFilePlayer::seekToTime(double seconds, bool flush)
             // The play-out of the end was under way; the file goes on from the new place.
             m_draining = false;
             if (m_endAsked && m_queue)
-                m_queue->reset();   // calls off the stop that waited for the device
+                m_queue->reset(); // calls off the stop that waited for the device
             m_endAsked = false;
             if (m_state.load() == Playing)
                 m_queue->start();
@@ -567,8 +567,8 @@ void AudioFilePlayer::run()
         auto heard = [&] { return m_draining && m_endAsked && m_deviceIdle; };
         m_cv.wait(lock, [&] {
             return m_quit || !m_commands.empty() || m_heardMoved
-                || ((m_active || ((m_draining || m_awaitingNext) && !m_pending.isEmpty())) && !m_free.empty())
-                || drained() || heard();
+                   || ((m_active || ((m_draining || m_awaitingNext) && !m_pending.isEmpty())) && !m_free.empty())
+                   || drained() || heard();
         });
         if (m_quit)
             return;

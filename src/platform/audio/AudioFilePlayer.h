@@ -83,7 +83,8 @@ public:
     // Seconds of the file now heard (the join moves it to the next file's start).
     double secondsPlayed() const;
     // The file now heard and how far into it; invalid before anything is heard.
-    struct Heard {
+    struct Heard
+    {
         bool valid = false;
         QUrl url;
         double seconds = 0;
@@ -125,7 +126,8 @@ private:
     // Nothing follows what was read: the converter's tail goes out and the end plays out.
     void endOfInput();
 
-    struct Segment {
+    struct Segment
+    {
         qint64 frame;
         double seconds;
         QUrl url;
@@ -147,24 +149,24 @@ private:
     bool m_quit = false;
 
     // Processing-queue state.
-    bool m_active = false;          // a file is open and being read
-    bool m_draining = false;        // last file read; the queue plays out
-    bool m_awaitingNext = false;    // file read; the delegate still fetches the next one
-    bool m_endAsked = false;        // ...every buffer back; the device plays out what it holds
-    bool m_startPending = false;    // a new file starts the queue once every buffer is filled
-    bool m_deviceIdle = false;      // the output has stopped running (under m_mutex)
-    bool m_heardMoved = false;      // the device reached m_watchFrame (under m_mutex)
+    bool m_active = false;       // a file is open and being read
+    bool m_draining = false;     // last file read; the queue plays out
+    bool m_awaitingNext = false; // file read; the delegate still fetches the next one
+    bool m_endAsked = false;     // ...every buffer back; the device plays out what it holds
+    bool m_startPending = false; // a new file starts the queue once every buffer is filled
+    bool m_deviceIdle = false;   // the output has stopped running (under m_mutex)
+    bool m_heardMoved = false;   // the device reached m_watchFrame (under m_mutex)
     QUrl m_queuedNext;
-    QUrl m_openUrl;                 // the file being read
-    QByteArray m_pending;           // decoded, not yet in a buffer
-    qint64 m_producedFrames = 0;    // frames put into the output stream so far
+    QUrl m_openUrl;              // the file being read
+    QByteArray m_pending;        // decoded, not yet in a buffer
+    qint64 m_producedFrames = 0; // frames put into the output stream so far
     qint64 m_enqueuedFrames = 0;
 
     mutable std::mutex m_segMutex;
     std::deque<Segment> m_segments;
     qint64 m_floorFrame = 0;
     quint64 m_segmentsMade = 0;
-    quint64 m_segmentReported = 0;  // the number of the segment the delegate was told of
+    quint64 m_segmentReported = 0; // the number of the segment the delegate was told of
     // The first frame of the next segment not yet reported: the output's thread wakes the
     // processing queue once the device has played up to it.
     std::atomic<qint64> m_watchFrame{std::numeric_limits<qint64>::max()};

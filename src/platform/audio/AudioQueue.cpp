@@ -1,9 +1,9 @@
 #include "platform/audio/AudioQueue.h"
 #include "platform/audio/QtAudioQueue.h"
+#include <QString>
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <QString>
 
 namespace cwaudio {
 
@@ -18,7 +18,9 @@ AudioQueue::Factory &factoryRef()
 }
 } // namespace
 
-AudioQueue::AudioQueue(const PcmFormat &format) : m_format(format) {}
+AudioQueue::AudioQueue(const PcmFormat &format) : m_format(format)
+{
+}
 AudioQueue::~AudioQueue() = default;
 
 std::unique_ptr<AudioQueue> AudioQueue::create(const PcmFormat &format)
@@ -405,7 +407,8 @@ qint64 AudioQueue::render(char *dst, qint64 maxBytes)
             const qint64 n = std::min<qint64>(maxBytes - written, qint64(b->byteSize) - m_headOffset);
             if (n > 0) {
                 if (keep)
-                    m_pieces.push_back({m_framesPlayed + written / bpf, {true, b->tag, b->tagTime, m_headOffset / bpf}, n / bpf});
+                    m_pieces.push_back(
+                        {m_framesPlayed + written / bpf, {true, b->tag, b->tagTime, m_headOffset / bpf}, n / bpf});
                 std::memcpy(dst + written, b->data.get() + m_headOffset, size_t(n));
                 written += n;
                 m_headOffset += n;

@@ -15,18 +15,20 @@
 namespace cwaudio {
 
 // Interleaved signed 16-bit PCM.
-struct PcmFormat {
+struct PcmFormat
+{
     int sampleRate = 0;
     int channels = 2;
     int bytesPerFrame() const { return channels * 2; }
 };
 
-struct AudioQueueBuffer {
+struct AudioQueueBuffer
+{
     // Left uninitialised: large buffers cost no memory until they are written.
     explicit AudioQueueBuffer(uint32_t capacity) : data(new char[capacity]), m_capacity(capacity) {}
     std::unique_ptr<char[]> data;
-    uint32_t byteSize = 0;         // bytes that hold audio
-    quint64 tag = 0;               // caller's marks, carried along unchanged
+    uint32_t byteSize = 0; // bytes that hold audio
+    quint64 tag = 0;       // caller's marks, carried along unchanged
     double tagTime = 0;
     uint32_t capacity() const { return m_capacity; }
 
@@ -52,7 +54,7 @@ public:
     // The backend chosen for new queues: the real device unless a test installed another.
     using Factory = std::function<std::unique_ptr<AudioQueue>(const PcmFormat &)>;
     static std::unique_ptr<AudioQueue> create(const PcmFormat &format);
-    static void setFactory(Factory factory);   // empty: back to the real device
+    static void setFactory(Factory factory); // empty: back to the real device
 
     const PcmFormat &format() const { return m_format; }
     // False when the backend could not be opened.
@@ -92,7 +94,8 @@ public:
 
     // The buffer now playing (or last played) and how far into it, for position reports; as
     // the device has played it, like currentTime.
-    struct PlayHead {
+    struct PlayHead
+    {
         bool valid = false;
         quint64 tag = 0;
         double tagTime = 0;
@@ -193,20 +196,21 @@ private:
     DeviceCallback m_deviceCb;
     bool m_away = false;
     bool m_running = false;
-    bool m_playing = false;        // started and not paused
-    bool m_stopping = false;       // stop after what is enqueued
-    bool m_endHeld = false;        // ...all given out, the device still plays it
+    bool m_playing = false;  // started and not paused
+    bool m_stopping = false; // stop after what is enqueued
+    bool m_endHeld = false;  // ...all given out, the device still plays it
     bool m_clockValid = false;
     qint64 m_framesPlayed = 0;
     float m_volume = 1.0f;
     PlayHead m_head;
-    bool m_hadAudio = false;       // audio given since the last start, reset or stop
-    qint64 m_dryFrames = 0;        // silence given since that audio's last frame
+    bool m_hadAudio = false; // audio given since the last start, reset or stop
+    qint64 m_dryFrames = 0;  // silence given since that audio's last frame
     // What was given out, by clock frame, until the device has played it (only for a backend
     // that tells what it has played).
-    struct Piece {
+    struct Piece
+    {
         qint64 frame;
-        PlayHead head;   // at the piece's first frame
+        PlayHead head; // at the piece's first frame
         qint64 frames;
     };
     std::deque<Piece> m_pieces;
@@ -214,10 +218,10 @@ private:
     // Where the device's clock was last read, and how far it plays on from there.
     std::chrono::steady_clock::time_point m_heardAt;
     qint64 m_heardRunsTo = -1;
-    mutable qint64 m_heardShown = 0;   // the clock never goes back for those who read it
+    mutable qint64 m_heardShown = 0; // the clock never goes back for those who read it
     qint64 m_watch = -1;
     quint64 m_epoch = 0;
-    qint64 m_renderStart = 0;    // written and read on the rendering thread
+    qint64 m_renderStart = 0; // written and read on the rendering thread
     quint64 m_renderEpoch = 0;
     qint64 heardLocked() const;
     qint64 watchedFrameLocked() const;

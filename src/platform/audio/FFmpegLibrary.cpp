@@ -43,11 +43,11 @@ const FFmpegLibrary *open()
     }
     static FFmpegLibrary lib;
     bool complete = true;
-#define CW_FFMPEG_RESOLVE(libname, name)                                               \
-    lib.name = reinterpret_cast<decltype(lib.name)>(dlsym(libname, #name));           \
-    if (!lib.name) {                                                                  \
-        qCWarning(cwPlatform, "FFmpeg: lib%s has no %s", #libname, #name);                        \
-        complete = false;                                                             \
+#define CW_FFMPEG_RESOLVE(libname, name)                                    \
+    lib.name = reinterpret_cast<decltype(lib.name)>(dlsym(libname, #name)); \
+    if (!lib.name) {                                                        \
+        qCWarning(cwPlatform, "FFmpeg: lib%s has no %s", #libname, #name);  \
+        complete = false;                                                   \
     }
     CW_FFMPEG_FUNCTIONS(CW_FFMPEG_RESOLVE)
 #undef CW_FFMPEG_RESOLVE

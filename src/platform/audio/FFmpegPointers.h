@@ -7,19 +7,24 @@
 
 namespace cwaudio {
 
-struct FormatContextCloser {
+struct FormatContextCloser
+{
     void operator()(AVFormatContext *c) const { ff::avformat_close_input(&c); }
 };
-struct CodecContextFreer {
+struct CodecContextFreer
+{
     void operator()(AVCodecContext *c) const { ff::avcodec_free_context(&c); }
 };
-struct SwrFreer {
+struct SwrFreer
+{
     void operator()(SwrContext *c) const { ff::swr_free(&c); }
 };
-struct PacketFreer {
+struct PacketFreer
+{
     void operator()(AVPacket *p) const { ff::av_packet_free(&p); }
 };
-struct FrameFreer {
+struct FrameFreer
+{
     void operator()(AVFrame *f) const { ff::av_frame_free(&f); }
 };
 
@@ -55,7 +60,8 @@ struct OpenInterrupt
 // header names a format no real file has (see withinRealLimits). With `interrupt`, the reads of
 // the open fail once it is due; it is asked only until the caller clears the context's opaque
 // field (see releaseInterrupt), so it must live as long as that.
-FormatContextPtr openInput(const char *path, InputKind kind = InputKind::Probe, const OpenInterrupt *interrupt = nullptr);
+FormatContextPtr openInput(const char *path, InputKind kind = InputKind::Probe,
+                           const OpenInterrupt *interrupt = nullptr);
 // avformat_find_stream_info, with its reads bounded: FFmpeg's parsers keep what they read while
 // they find no frame, so a header followed by gigabytes of zeros would take all memory and then
 // abort the process. The interrupt the context was opened with is still asked.

@@ -32,7 +32,8 @@ QString checkFlacFile(const QString &path, const FlacExpectation &expect)
 
     const AVCodec *codec = ff::avcodec_find_decoder(par->codec_id);
     CodecContextPtr ctx(codec ? ff::avcodec_alloc_context3(codec) : nullptr);
-    if (!ctx || ff::avcodec_parameters_to_context(ctx.get(), par) < 0 || ff::avcodec_open2(ctx.get(), codec, nullptr) < 0)
+    if (!ctx || ff::avcodec_parameters_to_context(ctx.get(), par) < 0
+        || ff::avcodec_open2(ctx.get(), codec, nullptr) < 0)
         return QStringLiteral("no FLAC decoder");
     // A damaged frame is an error here, not something to conceal.
     ctx->err_recognition |= AV_EF_CRCCHECK | AV_EF_EXPLODE;

@@ -13,7 +13,9 @@ std::atomic<bool> g_away{false};
 }
 
 NullAudioQueue::NullAudioQueue(const PcmFormat &format, Clock clock, bool record)
-    : AudioQueue(format), m_clock(clock), m_record(record)
+    : AudioQueue(format)
+    , m_clock(clock)
+    , m_record(record)
 {
     m_thread = std::thread([this] { run(); });
     std::lock_guard<std::mutex> lock(g_lastMutex);
@@ -118,7 +120,10 @@ void NullAudioQueue::log(const QString &e)
     m_events << e;
 }
 
-void NullAudioQueue::called(const QString &what) { log(what); }
+void NullAudioQueue::called(const QString &what)
+{
+    log(what);
+}
 
 // Recorded inside the render, so that whoever learns of the end (or of a buffer played)
 // finds its bytes in the recording already.

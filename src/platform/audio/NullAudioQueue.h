@@ -67,7 +67,7 @@ private:
     quint64 m_wakes = 0;
     // The wake-ups the thread had seen when it last began to wait; none while it renders.
     std::optional<quint64> m_waitingSince;
-    std::mutex m_stepMutex;   // one pull at a time, as a device makes them
+    std::mutex m_stepMutex; // one pull at a time, as a device makes them
     std::thread m_thread;
 };
 

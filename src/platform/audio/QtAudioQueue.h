@@ -94,9 +94,10 @@ private:
     void fadeIn(char *data, qint64 frames);
     // Audio given to the device stream: where it went in the stream and on the queue's clock, and
     // its bytes (until the device has played it, audio thread).
-    struct Chunk {
+    struct Chunk
+    {
         qint64 stream;
-        qint64 frame;   // on the queue's clock
+        qint64 frame; // on the queue's clock
         qint64 frames;
         quint64 epoch;
         QByteArray bytes;
@@ -109,27 +110,27 @@ private:
     const AudioOutputEntry *m_module = nullptr;
     std::unique_ptr<AudioOutput> m_output;
     QThread *m_thread = nullptr;
-    QObject *m_context = nullptr;   // lives on m_thread, with the sink
+    QObject *m_context = nullptr;      // lives on m_thread, with the sink
     std::unique_ptr<AudioSink> m_sink; // the open stream (audio thread)
-    QTimer *m_clock = nullptr;      // the next pass while a stream is open (single shot)
-    QTimer *m_look = nullptr;       // looks for the server while the device is away
-    bool m_wanted = false;          // started, not stopped since (audio thread)
-    bool m_givenInEpoch = false;    // audio was given since the clock last started (audio thread)
-    bool m_taking = false;          // the open stream has taken bytes (audio thread)
-    qint64 m_nextChange = -1;       // stream frame where the clock starts or stops moving (audio thread)
-    bool m_fadeNext = false;        // the next stream fades in (audio thread)
-    qint64 m_fadeLeft = 0;          // frames of the fade still to go (audio thread)
-    QByteArray m_carry;              // pulled, not yet taken by the device (audio thread)
+    QTimer *m_clock = nullptr;         // the next pass while a stream is open (single shot)
+    QTimer *m_look = nullptr;          // looks for the server while the device is away
+    bool m_wanted = false;             // started, not stopped since (audio thread)
+    bool m_givenInEpoch = false;       // audio was given since the clock last started (audio thread)
+    bool m_taking = false;             // the open stream has taken bytes (audio thread)
+    qint64 m_nextChange = -1;          // stream frame where the clock starts or stops moving (audio thread)
+    bool m_fadeNext = false;           // the next stream fades in (audio thread)
+    qint64 m_fadeLeft = 0;             // frames of the fade still to go (audio thread)
+    QByteArray m_carry;                // pulled, not yet taken by the device (audio thread)
     bool m_valid = false;
     std::atomic<bool> m_away{false};
     std::atomic<bool> m_replayPending{false};
     std::atomic<bool> m_lookPosted{false};
 
     // Positions in frames of the device stream now open (reset by each fresh start).
-    qint64 m_leadIn = 0;             // silence still to give before audio (audio thread)
-    qint64 m_streamFrames = 0;       // given to the device (audio thread)
-    qint64 m_renderBase = 0;         // where the bytes of the render under way go
-    std::atomic<qint64> m_audioEnd{0};    // just past the last frame of audio given
+    qint64 m_leadIn = 0;               // silence still to give before audio (audio thread)
+    qint64 m_streamFrames = 0;         // given to the device (audio thread)
+    qint64 m_renderBase = 0;           // where the bytes of the render under way go
+    std::atomic<qint64> m_audioEnd{0}; // just past the last frame of audio given
     std::atomic<qint64> m_heard{0};
     std::atomic<qint64> m_firstAudio{-1};
     std::atomic<bool> m_streamOpen{false};

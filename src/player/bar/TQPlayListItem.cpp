@@ -65,9 +65,7 @@ QRect TQPlayListItem::titleRect(const QRect &row)
     return QRect(row.left() + kMargin, row.top() + 12, 420, 18);
 }
 
-TQPlayListItem::TQPlayListItem(QAbstractItemView *view)
-    : QStyledItemDelegate(view)
-    , m_view(view)
+TQPlayListItem::TQPlayListItem(QAbstractItemView *view) : QStyledItemDelegate(view), m_view(view)
 {
     view->viewport()->setMouseTracking(true);
     view->viewport()->installEventFilter(this);
@@ -84,9 +82,9 @@ void TQPlayListItem::paint(QPainter *painter, const QStyleOptionViewItem &option
     painter->fillRect(row, hover ? QColor(100, 100, 100) : QColor(40, 40, 40));
     if (index.data(TQPlayListItemsModel::MultRole).toBool()) {
         const bool over = hover && m_hoverPart == Part::Check;
-        painter->drawPixmap(partRect(row, Part::Check),
-                            image(highlighted ? "icn_button_multiselect_checked_normal"
-                                              : over ? imagesOf(Part::Check).hover : imagesOf(Part::Check).normal));
+        painter->drawPixmap(partRect(row, Part::Check), image(highlighted ? "icn_button_multiselect_checked_normal"
+                                                              : over      ? imagesOf(Part::Check).hover
+                                                                          : imagesOf(Part::Check).normal));
     }
     painter->setFont(TQTool::FontSize(14));
     painter->setPen(highlighted ? QColor(215, 171, 114) : QColor(Qt::white));

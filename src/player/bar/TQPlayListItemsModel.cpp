@@ -71,7 +71,7 @@ QVariant TQPlayListItemsModel::data(const QModelIndex &index, int role) const
         return entry->title;
     case HighlightedRole:
         return m_isWholeSelect || index.row() == m_queue->currentPlayingIndex()
-            || (m_isMult && m_picks.contains(entry));
+               || (m_isMult && m_picks.contains(entry));
     case MultRole:
         return m_isMult;
     default:

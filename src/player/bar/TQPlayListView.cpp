@@ -21,9 +21,7 @@ constexpr int kListTop = 145;
 constexpr int kScrollStep = 20;
 } // namespace
 
-TQPlayListView::TQPlayListView(TQPlayerVC *player, QWidget *parent)
-    : TQBaseView(parent)
-    , m_player(player)
+TQPlayListView::TQPlayListView(TQPlayerVC *player, QWidget *parent) : TQBaseView(parent), m_player(player)
 {
     setData();
     setUI();
@@ -64,9 +62,10 @@ void TQPlayListView::setUI()
     m_title->setPalette(tp);
     m_title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_title->setGeometry(32, (85 - 18) / 2, 200, 18);
-    TQButton *close = TQButton::buttonWithNormalImage(
-        QStringLiteral("icn_button_titlebar_close_normal"), QStringLiteral("icn_button_titlebar_close_normal"),
-        QStringLiteral("icn_button_titlebar_close_normal"), this, [this](TQButton *) { closePlaylist(); });
+    TQButton *close = TQButton::buttonWithNormalImage(QStringLiteral("icn_button_titlebar_close_normal"),
+                                                      QStringLiteral("icn_button_titlebar_close_normal"),
+                                                      QStringLiteral("icn_button_titlebar_close_normal"), this,
+                                                      [this](TQButton *) { closePlaylist(); });
     close->setParent(m_header);
     close->setObjectName(QStringLiteral("closeButton"));
     close->setGeometry(kBoxWidth - 32 - 18, (85 - 18) / 2, 18, 18);
@@ -74,14 +73,14 @@ void TQPlayListView::setUI()
     m_actionBar = TQTool::splitLine(m_box);
     ViewLayer::setBackgroundColor(m_actionBar, QColor(44, 44, 44));
     m_actionBar->setGeometry(0, 85, kBoxWidth, 60);
-    TQButton *playAll = TQButton::buttonWithTitle(QStringLiteral("全部播放"), this,
-                                                  [this](TQButton *) { playAllMusics(); }, false,
-                                                  Qt::AlignLeft | Qt::AlignVCenter, Qt::white, TQTool::FontSize(18));
+    TQButton *playAll = TQButton::buttonWithTitle(
+        QStringLiteral("全部播放"), this, [this](TQButton *) { playAllMusics(); }, false,
+        Qt::AlignLeft | Qt::AlignVCenter, Qt::white, TQTool::FontSize(18));
     playAll->setParent(m_actionBar);
     playAll->setGeometry(32, 0, 80, 60);
-    TQButton *clear = TQButton::buttonWithTitle(QStringLiteral("清空"), this,
-                                                [this](TQButton *) { deleteAllMusics(); }, false, Qt::AlignCenter,
-                                                QColor(171, 171, 171), TQTool::FontSize(18));
+    TQButton *clear = TQButton::buttonWithTitle(
+        QStringLiteral("清空"), this, [this](TQButton *) { deleteAllMusics(); }, false, Qt::AlignCenter,
+        QColor(171, 171, 171), TQTool::FontSize(18));
     clear->setParent(m_actionBar);
     clear->setObjectName(QStringLiteral("clearButton"));
     clear->setGeometry(kBoxWidth - 32 - 50, 0, 50, 60);

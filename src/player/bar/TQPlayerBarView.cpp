@@ -119,17 +119,19 @@ void TQPlayerBarView::setupUI()
     colourText(m_songTypeLabel, QColor(215, 171, 114));
     m_songTypeLabel->setAlignment(Qt::AlignCenter);
     m_songTypeLabel->setGeometry(0, (32 - 14) / 2, 160, 14);
-    m_songTypeBtn = TQButton::buttonWithImage(QStringLiteral("icn_player_dropdown_down_highlight"), this,
-                                              [this](TQButton *) {
-                                                  if (m_controller)
-                                                      m_controller->bubble();
-                                              },
-                                              false);
+    m_songTypeBtn = TQButton::buttonWithImage(
+        QStringLiteral("icn_player_dropdown_down_highlight"), this,
+        [this](TQButton *) {
+            if (m_controller)
+                m_controller->bubble();
+        },
+        false);
     m_songTypeBtn->setParent(m_songTypeView);
     m_songTypeBtn->setGeometry(190 - 12 - 18, (32 - 18) / 2, 18, 18);
     m_volumBtn = TQButton::buttonWithNormalImage(QStringLiteral("icn_player_volume_on_normal"),
                                                  QStringLiteral("icn_player_volume_on_hover"),
-                                                 QStringLiteral("icn_player_volume_on_normal"), this, [this](TQButton *b) {
+                                                 QStringLiteral("icn_player_volume_on_normal"), this,
+                                                 [this](TQButton *b) {
                                                      if (m_controller)
                                                          m_controller->volumnClick(b);
                                                  });
@@ -243,13 +245,15 @@ void TQPlayerBarView::showCover()
         if (generation == m_coverShown && !image.isNull())
             m_albumIconBtn->setPixmap(QPixmap::fromImage(image));
     });
-    watcher->setFuture(QtConcurrent::run(TQWorkPool::shared(), [bytes, shown] { return ImageLoader::imageFromBytes(bytes, shown); }));
+    watcher->setFuture(
+        QtConcurrent::run(TQWorkPool::shared(), [bytes, shown] { return ImageLoader::imageFromBytes(bytes, shown); }));
 }
 
 void TQPlayerBarView::handleFavouriteBtnImage()
 {
     const bool on = m_favouriteBtn->selected();
-    const QString normal = on ? QStringLiteral("icn_player_heart_on_normal") : QStringLiteral("icn_player_heart_off_normal");
+    const QString normal = on ? QStringLiteral("icn_player_heart_on_normal")
+                              : QStringLiteral("icn_player_heart_off_normal");
     setImages(m_favouriteBtn, normal,
               on ? QStringLiteral("icn_player_heart_on_hover") : QStringLiteral("icn_player_heart_off_hover"));
 }

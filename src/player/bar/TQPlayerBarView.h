@@ -73,7 +73,7 @@ private:
     QPointer<TQPlayerVC> m_controller;
     int m_titleWidth = 0;
     int m_refreshCount = 0;
-    quint64 m_coverShown = 0;   // the bar state's cover generation now shown
+    quint64 m_coverShown = 0; // the bar state's cover generation now shown
     QWidget *m_leftBG = nullptr, *m_midBG = nullptr, *m_rightBG = nullptr;
     TQButton *m_playModeBtn = nullptr, *m_preBtn = nullptr, *m_playBtn = nullptr, *m_nextBtn = nullptr,
              *m_favouriteBtn = nullptr;

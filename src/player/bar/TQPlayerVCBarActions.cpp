@@ -87,16 +87,16 @@ void TQPlayerVC::bubble()
     for (const TQStreamingplayModelsModelPtr &q : qualities)
         rows << QStringLiteral("%1|%2").arg(q->format, q->bitrate);
     QWidget *box = m_view->songTypeView();
-    TQPopoverManager::shared()->showPopover(
-        rows, box->rect(), box, NSPopover::MaxYEdge, QSize(190, 32 * int(rows.size())), int(m_currentFilterIndex),
-        true, [this, qualities](int index, const QString &text) {
-            if (index < 0 || index >= qualities.size())
-                return;
-            m_currentFilterIndex = index;
-            m_bar.typeLabel = text;
-            touchBar();
-            playMusicWithMusicId(qualities.at(index)->musicId);
-        });
+    TQPopoverManager::shared()->showPopover(rows, box->rect(), box, NSPopover::MaxYEdge,
+                                            QSize(190, 32 * int(rows.size())), int(m_currentFilterIndex), true,
+                                            [this, qualities](int index, const QString &text) {
+                                                if (index < 0 || index >= qualities.size())
+                                                    return;
+                                                m_currentFilterIndex = index;
+                                                m_bar.typeLabel = text;
+                                                touchBar();
+                                                playMusicWithMusicId(qualities.at(index)->musicId);
+                                            });
 }
 
 void TQPlayerVC::volumnClick(QWidget *sender)
@@ -104,9 +104,9 @@ void TQPlayerVC::volumnClick(QWidget *sender)
     if (!sender)
         return;
     // The button's minimum-y edge is its top one: the popover stands above it, in the window.
-    TQPopoverManager::shared()->showPopoverVC(std::make_shared<TQVolumnVC>(), sender->rect(), sender,
-                                              NSPopover::MinYEdge, QSize(TQVolumnVC::kWidth, TQVolumnVC::kHeight),
-                                              [](int, const QString &) {}, [] {});
+    TQPopoverManager::shared()->showPopoverVC(
+        std::make_shared<TQVolumnVC>(), sender->rect(), sender, NSPopover::MinYEdge,
+        QSize(TQVolumnVC::kWidth, TQVolumnVC::kHeight), [](int, const QString &) {}, [] {});
 }
 
 void TQPlayerVC::playList()
@@ -126,7 +126,8 @@ void TQPlayerVC::infoList()
     m_bottomNames = TQPageRoutes::songLists();
     for (int i = 0; i < m_bottomNames.size(); ++i) {
         const TQSongMenuModelPtr &list = m_bottomNames.at(i);
-        m_songMenuNames->addAction(TQPlainText::menuTitle(list ? list->songMenuName : QString()), this, [this, i] { subMenuOperation(i); });
+        m_songMenuNames->addAction(TQPlainText::menuTitle(list ? list->songMenuName : QString()), this,
+                                   [this, i] { subMenuOperation(i); });
     }
     m_popupMenu->addAction(QStringLiteral("升级会员"), this, [this] { menuOperation(0); });
     m_popupMenu->addMenu(m_songMenuNames);

@@ -3,8 +3,7 @@
 #include <QEvent>
 #include <QPainter>
 
-TQSliderPopView::TQSliderPopView(const QRect &frame, QWidget *parent)
-    : TQBaseView(frame, parent)
+TQSliderPopView::TQSliderPopView(const QRect &frame, QWidget *parent) : TQBaseView(frame, parent)
 {
 }
 

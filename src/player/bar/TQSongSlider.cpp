@@ -7,8 +7,7 @@
 #include <QMouseEvent>
 #include <cmath>
 
-TQSongSlider::TQSongSlider(QWidget *parent)
-    : QWidget(parent)
+TQSongSlider::TQSongSlider(QWidget *parent) : QWidget(parent)
 {
     m_backgroundImageView = new QLabel(this);
     m_backgroundImageView->setPixmap(NSImage::imageNamed(QStringLiteral("fill-2")));

@@ -5,8 +5,7 @@
 
 #include <QVBoxLayout>
 
-TQTimeVC::TQTimeVC(QObject *parent)
-    : TQViewController(parent)
+TQTimeVC::TQTimeVC(QObject *parent) : TQViewController(parent)
 {
 }
 

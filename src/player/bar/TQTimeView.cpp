@@ -5,8 +5,7 @@
 #include "foundation/ViewLayer.h"
 #include "player/bar/TQSliderPopView.h"
 
-TQTimeView::TQTimeView(QWidget *parent)
-    : TQBaseView(parent)
+TQTimeView::TQTimeView(QWidget *parent) : TQBaseView(parent)
 {
     ViewLayer::setBackgroundColor(this, QColor(100, 100, 100));
 

@@ -17,8 +17,7 @@ QString hoverImage(bool muted)
 }
 } // namespace
 
-TQVolumnVC::TQVolumnVC(QObject *parent)
-    : TQViewController(parent)
+TQVolumnVC::TQVolumnVC(QObject *parent) : TQViewController(parent)
 {
 }
 

@@ -7,8 +7,7 @@
 
 #include <QMouseEvent>
 
-TQVolumnView::TQVolumnView(QWidget *parent)
-    : TQBaseView(parent)
+TQVolumnView::TQVolumnView(QWidget *parent) : TQBaseView(parent)
 {
     ViewLayer::setBackgroundColor(this, QColor(100, 100, 100));
 

@@ -6,8 +6,10 @@
 #include <QMetaMethod>
 
 QXAudioEngine::QXAudioEngine(QObject *parent)
-    : TQRoadSignals(parent), m_streamed(new TQStreamedRoad(this)), m_local(new TQLocalFileRoad(this)),
-      m_road(m_local)
+    : TQRoadSignals(parent)
+    , m_streamed(new TQStreamedRoad(this))
+    , m_local(new TQLocalFileRoad(this))
+    , m_road(m_local)
 {
     relay(m_streamed);
     relay(m_local);
@@ -35,10 +37,13 @@ void QXAudioEngine::relay(TQPlaybackRoad *road)
     // Each is told on, on this thread, only while its road is current. The status is queued also
     // when the change is made on this thread: a change a worker made before it may still be on
     // its way here, and must not be passed.
-    connect(from, &TQRoadSignals::statusChanged, this, [this, road](quint64 s) {
-        if (m_road == road)
-            emit statusChanged(s);
-    }, Qt::QueuedConnection);
+    connect(
+        from, &TQRoadSignals::statusChanged, this,
+        [this, road](quint64 s) {
+            if (m_road == road)
+                emit statusChanged(s);
+        },
+        Qt::QueuedConnection);
     // The rest comes at once when told on this thread: a road tells a track's end only after
     // checking here that nothing was stopped or started since.
     connect(from, &TQRoadSignals::durationChanged, this, [this, road](qint64 seconds) {

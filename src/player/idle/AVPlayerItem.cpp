@@ -11,7 +11,9 @@ AVPlayerItemPtr AVPlayerItem::playerItemWithURL(const QUrl &url)
     return AVPlayerItemPtr(new AVPlayerItem(url));
 }
 
-AVPlayerItem::AVPlayerItem(const QUrl &url) : m_url(url) {}
+AVPlayerItem::AVPlayerItem(const QUrl &url) : m_url(url)
+{
+}
 
 AVPlayerItem::~AVPlayerItem() = default;
 
@@ -35,10 +37,13 @@ void AVPlayerItem::load()
         }
         const double duration = ok ? decoder.durationSeconds() : 0;
         decoder.close();
-        QMetaObject::invokeMethod(mainContext, [weak, ok, duration] {
-            if (auto item = weak.lock())
-                item->loaded(ok, duration);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            mainContext,
+            [weak, ok, duration] {
+                if (auto item = weak.lock())
+                    item->loaded(ok, duration);
+            },
+            Qt::QueuedConnection);
     });
 }
 

@@ -134,7 +134,8 @@ void AVQueuePlayer::seekToTime(double seconds, std::function<void(bool)> complet
     // Told once the file player's queue has carried the seek out.
     // The file player is ours and joined before we go, so `this` outlives its queue.
     m_player->dispatch([this, completion] {
-        QMetaObject::invokeMethod(this, [completion] { completion(true); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [completion] { completion(true); }, Qt::QueuedConnection);
     });
 }
 
@@ -161,7 +162,8 @@ void AVQueuePlayer::audioFilePlayerStateChanged(cwaudio::AudioFilePlayer *, int 
     if (state != cwaudio::AudioFilePlayer::Stopped)
         return;
     const quint64 generation = m_generation.load();
-    QMetaObject::invokeMethod(this, [this, generation] { fileEnded(generation); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, generation] { fileEnded(generation); }, Qt::QueuedConnection);
 }
 
 void AVQueuePlayer::fileEnded(quint64 generation)

@@ -3,8 +3,8 @@
 // A queue player over our audio file player: it plays its items one after another, reports
 // the item now playing and the position, seeks within it and tells each item when it has
 // played to its end. Main thread only; the audio itself runs on the file player's thread.
-#include "player/idle/AVPlayerItem.h"
 #include "platform/audio/AudioFilePlayer.h"
+#include "player/idle/AVPlayerItem.h"
 
 #include <QList>
 #include <QObject>
@@ -62,8 +62,8 @@ private:
     Status m_status = StatusUnknown;
     QList<AVPlayerItemPtr> m_items;
     float m_rate = 0;
-    bool m_started = false;     // the current item is in the file player
-    double m_pendingSeek = 0;   // where the current item starts once it is started
+    bool m_started = false;   // the current item is in the file player
+    double m_pendingSeek = 0; // where the current item starts once it is started
     double m_lastSeek = 0;
     std::atomic<quint64> m_generation{0};
     std::unique_ptr<cwaudio::AudioFilePlayer> m_player;

@@ -6,8 +6,7 @@
 
 #include <QVBoxLayout>
 
-TQPlayListCell::TQPlayListCell(QWidget *parent)
-    : QWidget(parent)
+TQPlayListCell::TQPlayListCell(QWidget *parent) : QWidget(parent)
 {
     m_label = TQTool::unBorderEditTextField(this);
     m_label->setStringValue(QStringLiteral("hello"));

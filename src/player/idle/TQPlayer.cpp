@@ -1,6 +1,6 @@
 #include "player/idle/TQPlayer.h"
-#include "platform/TQQueuedCall.h"
 #include "platform/NSNotificationCenter.h"
+#include "platform/TQQueuedCall.h"
 #include "player/PlayerLog.h"
 #include "player/TQSliceSeek.h"
 
@@ -18,7 +18,7 @@ TQPlayer::TQPlayer(QObject *parent) : TQSliceWorker(parent)
     m_outputQueue = std::make_unique<cwaudio::AudioFilePlayer>(cwaudio::InputKind::Flac);
     m_outputQueue->setDelegate(this);
     NSNotificationCenter::defaultCenter()->addObserver(this, QStringLiteral("PlayStop"),
-                                                      [this](const NSNotification &) { playStop(); });
+                                                       [this](const NSNotification &) { playStop(); });
 }
 
 TQPlayer::TQPlayer(const SliceInfoModelPtr &song, QObject *parent) : TQSliceWorker(parent)
@@ -176,7 +176,7 @@ bool TQPlayer::seekStep(std::unique_lock<std::mutex> &lock, quint64 run, qint64 
     sliceIndex = s.slice;
     m_timingOffset = s.offset;
     qCDebug(cwPlayer, "seekRealTime = %f ,sliceDuration = %f   _timingOffset = %f   sliceIndex = %d",
-           double(float(length) * float(m_seekTime)), double(sliceLength), double(m_timingOffset), int(sliceIndex));
+            double(float(length) * float(m_seekTime)), double(sliceLength), double(m_timingOffset), int(sliceIndex));
     if (sliceIndex >= m_playlist.size())
         return false;
     const QString path = m_playlist.at(sliceIndex);
@@ -237,8 +237,7 @@ void TQPlayer::threadMain(quint64 run)
         }
         if (i < m_playlist.size() && QFile::exists(m_playlist.at(i))) {
             const bool enough = i >= kSlicesBeforeStart || i == m_playlist.size() - 1;
-            if (enough && m_status != TQPlayerStatusPlaying
-                && player->state() == cwaudio::AudioFilePlayer::Stopped) {
+            if (enough && m_status != TQPlayerStatusPlaying && player->state() == cwaudio::AudioFilePlayer::Stopped) {
                 m_curTrack = 0;
                 player->play(QUrl::fromLocalFile(m_playlist.first()));
                 setStatusLocked(lock, TQPlayerStatusPlaying);

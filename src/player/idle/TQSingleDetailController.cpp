@@ -1,7 +1,7 @@
 #include "player/idle/TQSingleDetailController.h"
 
-#include "foundation/ViewConstraints.h"
 #include "foundation/TQWindowMetrics.h"
+#include "foundation/ViewConstraints.h"
 #include "player/nowplaying/TQSingleDetailView.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "player/idle/TQSlider.h"
 
-#include "player/idle/TQSliderCell.h"
 #include "player/bar/TQSongSlider.h"
+#include "player/idle/TQSliderCell.h"
 
 #include <QEnterEvent>
 #include <QMouseEvent>

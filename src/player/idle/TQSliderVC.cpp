@@ -4,8 +4,7 @@
 
 #include <QSlider>
 
-TQSliderVC::TQSliderVC(QObject *parent)
-    : TQViewController(parent)
+TQSliderVC::TQSliderVC(QObject *parent) : TQViewController(parent)
 {
 }
 

@@ -67,7 +67,9 @@ const char *const kNormalMaximum = "cw_normalMaximumSize";
 class RoundedBox : public QWidget
 {
 public:
-    RoundedBox(const QColor &color, qreal radius, QWidget *parent) : QWidget(parent), m_color(color), m_radius(radius) {}
+    RoundedBox(const QColor &color, qreal radius, QWidget *parent) : QWidget(parent), m_color(color), m_radius(radius)
+    {
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -127,7 +129,8 @@ void TQSingleDetailView::buildTitleStrip()
     int tag = 0;
     for (const Spec &s : specs) {
         TQButton *b = TQButton::buttonWithNormalImage(QString::fromLatin1(s.normal), QString::fromLatin1(s.hover),
-                                                      QString(), this, [this](TQButton *sender) { windowClick(sender); });
+                                                      QString(), this,
+                                                      [this](TQButton *sender) { windowClick(sender); });
         b->setParent(m_titleStrip);
         b->setProperty("tag", tag++);
         m_windowButtons.append(b);
@@ -166,7 +169,8 @@ void TQSingleDetailView::buildLeftColumn()
     m_toolStrip = new QWidget(m_leftView);
     m_toolButtons = {
         plainButton(QStringLiteral("icn_player_volume_normal"), QStringLiteral("icn_player_volume_hover"), m_toolStrip),
-        plainButton(QStringLiteral("icn_player_playlist_normal"), QStringLiteral("icn_player_playlist_hover"), m_toolStrip),
+        plainButton(QStringLiteral("icn_player_playlist_normal"), QStringLiteral("icn_player_playlist_hover"),
+                    m_toolStrip),
         plainButton(QStringLiteral("icn_player_option_normal"), QStringLiteral("icn_player_option_hover"), m_toolStrip),
     };
 

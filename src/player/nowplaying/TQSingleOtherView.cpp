@@ -10,11 +10,11 @@
 
 TQSingleOtherView::TQSingleOtherView(QWidget *parent) : TQBaseView(parent)
 {
-    m_leftNames = {QStringLiteral("专辑"), QStringLiteral("发行时间"), QStringLiteral("作曲者 "),
-                   QStringLiteral("演奏者 "), QStringLiteral("指挥者 "), QStringLiteral("公司")};
+    m_leftNames = {QStringLiteral("专辑"),    QStringLiteral("发行时间"), QStringLiteral("作曲者 "),
+                   QStringLiteral("演奏者 "), QStringLiteral("指挥者 "),  QStringLiteral("公司")};
     // Sample values, shown only until the overlay hands over the track's own.
-    m_rightNames = {QStringLiteral(": 四季"), QStringLiteral(": 2018-06-28"), QStringLiteral(": 维瓦尔第"),
-                    QStringLiteral(": 室内乐团"), QStringLiteral(": 指挥"), QStringLiteral(": 唱片公司")};
+    m_rightNames = {QStringLiteral(": 四季"),     QStringLiteral(": 2018-06-28"), QStringLiteral(": 维瓦尔第"),
+                    QStringLiteral(": 室内乐团"), QStringLiteral(": 指挥"),       QStringLiteral(": 唱片公司")};
 
     m_musicInfo = TQTool::hiddenScrollerArea(nullptr);
     m_rows = new QWidget;

@@ -1,8 +1,8 @@
 // Idle: only idle classes use this (see CONTRIBUTING.md).
 #pragma once
 // The hot words row of the table search popover.
-#include "search/idle/TQSearchHotWordItem.h"
 #include "search/TQTagsModel.h"
+#include "search/idle/TQSearchHotWordItem.h"
 
 #include <QWidget>
 

@@ -24,7 +24,8 @@ class PopoverRowClicks : public QObject
 {
 public:
     PopoverRowClicks(std::function<void(QWidget *)> clicked, QObject *parent)
-        : QObject(parent), m_clicked(std::move(clicked))
+        : QObject(parent)
+        , m_clicked(std::move(clicked))
     {
     }
 
@@ -123,13 +124,15 @@ void TQSearchPopoverVC::rebuildListData()
     QVariantList his;
     for (const QString &w : std::as_const(m_searchHis))
         his.append(w);
-    m_listData = {QVariantMap{{QStringLiteral("header"), QVariantMap{{QStringLiteral("title"), QStringLiteral("搜索热词")},
-                                                                     {QStringLiteral("btnTitle"), QStringLiteral("")},
-                                                                     {QStringLiteral("btnSel"), QStringLiteral("")}}},
+    m_listData = {QVariantMap{{QStringLiteral("header"),
+                               QVariantMap{{QStringLiteral("title"), QStringLiteral("搜索热词")},
+                                           {QStringLiteral("btnTitle"), QStringLiteral("")},
+                                           {QStringLiteral("btnSel"), QStringLiteral("")}}},
                               {QStringLiteral("cell"), hot}},
-                  QVariantMap{{QStringLiteral("header"), QVariantMap{{QStringLiteral("title"), QStringLiteral("搜索历史")},
-                                                                     {QStringLiteral("btnTitle"), QStringLiteral("清空")},
-                                                                     {QStringLiteral("btnSel"), QStringLiteral("clearSearchHis")}}},
+                  QVariantMap{{QStringLiteral("header"),
+                               QVariantMap{{QStringLiteral("title"), QStringLiteral("搜索历史")},
+                                           {QStringLiteral("btnTitle"), QStringLiteral("清空")},
+                                           {QStringLiteral("btnSel"), QStringLiteral("clearSearchHis")}}},
                               {QStringLiteral("cell"), his}}};
 }
 

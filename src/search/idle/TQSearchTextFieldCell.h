@@ -3,9 +3,9 @@
 // The look of a search field with a magnifier button of its own at its top left, 32 x 32;
 // the cell draws nothing else.
 #include <QObject>
-#include <functional>
 #include <QPixmap>
 #include <QRect>
+#include <functional>
 
 class QPainter;
 class QWidget;

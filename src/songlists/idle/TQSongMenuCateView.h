@@ -2,13 +2,15 @@
 #pragma once
 // An older chooser of song-list categories: one row of tags per group and a collapse row at the
 // end. Nothing opens it; the song lists tab uses the category popover.
-#include "catalogue/idle/TQCateTopThreeCell.h"
 #include "catalogue/TQCateTopTwoCell.h"
+#include "catalogue/idle/TQCateTopThreeCell.h"
 #include "foundation/TQBaseView.h"
 #include "foundation/TQTableView.h"
 #include "models/TQSongParentCateModel.h"
 
-class TQSongMenuCateView : public TQBaseView, public TQTableViewDataSource, public TQCateChooseDelegate,
+class TQSongMenuCateView : public TQBaseView,
+                           public TQTableViewDataSource,
+                           public TQCateChooseDelegate,
                            public TQRetractCellDelegate
 {
     Q_OBJECT

@@ -16,7 +16,8 @@ constexpr int kButtonSize = 20;
 TQPlayView::TQPlayView(const QRect &frame, QWidget *parent) : TQView(frame, parent)
 {
     ViewLayer::setBackgroundColor(this, Qt::white);
-    m_playButton = TQButton::buttonWithImage(QStringLiteral("play"), this, [this](TQButton *) { play(); }, false);
+    m_playButton = TQButton::buttonWithImage(
+        QStringLiteral("play"), this, [this](TQButton *) { play(); }, false);
     m_playButton->setParent(this);
     m_slider = new QSlider(Qt::Horizontal, this);
     m_slider->setRange(0, kSteps);

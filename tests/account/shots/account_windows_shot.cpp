@@ -31,7 +31,8 @@ int main(int argc, char *argv[])
     member.window()->move(700, 40);
 
     int logos = 0;
-    QObject::connect(ImageLoader::shared(), &ImageLoader::fetched, &app, [&](const QUrl &, bool ok, bool) { logos += ok; });
+    QObject::connect(ImageLoader::shared(), &ImageLoader::fetched, &app,
+                     [&](const QUrl &, bool ok, bool) { logos += ok; });
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &app, [&] {
         const bool listed = !login.arr().isEmpty() && logos >= int(login.arr().size());

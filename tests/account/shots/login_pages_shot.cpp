@@ -37,7 +37,8 @@ int main(int argc, char *argv[])
 
     TQLoginTypeWC login;
     int logos = 0;
-    QObject::connect(ImageLoader::shared(), &ImageLoader::fetched, &app, [&](const QUrl &, bool ok, bool) { logos += ok; });
+    QObject::connect(ImageLoader::shared(), &ImageLoader::fetched, &app,
+                     [&](const QUrl &, bool ok, bool) { logos += ok; });
     login.makeKeyAndOrderFront();
     login.window()->move(40, 40);
     // The row to click must be there, with its logo.

@@ -38,15 +38,15 @@ void AccountEndpoints::install(ServiceRouter &r, ServiceContext &ctx)
         if (text.size() > 150)
             return ServiceReply::envelope(QJsonObject{{"error", "评论不能超过150字"}}, "400");
         QJsonArray &comments = ctx.state.albumComments(idArg(q, "albumId"), ctx.catalogue);
-        comments.prepend(QJsonObject{
-            {"commentId", nextCommentId()},
-            {"nickName", QStringLiteral("用户%1").arg(q.coraWaveId().right(4))},
-            {"icon", ""},
-            {"thumbUpCount", 0},
-            {"isThumbUp", false},
-            {"title", textArg(q, "title")},
-            {"content", text},
-            {"createTime", QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}});
+        comments.prepend(
+            QJsonObject{{"commentId", nextCommentId()},
+                        {"nickName", QStringLiteral("用户%1").arg(q.coraWaveId().right(4))},
+                        {"icon", ""},
+                        {"thumbUpCount", 0},
+                        {"isThumbUp", false},
+                        {"title", textArg(q, "title")},
+                        {"content", text},
+                        {"createTime", QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}});
         return ServiceReply::envelope(QJsonObject{});
     });
     r.addEndpoint("POST", "streaming/comment/find_by_musiclist", [&ctx](const ServiceRequest &q) {
@@ -98,7 +98,8 @@ void AccountEndpoints::install(ServiceRouter &r, ServiceContext &ctx)
     r.addEndpoint("POST", "streaming/member/exchange_coupon", [&ctx](const ServiceRequest &q) {
         if (auto refused = requireUser(q))
             return *refused;
-        const QJsonObject coupon = ctx.catalogue.object("exchangeCodes").value(textArg(q, "couponCode").trimmed()).toObject();
+        const QJsonObject coupon =
+            ctx.catalogue.object("exchangeCodes").value(textArg(q, "couponCode").trimmed()).toObject();
         if (coupon.isEmpty())
             return ServiceReply::envelope(QJsonObject{{"error", "兑换码无效"}});
         ServiceUser &u = ctx.state.user(q.coraWaveId(), ctx.catalogue);
@@ -120,7 +121,10 @@ void AccountEndpoints::install(ServiceRouter &r, ServiceContext &ctx)
             u.experienceCoupons.removeAt(i);
             const int days = coupon.value("days").toInt(7);
             QJsonObject m = ctx.catalogue.object("plusMembership");
-            const int remaining = (serviceId(u.membership.value("grade")) == 200 ? u.membership.value("remainingDays").toInt() : 0) + days;
+            const int remaining = (serviceId(u.membership.value("grade")) == 200
+                                       ? u.membership.value("remainingDays").toInt()
+                                       : 0)
+                                  + days;
             const QDate end = QDate::currentDate().addDays(remaining);
             m.insert("remainingDays", remaining);
             m.insert("endDate", QJsonObject{{"year", end.year()}, {"month", end.month()}, {"day", end.day()}});

@@ -28,8 +28,9 @@ ServiceReply albumPage(const ServiceContext &ctx, const ServiceRequest &q, bool 
 {
     const QJsonObject c = q.content();
     // The pages send "pagesize"; older callers "pageSize".
-    const qint64 size = ctx.pageSize > 0 ? ctx.pageSize
-                                         : serviceId(c.contains("pagesize") ? c.value("pagesize") : c.value("pageSize"), 30);
+    const qint64 size = ctx.pageSize > 0
+                            ? ctx.pageSize
+                            : serviceId(c.contains("pagesize") ? c.value("pagesize") : c.value("pageSize"), 30);
     const QJsonArray all = albumCards(ctx.catalogue, newestFirst);
     return ServiceReply::envelope(QJsonObject{{"items", CatalogueViews::slice(all, idArg(q, "pageNo"), size)},
                                               {"totalElements", qint64(all.size())}});
@@ -53,9 +54,13 @@ void sortByOrderCode(QList<QJsonObject> &hits, const QString &order)
     auto name = [](const QJsonObject &a) { return a.value("name").toString(); };
     auto released = [](const QJsonObject &a) { return a.value("releaseTime").toString(); };
     if (order == QLatin1String("LA"))
-        by([&](const QJsonObject &a, const QJsonObject &b) { return name(a).compare(name(b), Qt::CaseInsensitive) < 0; });
+        by([&](const QJsonObject &a, const QJsonObject &b) {
+            return name(a).compare(name(b), Qt::CaseInsensitive) < 0;
+        });
     else if (order == QLatin1String("LD"))
-        by([&](const QJsonObject &a, const QJsonObject &b) { return name(a).compare(name(b), Qt::CaseInsensitive) > 0; });
+        by([&](const QJsonObject &a, const QJsonObject &b) {
+            return name(a).compare(name(b), Qt::CaseInsensitive) > 0;
+        });
     else if (order == QLatin1String("PA"))
         by([&](const QJsonObject &a, const QJsonObject &b) { return released(a) > released(b); });
     else if (order == QLatin1String("PD"))
@@ -118,12 +123,13 @@ void CatalogueEndpoints::install(ServiceRouter &r, ServiceContext &ctx)
     });
     r.addEndpoint("POST", "streaming/category/search", [&ctx](const ServiceRequest &q) {
         const qint64 pId = idArg(q, "pId"), subId = idArg(q, "subId"), grade = idArg(q, "grade");
-        const QString format = textArg(q, "format"), bitrate = textArg(q, "bitrate"),
-                      brand = textArg(q, "brandId"), order = textArg(q, "orderby");
+        const QString format = textArg(q, "format"), bitrate = textArg(q, "bitrate"), brand = textArg(q, "brandId"),
+                      order = textArg(q, "orderby");
         QList<QJsonObject> hits;
         for (const QJsonValue &v : ctx.catalogue.albums()) {
             const QJsonObject a = v.toObject();
-            if ((pId && serviceId(a.value("categoryId")) != pId) || (subId && serviceId(a.value("subCategoryId")) != subId)
+            if ((pId && serviceId(a.value("categoryId")) != pId)
+                || (subId && serviceId(a.value("subCategoryId")) != subId)
                 || (grade && serviceId(a.value("grade")) != grade) || !textFilter(format, a.value("format").toString())
                 || !textFilter(bitrate, a.value("bitrate").toString())
                 || !textFilter(brand, QString::number(serviceId(a.value("brandId")))))
@@ -134,9 +140,9 @@ void CatalogueEndpoints::install(ServiceRouter &r, ServiceContext &ctx)
         QJsonArray cards;
         for (const QJsonObject &a : hits)
             cards.append(categoryCard(a));
-        return ServiceReply::envelope(QJsonObject{
-            {"list", CatalogueViews::slice(cards, idArg(q, "pageNo"), pageSizeArg(ctx, q, "pageSize", 30))},
-            {"totalElements", qint64(cards.size())}});
+        return ServiceReply::envelope(
+            QJsonObject{{"list", CatalogueViews::slice(cards, idArg(q, "pageNo"), pageSizeArg(ctx, q, "pageSize", 30))},
+                        {"totalElements", qint64(cards.size())}});
     });
     r.addEndpoint("POST", "streaming/music/find_hot_snapshoot", [&ctx](const ServiceRequest &q) {
         const QString type = textArg(q, "type");
@@ -209,7 +215,6 @@ void CatalogueEndpoints::install(ServiceRouter &r, ServiceContext &ctx)
         if (l.isEmpty())
             return notFound(QStringLiteral("歌单不存在"));
         const ServiceUser &u = ctx.state.user(q.coraWaveId(), ctx.catalogue);
-        return ServiceReply::envelope(
-            QJsonObject{{"ret", CatalogueViews::songlistDetail(l, ctx.catalogue, u)}});
+        return ServiceReply::envelope(QJsonObject{{"ret", CatalogueViews::songlistDetail(l, ctx.catalogue, u)}});
     });
 }

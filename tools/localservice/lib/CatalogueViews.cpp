@@ -112,9 +112,9 @@ QJsonObject CatalogueViews::trackDetail(const ServiceCatalogue::Track &t, const 
             {"format", formats},
             {"bitrate", a.value("bitrate")},
             {"description", a.value("description")},
-            {"listCa", QJsonArray{QJsonObject{{"categoryId", a.value("categoryId")},
-                                              {"categoryName", ""},
-                                              {"categoryType", "album"}}}},
+            {"listCa",
+             QJsonArray{
+                 QJsonObject{{"categoryId", a.value("categoryId")}, {"categoryName", ""}, {"categoryType", "album"}}}},
             {"hasComment", 0},
             {"duration", m.value("duration")},
             {"listRate", QJsonArray{}},
@@ -153,27 +153,19 @@ QJsonObject CatalogueViews::rankTrack(const ServiceCatalogue::Track &t, const Se
 
 QJsonObject CatalogueViews::favouriteTrack(const ServiceCatalogue::Track &t)
 {
-    return {{"icon", t.album.value("icon")},
-            {"musicId", t.track.value("musicId")},
-            {"subTitle", t.album.value("name")},
-            {"title", t.track.value("musicName")},
-            {"name", t.track.value("musicName")},
-            {"albumId", t.album.value("albumId")},
-            {"albumName", t.album.value("name")},
-            {"artist", t.track.value("artist")},
+    return {{"icon", t.album.value("icon")},          {"musicId", t.track.value("musicId")},
+            {"subTitle", t.album.value("name")},      {"title", t.track.value("musicName")},
+            {"name", t.track.value("musicName")},     {"albumId", t.album.value("albumId")},
+            {"albumName", t.album.value("name")},     {"artist", t.track.value("artist")},
             {"promotion", t.album.value("promotion")}};
 }
 
 QJsonObject CatalogueViews::freeTrialTrack(const ServiceCatalogue::Track &t)
 {
-    return {{"albumId", t.album.value("albumId")},
-            {"albumName", t.album.value("name")},
-            {"artist", t.track.value("artist")},
-            {"duration", t.track.value("duration")},
-            {"largeIcon", t.album.value("largeIcon")},
-            {"musicId", t.track.value("musicId")},
-            {"name", t.track.value("musicName")},
-            {"rights", 1},
+    return {{"albumId", t.album.value("albumId")},     {"albumName", t.album.value("name")},
+            {"artist", t.track.value("artist")},       {"duration", t.track.value("duration")},
+            {"largeIcon", t.album.value("largeIcon")}, {"musicId", t.track.value("musicId")},
+            {"name", t.track.value("musicName")},      {"rights", 1},
             {"smallIcon", t.album.value("smallIcon")}};
 }
 
@@ -208,10 +200,7 @@ QJsonObject CatalogueViews::ownPlaylist(const OwnPlaylist &p, const ServiceCatal
     QString icon;
     if (!p.musicIds.isEmpty())
         icon = c.track(p.musicIds.first()).album.value("icon").toString();
-    return {{"playlistId", id},
-            {"name", p.name},
-            {"iconUrl", icon},
-            {"count", p.musicIds.size()}};
+    return {{"playlistId", id}, {"name", p.name}, {"iconUrl", icon}, {"count", p.musicIds.size()}};
 }
 
 QJsonObject CatalogueViews::sliceIndex(const ServiceCatalogue::Quality &q, const QString &baseUrl)

@@ -27,7 +27,8 @@ public:
     // {"number","totalPages","totalElements","content"} for one page of items (pageNo from 0).
     static QJsonObject page(const QJsonArray &all, qint64 pageNo, qint64 pageSize);
     // The same page of `total` items, each made by `item(i)` only for the page's own positions.
-    static QJsonObject page(qint64 total, qint64 pageNo, qint64 pageSize, const std::function<QJsonValue(qint64)> &item);
+    static QJsonObject page(qint64 total, qint64 pageNo, qint64 pageSize,
+                            const std::function<QJsonValue(qint64)> &item);
     static QJsonArray slice(const QJsonArray &all, qint64 pageNo, qint64 pageSize);
 
     // Wraps every case-insensitive occurrence of keyword in "<em>" and "</em>".

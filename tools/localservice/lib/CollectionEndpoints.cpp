@@ -162,7 +162,8 @@ void CollectionEndpoints::install(ServiceRouter &r, ServiceContext &ctx)
                 if (t.valid)
                     tracks.append(CatalogueViews::rankTrack(t, u, no++));
             }
-            QJsonObject content = CatalogueViews::ownPlaylist(p, ctx.catalogue, ctx.state.playlistIdValue(p.playlistId));
+            QJsonObject content = CatalogueViews::ownPlaylist(p, ctx.catalogue,
+                                                              ctx.state.playlistIdValue(p.playlistId));
             content.insert("list", tracks);
             return ServiceReply::envelope(content);
         }

@@ -1,8 +1,8 @@
 #include "HomeEndpoints.h"
 
 #include <QCryptographicHash>
-#include <QJsonDocument>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QtEndian>
 
 namespace {
@@ -64,8 +64,8 @@ QByteArray HomeEndpoints::coverPng(const QString &name, int side)
     QByteArray ihdr(13, '\0');
     qToBigEndian(quint32(side), ihdr.data());
     qToBigEndian(quint32(side), ihdr.data() + 4);
-    ihdr[8] = 8;  // bit depth
-    ihdr[9] = 2;  // truecolour
+    ihdr[8] = 8; // bit depth
+    ihdr[9] = 2; // truecolour
     appendChunk(png, "IHDR", ihdr);
     appendChunk(png, "IDAT", qCompress(raw, 6).mid(4)); // qCompress puts a length before the zlib stream
     appendChunk(png, "IEND", {});

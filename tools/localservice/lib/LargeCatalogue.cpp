@@ -28,8 +28,8 @@ QJsonObject albumRecord(qint64 albumId, const QString &name, const QString &arti
             {"categoryId", 11},
             {"subCategoryId", 111},
             {"brandId", 301},
-            {"playModels", QJsonArray{QJsonObject{{"type", "streaming"}, {"format", "FLAC"},
-                                                  {"bitrate", "16bit/44.1kHz"}}}},
+            {"playModels",
+             QJsonArray{QJsonObject{{"type", "streaming"}, {"format", "FLAC"}, {"bitrate", "16bit/44.1kHz"}}}},
             {"cdList", QJsonArray{}}};
 }
 
@@ -86,8 +86,7 @@ QList<qint64> LargeCatalogue::musicIds(const QJsonObject &album)
 
 namespace {
 // `count` entries made by `entry(id, title, i)`: ids from `firstId`, titles "<name> <n>" (n from 1).
-template<class Entry>
-QJsonArray numbered(qint64 firstId, const QString &name, int count, Entry entry)
+template <class Entry> QJsonArray numbered(qint64 firstId, const QString &name, int count, Entry entry)
 {
     QJsonArray out;
     for (int i = 0; i < count; ++i)
@@ -134,14 +133,10 @@ QJsonArray LargeCatalogue::comments(qint64 firstId, const QString &name, int cou
         QString text = title;
         if (i % 7 == 0)
             text += QStringLiteral("，一段长一些的评论，写到了第二行和第三行").repeated(6);
-        return QJsonObject{{"commentId", id},
-                           {"nickName", QStringLiteral("听众%1").arg(i + 1)},
-                           {"icon", ""},
-                           {"thumbUpCount", i % 50},
-                           {"isThumbUp", false},
-                           {"title", ""},
-                           {"content", text},
-                           {"createTime", "2024-03-02 10:00:00"}};
+        return QJsonObject{{"commentId", id},    {"nickName", QStringLiteral("听众%1").arg(i + 1)},
+                           {"icon", ""},         {"thumbUpCount", i % 50},
+                           {"isThumbUp", false}, {"title", ""},
+                           {"content", text},    {"createTime", "2024-03-02 10:00:00"}};
     });
 }
 

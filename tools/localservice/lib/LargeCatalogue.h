@@ -17,8 +17,7 @@ QList<qint64> musicIds(const QJsonObject &album);
 
 // Each of the following makes `count` entries named "<name> <n>" (n from 1), ids from `firstId`.
 // Song lists of the catalogue ("songlists"), each in category `categoryId` and holding `musicIds`.
-QJsonArray songlists(qint64 firstId, const QString &name, int count, qint64 categoryId,
-                     const QList<qint64> &musicIds);
+QJsonArray songlists(qint64 firstId, const QString &name, int count, qint64 categoryId, const QList<qint64> &musicIds);
 // Artists of the catalogue ("artists").
 QJsonArray artists(qint64 firstId, const QString &name, int count);
 // Comments as a comments reply lists them, newest first; every seventh runs to several lines.

@@ -11,8 +11,7 @@
 #define CW_LOCALSERVICE_FIXTURES ""
 #endif
 
-LocalService::LocalService(QObject *parent)
-    : QObject(parent), m_core(std::make_unique<LocalServiceCore>())
+LocalService::LocalService(QObject *parent) : QObject(parent), m_core(std::make_unique<LocalServiceCore>())
 {
     m_thread.setObjectName(QStringLiteral("localservice"));
     QPointer<LocalService> self(this);
@@ -49,9 +48,7 @@ bool LocalService::start(quint16 port, const QString &fixturesDir)
     m_thread.start();
     quint16 bound = 0;
     LocalHttpServer *server = m_server;
-    TQQueuedCall::block(server, [server, port, &bound] {
-        bound = server->listen(QHostAddress::LocalHost, port);
-    });
+    TQQueuedCall::block(server, [server, port, &bound] { bound = server->listen(QHostAddress::LocalHost, port); });
     if (!bound) {
         m_error = QStringLiteral("cannot listen on 127.0.0.1:%1").arg(port);
         stop();
@@ -74,9 +71,7 @@ bool LocalService::startSecondOrigin(quint16 port)
     m_secondServer->moveToThread(&m_thread);
     LocalHttpServer *server = m_secondServer;
     quint16 bound = 0;
-    TQQueuedCall::block(server, [server, port, &bound] {
-        bound = server->listen(QHostAddress::LocalHost, port);
-    });
+    TQQueuedCall::block(server, [server, port, &bound] { bound = server->listen(QHostAddress::LocalHost, port); });
     if (!bound) {
         TQQueuedCall::block(server, [server] { delete server; });
         m_secondServer = nullptr;

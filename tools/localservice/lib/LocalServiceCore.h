@@ -17,8 +17,8 @@ class LocalServiceCore
 public:
     struct Outcome
     {
-        ServiceFault fault;  // delay and connection faults still to be acted on by the server
-        ServiceReply reply;  // already shaped by the reply faults
+        ServiceFault fault; // delay and connection faults still to be acted on by the server
+        ServiceReply reply; // already shaped by the reply faults
     };
 
     LocalServiceCore();

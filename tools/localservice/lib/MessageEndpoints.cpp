@@ -32,7 +32,8 @@ void MessageEndpoints::install(ServiceRouter &r, ServiceContext &ctx)
             return ServiceReply::envelope(QJsonObject{});
         if (shape == QLatin1String("empty"))
             return ServiceReply::envelope(QJsonObject{{"list", QJsonArray()}});
-        return ServiceReply::envelope(QJsonObject{{"list", messagesOf(ctx, ctx.state.user(q.coraWaveId(), ctx.catalogue))}});
+        return ServiceReply::envelope(
+            QJsonObject{{"list", messagesOf(ctx, ctx.state.user(q.coraWaveId(), ctx.catalogue))}});
     });
     // Refusals: nobody logged in, a message the user does not have (any more), a message that
     // may not be deleted ("deletable": false).

@@ -116,8 +116,9 @@ QJsonObject SearchEndpoints::search(const ServiceContext &ctx, const ServiceUser
         QList<QJsonObject> matched;
         for (const QJsonValue &v : c.albums()) {
             const QJsonObject a = v.toObject();
-            if (filter.passes(a) && (matches(a.value("name").toString(), kw) || matches(a.value("artist").toString(), kw)
-                || matches(a.value("composer").toString(), kw)))
+            if (filter.passes(a)
+                && (matches(a.value("name").toString(), kw) || matches(a.value("artist").toString(), kw)
+                    || matches(a.value("composer").toString(), kw)))
                 matched.append(a);
         }
         out.insert("album", pageOf(matched, [&kw](const QJsonObject &a) { return albumHit(a, kw); }));
@@ -126,11 +127,14 @@ QJsonObject SearchEndpoints::search(const ServiceContext &ctx, const ServiceUser
         QList<ServiceCatalogue::Track> matched;
         for (qint64 id : c.allMusicIds()) {
             const auto t = c.track(id);
-            if (filter.passes(t.album) && (matches(t.track.value("musicName").toString(), kw) || matches(t.track.value("artist").toString(), kw)
-                || matches(t.track.value("composer").toString(), kw)))
+            if (filter.passes(t.album)
+                && (matches(t.track.value("musicName").toString(), kw)
+                    || matches(t.track.value("artist").toString(), kw)
+                    || matches(t.track.value("composer").toString(), kw)))
                 matched.append(t);
         }
-        out.insert("track", pageOf(matched, [&u, &kw](const ServiceCatalogue::Track &t) { return trackHit(t, u, kw); }));
+        out.insert("track",
+                   pageOf(matched, [&u, &kw](const ServiceCatalogue::Track &t) { return trackHit(t, u, kw); }));
     }
     if (all || kind == QLatin1String("songlist")) {
         QList<QJsonObject> matched;
@@ -158,7 +162,8 @@ void SearchEndpoints::install(ServiceRouter &r, ServiceContext &ctx)
         const QString kw = textArg(q, "keyword");
         const QString kind = textArg(q, "type");
         const qint64 size = serviceId(q.content().contains("size") ? q.content().value("size")
-                                                                     : q.content().value("pageSize"), 10);
+                                                                   : q.content().value("pageSize"),
+                                      10);
         // Without a kind only the first names of each are read, so only that many hits are made.
         const qint64 hitsAsked = kind.isEmpty() ? qMax<qint64>(size, 1) : 0;
         const QJsonObject found = search(ctx, ctx.state.user(q.coraWaveId(), ctx.catalogue), kind, kw, 0, hitsAsked);
@@ -183,14 +188,14 @@ void SearchEndpoints::install(ServiceRouter &r, ServiceContext &ctx)
     r.addEndpoint("POST", "streaming/es/search", [&ctx](const ServiceRequest &q) {
         const ServiceUser &u = ctx.state.user(q.coraWaveId(), ctx.catalogue);
         const Filter filter{textArg(q, "grade"), textArg(q, "format"), textArg(q, "bitRate"), textArg(q, "brandId")};
-        return ServiceReply::envelope(search(ctx, u, textArg(q, "type"), textArg(q, "keyword"),
-                                             idArg(q, "pageNo"), pageSizeArg(ctx, q, "pageSize", 999), filter));
+        return ServiceReply::envelope(search(ctx, u, textArg(q, "type"), textArg(q, "keyword"), idArg(q, "pageNo"),
+                                             pageSizeArg(ctx, q, "pageSize", 999), filter));
     });
     r.addEndpoint("POST", "es/search", [&ctx](const ServiceRequest &q) {
         // This one carries its keyword percent-encoded.
         const QString kw = QUrl::fromPercentEncoding(textArg(q, "keyword").toUtf8());
         const ServiceUser &u = ctx.state.user(q.coraWaveId(), ctx.catalogue);
-        return ServiceReply::envelope(search(ctx, u, textArg(q, "type"), kw, idArg(q, "pageNo"),
-                                             idArg(q, "pageSize", 10)));
+        return ServiceReply::envelope(
+            search(ctx, u, textArg(q, "type"), kw, idArg(q, "pageNo"), idArg(q, "pageSize", 10)));
     });
 }

@@ -13,8 +13,8 @@ class ServiceCatalogue
 public:
     struct Track
     {
-        QJsonObject track;   // the disc entry as the fixture holds it
-        QJsonObject album;   // its album
+        QJsonObject track; // the disc entry as the fixture holds it
+        QJsonObject album; // its album
         bool valid = false;
     };
     struct Quality
@@ -58,7 +58,7 @@ private:
     QString m_dir;
     QJsonObject m_data;
     QHash<qint64, int> m_albumIndex;
-    QHash<qint64, QPair<int, QJsonObject>> m_tracks;     // musicId -> (album index, track)
+    QHash<qint64, QPair<int, QJsonObject>> m_tracks;       // musicId -> (album index, track)
     QHash<qint64, QPair<qint64, QJsonObject>> m_qualities; // indexId -> (musicId, quality)
     QList<qint64> m_trackOrder;
     QHash<qint64, int> m_songlistIndex;

@@ -22,7 +22,7 @@ struct ServiceContext
 {
     ServiceCatalogue catalogue;
     ServiceUserState state;
-    QString baseUrl;        // "http://127.0.0.1:<port>/"
+    QString baseUrl;         // "http://127.0.0.1:<port>/"
     QString secondOriginUrl; // "http://127.0.0.1:<other port>/" once a second origin listens
     WebPageSwitches web;
     QString homeVariant = QStringLiteral("full"); // which page of "homePages" streaming/home/get answers

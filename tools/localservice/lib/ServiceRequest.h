@@ -9,13 +9,13 @@
 
 struct ServiceRequest
 {
-    QString method;       // "GET", "POST", ...
-    QString path;         // URL path without the leading "/", e.g. "streaming/home/get/v1/mac"
-    QString endpoint;     // path without the "/v1/mac" suffix, e.g. "streaming/home/get"
-    QString query;        // raw query string, empty when none
+    QString method;   // "GET", "POST", ...
+    QString path;     // URL path without the leading "/", e.g. "streaming/home/get/v1/mac"
+    QString endpoint; // path without the "/v1/mac" suffix, e.g. "streaming/home/get"
+    QString query;    // raw query string, empty when none
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
-    QJsonValue json;      // parsed body; undefined when the body is not JSON
+    QJsonValue json; // parsed body; undefined when the body is not JSON
     bool bodyIsJson = false;
 
     QByteArray header(const QByteArray &name) const

@@ -97,8 +97,10 @@ QJsonArray &ServiceUserState::albumComments(qint64 albumId, const ServiceCatalog
     auto it = m_albumComments.find(albumId);
     if (it == m_albumComments.end()) {
         const QJsonArray seeded = catalogue.object(QStringLiteral("comments"))
-                                      .value(QStringLiteral("album")).toObject()
-                                      .value(QString::number(albumId)).toArray();
+                                      .value(QStringLiteral("album"))
+                                      .toObject()
+                                      .value(QString::number(albumId))
+                                      .toArray();
         it = m_albumComments.insert(albumId, seeded);
     }
     return *it;

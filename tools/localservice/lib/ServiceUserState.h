@@ -23,14 +23,14 @@ struct OwnPlaylist
 
 struct ServiceUser
 {
-    QList<qint64> followedAlbums;      // newest first
+    QList<qint64> followedAlbums; // newest first
     QList<qint64> followedMusic;
     QList<qint64> followedMusiclists;
     QList<OwnPlaylist> playlists;
     QJsonArray discountCoupons;
     QJsonArray experienceCoupons;
     QSet<qint64> deletedMessages;
-    QJsonObject membership;            // empty: no membership
+    QJsonObject membership; // empty: no membership
 };
 
 class ServiceUserState

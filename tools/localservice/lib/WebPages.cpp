@@ -92,8 +92,10 @@ ServiceReply resultPage(const QString &origin, const QUrlQuery &form)
     }
     if (kind == QLatin1String("B") || kind == QLatin1String("both")) {
         const bool empty = variant == QLatin1String("emptyHidden");
-        body += QStringLiteral("<input type=\"hidden\" id=\"coraWaveId\" value=\"%1\">").arg(empty ? QString() : esc(id));
-        body += QStringLiteral("<input type=\"hidden\" id=\"userName\" value=\"%1\">").arg(empty ? QString() : esc(name));
+        body +=
+            QStringLiteral("<input type=\"hidden\" id=\"coraWaveId\" value=\"%1\">").arg(empty ? QString() : esc(id));
+        body +=
+            QStringLiteral("<input type=\"hidden\" id=\"userName\" value=\"%1\">").arg(empty ? QString() : esc(name));
         if (variant != QLatin1String("twoHidden"))
             body += QStringLiteral("<input type=\"hidden\" id=\"userIcon\" value=\"%1\">")
                         .arg(empty ? QString() : esc(icon));
@@ -112,19 +114,21 @@ QString resultLink(const QString &origin, const QString &form, const QString &id
 
 ServiceReply phoneForm(const QString &action, const QString &title, const QString &error = {})
 {
-    return html(title, QStringLiteral("<h2>%1</h2>%2<form id=\"f\" method=\"post\" action=\"%3\">"
-                                      "<input id=\"phone\" name=\"phone\" placeholder=\"手机号码\">"
-                                      "<input id=\"code\" name=\"code\" placeholder=\"验证码\">"
-                                      "<input type=\"hidden\" id=\"form\" name=\"form\" value=\"\">"
-                                      "<button id=\"send\" type=\"submit\">%1</button></form>")
-                           .arg(esc(title),
-                                error.isEmpty() ? QString() : QStringLiteral("<p class=\"muted\">%1</p>").arg(esc(error)),
-                                action));
+    return html(title,
+                QStringLiteral("<h2>%1</h2>%2<form id=\"f\" method=\"post\" action=\"%3\">"
+                               "<input id=\"phone\" name=\"phone\" placeholder=\"手机号码\">"
+                               "<input id=\"code\" name=\"code\" placeholder=\"验证码\">"
+                               "<input type=\"hidden\" id=\"form\" name=\"form\" value=\"\">"
+                               "<button id=\"send\" type=\"submit\">%1</button></form>")
+                    .arg(esc(title),
+                         error.isEmpty() ? QString() : QStringLiteral("<p class=\"muted\">%1</p>").arg(esc(error)),
+                         action));
 }
 
 QJsonObject platform(const QString &base, const QString &name, const QString &logo)
 {
-    return QJsonObject{{"name", name}, {"platformLogoUriForIOS", base + QStringLiteral("login/logo/") + logo + ".png"},
+    return QJsonObject{{"name", name},
+                       {"platformLogoUriForIOS", base + QStringLiteral("login/logo/") + logo + ".png"},
                        {"platformLogoUri", base + QStringLiteral("login/logo/") + logo + ".png"}};
 }
 
@@ -209,8 +213,8 @@ ServiceReply memberPage(const ServiceContext &ctx, const QString &origin)
   });
 })();
 </script>)JS")
-                               .arg(QString::fromUtf8(QJsonDocument(QJsonArray{ctx.web.memberPage})
-                                                          .toJson(QJsonDocument::Compact))
+                               .arg(QString::fromUtf8(
+                                        QJsonDocument(QJsonArray{ctx.web.memberPage}).toJson(QJsonDocument::Compact))
                                         .mid(1)
                                         .chopped(1),
                                     foreign ? QStringLiteral("true") : QStringLiteral("false"));
@@ -257,8 +261,7 @@ void WebPages::install(ServiceRouter &r, ServiceContext &ctx)
         {"user/registerInit.html", "user/register.do", "注册", "新用户", "both"},
     };
     for (const auto &p : phonePages) {
-        const QString action = QLatin1Char('/') + p.action, title = p.title, prefix = p.namePrefix,
-                      kind = p.resultForm;
+        const QString action = QLatin1Char('/') + p.action, title = p.title, prefix = p.namePrefix, kind = p.resultForm;
         r.addPrefix("GET", p.page, [action, title](const ServiceRequest &) { return phoneForm(action, title); });
         r.addPrefix("POST", p.action, [action, title, prefix, kind](const ServiceRequest &q) {
             const QUrlQuery form = formOf(q);
@@ -309,18 +312,22 @@ void WebPages::install(ServiceRouter &r, ServiceContext &ctx)
 </script>)JS"));
     });
     r.addPrefix("GET", "login/toLoginPage/", [](const ServiceRequest &q) {
-        const QString name = QUrl::fromPercentEncoding(q.path.mid(QStringLiteral("login/toLoginPage/").size()).toUtf8());
+        const QString name = QUrl::fromPercentEncoding(
+            q.path.mid(QStringLiteral("login/toLoginPage/").size()).toUtf8());
         const QString origin = originOf(q);
         return html(name + QStringLiteral(" 登录"),
-                    QStringLiteral("<h2>使用 %1 账号登录</h2><p class=\"muted\">平台：<span id=\"platform\">%1</span></p>"
-                                   "<a class=\"btn\" id=\"authorize\" href=\"%2\">授权并登录</a>")
-                        .arg(esc(name), esc(resultLink(origin, "B", QStringLiteral("cw-") + name, name + QStringLiteral("用户")))));
+                    QStringLiteral(
+                        "<h2>使用 %1 账号登录</h2><p class=\"muted\">平台：<span id=\"platform\">%1</span></p>"
+                        "<a class=\"btn\" id=\"authorize\" href=\"%2\">授权并登录</a>")
+                        .arg(esc(name), esc(resultLink(origin, "B", QStringLiteral("cw-") + name,
+                                                       name + QStringLiteral("用户")))));
     });
     r.addEndpoint("GET", "login/wechatDCLogin", [](const ServiceRequest &q) {
         return html(QStringLiteral("微信登录"),
                     QStringLiteral("<h2>微信扫码登录</h2><div style=\"width:160px;height:160px;background:#222\"></div>"
                                    "<a class=\"btn\" id=\"scanned\" href=\"%1\">已扫码</a>")
-                        .arg(esc(resultLink(originOf(q), "A", QStringLiteral("cw-wechat"), QStringLiteral("微信用户")))));
+                        .arg(esc(
+                            resultLink(originOf(q), "A", QStringLiteral("cw-wechat"), QStringLiteral("微信用户")))));
     });
 
     r.addEndpoint("GET", "streaming_pc/members_area",

@@ -62,10 +62,7 @@ public:
     }
 
 private:
-    Server()
-        : m_loop(pa_threaded_mainloop_new())
-        , m_api(pa_threaded_mainloop_get_api(m_loop))
-        , m_name(clientName())
+    Server() : m_loop(pa_threaded_mainloop_new()), m_api(pa_threaded_mainloop_get_api(m_loop)), m_name(clientName())
     {
         pa_threaded_mainloop_set_name(m_loop, "sound server");
         lock();
@@ -110,8 +107,10 @@ private:
             qCInfo(cwOutputModule, "audio output: the sound server is there again");
         m_missing = false;
         m_wasThere = true;
-        pa_operation_unref(pa_context_subscribe(m_context, pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SERVER | PA_SUBSCRIPTION_MASK_SINK),
-                                                nullptr, nullptr));
+        pa_operation_unref(
+            pa_context_subscribe(m_context,
+                                 pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SERVER | PA_SUBSCRIPTION_MASK_SINK),
+                                 nullptr, nullptr));
         askRateLocked();
     }
 
@@ -126,7 +125,8 @@ private:
         m_rate.store(-1);
         if (!m_missing) {
             if (wasReady || m_wasThere)
-                qCWarning(cwOutputModule, "audio output: the sound server has gone (%s); waiting for it to come back", pa_strerror(error));
+                qCWarning(cwOutputModule, "audio output: the sound server has gone (%s); waiting for it to come back",
+                          pa_strerror(error));
             else
                 qCWarning(cwOutputModule, "audio output: no sound server (%s); waiting for one", pa_strerror(error));
         }
@@ -246,7 +246,10 @@ class PulseSink : public cwaudio::AudioSink
 {
 public:
     PulseSink(int rate, int channels, int bufferMs, double volume)
-        : m_rate(rate), m_channels(channels), m_bufferMs(bufferMs), m_volume(volume)
+        : m_rate(rate)
+        , m_channels(channels)
+        , m_bufferMs(bufferMs)
+        , m_volume(volume)
     {
     }
     ~PulseSink() override { stop(); }
@@ -351,10 +354,7 @@ public:
     }
 
 private:
-    bool readyLocked() const
-    {
-        return m_stream && !m_lost.load() && pa_stream_get_state(m_stream) == PA_STREAM_READY;
-    }
+    bool readyLocked() const { return m_stream && !m_lost.load() && pa_stream_get_state(m_stream) == PA_STREAM_READY; }
 
     void dropLocked()
     {
@@ -392,7 +392,7 @@ private:
     double m_volume;
     pa_stream *m_stream = nullptr;
     std::atomic<bool> m_lost{false};
-    std::function<void()> m_room;   // under the server's lock
+    std::function<void()> m_room; // under the server's lock
     mutable qint64 m_played = 0;
     std::vector<qint16> m_scaled;
 };

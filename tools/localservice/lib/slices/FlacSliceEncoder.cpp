@@ -12,10 +12,20 @@ extern "C" {
 
 namespace {
 
-struct CodecCtxDel { void operator()(AVCodecContext *c) const { avcodec_free_context(&c); } };
-struct FrameDel { void operator()(AVFrame *f) const { av_frame_free(&f); } };
-struct PacketDel { void operator()(AVPacket *p) const { av_packet_free(&p); } };
-struct FormatDel {
+struct CodecCtxDel
+{
+    void operator()(AVCodecContext *c) const { avcodec_free_context(&c); }
+};
+struct FrameDel
+{
+    void operator()(AVFrame *f) const { av_frame_free(&f); }
+};
+struct PacketDel
+{
+    void operator()(AVPacket *p) const { av_packet_free(&p); }
+};
+struct FormatDel
+{
     void operator()(AVFormatContext *f) const
     {
         if (f->pb)
@@ -105,8 +115,8 @@ QByteArray FlacSliceEncoder::encode(const SliceStream &stream, qint64 firstFrame
             auto *out = reinterpret_cast<qint32 *>(frame->data[0]);
             for (int s = 0; s < n; ++s)
                 for (int c = 0; c < stream.channels; ++c)
-                    out[s * stream.channels + c] =
-                        qint32(quint32(quint16(SliceSignal::sample(stream.seed(), firstFrame + done + s, c))) << 16);
+                    out[s * stream.channels + c] = qint32(
+                        quint32(quint16(SliceSignal::sample(stream.seed(), firstFrame + done + s, c))) << 16);
         } else {
             auto *out = reinterpret_cast<qint16 *>(frame->data[0]);
             for (int s = 0; s < n; ++s)

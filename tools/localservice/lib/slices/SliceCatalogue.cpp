@@ -103,8 +103,12 @@ QJsonObject SliceCatalogue::detailContent(const SliceTrack &t) const
 {
     QJsonArray models;
     for (const SliceQuality &q : t.qualities) {
-        models.append(QJsonObject{{"musicId", q.musicId}, {"indexId", q.indexId}, {"permission", q.permission},
-                                  {"selected", q.selected}, {"type", q.type}, {"format", q.format},
+        models.append(QJsonObject{{"musicId", q.musicId},
+                                  {"indexId", q.indexId},
+                                  {"permission", q.permission},
+                                  {"selected", q.selected},
+                                  {"type", q.type},
+                                  {"format", q.format},
                                   {"bitrate", q.bitrate}});
     }
     return QJsonObject{{"musicId", t.musicId},
@@ -126,25 +130,17 @@ QJsonObject SliceCatalogue::detailContent(const SliceTrack &t) const
 
 QJsonObject SliceCatalogue::segmentIndexContent(const SliceStream &s, const QString &baseUrl) const
 {
-    return QJsonObject{{"baseUrl", baseUrl},
-                       {"names", QJsonArray::fromStringList(s.names())},
-                       {"segmentSize", s.segmentSize},
-                       {"frameSize", s.frameSize},
-                       {"sampleRate", s.sampleRate},
-                       {"samples", s.samples},
-                       {"musicId", s.musicId},
-                       {"indexId", s.indexId}};
+    return QJsonObject{{"baseUrl", baseUrl},           {"names", QJsonArray::fromStringList(s.names())},
+                       {"segmentSize", s.segmentSize}, {"frameSize", s.frameSize},
+                       {"sampleRate", s.sampleRate},   {"samples", s.samples},
+                       {"musicId", s.musicId},         {"indexId", s.indexId}};
 }
 
 QJsonObject SliceCatalogue::freeTrialItem(const SliceTrack &t) const
 {
-    return QJsonObject{{"albumId", t.albumId},
-                       {"albumName", t.albumName},
-                       {"artist", t.artist},
-                       {"duration", QString::number(t.samples / kSampleRate)},
-                       {"largeIcon", QString()},
-                       {"musicId", t.musicId},
-                       {"name", t.musicName},
-                       {"rights", 1},
+    return QJsonObject{{"albumId", t.albumId},   {"albumName", t.albumName},
+                       {"artist", t.artist},     {"duration", QString::number(t.samples / kSampleRate)},
+                       {"largeIcon", QString()}, {"musicId", t.musicId},
+                       {"name", t.musicName},    {"rights", 1},
                        {"smallIcon", QString()}};
 }

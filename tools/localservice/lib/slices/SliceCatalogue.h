@@ -43,8 +43,12 @@ class SliceCatalogue
 {
 public:
     enum : qint64 {
-        TrackFour = 101, TrackThree = 102, TrackLocked = 103, TrackDeviceLimit = 104,
-        TrackBrokenIndex = 105, TrackTen = 106
+        TrackFour = 101,
+        TrackThree = 102,
+        TrackLocked = 103,
+        TrackDeviceLimit = 104,
+        TrackBrokenIndex = 105,
+        TrackTen = 106
     };
     static constexpr int kSampleRate = 44100;
     static constexpr int kFrameSize = 4410;

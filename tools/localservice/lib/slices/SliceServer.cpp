@@ -10,10 +10,14 @@ namespace {
 QByteArray statusLine(int status)
 {
     switch (status) {
-    case 200: return "HTTP/1.1 200 OK\r\n";
-    case 404: return "HTTP/1.1 404 Not Found\r\n";
-    case 405: return "HTTP/1.1 405 Method Not Allowed\r\n";
-    default: return "HTTP/1.1 500 Internal Server Error\r\n";
+    case 200:
+        return "HTTP/1.1 200 OK\r\n";
+    case 404:
+        return "HTTP/1.1 404 Not Found\r\n";
+    case 405:
+        return "HTTP/1.1 405 Method Not Allowed\r\n";
+    default:
+        return "HTTP/1.1 500 Internal Server Error\r\n";
     }
 }
 
@@ -43,7 +47,7 @@ QByteArray badBody(SliceFault::Bad bad, const QByteArray &slice, qint64 oversize
             b[i] = char(b[i] ^ 0x5a);
         return b;
     }
-    case SliceFault::Bad::Endless: // the sender goes on after it
+    case SliceFault::Bad::Endless:   // the sender goes on after it
     case SliceFault::Bad::OtherRate: // encoded by the caller
     case SliceFault::Bad::None:
         break;
@@ -78,8 +82,13 @@ public:
     static constexpr qint64 kAhead = 256 << 10;
 
     BodySender(QTcpSocket *socket, QByteArray body, qint64 rate, bool endless, bool onLink, qint64 stallAt)
-        : QObject(socket), m_socket(socket), m_body(std::move(body)), m_rate(rate), m_endless(endless),
-          m_onLink(onLink), m_stallAt(stallAt)
+        : QObject(socket)
+        , m_socket(socket)
+        , m_body(std::move(body))
+        , m_rate(rate)
+        , m_endless(endless)
+        , m_onLink(onLink)
+        , m_stallAt(stallAt)
     {
         if (m_onLink)
             return; // the link gives its share each of its ticks
@@ -97,7 +106,7 @@ public:
     bool wants() const
     {
         return !m_closing && !m_dead && m_socket->state() == QAbstractSocket::ConnectedState
-            && m_socket->bytesToWrite() < kAhead;
+               && m_socket->bytesToWrite() < kAhead;
     }
     // The most it takes in one tick of the link.
     qint64 tickCap() const { return m_rate > 0 ? std::max<qint64>(1, m_rate * kTickMs / 1000) : kAhead; }
@@ -159,8 +168,7 @@ private:
     QTimer m_tick;
 };
 
-SliceServer::SliceServer(const SliceCatalogue *catalogue, QObject *parent)
-    : QObject(parent), m_catalogue(catalogue)
+SliceServer::SliceServer(const SliceCatalogue *catalogue, QObject *parent) : QObject(parent), m_catalogue(catalogue)
 {
     connect(&m_server, &QTcpServer::newConnection, this, &SliceServer::onNewConnection);
     m_link.setTimerType(Qt::PreciseTimer);
@@ -336,8 +344,8 @@ QByteArray SliceServer::sliceBytes(const SliceStream &stream, int slice)
         if (it != m_cache.constEnd())
             return it.value();
     }
-    const QByteArray bytes =
-        FlacSliceEncoder::encode(stream, stream.sliceFirstFrame(slice), stream.sliceFrameCount(slice));
+    const QByteArray bytes = FlacSliceEncoder::encode(stream, stream.sliceFirstFrame(slice),
+                                                      stream.sliceFrameCount(slice));
     QMutexLocker lock(&m_mutex);
     m_cache.insert(key, bytes);
     return bytes;
@@ -507,7 +515,8 @@ void SliceServer::answer(QTcpSocket *socket, const QByteArray &rawPath, bool hea
             SliceStream other = streamCopy;
             other.sampleRate = streamCopy.sampleRate == 48000 ? 44100 : 48000;
             const QByteArray bad = fault.bad == SliceFault::Bad::OtherRate
-                                       ? FlacSliceEncoder::encode(other, other.sliceFirstFrame(slice), other.sliceFrameCount(slice))
+                                       ? FlacSliceEncoder::encode(other, other.sliceFirstFrame(slice),
+                                                                  other.sliceFrameCount(slice))
                                        : badBody(fault.bad, body, fault.oversizeBytes);
             const bool withLength = fault.bad == SliceFault::Bad::Html || fault.bad == SliceFault::Bad::Garbled
                                     || fault.bad == SliceFault::Bad::OtherRate;

@@ -62,7 +62,12 @@ public:
     QByteArray sliceBytes(const SliceStream &stream, int slice);
 
     // "indexId/slice" of every request in arrival order, with the status answered (0 = cut off).
-    struct Hit { qint64 indexId; int slice; int status; };
+    struct Hit
+    {
+        qint64 indexId;
+        int slice;
+        int status;
+    };
     QList<Hit> hits() const;
     // Requests that arrived for the slice (answered or not yet), since the last clearHits().
     int timesAsked(qint64 indexId, int slice) const;
@@ -84,7 +89,7 @@ private:
     QTcpServer m_server;
     mutable QMutex m_mutex;
     QHash<QPair<qint64, int>, SliceFault> m_faults;
-    QList<std::function<void()>> m_held; // replies kept until releaseHeld()
+    QList<std::function<void()>> m_held;   // replies kept until releaseHeld()
     std::map<qint64, SliceStream> m_extra; // node-based: pointers to entries stay valid
     QHash<QPair<qint64, int>, QByteArray> m_cache;
     QList<Hit> m_hits;

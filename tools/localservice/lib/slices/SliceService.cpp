@@ -80,9 +80,8 @@ std::optional<QJsonObject> SliceService::reply(const QString &rawPath, const QJs
         for (qint64 musicId : m_catalogue.freeTrialMusicIds())
             if (const SliceTrack *t = m_catalogue.track(musicId))
                 items.append(m_catalogue.freeTrialItem(*t));
-        out = code == QLatin1String("1")
-                  ? envelope(code, QStringLiteral("success"), QJsonObject{{"items", items}})
-                  : envelope(code, QStringLiteral("获取失败"), QJsonValue::Undefined);
+        out = code == QLatin1String("1") ? envelope(code, QStringLiteral("success"), QJsonObject{{"items", items}})
+                                         : envelope(code, QStringLiteral("获取失败"), QJsonValue::Undefined);
     } else {
         return std::nullopt;
     }

@@ -1,8 +1,8 @@
 #pragma once
-#include "slices/SliceCatalogue.h"
-#include "slices/SliceServer.h"
 #include "ServiceReply.h"
 #include "ServiceRequest.h"
+#include "slices/SliceCatalogue.h"
+#include "slices/SliceServer.h"
 
 #include <QHash>
 #include <QJsonObject>

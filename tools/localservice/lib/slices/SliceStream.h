@@ -10,10 +10,10 @@ struct SliceStream
     qint64 musicId = 0;
     int sampleRate = 44100;
     int channels = 2;
-    int frameSize = 4410;  // samples per frame
-    int segmentSize = 10;  // frames per slice
-    qint64 samples = 0;    // samples per channel of the whole track
-    int sampleBit = 16;    // 16 or 24
+    int frameSize = 4410;   // samples per frame
+    int segmentSize = 10;   // frames per slice
+    qint64 samples = 0;     // samples per channel of the whole track
+    int sampleBit = 16;     // 16 or 24
     QStringList fixedNames; // the slice index's "names" when the catalogue names them itself
 
     qint64 samplesPerSlice() const { return qint64(frameSize) * segmentSize; }
