@@ -185,6 +185,9 @@ void TQGlobalDownloadQueue::giveUp(const SliceInfoModelPtr &song)
     // At once when told here (by a failure's receiver): the fetch that follows a failure must
     // not be one of this track's.
     auto drop = [this, song] {
+        m_givenUp.removeIf([](const std::weak_ptr<SliceInfoModel> &w) { return w.expired(); });
+        if (!isGivenUp(song))
+            m_givenUp.append(song);
         {
             QMutexLocker lock(&m_mutex);
             m_songs.removeAll(song);
@@ -214,8 +217,33 @@ bool TQGlobalDownloadQueue::hasFailed(const SliceInfoModel *song, qint32 index) 
 
 void TQGlobalDownloadQueue::addASong(const SliceInfoModelPtr &song)
 {
-    if (song)
-        post([this, song] { doAddASong(song); });
+    if (!song)
+        return;
+    // A track started afresh, given up before or not.
+    post([this, song] {
+        m_givenUp.removeIf([&song](const std::weak_ptr<SliceInfoModel> &w) { return w.lock() == song; });
+        doAddASong(song);
+    });
+}
+
+void TQGlobalDownloadQueue::askForSlice(const SliceInfoModelPtr &song, qint32 index)
+{
+    if (!song)
+        return;
+    post([this, song, index] {
+        if (isGivenUp(song))
+            return;
+        doAddASong(song);
+        doDownloadSliceNow(index);
+    });
+}
+
+bool TQGlobalDownloadQueue::isGivenUp(const SliceInfoModelPtr &song) const
+{
+    for (const std::weak_ptr<SliceInfoModel> &w : m_givenUp)
+        if (w.lock() == song)
+            return true;
+    return false;
 }
 
 void TQGlobalDownloadQueue::addASong(const SliceInfoModelPtr &song, qint32 startIndex)

@@ -39,6 +39,9 @@ public:
     void addASongToTail(const SliceInfoModelPtr &song);
     // Jumps to a slice of the front track; fetches under way go on.
     void downloadSliceNow(qint32 index);
+    // The player waits for a slice of `song`: it goes to the front and that slice is fetched
+    // next, unless the track was given up meanwhile (a request sent before the give-up came).
+    void askForSlice(const SliceInfoModelPtr &song, qint32 index);
     // Scans the front track and starts the next fetch.
     void checkSongSliceToDownload();
 
@@ -115,4 +118,7 @@ private:
         qint32 index;
     };
     QList<Running> m_running;
+    // Tracks given up, on the downloader's thread, until they are started again.
+    QList<std::weak_ptr<SliceInfoModel>> m_givenUp;
+    bool isGivenUp(const SliceInfoModelPtr &song) const;
 };

@@ -230,9 +230,7 @@ void TQSliceWorker::askForSlice(qint64 indexInTrack)
 {
     if (!m_songInfo)
         return;
-    TQGlobalDownloadQueue *downloads = TQGlobalDownloadQueue::sharedInstance();
-    downloads->addASong(m_songInfo);
-    downloads->downloadSliceNow(qint32(indexInTrack));
+    TQGlobalDownloadQueue::sharedInstance()->askForSlice(m_songInfo, qint32(indexInTrack));
 }
 
 qsizetype TQSliceWorker::handedSliceLocked() const

@@ -24,6 +24,7 @@ private slots:
     void oneFetchPerFile_data();
     void oneFetchPerFile();
     void listKeepsTracksInUse();
+    void givenUpTrackIsNotAskedForAgain();
     void slicesOnlyFromTheWeb_data();
     void slicesOnlyFromTheWeb();
 
@@ -129,6 +130,23 @@ void TestDownloadQueue::listKeepsTracksInUse()
     downloads->retainSongs({c});
     downloads->sync();
     QCOMPARE(downloads->downloadingSongs(), QList<SliceInfoModelPtr>{c});
+}
+
+// The player's request for a slice may reach the downloader after the track was given up (the
+// request was sent first): nothing of the track is fetched again until it is started afresh.
+void TestDownloadQueue::givenUpTrackIsNotAskedForAgain()
+{
+    TQGlobalDownloadQueue *downloads = TQGlobalDownloadQueue::sharedInstance();
+    const SliceInfoModelPtr song = index(SliceCatalogue::TrackTen);
+    QVERIFY(song);
+    downloads->giveUp(song);
+    downloads->askForSlice(song, 0);
+    downloads->sync();
+    QVERIFY(downloads->downloadingSongs().isEmpty());
+    QVERIFY(service.slices().hits().isEmpty());
+
+    downloads->addASong(song); // played again
+    QTRY_VERIFY_WITH_TIMEOUT(allOnDisk(song), 20000);
 }
 
 void TestDownloadQueue::slicesOnlyFromTheWeb_data()
