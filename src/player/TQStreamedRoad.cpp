@@ -180,6 +180,8 @@ void TQStreamedRoad::prepare(const TQRoadTrack &track)
         m_futurePending = false;
         ++m_trackToken;
         m_gaveUp = false;
+        m_stretch = kStretchSeconds;
+        m_resumedAt = {};
         m_refetched.clear();
         m_stallSlice = -1;
         m_trackEndPending = false;
@@ -600,6 +602,11 @@ void TQStreamedRoad::showWaitLocked(std::unique_lock<std::mutex> &lock, cwaudio:
     // What was read has all been heard: the output now waits in silence for the network, which
     // shows as waiting (a pause would offer "play", which cannot hurry a slice).
     if (m_status == TQPlayerStatusPlaying && player->secondsUnheard() <= 0) {
+        const auto now = std::chrono::steady_clock::now();
+        const bool soonAgain = m_resumedAt != std::chrono::steady_clock::time_point{}
+                               && now - m_resumedAt < std::chrono::seconds(kSoonAgainSeconds);
+        m_stretch = soonAgain ? std::min(m_stretch * 2, kLongestStretchSeconds)
+                              : std::max(m_stretch / 2, kStretchSeconds);
         m_waitShown = true;
         setStatusLocked(lock, TQPlayerStatusWaiting);
     }
@@ -613,7 +620,7 @@ bool TQStreamedRoad::stretchOnDiskLocked() const
         if (!QFile::exists(m_playlist.at(k)))
             return false;
         seconds += slice;
-        if (seconds >= kStretchSeconds)
+        if (seconds >= m_stretch)
             return true;
     }
     return true; // the rest of what is listed
@@ -655,8 +662,11 @@ void TQStreamedRoad::tellTimeAheadLocked(cwaudio::AudioFilePlayer *player)
 
 void TQStreamedRoad::endWaitLocked(std::unique_lock<std::mutex> &lock)
 {
-    if (m_status == TQPlayerStatusWaiting)
+    if (m_status == TQPlayerStatusWaiting) {
+        if (m_waitShown)
+            m_resumedAt = std::chrono::steady_clock::now();
         setStatusLocked(lock, TQPlayerStatusPlaying);
+    }
     m_waitShown = false;
     m_resumeAt = -1;
 }

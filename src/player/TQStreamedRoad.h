@@ -43,8 +43,13 @@ public:
 
     float playerVolume() const;
 
-    // Seconds on disk that end a wait once the device has run dry.
+    // Seconds on disk that end a wait once the device has run dry. Running dry again soon after
+    // says the link is slower than the stream: each such wait asks for twice the stretch, up
+    // to the longest, and a long run halves it again: a slow link gives a few longer waits rather
+    // than many short ones.
     static constexpr double kStretchSeconds = 5.0;
+    static constexpr double kLongestStretchSeconds = 40.0;
+    static constexpr int kSoonAgainSeconds = 60;
 
     // How long a track's end waits for a look-ahead still under way, at least (longer while
     // the audio already read still plays).
@@ -121,6 +126,8 @@ private:
     bool m_awaitTrack = false;                           // ...and first for the look-ahead's answer
     bool m_waitShown = false;                            // paused for that wait, not by the listener
     qint64 m_resumeAt = -1;                              // the hand-over that ends the wait once it is heard
+    double m_stretch = kStretchSeconds;                  // what the next wait asks for
+    std::chrono::steady_clock::time_point m_resumedAt;   // when the last wait ended; epoch: none since the start
     std::chrono::steady_clock::time_point m_trackGiveUp; // no look-ahead awaited past this
     qint64 m_askedPending = -1;                          // the waited-for slice the downloader was sent to
     bool m_deviceWait = false;                           // waiting (not playing) while the output's device is away
