@@ -1,3 +1,4 @@
+#include "EventLoopWait.h"
 #include "ScreenPointer.h"
 #include "TestHome.h"
 #include "controls/TQButton.h"
@@ -55,15 +56,7 @@ Ink ink(const QImage &image)
     return out;
 }
 
-// Everything queued to this thread so far has been handled.
-void drainEvents()
-{
-    bool done = false;
-    QObject marker;
-    QMetaObject::invokeMethod(
-        &marker, [&] { done = true; }, Qt::QueuedConnection);
-    QTRY_VERIFY(done);
-}
+using cwtest::drainEvents;
 
 QImage drawn(QWidget *w)
 {

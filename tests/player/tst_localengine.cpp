@@ -1,4 +1,5 @@
 #include "DeviceSkip.h"
+#include "EventLoopWait.h"
 #include "QueuedSpy.h"
 #include "TestHome.h"
 #include "helper_AudioTestFiles.h"
@@ -46,15 +47,7 @@ qint64 findCounter(const QByteArray &rec, qint64 from, qint64 n)
     return -1;
 }
 
-// Everything queued to this thread so far has been handled.
-void drainEvents()
-{
-    bool done = false;
-    QObject marker;
-    QMetaObject::invokeMethod(
-        &marker, [&] { done = true; }, Qt::QueuedConnection);
-    QTRY_VERIFY(done);
-}
+using cwtest::drainEvents;
 
 // Handles what other threads posted to this one, but no timer of this thread, until `done`.
 bool handlePostedUntil(const std::function<bool()> &done, int ms = 30000)

@@ -1,3 +1,4 @@
+#include "EventLoopWait.h"
 #include "TestHome.h"
 #include "helper_AudioTestFiles.h"
 #include "platform/NSNotificationCenter.h"
@@ -56,15 +57,7 @@ void TestNowPlayingAux::cleanup()
 }
 
 namespace {
-// Everything queued to this thread so far has been handled.
-void drainEvents()
-{
-    bool done = false;
-    QObject marker;
-    QMetaObject::invokeMethod(
-        &marker, [&] { done = true; }, Qt::QueuedConnection);
-    QTRY_VERIFY(done);
-}
+using cwtest::drainEvents;
 } // namespace
 
 void TestNowPlayingAux::lastItemPostsPlayStopOnce_data()

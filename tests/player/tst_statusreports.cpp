@@ -1,6 +1,7 @@
 // The engine's status changes come from its workers, the audio file player's queue and the main
 // thread; observers on the main thread must get them in the order they were made, so the last
 // one they see is the status the engine has.
+#include "EventLoopWait.h"
 #include "QueuedSpy.h"
 #include "TestHome.h"
 
@@ -18,15 +19,7 @@ private slots:
     void aMainThreadChangeFollowsAWorkersChange();
 
 private:
-    // Everything queued to this thread so far has been handled.
-    static void drainEvents()
-    {
-        bool done = false;
-        QObject marker;
-        QMetaObject::invokeMethod(
-            &marker, [&] { done = true; }, Qt::QueuedConnection);
-        QTRY_VERIFY(done);
-    }
+    static void drainEvents() { cwtest::drainEvents(); }
     static QList<quint64> statuses(const cwtest::QueuedSpy &spy)
     {
         QList<quint64> out;

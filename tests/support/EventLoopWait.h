@@ -31,6 +31,16 @@ bool waitUntil(Predicate predicate, int timeoutMs = 30000, int lookMs = 5, Qt::T
     return met;
 }
 
+// Everything queued to this thread so far has been handled.
+inline void drainEvents()
+{
+    bool done = false;
+    QObject marker;
+    QMetaObject::invokeMethod(
+        &marker, [&] { done = true; }, Qt::QueuedConnection);
+    QTRY_VERIFY(done);
+}
+
 } // namespace cwtest
 
 // As QTRY_VERIFY_WITH_TIMEOUT and QTRY_COMPARE_WITH_TIMEOUT, waiting in an event loop.
